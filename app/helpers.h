@@ -1,0 +1,39 @@
+#pragma once
+// Text, number and path helpers used all over the program.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// List texts
+std::string get_token(std::string& s, std::string_view sep);
+int32_t token_count(const std::string& s, std::string_view sep);
+std::string get_token_n(const std::string& s, std::string_view sep, int32_t n);
+std::string dollar_list_reverse(const std::string& s);
+bool str_equal_alnum(std::string_view a, std::string_view b);
+std::string pad_left(std::string_view v, int width, std::string_view fill);
+std::string pad_left(double v, int width, std::string_view fill);
+std::string comma_to_point(std::string s);
+
+// Number texts
+std::string format_dec(float v, int limit);
+std::string format_sig3(float v, bool sample);
+std::string scale_text(int32_t n);
+int32_t scale_parse(const std::string& s);
+std::string duration_text(int32_t sec, bool with_sec);
+
+// Paths ("/" is the separator; an absolute path starts with "/")
+std::string file_ext(std::string_view name);
+std::string file_base(std::string_view name);
+std::string file_name(std::string_view path);
+std::string file_dir(std::string_view path);
+std::string path_join(std::string_view dir, std::string_view name);
+
+// Files
+bool datei_existiert(const std::string& name);
+int32_t f_listdir(const std::string& dir, std::string& ext, int flags, bool cont);
+bool file_backup(const std::string& name);
+int datei_zeit(const std::string& file, int32_t t);
+
+} // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+// The platform's date type: days since 1899-12-30 as a double, the fraction being the time
+// of day. Proleptic Gregorian calendar; no time-zone involvement (the program shifts times
+// by its own rules).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+using Date = double;
+
+// DateSerial normalises like the classic function: month 13 is January of the next year,
+// day 0 is the last day of the month before, negative days count back.
+Date DateSerial(int year, int month, int day);
+// A time of day as a fraction of a day; hours, minutes and seconds may overflow or be negative.
+Date TimeSerial(int hour, int minute, int second);
+
+int Year(Date d);
+int Month(Date d);
+int Day(Date d);
+int Hour(Date d);
+int Minute(Date d);
+int Second(Date d);
+// 1 = Sunday ... 7 = Saturday.
+int Weekday(Date d);
+
+// The current moment as a Date, in UTC and in the system's local time.
+Date NowUtc();
+Date NowLocal();
+
+// Conversion to and from seconds since 1970-01-01 (same time scale, no zone shift).
+Date date_from_unix(double seconds);
+double unix_from_date(Date d);
+
+// Date patterns: "yyyy", "yy", "mm" / "m" (month, or minutes after "h"/"hh" or before "ss"),
+// "dd" / "d", "hh" / "h", "nn" / "n" (minutes), "ss" / "s", "mmm" (three-letter English
+// month), "AM/PM"; every other character is literal ("dd.mm." gives "05.03.").
+std::string FormatDate(Date d, std::string_view pattern);
+
+// The system's fixed date and time texts (chosen once for the program, see README):
+// short date "yyyy-mm-dd", short time "hh:mm", long time "hh:mm:ss".
+std::string short_date_text(Date d);
+std::string short_time_text(Date d);
+std::string long_time_text(Date d);
+// General date: date and long time; the date alone at 00:00:00 and the time alone when the
+// date part is 0 (1899-12-30).
+std::string general_date_text(Date d);
+
+} // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// Files and folders: existence, listing, times, atomic replacement, the program's folder.
+// Paths are 8-bit texts with "/" as separator.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+bool file_exists(const std::string& path);      // a regular file (symbolic links followed)
+bool folder_exists(const std::string& path);
+bool is_hidden_name(const std::string& name);   // a name starting with "." counts as hidden
+
+struct DirEntry {
+    std::string name;   // the entry's name alone
+    bool is_dir = false;
+    bool is_file = false;
+    bool is_symlink = false;
+    bool hidden = false;
+};
+// The entries of a folder except "." and "..", sorted by name. Throws platform::Error
+// naming the folder when it cannot be read.
+std::vector<DirEntry> list_dir(const std::string& dir);
+
+// Last-write time in seconds since 1970-01-01 UTC (with fractions); nullopt when missing.
+std::optional<double> file_mtime(const std::string& path);
+bool set_file_mtime(const std::string& path, double unix_seconds);
+
+// Throw platform::Error with the system's reason on failure.
+void remove_file(const std::string& path);
+void rename_file(const std::string& from, const std::string& to);
+
+// Reads a whole file; false when it cannot be read.
+bool read_file(const std::string& path, std::string& data);
+// Writes data to a temporary file in the same folder and renames it over path only after
+// the write succeeded; false (and path unchanged) on failure.
+bool write_file_atomic(const std::string& path, const std::string& data);
+
+std::string current_folder();
+bool set_current_folder(const std::string& dir);
+
+// The program's folder: where pelmoro.ini, Datum.ini, the language file and the log live.
+// The folder of the executable when it is writable, otherwise $XDG_CONFIG_HOME/pelmoro
+// (default ~/.config/pelmoro), filled with the shipped files of the executable's folder on
+// first use. Set by the start-up (init_program_folder) and by tests.
+const std::string& program_folder();
+void set_program_folder(const std::string& dir);
+// exe_dir: the folder of the executable. Returns the chosen folder.
+std::string init_program_folder(const std::string& exe_dir);
+
+// Removable or fixed medium, from the mount table: 2 removable, 3 fixed, 1 unknown path.
+int drive_type(const std::string& path);
+// Mount points of the mounted file systems worth offering to the user: the root, the home
+// folder and the mounted removable media.
+std::vector<std::string> mount_points();
+
+// A name lookup without regard to letter case in dir: the existing entry's name, or nullopt.
+std::optional<std::string> find_name_nocase(const std::string& dir, const std::string& name);
+
+} // namespace platform

@@ -1,0 +1,55 @@
+// The executable: creates the application, makes the program's folder current, loads the
+// language file and shows the main window.
+#include <QApplication>
+#include <QDir>
+
+#include <memory>
+#include <string>
+
+#include "app/restxt.h"
+#include "app/state.h"
+#include "platform/boxes.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/locale.h"
+#include "platform/text.h"
+#include "ui/main/form1.h"
+#include "ui/main/qt_boxes.h"
+
+namespace {
+
+// The command line as one text: a single argument as it is, several joined by blanks, each
+// holding a blank put in double quotes, so that quoted-name rules see what the user typed.
+std::string command_line_text(int argc, char** argv) {
+    if (argc == 2) return platform::from_qstring(QString::fromLocal8Bit(argv[1]));
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = platform::from_qstring(QString::fromLocal8Bit(argv[i]));
+        if (!line.empty()) line += ' ';
+        if (a.find(' ') != std::string::npos) line += '"' + a + '"';
+        else line += a;
+    }
+    return line;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    platform::set_boxes(std::make_unique<ui::QtBoxes>());
+    platform::locale_from_system();
+    platform::set_app_title("PELmoro");
+
+    app::state().command_line = command_line_text(argc, argv);
+
+    std::string folder = platform::init_program_folder(
+        platform::from_qstring(QCoreApplication::applicationDirPath()));
+    platform::set_current_folder(folder);
+
+    // The first lookup loads the language file (and ends the program when it is missing).
+    app::res_txt(1);
+
+    ui::Form1 form1;
+    form1.show();
+    return application.exec();
+}

@@ -1,0 +1,12 @@
+#!/bin/bash
+# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs every test with CTest (the benchmarks are built, not run).
+set -e
+cd "$(dirname "$0")"
+. scripts/deps.sh
+pelmoro_install_deps
+export QT_QPA_PLATFORM=offscreen
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELMORO_SANITIZE=ON >/dev/null
+cmake --build build/test
+ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 300

@@ -1,0 +1,21 @@
+#include "support/scripted_boxes_fixture.h"
+
+namespace testsupport {
+
+ScriptedBoxesScope::ScriptedBoxesScope() {
+    auto b = std::make_unique<platform::ScriptedBoxes>();
+    b->on_unexpected = [](const std::string& text) {
+        ADD_FAILURE() << "unexpected question: " << text;
+    };
+    boxes_ = b.get();
+    previous_ = platform::set_boxes(std::move(b));
+}
+
+ScriptedBoxesScope::~ScriptedBoxesScope() {
+    if (!boxes_->msg_answers.empty() || !boxes_->input_answers.empty())
+        ADD_FAILURE() << "answers left unused: " << boxes_->msg_answers.size() << " message, "
+                      << boxes_->input_answers.size() << " input";
+    platform::set_boxes(std::move(previous_));
+}
+
+} // namespace testsupport
