@@ -7,6 +7,14 @@
 
 namespace app {
 
+// The built-in month names: nine sets of twelve, each followed by a comma.
+inline constexpr const char* monatsnamen_standard =
+    "JAN,FEB,MAR,APR,MAY,JUN,JUL,AUG,SEP,OCT,NOV,DEC,JAN,FEB,MAR,APR,MAJ,JUN,JUL,AUG,SEP,OKT,NOV,DEC,"
+    "GEN,FEB,MAR,APR,MAG,GIU,LUG,AGO,SET,OTT,NOV,DIC,JAN,FEB,MAR,APR,MAJ,JUN,JUL,AUG,SEP,OKT,NOV,DEC,"
+    "JAN,FEV,MAR,ABR,MAI,JUN,JUL,AGO,SET,OUT,NOV,DEZ,JAN,FEB,MAR,APR,MAI,JUN,JUL,AUG,SEP,OKT,NOV,DES,"
+    "JAN,FEB,MRZ,APR,MAI,JUN,JUL,AUG,SEP,OKT,NOV,DEZ,ENE,FEB,MAR,ABR,MAY,JUN,JUL,AGO,SEP,OCT,NOV,DEC,"
+    "JAN,FEV,MAR,AVR,MAI,JUN,JUL,AOU,SEP,OCT,NOV,DEC,";
+
 struct AppState {
     // The program's command line as one text, quotes included (rebuilt from argv at start).
     std::string command_line;
@@ -21,6 +29,43 @@ struct AppState {
 
     // Profile settings used by the helpers (read and written by the profile settings)
     int16_t einheit_dist = 0;     // distance unit: 0 km, 1 mi, 2 NM, 3 ft, 4 yds
+
+    // --- Times, receiver names and symbol tables ---
+    // Time-zone rule of the waypoint list (a copy of the home rule at start).
+    std::string zeitzone_liste = "+0";
+    // Month names for date texts: the user's names from the settings file, then the built-in
+    // ones (set at start); three letters each, each followed by a comma.
+    std::string monatsnamen = monatsnamen_standard;
+    // Evaluation cache of zeitzone: recomputed when the year or the rule text changes.
+    struct ZeitzoneCache {
+        bool valid = false;
+        std::string rule;
+        int year = 0;
+        float offset = 0;          // hours
+        double start = 0, end = 0; // summer time switches, UTC (platform date type)
+        double start_day = 0, end_day = 0; // the rules' Sundays (local dates)
+        int kind = 0;              // 0 no summer time, 1 start before end, -1 start after end
+    } zz;
+    // Profile settings of the receiver (read and written by the profile settings)
+    int16_t gps_zeichensatz = 0;  // character-set rule of receiver names: 0, -1 .. -4
+    int16_t gps_symbolsatz = 0;   // symbol set: 0 none, 1 .. 4 (file SYMBOL_<n+1>.INI)
+    // Symbol table of the current set
+    struct SymbRec {
+        std::string code_text;
+        std::string name;
+        int16_t device = -1;      // receiver's number; -1 for a free code
+        int16_t line = -1;        // line number in the file; -1 for a free code
+        std::string alias;
+    };
+    struct SymbTable {
+        int16_t set = 0;          // loaded set
+        std::string file;         // empty when there is no table
+        std::vector<SymbRec> recs;// index = code; size = highest code + 1
+        size_t width = 0;         // width of the code texts
+        std::vector<int32_t> lines; // the code on each line
+    } symb;
+    int symb_frage_antwort = 0;   // answer to the missing-symbol question (0 = not asked yet)
+    std::string symb_liste_id;    // identity of the table the editor's symbol list shows
 
     // Folder listing result of f_listdir
     std::vector<std::string> dir_liste;
