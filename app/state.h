@@ -67,7 +67,8 @@ struct AppState {
     int symb_frage_antwort = 0;   // answer to the missing-symbol question (0 = not asked yet)
     std::string symb_liste_id;    // identity of the table the editor's symbol list shows
 
-    // Folder listing result of f_listdir
+    // Folder listing result of f_listdir: the full paths found, dir_liste[0 .. dir_anz]
+    // (the vector holds exactly dir_anz + 1 entries); dir_anz is -1 when none.
     std::vector<std::string> dir_liste;
     int32_t dir_anz = -1;
 };
