@@ -1,0 +1,217 @@
+#include "geo/geodesy.h"
+
+#include <cmath>
+
+#include "platform/error.h"
+#include "platform/number.h"
+
+namespace geo {
+
+namespace {
+
+constexpr double erd_radius = 6378137.0;
+
+double quot(double a, double b) {
+    if (b == 0) throw platform::Error("Division by zero");
+    return a / b;
+}
+
+double wurzel(double x) {
+    if (x < 0 || std::isnan(x)) throw platform::Error("Invalid procedure call or argument");
+    return std::sqrt(x);
+}
+
+// Radians to a semicircle value, halves to even.
+int32_t semi(double rad) { return platform::CLng(rad / semi_rad); }
+
+} // namespace
+
+double atan2(double x, double y) {
+    if (x > 0) return std::atan(y / x);
+    if (x == 0) {
+        if (y == 0) return 0;
+        return y > 0 ? PI / 2 : -PI / 2;
+    }
+    return y >= 0 ? std::atan(y / x) + PI : std::atan(y / x) - PI;
+}
+
+double arcsin(double x) {
+    if (x == 1) return PI / 2;
+    if (x == -1) return -PI / 2;
+    return std::atan(quot(x, wurzel(1 - x * x)));
+}
+
+float arccos(double& x) {
+    if (x == 1) return 0;
+    if (x == -1) return static_cast<float>(PI);
+    return static_cast<float>(std::atan(quot(-x, wurzel(1 - x * x))) + PI / 2);
+}
+
+int16_t angle_add(int16_t a, const std::string& s) {
+    int32_t r = platform::CLng(a + platform::Val(s));
+    while (r < 0) r += 360;
+    return static_cast<int16_t>(r % 360);
+}
+
+void dist_bear(const pos_rec& target, const pos_rec& origin, float& dist, float& bearing) {
+    const double pt = target.lat * semi_rad, lt = target.lon * semi_rad;
+    const double po = origin.lat * semi_rad, lo = origin.lon * semi_rad;
+    double tt = PI / 2 - pt, to = PI / 2 - po;
+    if (tt == 0) tt = 1e-8;
+    if (to == 0) to = 1e-8;
+    const double dl = lt - lo;
+    double alpha;
+    if (dl == 0) {
+        alpha = (to - tt < 0) ? PI : 0;
+    } else {
+        const double cot_t = std::fabs(pt) <= 1e-6 ? 0 : quot(1, std::tan(tt));
+        const double c = quot(std::sin(to) * cot_t - std::cos(to) * std::cos(dl), std::sin(dl));
+        alpha = PI / 2 - std::atan(c);
+        if (dl < 0) alpha -= PI;
+        if (std::fabs(dl) > PI) alpha -= PI;
+    }
+    const double dx = std::cos(pt) * std::cos(lt) - std::cos(po) * std::cos(lo);
+    const double dy = std::cos(pt) * std::sin(lt) - std::cos(po) * std::sin(lo);
+    const double dz = std::sin(pt) - std::sin(po);
+    const double sehne = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const double winkel = 2 * arcsin(sehne / 2);
+    dist = static_cast<float>(winkel * erd_radius / state().fakt_dist);
+    float b = static_cast<float>(alpha / deg_rad);
+    if (b < 0) b += 360;
+    bearing = b;
+}
+
+int16_t dist_int(const pos_rec& target, const pos_rec& origin, float& dist, int16_t& bearing) {
+    float b = 0;
+    dist_bear(target, origin, dist, b);
+    bearing = platform::CInt(b);
+    return bearing;
+}
+
+void dist_schnell(const pos_rec& target, const pos_rec& origin, float& dist, float& bearing) {
+    const float pt = static_cast<float>(target.lat * semi_rad);
+    const float lt = static_cast<float>(target.lon * semi_rad);
+    const float po = static_cast<float>(origin.lat * semi_rad);
+    const float lo = static_cast<float>(origin.lon * semi_rad);
+    const float dphi = pt - po;
+    const float dx = (lt - lo) * std::cos((pt + po) / 2);
+    double c = static_cast<double>(std::cos(dx)) * std::cos(dphi);
+    dist = static_cast<float>(arccos(c) * erd_radius / state().fakt_dist);
+    float b = static_cast<float>(
+        atan2(std::sin(static_cast<double>(dphi)), std::tan(static_cast<double>(dx))) / deg_rad);
+    if (b < 0) b += 360;
+    bearing = b;
+}
+
+namespace {
+
+// The two pole crossings and the final rounding shared by both destination forms.
+void pol_ueberquert(double& phi2, double& lam2) {
+    if (phi2 > PI / 2) {
+        phi2 = PI - phi2;
+        lam2 += PI;
+    } else if (phi2 < -PI / 2) {
+        phi2 = -PI - phi2;
+        lam2 += PI;
+    }
+}
+
+void dist_to_wgs_dir_rechnen(float dist, float bearing, const pos_rec& from, pos_rec& to) {
+    const float c = static_cast<float>(dist * state().fakt_dist / erd_radius);
+    const double beta = bearing * deg_rad;
+    const double phi1 = from.lat * semi_rad, lam1 = from.lon * semi_rad;
+    const double dphi = std::atan(std::tan(static_cast<double>(c)) * std::cos(beta));
+    const double dlam =
+        quot(arcsin(std::sin(static_cast<double>(c)) * std::sin(beta)), std::cos(phi1 + dphi / 2));
+    double phi2 = phi1 + dphi, lam2 = lam1 + dlam;
+    pol_ueberquert(phi2, lam2);
+    while (lam2 > PI) lam2 -= 2 * PI;
+    while (lam2 < -PI) lam2 += 2 * PI;
+    pos_rec r;
+    r.lat = semi(phi2);
+    r.lon = semi(lam2);
+    to = r;
+}
+
+// The bearing at the start toward a candidate colatitude theta at longitude difference dlam.
+double kurs_zu(double theta1, double theta, double dlam) {
+    double a;
+    if (std::fabs(PI / 2 - theta) > 1e-6)
+        a = PI / 2 - std::atan(quot(std::sin(theta1) * quot(1, std::tan(theta)) -
+                                        std::cos(dlam) * std::cos(theta1),
+                                    std::sin(dlam)));
+    else
+        a = PI / 2 - std::atan(quot(-std::cos(theta1) * std::cos(dlam), std::sin(dlam)));
+    if (dlam < 0) a -= PI;
+    if (a < 0) a += 2 * PI;
+    return a;
+}
+
+} // namespace
+
+void dist_to_wgs_dir(float dist, float bearing, const pos_rec& from, pos_rec& to) {
+    try {
+        dist_to_wgs_dir_rechnen(dist, bearing, from, to);
+    } catch (const std::exception& e) {
+        platform::report_error(e, "dist_to_wgs_dir");
+    }
+}
+
+namespace {
+
+void dist_to_wgs_rechnen(float dist, float bearing, const pos_rec& from, pos_rec& to) {
+    if (dist == 0) {
+        to = from;
+        return;
+    }
+    if (std::fabs(dist) < 1.0f) {
+        dist_to_wgs_dir(dist, bearing, from, to);
+        return;
+    }
+    while (bearing < 0) bearing += 360;
+    while (bearing >= 360) bearing -= 360;
+    const double beta = bearing * deg_rad;
+    const double c = static_cast<double>(dist) * state().fakt_dist / erd_radius;
+    const double phi1 = from.lat * semi_rad, lam1 = from.lon * semi_rad;
+    const double theta1 = PI / 2 - phi1;
+    double theta2, dlam;
+    if (bearing == 0) {
+        theta2 = theta1 - c;
+        dlam = 0;
+    } else if (bearing == 180) {
+        theta2 = theta1 + c;
+        dlam = 0;
+    } else {
+        dlam = PI / 2 - std::atan(quot(std::sin(theta1) * quot(1, std::tan(c)) -
+                                           std::cos(theta1) * std::cos(beta),
+                                       std::sin(beta)));
+        if (bearing > 180) dlam -= PI;
+        const double ta = arcsin(quot(std::sin(c) * std::sin(beta), std::sin(dlam)));
+        const double tb = PI - ta;
+        const double aa = kurs_zu(theta1, ta, dlam);
+        const double ab = kurs_zu(theta1, tb, dlam);
+        theta2 = std::fabs(aa - beta) > std::fabs(ab - beta) ? tb : ta;
+    }
+    double phi2 = PI / 2 - theta2, lam2 = lam1 + dlam;
+    pol_ueberquert(phi2, lam2);
+    if (lam2 >= PI)
+        lam2 -= 2 * PI;
+    else if (lam2 < -PI)
+        lam2 += 2 * PI;
+    pos_rec r;
+    r.lat = semi(phi2);
+    r.lon = semi(lam2);
+    to = r;
+}
+
+} // namespace
+
+void dist_to_wgs(float dist, float bearing, const pos_rec& from, pos_rec& to) {
+    try {
+        dist_to_wgs_rechnen(dist, bearing, from, to);
+    } catch (const std::exception& e) {
+        platform::report_error(e, "dist_to_wgs");
+    }
+}
+
+} // namespace geo
