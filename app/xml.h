@@ -1,0 +1,66 @@
+#pragma once
+// XML and UTF-8 helpers for GPX and KML files, without an XML library.
+//
+// xml_get cuts elements and attributes from the front of a text. Readers that walk a whole
+// file keep it in an XmlText: cutting then only moves a cursor, so reading all elements of a
+// file costs time linear in its size. The std::string form gives the same results on a plain
+// string (it copies the rest at every cut; meant for small element contents).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+class XmlText {
+public:
+    XmlText() = default;
+    explicit XmlText(std::string text);
+
+    // The text that is left.
+    std::string_view rest() const { return std::string_view(buf_).substr(pos_); }
+    std::string str() const { return std::string(rest()); }
+    bool empty() const { return pos_ >= buf_.size(); }
+    size_t size() const { return buf_.size() - pos_; }
+
+private:
+    friend std::string xml_get(XmlText& xml, std::string_view tag, bool flag);
+
+    struct Memo {
+        std::string pattern;
+        size_t from = 0;  // searched from this position ...
+        size_t at = 0;    // ... and found the first occurrence here (npos: none)
+        uint64_t used = 0;
+    };
+    // First occurrence of pat at or after from, npos when none; remembers the answer so that
+    // searches from a cursor that only moves forward scan the text once.
+    size_t find(std::string_view pat, size_t from);
+    void set(std::string text);
+    void normalize_rest();
+
+    std::string buf_;
+    size_t pos_ = 0;
+    bool norm_ = false;    // the rest has had its blanks before '="' removed
+    bool has_cr_ = false;  // carriage returns end tokens: such texts take the plain path
+    std::vector<Memo> memo_;
+    uint64_t clock_ = 0;
+};
+
+// tag not empty: the content of the first element tag, else the value of attribute tag
+// (up to the next blank); flag also removes what was read. tag empty: the next element as
+// its name, a TAB and its content, always removed; flag lets an element end at "/>".
+// When no element is left the result is a TAB alone.
+std::string xml_get(XmlText& xml, std::string_view tag, bool flag);
+std::string xml_get(std::string& xml, std::string_view tag, bool flag);
+
+// Each two-byte UTF-8 sequence replaced by one 8-bit character (the low eight bits of its
+// code); a text of one character from code 192 on gives an empty text.
+std::string utf8_decode(const std::string& s);
+
+// The ".gpx" files of dir and (when base >= 4) of its subfolders, relative to the starting
+// folder (names start after the first base characters), joined by "|". base is 0 on the first
+// call. Symbolic links to folders are not followed. An unreadable folder throws platform::Error.
+std::string gpx_files_find(const std::string& dir, int32_t base);
+
+} // namespace app
