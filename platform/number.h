@@ -1,6 +1,7 @@
 #pragma once
 // Number conversions with the semantics the program relies on: the leading-number rule,
 // rounding halves to even with overflow errors, and Format-style patterns.
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ double Fix(double v);
 
 // A number as the Str function writes it: a leading blank when not negative, a point as
 // decimal separator, up to 15 significant digits ("Str(5)" gives " 5", "Str(-2.5)" "-2.5").
+// Like the classic function it writes no zero before the point: "Str(0.5)" gives " .5".
+// The exponent form ("1E+15", "1E-05") is used only from 1E+15 up and below 1E-04.
 std::string Str(double v);
 // A number in its ordinary text form: like Str without the leading blank, but with the
 // decimal separator of platform::locale() ("CStr(2.5)" is "2,5" under a comma locale).
@@ -45,5 +48,25 @@ std::string CStrPoint(double v);
 std::string Format(double v, std::string_view pattern);
 // Format with an explicit decimal separator (for files: '.').
 std::string Format(double v, std::string_view pattern, char decimal);
+
+// Single-precision values are written from their 7-digit decimal form, as the classic type
+// does (CStr of the Single 0.1 is "0.1", not "0.100000001490116"). These overloads are picked
+// only for float arguments; every other argument goes to the double functions above.
+namespace detail {
+std::string str_single(float v);
+std::string cstr_single(float v);
+std::string cstr_point_single(float v);
+std::string format_single(float v, std::string_view pattern, char decimal);
+char locale_decimal();
+} // namespace detail
+template <std::same_as<float> F> std::string Str(F v) { return detail::str_single(v); }
+template <std::same_as<float> F> std::string CStr(F v) { return detail::cstr_single(v); }
+template <std::same_as<float> F> std::string CStrPoint(F v) { return detail::cstr_point_single(v); }
+template <std::same_as<float> F> std::string Format(F v, std::string_view pattern) {
+    return detail::format_single(v, pattern, detail::locale_decimal());
+}
+template <std::same_as<float> F> std::string Format(F v, std::string_view pattern, char decimal) {
+    return detail::format_single(v, pattern, decimal);
+}
 
 } // namespace platform

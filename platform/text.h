@@ -26,7 +26,9 @@ unsigned char lcase_char(unsigned char c);
 std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
 
-// String helpers with the classic 1-based positions; 0 means "not found".
+// String helpers with the classic 1-based positions; 0 means "not found". A negative length
+// or count, or a start below 1, raises Error("Invalid procedure call or argument") as the
+// classic functions do.
 std::string Left(std::string_view s, long n);
 std::string Right(std::string_view s, long n);
 // Mid(s, start) / Mid(s, start, len): start counts from 1; a start past the end gives "".
