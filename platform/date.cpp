@@ -1,5 +1,6 @@
 #include "platform/date.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -56,8 +57,12 @@ struct Parts {
     long seconds; // 0..86399
 };
 
+// Far beyond any calendar the program shows; keeps the integer conversions defined.
+constexpr double kMaxDays = 1e8;
+
 Parts split(Date d) {
     if (!std::isfinite(d)) return {0, 0};
+    d = std::clamp(d, -kMaxDays, kMaxDays);
     double day = std::trunc(d);
     double secs = std::floor(std::fabs(d - day) * 86400.0 + 0.5);
     Parts p{static_cast<long>(day), static_cast<long>(secs)};
@@ -203,6 +208,8 @@ int Weekday(Date d) {
 }
 
 Date date_from_unix(double seconds) {
+    if (!std::isfinite(seconds)) return 0;
+    seconds = std::clamp(seconds, -kMaxDays * 86400.0, kMaxDays * 86400.0);
     double day = std::floor(seconds / 86400.0);
     double rest = seconds - day * 86400.0;
     return from_day_and_seconds(static_cast<long>(day) + kUnixEpochDay, rest);

@@ -16,6 +16,10 @@ Date DateSerial(int year, int month, int day);
 // A time of day as a fraction of a day; hours, minutes and seconds may overflow or be negative.
 Date TimeSerial(int hour, int minute, int second);
 
+// The parts of a date: the time of day is first rounded to the nearest second (so 23:59:59.6
+// counts as 00:00:00 of the next day). As in the classic type, the integer part (toward zero)
+// of a negative value is the day and its fraction the time after midnight: -1.25 is
+// 1899-12-29 06:00.
 int Year(Date d);
 int Month(Date d);
 int Day(Date d);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "platform/date.h"
 
@@ -156,4 +157,13 @@ TEST(Date, SystemTexts) {
     EXPECT_EQ(general_date_text(0), "00:00:00");
     // half a second before midnight rounds to the next day's date alone
     EXPECT_EQ(general_date_text(DateSerial(2005, 10, 30) + 86399.7 / 86400), "2005-10-31");
+}
+
+TEST(Date, GarbageValuesDoNotCrash) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double v : {std::nan(""), inf, -inf, 1e300, -1e300}) {
+        EXPECT_NO_THROW(FormatDate(v, "yyyy-mm-dd hh:mm:ss")) << v;
+        EXPECT_NO_THROW(Weekday(v)) << v;
+        EXPECT_NO_THROW(date_from_unix(v * 86400)) << v;
+    }
 }
