@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/draw_settings.h"
+
 namespace app {
 
 // The built-in month names: nine sets of twelve, each followed by a comma.
@@ -71,6 +73,30 @@ struct AppState {
     // (the vector holds exactly dir_anz + 1 entries); dir_anz is -1 when none.
     std::vector<std::string> dir_liste;
     int32_t dir_anz = -1;
+
+    // --- Settings file and profiles ---
+    std::string ini_datei;        // path of pelmoro.ini, set once at start
+    std::string profil;           // active profile, also the name of its section
+    int16_t profil_max = -1;      // last index of the profile list; -1 while it is empty
+    // The main window's profile controls as the profile commands leave them (the window shows
+    // them): the captions and check marks of the menu entries prof(0 ..), the delete command
+    // prof_loesch and the profile label profil_anz.
+    std::vector<std::string> prof_caption{std::string()};
+    std::vector<bool> prof_checked{false};
+    bool prof_loesch_enabled = false;
+    std::string profil_anz;
+    // Column widths in twips of the main list and of the routes window's leg list, one per column
+    std::vector<float> waypl2_widths;
+    bool routen_geladen = false;  // the routes window was loaded in this run
+    std::vector<float> w_liste2_widths;
+    bool zeich_offen = false;     // the drawing was opened in this run
+    // Profile settings stored with the drawing settings
+    int16_t speed_mittel = 0;     // speed averaging 0 .. 5
+    int16_t vorne_modus = 0;      // how the drawing windows come to the front, 0 .. 2
+    bool vorne_edit = false;      // the panel stays in front while editing
+    uint32_t liste_farbe = 0x8000000F; // background of lists: 0xFFFF00 or the button-face colour
+    // Drawing settings with the drawing windows' controls they fill
+    DrawSettings zeich_einst;
 };
 
 AppState& state();

@@ -1,0 +1,300 @@
+#include "app/draw_settings.h"
+
+#include <exception>
+
+#include "app/helpers.h"
+#include "app/ini.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "platform/error.h"
+#include "platform/number.h"
+#include "platform/text.h"
+
+namespace app {
+
+namespace {
+
+// Colour modes 1 to 5 when the profile has none: two thresholds as typed, three colours.
+struct FarbModus {
+    const char* schwelle1;
+    const char* schwelle2;
+    int16_t farbe[3];
+};
+constexpr FarbModus farbmodi_standard[5] = {
+    {"30", "60", {3, 5, 4}},   {"500", "", {3, 4, 6}},   {"-5", "5", {3, 2, 4}},
+    {"-5", "5", {3, 2, 4}},    {"100", "130", {3, 2, 4}},
+};
+
+void farbmodus_standard(DrawSettings& z, int mode) {
+    const FarbModus& m = farbmodi_standard[mode - 1];
+    z.lfarbe_schwellen[static_cast<size_t>(mode)] = {m.schwelle1, m.schwelle2};
+    for (size_t c = 0; c < 3; ++c) z.lfarbe_farbe[static_cast<size_t>(mode)][c] = m.farbe[c];
+}
+
+// The next blank-separated item as a whole number.
+int16_t next_int(std::string& s) {
+    return platform::CInt(platform::Val(get_token(s, " ")));
+}
+
+void set_check(CheckBoxState& box, int v) {
+    if (v < 0 || v > 2) throw platform::Error("Invalid property value");
+    box.value = static_cast<int16_t>(v);
+}
+
+void read_checks(std::string s, std::initializer_list<CheckBoxState*> boxes) {
+    for (CheckBoxState* b : boxes) set_check(*b, next_int(s));
+}
+
+std::string num(long v) {
+    return std::to_string(v);
+}
+
+std::string bool_num(bool b) {
+    return b ? "-1" : "0";
+}
+
+std::string joined(std::initializer_list<long> values) {
+    std::string s;
+    for (long v : values) {
+        if (!s.empty()) s += " ";
+        s += num(v);
+    }
+    return s;
+}
+
+std::string read_or(const std::string& sec, const char* key, const char* def) {
+    std::string v = ini_read(sec, key);
+    return v.empty() ? std::string(def) : v;
+}
+
+void read_all(DrawSettings& z) {
+    AppState& st = state();
+    ZeichStControls& p = z.zeich_st;
+    const std::string& sec = st.profil;
+
+    // Best-map count
+    z.k_max = static_cast<int16_t>(ini_read_int(sec, "K_MAX", 4));
+    if (z.k_max == 0) z.k_max = 4;
+    p.zeigen_k_best4.caption = res_txt(5926, z.k_max);
+
+    // Track reading options
+    std::string s = read_or(sec, "tracks_split", "-1");
+    z.track_teilen = next_int(s) != 0;
+    z.datei_trackdatum = next_int(s) != 0;
+    z.trim_beim_lesen = next_int(s);
+    z.trackname_datei = next_int(s) != 0;
+    p.tr_split = z.track_teilen;
+    p.tr_name = z.trackname_datei;
+    p.tr_zeit[0] = z.datei_trackdatum;
+
+    // Best-map placement, only with the best-map options switched on
+    if (ini_read("Main", "map_options") == "yes") {
+        s = ini_read(sec, "map_flags");
+        z.best_karte_opt[0] = next_int(s);
+        z.best_karte_opt[1] = platform::CInt(platform::Val(s));
+        p.best_plac[0] = z.best_karte_opt[0] != 0;
+        p.best_plac[1] = z.best_karte_opt[1] != 0;
+    }
+
+    // Diagram axis limits per charted quantity
+    s = ini_read(sec, "Diag_limits");
+    for (size_t i = 0; i < 4; ++i) {
+        z.diag_grenze_text[i] = get_token(s, "$");
+        z.diag_grenze_an[i] = platform::CLng(platform::Val(get_token(s, "$")));
+    }
+    int q = p.zeigen_diag_y.list_index;
+    if (q >= 0 && q <= 4) {
+        p.zeigen_diag_sval = z.diag_grenze_text[static_cast<size_t>(q)];
+        set_check(p.zeigen_diag_s, z.diag_grenze_an[static_cast<size_t>(q)]);
+    }
+
+    // Waypoint, route and general display
+    read_checks(read_or(sec, "Chart1", "0 0 0 0 0 0 1 0"),
+                {&p.zeigen_wd, &p.zeigen_wss, &p.Zeigen_ws, &p.zeigen_wkd, &p.zeigen_wc,
+                 &p.zeigen_wk, &p.Zeigen_wn, &p.zeigen_wm});
+    read_checks(ini_read(sec, "Chart2"), {&p.zeigen_rt, &p.zeigen_rsum, &p.zeigen_rz,
+                                          &p.zeigen_rs, &p.zeigen_rd, &p.zeigen_rn, &p.zeigen_rm});
+    s = read_or(sec, "Chart3", "0 0 3");
+    set_check(p.zeigen_txt, next_int(s));
+    set_check(p.ueber, next_int(s));
+    z.zeich_bedien = next_int(s);
+    next_int(s);
+    z.pos_anzeige = next_int(s);
+    read_checks(s, {&p.quer, &p.quer_auto, &p.zeigen_g, &p.zeigen_p});
+
+    // Maps and web maps
+    s = ini_read(sec, "Chart4");
+    for (CheckBoxState* b : {&p.zeigen_pausen, &p.zeigen_k_best4, &p.zeigen_k_best, &p.zeigen_k_w,
+                             &p.zeigen_k_b, &p.zeigen_k})
+        set_check(*b, next_int(s));
+    set_check(p.weich, 1 - next_int(s));
+    z.web_modus = next_int(s);
+    if (z.web_modus != 0) {
+        z.web_name = z.web_modus == 1 ? "OSM" : "Google maps";
+        p.OSM_Rahmen_caption = z.web_name;
+    }
+    p.OSM_Rahmen_visible = z.web_modus > 0;
+    p.zeigen_k_best.visible = z.web_modus == 0;
+    p.zeigen_k_best4.visible = z.web_modus == 0;
+    p.Karte_OSM[0] = z.web_modus == 1;
+    p.Karte_OSM[1] = z.web_modus == 2;
+    p.gesamt_k.enabled = z.web_modus == 0 && p.zeigen_k.value == 1;
+    if (z.web_modus != 0) {
+        p.karte_titel2.clear();
+        p.karte_titel3.clear();
+        p.OSM_Web_do_caption = z.web_name + " " + res_txt(6546);
+    }
+
+    // Track interval marks
+    s = read_or(sec, "Chart_t", "10 0 30 0 30 0 30 0 100 0 0");
+    for (size_t i = 0; i < 5; ++i) {
+        z.intervall_wert[i] = get_token(s, " ");
+        z.intervall_z[i] = next_int(s);
+    }
+    p.tr_interv.set_index(next_int(s));
+
+    // Profile diagram
+    s = ini_read(sec, "Diag");
+    p.zeigen_diag_y.set_index(next_int(s));
+    p.zeigen_diag_x.set_index(next_int(s));
+    read_checks(s, {&p.zeigen_diag_zoom, &p.zeigen_diag, &p.zeigen_diag_w, &p.zeigen_diag_p,
+                    &p.zeigen_diag_tt});
+    p.Rahmen_diag_visible = false;
+    p.zeigen_diag.back_color = st.liste_farbe;
+
+    // The drawing window's own controls
+    if (z.zeich_status != 0) {
+        ZeichControls& w = z.zeich;
+        w.pos_zeig[0] = z.pos_anzeige == 1;
+        w.pos_zeig[1] = z.pos_anzeige == 2;
+        w.pos_visible = z.pos_anzeige > 0;
+        w.zoom_zeig[0] = (z.zeich_bedien & 1) != 0;
+        w.zoom_zeig[1] = (z.zeich_bedien & 2) != 0;
+        w.Zoomb_visible[0] = z.zeich_bedien != 0;
+        w.Zoomb_visible[1] = w.Zoomb_visible[2] = (z.zeich_bedien & 2) != 0;
+        w.Scrollx_visible = w.Scrolly_visible = (z.zeich_bedien & 1) != 0;
+    }
+
+    // Brightness, playback and recording
+    int bri = ini_read_int(sec, "Map_bri", 0);
+    if (bri >= p.Hell.min && bri <= p.Hell.max) {
+        p.Hell.value = p.Hell.max;
+        p.Hell.value = static_cast<int16_t>(bri);
+    }
+    p.play_speed.set_index(ini_read_int(sec, "Map_play", 2));
+    p.rec_interv.set_index(ini_read_int(sec, "Map_rec", 3));
+    if (!ini_read(sec, "Map_vals").empty()) ini_write(sec, "Map_vals", std::nullopt);
+
+    // Track colouring by thresholds
+    s = ini_read(sec, "Map_levels");
+    if (s.empty()) {
+        for (int m = 1; m <= 5; ++m) farbmodus_standard(z, m);
+    } else {
+        int mode = platform::CInt(platform::Val(get_token(s, ",")));
+        if (mode < 0 || mode > 5) mode = 0;
+        for (size_t m = 1; m <= 5; ++m) {
+            z.lfarbe_schwellen[m][0] = get_token(s, ",");
+            z.lfarbe_schwellen[m][1] = get_token(s, ",");
+            for (size_t c = 0; c < 3; ++c)
+                z.lfarbe_farbe[m][c] = platform::CInt(platform::Val(get_token(s, ",")));
+        }
+        // A value written with four modes only
+        if (z.lfarbe_farbe[5][0] == 0) farbmodus_standard(z, 5);
+        p.Lfarbe_sel.set_index(mode);
+        p.Lfarbe_schwelle = z.lfarbe_schwellen[static_cast<size_t>(mode)];
+    }
+
+    // Font sizes, line widths and style values; the projection
+    s = read_or(sec, "Font_size", "8 8 8 8 6 5 6 6 6 6 12 12 2 2 1 3 1 0 0 0 4 4");
+    for (int16_t& f : z.font_size) f = next_int(s);
+    z.proj_wahl = next_int(s);
+    z.font_size[10] = static_cast<int16_t>(-z.font_size[10]);
+    if (z.font_size[20] == 0) z.font_size[20] = 4;
+    if (z.font_size[21] == 0) z.font_size[21] = 4;
+
+    z.druck_kopf = read_or(sec, "Print_head", "A");
+
+    // Menu marks of the panel
+    for (size_t i = 0; i < p.g_mitt.size(); ++i) p.g_mitt[i] = static_cast<int>(i) == st.speed_mittel;
+    for (size_t i = 0; i < p.tr_trim.size(); ++i) p.tr_trim[i] = static_cast<int>(i) == z.trim_beim_lesen;
+    for (size_t i = 0; i < 3; ++i) p.st_sel[i] = static_cast<int>(i) == st.vorne_modus;
+    p.st_sel[4] = st.vorne_edit;
+}
+
+} // namespace
+
+void ListState::set_index(int i) {
+    if (i < -1 || i > 32767 || (list_count >= 0 && i >= list_count))
+        throw platform::Error("Invalid property value");
+    list_index = static_cast<int16_t>(i);
+}
+
+void flags_zeich_read() {
+    try {
+        read_all(state().zeich_einst);
+    } catch (const std::exception& e) {
+        platform::report_error(e, "flags_zeich_read");
+    }
+}
+
+void flags_zeich_write() {
+    AppState& st = state();
+    DrawSettings& z = st.zeich_einst;
+    const ZeichStControls& p = z.zeich_st;
+    const std::string sec = st.profil;
+
+    ini_write(sec, "K_MAX", platform::Str(z.k_max));
+    ini_write(sec, "tracks_split", bool_num(z.track_teilen) + " " + bool_num(z.datei_trackdatum) +
+                                       " " + num(z.trim_beim_lesen) + " " +
+                                       bool_num(z.trackname_datei));
+    if (ini_read("Main", "map_options") == "yes")
+        ini_write(sec, "map_flags",
+                  platform::Str(z.best_karte_opt[0]) + " " + platform::Str(z.best_karte_opt[1]));
+    ini_write(sec, "Chart1",
+              joined({p.zeigen_wd.value, p.zeigen_wss.value, p.Zeigen_ws.value, p.zeigen_wkd.value,
+                      p.zeigen_wc.value, p.zeigen_wk.value, p.Zeigen_wn.value, p.zeigen_wm.value}) +
+                  " ");
+    ini_write(sec, "Chart2",
+              joined({p.zeigen_rt.value, p.zeigen_rsum.value, p.zeigen_rz.value, p.zeigen_rs.value,
+                      p.zeigen_rd.value, p.zeigen_rn.value, p.zeigen_rm.value}) +
+                  " ");
+    ini_write(sec, "Chart3",
+              joined({p.zeigen_txt.value, p.ueber.value, z.zeich_bedien, 0, z.pos_anzeige,
+                      p.quer.value, p.quer_auto.value, p.zeigen_g.value, p.zeigen_p.value}));
+    ini_write(sec, "Chart4",
+              joined({p.zeigen_pausen.value, p.zeigen_k_best4.value, p.zeigen_k_best.value,
+                      p.zeigen_k_w.value, p.zeigen_k_b.value, p.zeigen_k.value,
+                      1 - p.weich.value, z.web_modus}));
+    std::string t;
+    for (size_t i = 0; i < 5; ++i) t += z.intervall_wert[i] + " " + num(z.intervall_z[i]) + " ";
+    ini_write(sec, "Chart_t", t + num(p.tr_interv.list_index));
+    ini_write(sec, "Diag",
+              joined({p.zeigen_diag_y.list_index, p.zeigen_diag_x.list_index,
+                      p.zeigen_diag_zoom.value, p.zeigen_diag.value, p.zeigen_diag_w.value,
+                      p.zeigen_diag_p.value, p.zeigen_diag_tt.value}));
+    ini_write(sec, "Map_bri", platform::Str(p.Hell.value));
+    ini_write(sec, "Map_play", platform::Str(p.play_speed.list_index));
+    ini_write(sec, "Map_rec", platform::Str(p.rec_interv.list_index));
+
+    std::string lv = platform::Str(p.Lfarbe_sel.list_index) + ",";
+    for (size_t m = 1; m <= 5; ++m) {
+        lv += z.lfarbe_schwellen[m][0] + "," + z.lfarbe_schwellen[m][1] + ",";
+        for (size_t c = 0; c < 3; ++c) lv += platform::Str(z.lfarbe_farbe[m][c]) + ",";
+    }
+    ini_write(sec, "Map_levels", lv);
+
+    std::string dl;
+    for (size_t i = 0; i < 4; ++i) dl += z.diag_grenze_text[i] + "$" + num(z.diag_grenze_an[i]) + "$";
+    ini_write(sec, "Diag_limits", dl);
+
+    // Element 10 is kept with the opposite sign in the file.
+    std::string fs;
+    for (size_t i = 0; i < z.font_size.size(); ++i)
+        fs += " " + num(i == 10 ? -z.font_size[i] : z.font_size[i]);
+    ini_write(sec, "Font_size", fs + " " + num(z.proj_wahl));
+    ini_write(sec, "Print_head", z.druck_kopf);
+    ini_write(sec, "st_options3",
+              platform::Str(st.speed_mittel + 6 * st.vorne_modus + (st.vorne_edit ? 18 : 0)));
+}
+
+} // namespace app

@@ -1,0 +1,107 @@
+#pragma once
+// The drawing settings of a profile: the variables and the controls of the drawing control
+// panel zeich_st and of the drawing window zeich that flags_zeich_read fills and
+// flags_zeich_write stores. Until those windows exist, their controls are kept here as plain
+// program state; the windows show and change these values.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+// The state of the controls the drawing settings touch.
+struct CheckBoxState {
+    int16_t value = 0;        // 0 unchecked, 1 checked, 2 greyed
+    std::string caption;
+    bool visible = true;
+    bool enabled = true;
+    uint32_t back_color = 0x8000000F; // the system's button-face colour
+};
+
+struct ListState {
+    int16_t list_index = -1;  // -1: nothing selected
+    int16_t list_count = -1;  // entries the window has filled in; -1 while it has not
+    // Selects entry i; an index below -1, or at or beyond the filled entries, is an error
+    // ("Invalid property value"), as it is for the list control.
+    void set_index(int i);
+};
+
+struct ScrollState {
+    // The range of the brightness steps (25 units of the brightness function each).
+    int16_t min = -4;
+    int16_t max = 4;
+    int16_t value = 0;
+};
+
+struct ZeichStControls {
+    // Waypoint display (Chart1)
+    CheckBoxState zeigen_wd, zeigen_wss, Zeigen_ws, zeigen_wkd, zeigen_wc, zeigen_wk, Zeigen_wn,
+        zeigen_wm;
+    // Route display (Chart2)
+    CheckBoxState zeigen_rt, zeigen_rsum, zeigen_rz, zeigen_rs, zeigen_rd, zeigen_rn, zeigen_rm;
+    // General (Chart3)
+    CheckBoxState zeigen_txt, ueber, quer, quer_auto, zeigen_g, zeigen_p;
+    // Maps (Chart4)
+    CheckBoxState zeigen_pausen, zeigen_k_best4, zeigen_k_best, zeigen_k_w, zeigen_k_b, zeigen_k,
+        weich, gesamt_k;
+    // Diagram (Diag, Diag_limits)
+    CheckBoxState zeigen_diag_zoom, zeigen_diag, zeigen_diag_w, zeigen_diag_p, zeigen_diag_tt,
+        zeigen_diag_s;
+    ListState zeigen_diag_y, zeigen_diag_x, tr_interv, play_speed, rec_interv, Lfarbe_sel;
+    std::string zeigen_diag_sval, karte_titel2, karte_titel3;
+    std::array<std::string, 2> Lfarbe_schwelle;
+    ScrollState Hell;
+    std::string OSM_Rahmen_caption;
+    bool OSM_Rahmen_visible = true;
+    bool Rahmen_diag_visible = true;
+    std::string OSM_Web_do_caption;
+    // Menu check marks
+    bool tr_split = false, tr_name = false;
+    std::array<bool, 1> tr_zeit{};
+    std::array<bool, 2> best_plac{}, Karte_OSM{};
+    std::array<bool, 6> g_mitt{};
+    std::array<bool, 3> tr_trim{};
+    std::array<bool, 5> st_sel{};
+};
+
+struct ZeichControls {
+    std::array<bool, 2> pos_zeig{}, zoom_zeig{};
+    bool pos_visible = false;
+    std::array<bool, 3> Zoomb_visible{};
+    bool Scrollx_visible = false, Scrolly_visible = false;
+};
+
+struct DrawSettings {
+    int16_t k_max = 0;
+    bool track_teilen = false;
+    bool datei_trackdatum = false;
+    int16_t trim_beim_lesen = 0;   // 0 by hand, 1 always when reading, 2 ask
+    bool trackname_datei = false;
+    std::array<int16_t, 2> best_karte_opt{};
+    std::array<std::string, 5> diag_grenze_text;
+    std::array<int32_t, 5> diag_grenze_an{};
+    int16_t zeich_bedien = 0;      // bit 0 scroll bars, bit 1 zoom buttons
+    int16_t pos_anzeige = 0;       // 0 off, 1 coordinates, 2 map position
+    int16_t web_modus = 0;         // 0 off, 1 web map 1, 2 web map 2
+    std::string web_name;
+    std::array<std::string, 5> intervall_wert;
+    std::array<int16_t, 5> intervall_z{};
+    std::array<std::array<std::string, 2>, 6> lfarbe_schwellen;
+    std::array<std::array<int16_t, 3>, 6> lfarbe_farbe{};
+    std::array<int16_t, 22> font_size{};
+    int16_t proj_wahl = 0;         // 0 conic, 1 Mercator, 2 equirectangular
+    std::string druck_kopf;
+
+    int16_t zeich_status = 0;      // the drawing window exists when not 0
+    ZeichStControls zeich_st;
+    ZeichControls zeich;
+};
+
+// Reads the drawing settings of the active profile into the variables and controls.
+// A run-time error ends it with a critical message naming flags_zeich_read.
+void flags_zeich_read();
+// Writes the drawing settings of the active profile from the variables and controls.
+// Errors go to the caller.
+void flags_zeich_write();
+
+} // namespace app
