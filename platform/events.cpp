@@ -16,9 +16,8 @@ void Sleep(int milliseconds) {
 }
 
 double Timer() {
-    using clock = std::chrono::steady_clock;
-    static const clock::time_point start = clock::now();
-    return std::chrono::duration<double>(clock::now() - start).count();
+    // Seconds of the monotonic clock (since boot on Linux): never jumps, never wraps at midnight.
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace platform
