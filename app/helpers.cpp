@@ -111,10 +111,6 @@ std::string pad_left(std::string_view v, int width, std::string_view fill) {
     return std::string(static_cast<size_t>(width) - text.size(), fill.front()) + text;
 }
 
-std::string pad_left(double v, int width, std::string_view fill) {
-    return pad_left(std::string_view(platform::CStrPoint(v)), width, fill);
-}
-
 std::string comma_to_point(std::string s) {
     size_t p = s.find(',');
     if (p != std::string::npos) s[p] = '.';
@@ -177,7 +173,7 @@ std::string duration_text(int32_t sec, bool with_sec) {
     int32_t d = sec / 86400; // whole days, toward zero
     platform::Date t = sec / 86400.0;
     if (d != 0)
-        return pad_left(static_cast<double>(d), 2, " ") + "d" +
+        return pad_left(d, 2, " ") + "d" +
                platform::FormatDate(t, with_sec ? "hh:mm:ss" : "hh:mm");
     return pad_left(platform::FormatDate(t, with_sec ? "h:mm:ss" : "h:mm"), 8, " ");
 }

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+#include "platform/number.h"
 
 namespace app {
 
@@ -12,8 +15,17 @@ int32_t token_count(const std::string& s, std::string_view sep);
 std::string get_token_n(const std::string& s, std::string_view sep, int32_t n);
 std::string dollar_list_reverse(const std::string& s);
 bool str_equal_alnum(std::string_view a, std::string_view b);
+// v preceded by the first character of fill so that the text is width characters long.
 std::string pad_left(std::string_view v, int width, std::string_view fill);
-std::string pad_left(double v, int width, std::string_view fill);
+// A number is written with a point and without blanks (a float from its 7-digit form).
+template <typename N>
+    requires std::is_arithmetic_v<N>
+std::string pad_left(N v, int width, std::string_view fill) {
+    if constexpr (std::is_same_v<N, float>)
+        return pad_left(std::string_view(platform::CStrPoint(v)), width, fill);
+    else
+        return pad_left(std::string_view(platform::CStrPoint(static_cast<double>(v))), width, fill);
+}
 std::string comma_to_point(std::string s);
 
 // Number texts
