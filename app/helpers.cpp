@@ -260,8 +260,7 @@ int32_t listdir_folder(const std::string& dir, const std::string& ext, int flags
         }
     } catch (const std::exception& ex) {
         // An unreadable folder is reported and left out; the search goes on.
-        platform::MsgBox(std::string(ex.what()) + " in f_listdir; file = " + dir,
-                         platform::vbCritical);
+        platform::report_error(ex, "f_listdir; file = " + dir);
         subfolders.clear();
     }
     const auto found = static_cast<int32_t>(subfolders.size());
