@@ -1,0 +1,394 @@
+// The settings file on real files: the reading and writing rules the program relies on, the
+// documented keys with their defaults, and the profile list and commands.
+#include "app/ini.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/profile_settings_standin.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "ini_fixture.h"
+#include "platform/boxes.h"
+
+namespace {
+
+using app::ini_read;
+using app::ini_write;
+using app::state;
+
+class Ini : public IniFixture {};
+
+TEST_F(Ini, ReadRules) {
+    struct Case {
+        const char* what;
+        std::string file;   // "" for no file at all
+        std::string section, key, expected;
+    };
+    const std::string long_value(1500, 'x');
+    const Case cases[] = {
+        {"missing file", "", "Main", "Scale", ""},
+        {"section and key in any case", "[MAIN]\r\nSCALE=25000\r\n", "main", "scale", "25000"},
+        {"blanks around names and value", "[ Main ]\r\n  Foto_opt  =  0 5/1  \r\n", "Main",
+         "Foto_opt", "0 5/1"},
+        {"key written with a trailing blank", "[Main]\r\nFoto_opt =0 5/1\r\n", "Main",
+         "Foto_opt", "0 5/1"},
+        {"lines ended by LF alone", "[Main]\nA=1\nB=2\n", "Main", "B", "2"},
+        {"lines ended by CR alone", "[Main]\rA=1\rB=2\r", "Main", "B", "2"},
+        {"missing key", "[Main]\r\nA=1\r\n", "Main", "B", ""},
+        {"missing section", "[Main]\r\nA=1\r\n", "Other", "A", ""},
+        {"key of another section", "[A]\r\nk=1\r\n[B]\r\nk=2\r\n", "B", "k", "2"},
+        {"empty value", "[Main]\r\nA=\r\n", "Main", "A", ""},
+        {"empty section name", "[Main]\r\nA=1\r\n", "", "A", ""},
+        {"surrounding quotes removed", "[Main]\r\nA=\"x y\"\r\n", "Main", "A", "x y"},
+        {"1023 characters at most", "[Main]\r\nA=" + long_value + "\r\n", "Main", "A",
+         std::string(1023, 'x')},
+        {"exactly 1023 characters", "[Main]\r\nA=" + std::string(1023, 'y') + "\r\n", "Main", "A",
+         std::string(1023, 'y')},
+        {"Windows-1252 bytes kept", "[Main]\r\nA=M\xfcnchen\r\n", "Main", "A", "M\xfcnchen"},
+    };
+    for (const auto& c : cases) {
+        std::remove(state().ini_datei.c_str());
+        if (!c.file.empty()) ini_file(c.file);
+        EXPECT_EQ(ini_read(c.section, c.key), c.expected) << c.what;
+    }
+}
+
+TEST_F(Ini, ReadFromAnotherFile) {
+    dir_.write("other.ini", "[Pelmoro time correction]\r\ncorr=12\r\n");
+    EXPECT_EQ(ini_read("Pelmoro time correction", "corr", dir_.file("other.ini")), "12");
+    EXPECT_EQ(ini_read("Pelmoro time correction", "corr"), "");
+}
+
+TEST_F(Ini, IntegerRead) {
+    struct Case {
+        const char* value; // nullptr: key missing
+        int def, expected;
+    };
+    const Case cases[] = {
+        {" 5", -1, 5}, {"-3", 0, -3}, {"12abc", 0, 12}, {"abc", 7, 0},
+        {"", 7, 7},    {nullptr, 4, 4}, {"  0", 4, 0},
+    };
+    for (const auto& c : cases) {
+        ini_file(c.value ? std::string("[P]\r\nk=") + c.value + "\r\n" : "[P]\r\n");
+        EXPECT_EQ(app::ini_read_int("P", "k", c.def), c.expected) << (c.value ? c.value : "missing");
+    }
+}
+
+TEST_F(Ini, WriteCreatesReplacesAndDeletes) {
+    ini_write("Main", "Scale", std::string(" 25000"));
+    EXPECT_EQ(ini_read("Main", "scale"), "25000");
+    ini_write("Main", "scale", std::string(" 50000"));
+    EXPECT_EQ(ini_read("Main", "Scale"), "50000");
+    EXPECT_EQ(app::ini_key_names("Main").size(), 1u) << "one key, whatever the case";
+
+    ini_write("Work", "Time", std::string("+1 L3 L10"));
+    ini_write("Work", "Port", std::string(" 2"));
+    ini_write("Work", "Port", std::nullopt);
+    EXPECT_EQ(ini_read("Work", "Port"), "");
+    EXPECT_EQ(ini_read("Work", "Time"), "+1 L3 L10");
+
+    app::ini_delete_section("WORK");
+    EXPECT_EQ(ini_read("Work", "Time"), "");
+    EXPECT_TRUE(app::ini_key_names("Work").empty());
+    EXPECT_EQ(ini_read("Main", "Scale"), "50000") << "other sections stay";
+}
+
+TEST_F(Ini, NoOutsideTextAddsLines) {
+    // A file name holding a line break must not add a key.
+    ini_write("Main", "Last_W0", std::string("/tmp/a\r\nFoto_opt =0 5 /tmp/evil\r\n.gpx|GPX"));
+    EXPECT_EQ(ini_read("Main", "Last_W0"), "/tmp/a");
+    EXPECT_EQ(ini_read("Main", "Foto_opt"), "");
+    ini_write("Main", "Last_W1", std::string("/tmp/b\nx=1"));
+    EXPECT_EQ(ini_read("Main", "x"), "");
+
+    // Names with line breaks are refused altogether.
+    ini_write("Main\r\n[Evil", "k", std::string("v"));
+    ini_write("Main", "k\nFoto_opt", std::string("v"));
+    app::ini_delete_section("Main\nEvil");
+    EXPECT_EQ(app::ini_key_names("Main"), (std::vector<std::string>{"Last_W0", "Last_W1"}));
+    EXPECT_TRUE(app::ini_key_names("Evil").empty());
+}
+
+TEST_F(Ini, KeyNamesInFileOrderAndCutAtTheBuffer) {
+    ini_file("[P]\r\nb=1\r\n a =2\r\nC=\r\n[Q]\r\nd=4\r\n");
+    EXPECT_EQ(app::ini_key_names("p"), (std::vector<std::string>{"b", "a", "C"}));
+    EXPECT_TRUE(app::ini_key_names("none").empty());
+
+    // 150 names of 9 characters: 102 fit with their NULs, the next one is cut off.
+    std::string many = "[P]\r\n";
+    for (int i = 0; i < 150; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "key_%05d", i);
+        many += std::string(name) + "=1\r\n";
+    }
+    ini_file(many);
+    auto names = app::ini_key_names("P");
+    ASSERT_EQ(names.size(), 103u);
+    EXPECT_EQ(names[101], "key_00101");
+    EXPECT_EQ(names[102], "ke");
+}
+
+TEST_F(Ini, BinaryGarbageNeverCrashes) {
+    std::mt19937 gen(4711);
+    for (int round = 0; round < 20; ++round) {
+        std::string bytes;
+        for (int i = 0; i < 4000; ++i) {
+            int r = static_cast<int>(gen() % 24);
+            // Plenty of the characters that matter to the parser.
+            const char special[] = {'[', ']', '=', '\r', '\n', '\0', ' ', '"'};
+            bytes += r < 8 ? special[r] : static_cast<char>(gen() & 0xFF);
+        }
+        ini_file("[Main]\r\nA=1\r\n" + bytes);
+        EXPECT_EQ(ini_read("Main", "A"), "1");
+        EXPECT_LE(ini_read("Main", "B").size(), 1023u);
+        app::ini_key_names("Main");
+        app::ini_read_int("Main", "B", 3);
+        ini_write("Main", "Z", std::string("9"));
+        EXPECT_EQ(ini_read("Main", "Z"), "9");
+    }
+}
+
+TEST_F(Ini, DocumentedKeysDefaultAndRoundTrip) {
+    struct Table {
+        const char* section;
+        const std::vector<app::IniKey>& keys;
+    };
+    const Table tables[] = {{"Main", app::ini_main_keys()}, {"Standard", app::ini_profile_keys()}};
+    for (const auto& t : tables) {
+        for (const auto& k : t.keys) {
+            std::remove(state().ini_datei.c_str());
+            EXPECT_EQ(app::ini_read_key(t.section, k), k.def) << k.name << " from no file";
+            ini_file("[Main]\r\n[Standard]\r\n");
+            EXPECT_EQ(app::ini_read_key(t.section, k), k.def) << k.name << " from an empty file";
+            ini_write(t.section, k.written, std::string(" 12 a$b,c|d "));
+            EXPECT_EQ(app::ini_read_key(t.section, k), "12 a$b,c|d") << k.name;
+            if (k.zero_is_default) {
+                ini_write(t.section, k.written, std::string(" 0"));
+                EXPECT_EQ(app::ini_read_key(t.section, k), k.def) << k.name << " reading 0";
+            }
+        }
+    }
+    // Spot checks of the documented defaults.
+    auto find = [](const std::vector<app::IniKey>& keys, const std::string& n) {
+        for (const auto& k : keys)
+            if (n == k.name) return std::string(k.def);
+        return std::string("?");
+    };
+    EXPECT_EQ(find(app::ini_main_keys(), "Scale"), "50000");
+    EXPECT_EQ(find(app::ini_main_keys(), "OSM1_parse"), "map=|/|/");
+    EXPECT_EQ(find(app::ini_profile_keys(), "Chart_t"), "10 0 30 0 30 0 30 0 100 0 0");
+    EXPECT_EQ(find(app::ini_profile_keys(), "Font_size"),
+              "8 8 8 8 6 5 6 6 6 6 12 12 2 2 1 3 1 0 0 0 4 4");
+}
+
+// ---------------------------------------------------------------------------------------
+// Profile list and commands
+
+class Profiles : public IniFixture {
+protected:
+    // Main with the given profile keys and Pr_act, read as at start.
+    void profiles(const std::vector<std::string>& names, const std::string& active) {
+        std::string s = "[Main]\r\nPr_act=" + active + "\r\n";
+        for (size_t i = 0; i < names.size(); ++i)
+            if (!names[i].empty()) s += "Pr_" + std::to_string(i) + "=" + names[i] + "\r\n";
+        for (const auto& n : names)
+            if (!n.empty()) s += "[" + n + "]\r\nTime=+0\r\nOwn=" + n + "\r\n";
+        ini_file(s);
+        app::profil_liste_lesen();
+    }
+};
+
+TEST_F(Profiles, ListReadAtStart) {
+    profiles({"A", "B", "", "D"}, "B");
+    EXPECT_EQ(state().profil, "B");
+    EXPECT_EQ(state().profil_max, 1) << "the list ends at the first missing key";
+    EXPECT_EQ(state().prof_caption, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(state().prof_checked, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(state().prof_loesch_enabled);
+    EXPECT_EQ(state().profil_anz, "B");
+
+    app::reset_state();
+    state().ini_datei = dir_.file("pelmoro.ini");
+    profiles({"Work"}, "work");
+    EXPECT_EQ(state().prof_checked, (std::vector<bool>{false})) << "checked by exact name";
+    EXPECT_FALSE(state().prof_loesch_enabled);
+    EXPECT_EQ(state().profil_anz, "") << "no label with one profile";
+}
+
+TEST_F(Profiles, FirstStartCreatesStandard) {
+    app::profil_liste_lesen();
+    EXPECT_EQ(state().profil, "");
+    app::flags__read();
+    EXPECT_EQ(state().profil, "Standard");
+    EXPECT_EQ(state().profil_max, 0);
+    EXPECT_EQ(ini_read("Main", "Pr_act"), "Standard");
+    EXPECT_EQ(ini_read("Main", "Pr_0"), "Standard");
+    EXPECT_EQ(ini_read("Standard", "Time"), "+0");
+    EXPECT_EQ(state().prof_caption[0], "Standard");
+    EXPECT_EQ(state().profil_anz, "");
+}
+
+TEST_F(Profiles, NewProfileAsksAndCopiesTheActiveOne) {
+    profiles({"Standard"}, "Standard");
+    ini_write("Standard", "Empty", std::string(""));
+    ini_write("Standard", "Garmin", std::string("1000 0 50"));
+    boxes_->answer_input("  Car  ");
+    app::profil_neu();
+
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1240));
+    EXPECT_EQ(boxes_->asked[0].title, app::res_txt(1250));
+    EXPECT_EQ(boxes_->asked[0].default_text, app::res_txt(1260) + " 2");
+
+    EXPECT_EQ(state().profil, "Car");
+    EXPECT_EQ(state().profil_max, 1);
+    EXPECT_EQ(ini_read("Main", "Pr_act"), "Car");
+    EXPECT_EQ(ini_read("Main", "Pr_1"), "Car");
+    EXPECT_EQ(ini_read("Car", "Garmin"), "1000 0 50");
+    EXPECT_EQ(ini_read("Car", "Own"), "Standard");
+    EXPECT_EQ(app::ini_key_names("Car"), (std::vector<std::string>{"Time", "Own", "Garmin"}))
+        << "keys without a value are not copied";
+    EXPECT_EQ(state().prof_caption, (std::vector<std::string>{"Standard", "Car"}));
+    EXPECT_EQ(state().prof_checked, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(state().prof_loesch_enabled);
+    EXPECT_EQ(state().profil_anz, "Car");
+}
+
+TEST_F(Profiles, NewProfileNamesRefusedOrAccepted) {
+    struct Case {
+        std::string answer;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"main", false},     {" MAIN ", false},   {"Main", false},
+        {"Standard", false}, {"STANDARD", false}, {"Work", false},
+        {"Mainland", true},  {"Main 2", true},    {"[x]", false},
+        {"a]b", false},
+    };
+    for (const auto& c : cases) {
+        app::reset_state();
+        state().ini_datei = dir_.file("pelmoro.ini");
+        profiles({"Standard", "work"}, "Standard");
+        boxes_->asked.clear();
+        boxes_->answer_input(c.answer);
+        if (!c.accepted) boxes_->answer(platform::vbOK);
+        app::profil_neu();
+        EXPECT_EQ(state().profil_max, c.accepted ? 2 : 1) << c.answer;
+        EXPECT_EQ(ini_read("Main", "Pr_2").empty(), !c.accepted) << c.answer;
+        if (!c.accepted) {
+            ASSERT_EQ(boxes_->asked.size(), 2u) << c.answer;
+            EXPECT_EQ(boxes_->asked[1].text, app::res_txt(1270));
+            EXPECT_EQ(boxes_->asked[1].flags & platform::vbCritical, platform::vbCritical);
+            EXPECT_EQ(state().profil, "Standard");
+        }
+    }
+}
+
+TEST_F(Profiles, EmptyNameOnlyBeeps) {
+    profiles({"Standard"}, "Standard");
+    boxes_->answer_input("   ");
+    app::profil_neu();
+    EXPECT_EQ(boxes_->beeps, 1);
+    EXPECT_EQ(state().profil_max, 0);
+    EXPECT_EQ(ini_read("Main", "Pr_1"), "");
+}
+
+TEST_F(Profiles, DeleteTheFirstOfThree) {
+    profiles({"A", "B", "C"}, "A");
+    boxes_->answer(platform::vbOK);
+    app::profil_loeschen();
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1230, "A"));
+    EXPECT_EQ(boxes_->asked[0].flags, platform::vbOKCancel | platform::vbExclamation);
+
+    EXPECT_EQ(ini_read("Main", "Pr_0"), "C");
+    EXPECT_EQ(ini_read("Main", "Pr_1"), "B");
+    EXPECT_EQ(ini_read("Main", "Pr_2"), "");
+    EXPECT_EQ(ini_read("Main", "Pr_act"), "C");
+    EXPECT_TRUE(app::ini_key_names("A").empty());
+    EXPECT_EQ(ini_read("C", "Own"), "C");
+    EXPECT_EQ(state().profil, "C");
+    EXPECT_EQ(state().profil_max, 1);
+    EXPECT_EQ(state().prof_caption, (std::vector<std::string>{"C", "B"}));
+    EXPECT_EQ(state().prof_checked, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(state().prof_loesch_enabled);
+    EXPECT_EQ(state().profil_anz, "C");
+}
+
+TEST_F(Profiles, DeleteTheLastAndCancel) {
+    profiles({"A", "B"}, "B");
+    boxes_->answer(platform::vbCancel);
+    app::profil_loeschen();
+    EXPECT_EQ(state().profil, "B");
+    EXPECT_EQ(ini_read("B", "Own"), "B");
+
+    boxes_->answer(platform::vbOK);
+    app::profil_loeschen();
+    EXPECT_EQ(state().profil, "A");
+    EXPECT_EQ(state().profil_max, 0);
+    EXPECT_EQ(ini_read("Main", "Pr_1"), "");
+    EXPECT_EQ(ini_read("Main", "Pr_act"), "A");
+    EXPECT_TRUE(app::ini_key_names("B").empty());
+    EXPECT_EQ(state().prof_caption, (std::vector<std::string>{"A"}));
+    EXPECT_EQ(state().prof_checked, (std::vector<bool>{true}));
+    EXPECT_FALSE(state().prof_loesch_enabled);
+    EXPECT_EQ(state().profil_anz, "");
+
+    // The last profile is never deleted.
+    app::profil_loeschen();
+    EXPECT_EQ(ini_read("Main", "Pr_0"), "A");
+}
+
+TEST_F(Profiles, ChooseStoresAndAppliesColumnWidths) {
+    profiles({"A", "B"}, "A");
+    ini_write("B", "col_main", std::string("100.0 200.5 "));
+    state().waypl2_widths = {1319.8f, 500.04f, 720.0f};
+    state().routen_geladen = true;
+    state().w_liste2_widths = {10.0f, 20.0f};
+    ini_write("B", "col_rou", std::string("30.0"));
+
+    app::profil_waehlen(1);
+    EXPECT_EQ(ini_read("A", "col_main"), "1319.8 500.0 720.0");
+    EXPECT_EQ(ini_read("A", "col_rou"), "10.0 20.0");
+    EXPECT_EQ(state().profil, "B");
+    EXPECT_EQ(ini_read("Main", "Pr_act"), "B");
+    EXPECT_EQ(state().prof_checked, (std::vector<bool>{false, true}));
+    EXPECT_EQ(state().profil_anz, "B");
+    EXPECT_EQ(state().waypl2_widths, (std::vector<float>{100.0f, 200.5f, 720.0f}))
+        << "numbers go to the columns while they last";
+    EXPECT_EQ(state().w_liste2_widths, (std::vector<float>{30.0f, 20.0f}));
+
+    // A profile without widths gets the standard ones.
+    state().waypl2_widths.assign(8, 1.0f);
+    ini_write("A", "col_main", std::nullopt);
+    app::profil_waehlen(0);
+    EXPECT_EQ(ini_read("B", "col_main"), "1.0 1.0 1.0 1.0 1.0 1.0 1.0 1.0");
+    EXPECT_FLOAT_EQ(state().waypl2_widths[0], 1319.8f);
+    EXPECT_FLOAT_EQ(state().waypl2_widths[5], 2124.3f);
+    EXPECT_FLOAT_EQ(state().waypl2_widths[7], 0.0f);
+}
+
+TEST_F(Profiles, OldPortMovesIntoEveryProfile) {
+    profiles({"A", "B"}, "A");
+    ini_write("Main", "Port", std::string(" 3"));
+    int16_t port = 0;
+    app::port_in_profile(port);
+    EXPECT_EQ(port, 3);
+    EXPECT_EQ(ini_read("Main", "Port"), "");
+    EXPECT_EQ(ini_read("A", "Port"), "3");
+    EXPECT_EQ(ini_read("B", "Port"), "3");
+
+    ini_write("Main", "Port", std::string(" 5"));
+    port = 100;
+    app::port_in_profile(port);
+    EXPECT_EQ(port, 100) << "a profile with a port keeps it";
+    EXPECT_EQ(ini_read("Main", "Port"), "");
+    EXPECT_EQ(ini_read("B", "Port"), "3");
+}
+
+} // namespace
