@@ -27,6 +27,7 @@ std::optional<double> file_mtime(const std::string& path);
 bool set_file_mtime(const std::string& path, double unix_seconds);
 
 // Throw platform::Error with the system's reason on failure.
+// rename_file replaces an existing file of the new name, as POSIX rename does.
 void remove_file(const std::string& path);
 void rename_file(const std::string& from, const std::string& to);
 
@@ -47,12 +48,20 @@ const std::string& program_folder();
 void set_program_folder(const std::string& dir);
 // exe_dir: the folder of the executable. Returns the chosen folder.
 std::string init_program_folder(const std::string& exe_dir);
+// The per-user folder ($XDG_CONFIG_HOME/pelmoro or ~/.config/pelmoro), created with mode 0700
+// and given copies of the regular, non-executable files of exe_dir that it lacks; "" when it
+// cannot be created. Used by init_program_folder when exe_dir is not writable.
+std::string user_program_folder(const std::string& exe_dir);
 
 // Removable or fixed medium, from the mount table: 2 removable, 3 fixed, 1 unknown path.
 int drive_type(const std::string& path);
 // Mount points of the mounted file systems worth offering to the user: the root, the home
 // folder and the mounted removable media.
 std::vector<std::string> mount_points();
+// The same, reading the given mount table (format of /proc/self/mounts) and block device
+// folder (layout of /sys/class/block) instead of the system's.
+int drive_type_in(const std::string& path, const std::string& mounts_file, const std::string& sys_class_block);
+std::vector<std::string> mount_points_in(const std::string& mounts_file, const std::string& sys_class_block);
 
 // A name lookup without regard to letter case in dir: the existing entry's name, or nullopt.
 std::optional<std::string> find_name_nocase(const std::string& dir, const std::string& name);
