@@ -57,6 +57,13 @@ std::string rotate_all(std::string_view s, int k) {
     return out;
 }
 
+// The language files are looked up in the current folder without regard to letter case
+// (a copy from another system may be named PELMORO.RES); the name itself when none exists.
+std::string local_file(const char* name) {
+    std::optional<std::string> found = platform::find_name_nocase(".", name);
+    return found ? *found : std::string(name);
+}
+
 std::string missing_text(int n) { return "Missing text " + std::to_string(n); }
 
 struct Replacement {
@@ -67,9 +74,10 @@ struct Replacement {
 // pelmoro.rep: "search TAB replacement" per line; a line without TAB deletes its search text.
 std::vector<Replacement> read_replacements() {
     std::vector<Replacement> list;
-    if (!datei_existiert(rep_file)) return list;
+    const std::string rep = local_file(rep_file);
+    if (!datei_existiert(rep)) return list;
     platform::LineReader in;
-    if (!in.open(rep_file)) throw platform::Error("File not found: pelmoro.rep");
+    if (!in.open(rep)) throw platform::Error("File pelmoro.rep cannot be read");
     std::string line;
     while (in.read_line(line)) {
         if (platform::Trim(line).empty()) continue;
@@ -115,7 +123,8 @@ void load_table() {
 
     if (!t.ever_loaded && st.command_line == res_rebuild_word) res_erzeugen();
 
-    if (!platform::file_exists(res_file)) {
+    const std::string res = local_file(res_file);
+    if (!platform::file_exists(res)) {
         platform::MsgBox("File pelmoro.res not found", platform::vbCritical);
         fatal_hook()();
         throw platform::Error("File pelmoro.res not found");
@@ -123,7 +132,7 @@ void load_table() {
 
     // The whole file is read at once, so nothing stays open when a record turns out damaged.
     platform::BinReader in;
-    if (!in.load(res_file)) throw platform::Error("File pelmoro.res cannot be read");
+    if (!in.load(res)) throw platform::Error("File pelmoro.res cannot be read");
 
     int16_t header_len = in.i16();
     if (header_len < 0) throw platform::Error("Damaged header in pelmoro.res");
@@ -346,8 +355,10 @@ void res_erzeugen() {
     AppState& st = state();
     st.txt_fehlt_melden = true;
 
-    std::optional<double> txt_time = platform::file_mtime(txt_file);
-    std::optional<double> res_time = platform::file_mtime(res_file);
+    const std::string txt = local_file(txt_file);
+    const std::string res = local_file(res_file);
+    std::optional<double> txt_time = platform::file_mtime(txt);
+    std::optional<double> res_time = platform::file_mtime(res);
     if (res_time) {
         // Without a text form there is nothing to rebuild from; the existing file stays.
         if (!txt_time || *txt_time < *res_time) return;
@@ -357,7 +368,7 @@ void res_erzeugen() {
 
     if (platform::MsgBox("File pelmoro.res updated", platform::vbOKCancel) != platform::vbOK) return;
 
-    res_build_file(txt_file, res_file, false);
+    res_build_file(txt, res, false);
     platform::Beep();
 }
 

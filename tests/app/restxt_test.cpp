@@ -287,6 +287,14 @@ TEST_F(ResTxtTest, MissingLanguageFileIsFatal) {
     EXPECT_EQ(fatal_calls_, 1);
 }
 
+TEST_F(ResTxtTest, LanguageFilesAreFoundWhateverTheirLetterCase) {
+    build_fixture("sample.txt");
+    platform::rename_file("pelmoro.res", "PELMORO.RES");
+    dir_.write("Pelmoro.Rep", "Last\tFirst\r\n");
+    EXPECT_EQ(app::res_txt(140), "First text");
+    EXPECT_TRUE(boxes_->asked.empty());
+}
+
 TEST_F(ResTxtTest, DamagedLanguageFileGivesMissingTextsWithoutMessage) {
     build_fixture("sample.txt");
     const std::string good = dir_.read("pelmoro.res");
