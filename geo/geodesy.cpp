@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/helpers.h"
+#include "geo/pos_text.h"
 #include "platform/error.h"
 #include "platform/number.h"
 
@@ -94,8 +96,8 @@ void dist_schnell(const pos_rec& target, const pos_rec& origin, float& dist, flo
     const float po = static_cast<float>(origin.lat * semi_rad);
     const float lo = static_cast<float>(origin.lon * semi_rad);
     const float dphi = pt - po;
-    const float dx = (lt - lo) * std::cos((pt + po) / 2);
-    double c = static_cast<double>(std::cos(dx)) * std::cos(dphi);
+    const float dx = static_cast<float>((lt - lo) * std::cos(static_cast<double>(pt + po) / 2));
+    double c = std::cos(static_cast<double>(dx)) * std::cos(static_cast<double>(dphi));
     dist = static_cast<float>(arccos(c) * erd_radius / state().fakt_dist);
     float b = static_cast<float>(
         atan2(std::sin(static_cast<double>(dphi)), std::tan(static_cast<double>(dx))) / deg_rad);
@@ -125,6 +127,9 @@ void dist_to_wgs_dir_rechnen(float dist, float bearing, const pos_rec& from, pos
         quot(arcsin(std::sin(static_cast<double>(c)) * std::sin(beta)), std::cos(phi1 + dphi / 2));
     double phi2 = phi1 + dphi, lam2 = lam1 + dlam;
     pol_ueberquert(phi2, lam2);
+    // Next to a pole the longitude step can be huge: bring it near the range at once, so
+    // that the loops below stay short.
+    if (std::fabs(lam2) > 64 * PI) lam2 = std::fmod(lam2, 2 * PI);
     while (lam2 > PI) lam2 -= 2 * PI;
     while (lam2 < -PI) lam2 += 2 * PI;
     pos_rec r;
@@ -168,6 +173,7 @@ void dist_to_wgs_rechnen(float dist, float bearing, const pos_rec& from, pos_rec
         dist_to_wgs_dir(dist, bearing, from, to);
         return;
     }
+    if (std::fabs(bearing) > 1e6f) bearing = std::fmod(bearing, 360.0f); // loops stay short
     while (bearing < 0) bearing += 360;
     while (bearing >= 360) bearing -= 360;
     const double beta = bearing * deg_rad;
@@ -186,7 +192,11 @@ void dist_to_wgs_rechnen(float dist, float bearing, const pos_rec& from, pos_rec
                                            std::cos(theta1) * std::cos(beta),
                                        std::sin(beta)));
         if (bearing > 180) dlam -= PI;
-        const double ta = arcsin(quot(std::sin(c) * std::sin(beta), std::sin(dlam)));
+        // Along the equator the quotient is 1 and rounding may carry it just beyond;
+        // only a real overshoot is an invalid argument.
+        double q = quot(std::sin(c) * std::sin(beta), std::sin(dlam));
+        if (std::fabs(q) > 1 && std::fabs(q) < 1 + 1e-9) q = q > 0 ? 1 : -1;
+        const double ta = arcsin(q);
         const double tb = PI - ta;
         const double aa = kurs_zu(theta1, ta, dlam);
         const double ab = kurs_zu(theta1, tb, dlam);
@@ -211,6 +221,28 @@ void dist_to_wgs(float dist, float bearing, const pos_rec& from, pos_rec& to) {
         dist_to_wgs_rechnen(dist, bearing, from, to);
     } catch (const std::exception& e) {
         platform::report_error(e, "dist_to_wgs");
+    }
+}
+
+void get_dist() {
+    auto& st = state();
+    try {
+        float d = static_cast<float>(platform::Val(app::comma_to_point(st.wp_dist)));
+        if (st.wp_massstab_akt)
+            d = static_cast<float>(d * static_cast<double>(st.massstab_vorgabe) / 1000 / st.fakt_dist);
+        const float b = static_cast<float>(platform::Val(app::comma_to_point(st.wp_bear)));
+        pos_rec p;
+        dist_to_wgs(d, b, st.wp_form_ref, p);
+        std::string zone, x, y;
+        pos_text(p, zone, x, y, 0, -1);
+        st.wp_zone = zone;
+        const auto tx = x.find('\t'), ty = y.find('\t');
+        st.wp_lon = x.substr(0, tx);
+        st.wp_lon_rel = tx == std::string::npos ? std::string() : x.substr(tx + 1);
+        st.wp_lat = y.substr(0, ty);
+        st.wp_lat_rel = ty == std::string::npos ? std::string() : y.substr(ty + 1);
+    } catch (const std::exception& e) {
+        platform::report_error(e, "get_dist");
     }
 }
 
