@@ -84,9 +84,18 @@ bool read_all_os(const std::string& os_path, std::string& data) {
     return true;
 }
 
-// The mode a newly created file gets (0666 less the process's umask).
+// The mode a newly created file gets (0666 less the process's umask). The umask is read
+// from /proc, so that it is never changed, not even for a moment, under other threads.
 mode_t new_file_mode() {
-    mode_t mask = ::umask(0);
+    std::string status;
+    if (read_all_os("/proc/self/status", status)) {
+        size_t p = status.find("\nUmask:");
+        if (p != std::string::npos) {
+            mode_t mask = static_cast<mode_t>(std::strtoul(status.c_str() + p + 7, nullptr, 8));
+            return 0666 & ~mask;
+        }
+    }
+    mode_t mask = ::umask(022);
     ::umask(mask);
     return 0666 & ~mask;
 }
@@ -114,6 +123,9 @@ bool write_atomic_os(const std::string& os_target_in, const std::string& data) {
     bool ok = write_all(fd, data);
     // Keep the old file's rights; a new file gets the usual ones.
     if (ok) ok = ::fchmod(fd, exists ? (st.st_mode & 07777) : new_file_mode()) == 0;
+    // The owner stays too where the process may set it (it may not as a normal user).
+    if (ok && exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+        (void)!::fchown(fd, st.st_uid, st.st_gid);
     if (ok) ok = ::fsync(fd) == 0;
     int e = errno;
     if (::close(fd) != 0 && ok) {
@@ -321,9 +333,12 @@ std::string current_folder() {
 bool set_current_folder(const std::string& dir) { return !dir.empty() && ::chdir(os(dir).c_str()) == 0; }
 
 const std::string& program_folder() {
-    std::string& f = program_folder_value();
-    if (f.empty()) f = current_folder();
-    return f;
+    const std::string& f = program_folder_value();
+    if (!f.empty()) return f;
+    // Not chosen yet: the current folder, without fixing it for later calls.
+    static std::string cwd;
+    cwd = current_folder();
+    return cwd;
 }
 
 void set_program_folder(const std::string& dir) { program_folder_value() = dir; }

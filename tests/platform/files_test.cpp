@@ -185,10 +185,10 @@ TEST(Files, ReadsAndWritesWholeFilesAtomically) {
     EXPECT_FALSE(read_file(dir.file("missing"), got));
 
     // a new file gets the usual rights, not those of a private temporary file
-    mode_t mask = umask(022);
+    mode_t mask = umask(027);
     ASSERT_TRUE(write_file_atomic(dir.file("new.wp"), ""));
     umask(mask);
-    EXPECT_EQ(mode_of(dir.file("new.wp")), 0644u);
+    EXPECT_EQ(mode_of(dir.file("new.wp")), 0640u);
 }
 
 TEST(Files, CurrentFolder) {
