@@ -392,3 +392,23 @@ TEST_F(Profiles, OldPortMovesIntoEveryProfile) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Profiles, DrawingSettingsFollowTheProfileWhenTheDrawingWasOpened) {
+    profiles({"A", "B"}, "A");
+    ini_write("B", "Print_head", std::string("B1"));
+    state().zeich_offen = true;
+    state().zeich_einst.druck_kopf = "XY";
+    app::profil_waehlen(1);
+    EXPECT_EQ(ini_read("A", "Print_head"), "XY") << "the old profile's settings are stored";
+    EXPECT_EQ(state().zeich_einst.druck_kopf, "B1") << "the new profile's settings are read";
+
+    state().zeich_offen = false;
+    state().zeich_einst.druck_kopf = "ZZ";
+    app::profil_waehlen(0);
+    EXPECT_EQ(ini_read("B", "Print_head"), "B1");
+    EXPECT_EQ(state().zeich_einst.druck_kopf, "ZZ");
+}
+
+} // namespace

@@ -1,0 +1,337 @@
+// The drawing settings of a profile: defaults, the value forms in the file, round trips
+// and damaged values.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/draw_settings.h"
+#include "app/ini.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "ini_fixture.h"
+#include "platform/boxes.h"
+
+namespace {
+
+using app::ini_read;
+using app::ini_write;
+using app::state;
+
+class FlagsZeich : public IniFixture {
+public:
+    FlagsZeich() {
+        state().profil = "P";
+        ini_file("[Main]\r\nPr_act=P\r\nPr_0=P\r\n[P]\r\nTime=+0\r\n");
+    }
+    app::DrawSettings& z() { return state().zeich_einst; }
+    app::ZeichStControls& p() { return state().zeich_einst.zeich_st; }
+    void set(const std::string& key, const std::string& value) { ini_write("P", key, value); }
+};
+
+TEST_F(FlagsZeich, DefaultsFromAnEmptyProfile) {
+    app::flags_zeich_read();
+    EXPECT_EQ(z().k_max, 4);
+    EXPECT_EQ(p().zeigen_k_best4.caption, app::res_txt(5926, 4));
+    EXPECT_NE(p().zeigen_k_best4.caption.find('4'), std::string::npos);
+    EXPECT_TRUE(z().track_teilen);
+    EXPECT_FALSE(z().datei_trackdatum);
+    EXPECT_EQ(z().trim_beim_lesen, 0);
+    EXPECT_FALSE(z().trackname_datei);
+    EXPECT_TRUE(p().tr_split);
+    EXPECT_EQ(p().Zeigen_wn.value, 1);
+    EXPECT_EQ(p().zeigen_wd.value + p().zeigen_wss.value + p().Zeigen_ws.value +
+                  p().zeigen_wkd.value + p().zeigen_wc.value + p().zeigen_wk.value +
+                  p().zeigen_wm.value,
+              0);
+    EXPECT_EQ(z().zeich_bedien, 3);
+    EXPECT_EQ(z().pos_anzeige, 0);
+    EXPECT_EQ(p().weich.value, 1) << "an empty Chart4 means smooth";
+    EXPECT_EQ(z().web_modus, 0);
+    EXPECT_FALSE(p().OSM_Rahmen_visible);
+    EXPECT_EQ(z().intervall_wert, (std::array<std::string, 5>{"10", "30", "30", "30", "100"}));
+    EXPECT_EQ(p().tr_interv.list_index, 0);
+    EXPECT_EQ(p().play_speed.list_index, 2);
+    EXPECT_EQ(p().rec_interv.list_index, 3);
+    EXPECT_EQ(p().Hell.value, 0);
+    EXPECT_EQ(z().lfarbe_schwellen[1][0], "30");
+    EXPECT_EQ(z().lfarbe_schwellen[2][1], "");
+    EXPECT_EQ(z().lfarbe_farbe[5], (std::array<int16_t, 3>{3, 2, 4}));
+    EXPECT_EQ(p().Lfarbe_sel.list_index, -1) << "the built-in table selects nothing";
+    EXPECT_EQ(z().font_size[0], 8);
+    EXPECT_EQ(z().font_size[10], -12);
+    EXPECT_EQ(z().font_size[11], 12);
+    EXPECT_EQ(z().font_size[20], 4);
+    EXPECT_EQ(z().proj_wahl, 0);
+    EXPECT_EQ(z().druck_kopf, "A");
+    EXPECT_FALSE(p().Rahmen_diag_visible);
+    EXPECT_EQ(p().zeigen_diag.back_color, state().liste_farbe);
+    EXPECT_TRUE(boxes_->asked.empty());
+}
+
+TEST_F(FlagsZeich, SingleKeys) {
+    struct Case {
+        const char* what;
+        const char* key;
+        const char* value;
+        std::function<void(FlagsZeich&)> check;
+    };
+    const Case cases[] = {
+        {"K_MAX 0 means 4", "K_MAX", " 0", [](FlagsZeich& t) { EXPECT_EQ(t.z().k_max, 4); }},
+        {"K_MAX 7", "K_MAX", " 7",
+         [](FlagsZeich& t) {
+             EXPECT_EQ(t.z().k_max, 7);
+             EXPECT_EQ(t.p().zeigen_k_best4.caption, app::res_txt(5926, 7));
+         }},
+        {"tracks_split items", "tracks_split", "0 -1 2 -1",
+         [](FlagsZeich& t) {
+             EXPECT_FALSE(t.z().track_teilen);
+             EXPECT_TRUE(t.z().datei_trackdatum);
+             EXPECT_EQ(t.z().trim_beim_lesen, 2);
+             EXPECT_TRUE(t.z().trackname_datei);
+             EXPECT_TRUE(t.p().tr_zeit[0]);
+             EXPECT_TRUE(t.p().tr_name);
+             EXPECT_TRUE(t.p().tr_trim[2]);
+             EXPECT_FALSE(t.p().tr_trim[0]);
+         }},
+        {"Chart4 item 7 0 checks smooth", "Chart4", "0 0 0 0 0 1 0 0",
+         [](FlagsZeich& t) {
+             EXPECT_EQ(t.p().weich.value, 1);
+             EXPECT_TRUE(t.p().gesamt_k.enabled);
+         }},
+        {"Chart4 item 7 1 unchecks smooth", "Chart4", "0 0 0 0 0 0 1 0",
+         [](FlagsZeich& t) {
+             EXPECT_EQ(t.p().weich.value, 0);
+             EXPECT_FALSE(t.p().gesamt_k.enabled);
+         }},
+        {"web map 2", "Chart4", "0 0 0 0 0 1 1 2",
+         [](FlagsZeich& t) {
+             EXPECT_EQ(t.z().web_modus, 2);
+             EXPECT_EQ(t.z().web_name, "Google maps");
+             EXPECT_EQ(t.p().OSM_Rahmen_caption, "Google maps");
+             EXPECT_TRUE(t.p().OSM_Rahmen_visible);
+             EXPECT_FALSE(t.p().zeigen_k_best.visible);
+             EXPECT_FALSE(t.p().zeigen_k_best4.visible);
+             EXPECT_TRUE(t.p().Karte_OSM[1]);
+             EXPECT_FALSE(t.p().gesamt_k.enabled);
+             EXPECT_EQ(t.p().OSM_Web_do_caption, "Google maps " + app::res_txt(6546));
+         }},
+        {"web map 1", "Chart4", "0 0 0 0 0 0 0 1",
+         [](FlagsZeich& t) {
+             EXPECT_EQ(t.z().web_name, "OSM");
+             EXPECT_TRUE(t.p().Karte_OSM[0]);
+         }},
+        {"Map_bri in range", "Map_bri", " -2", [](FlagsZeich& t) { EXPECT_EQ(t.p().Hell.value, -2); }},
+        {"Map_bri out of range leaves it", "Map_bri", " 99",
+         [](FlagsZeich& t) { EXPECT_EQ(t.p().Hell.value, 1); }},
+        {"Font_size item 11 is stored negated", "Font_size",
+         " 9 8 8 8 6 5 6 6 6 6 12 12 2 2 1 3 1 0 0 0 0 5 1",
+         [](FlagsZeich& t) {
+             EXPECT_EQ(t.z().font_size[0], 9);
+             EXPECT_EQ(t.z().font_size[10], -12);
+             EXPECT_EQ(t.z().font_size[20], 4) << "0 becomes 4";
+             EXPECT_EQ(t.z().font_size[21], 5);
+             EXPECT_EQ(t.z().proj_wahl, 1);
+         }},
+        {"Diag_limits of the selected quantity", "Diag_limits", "0 100$1$-5 5$0$a$1$b$0$",
+         [](FlagsZeich& t) {
+             EXPECT_EQ(t.z().diag_grenze_text[1], "-5 5");
+             EXPECT_EQ(t.z().diag_grenze_an[2], 1);
+             EXPECT_EQ(t.p().zeigen_diag_sval, "0 100");
+             EXPECT_EQ(t.p().zeigen_diag_s.value, 1);
+         }},
+        {"Map_levels with four modes gets the fifth", "Map_levels",
+         " 2,30,60, 3, 5, 4,500,, 3, 4, 6,-5,5, 3, 2, 4,-4,4, 1, 2, 3,",
+         [](FlagsZeich& t) {
+             EXPECT_EQ(t.p().Lfarbe_sel.list_index, 2);
+             EXPECT_EQ(t.p().Lfarbe_schwelle, (std::array<std::string, 2>{"500", ""}));
+             EXPECT_EQ(t.z().lfarbe_schwellen[4][0], "-4");
+             EXPECT_EQ(t.z().lfarbe_farbe[4], (std::array<int16_t, 3>{1, 2, 3}));
+             EXPECT_EQ(t.z().lfarbe_schwellen[5], (std::array<std::string, 2>{"100", "130"}));
+             EXPECT_EQ(t.z().lfarbe_farbe[5], (std::array<int16_t, 3>{3, 2, 4}));
+         }},
+        {"Map_levels mode out of range counts as 0", "Map_levels", " 9,1,2, 1, 1, 1,",
+         [](FlagsZeich& t) { EXPECT_EQ(t.p().Lfarbe_sel.list_index, 0); }},
+        {"Print_head", "Print_head", "ABD1", [](FlagsZeich& t) { EXPECT_EQ(t.z().druck_kopf, "ABD1"); }},
+    };
+    for (const auto& c : cases) {
+        ini_file("[P]\r\n");
+        set(c.key, c.value);
+        state().zeich_einst = app::DrawSettings{};
+        p().Hell.value = 1;
+        p().zeigen_diag_y.list_index = 0;
+        app::flags_zeich_read();
+        SCOPED_TRACE(c.what);
+        c.check(*this);
+        EXPECT_TRUE(boxes_->asked.empty());
+    }
+}
+
+TEST_F(FlagsZeich, MapFlagsOnlyWithTheBestMapOptions) {
+    set("map_flags", " 1  1");
+    z().best_karte_opt = {0, 5};
+    app::flags_zeich_read();
+    EXPECT_EQ(z().best_karte_opt, (std::array<int16_t, 2>{0, 5})) << "not read";
+    ini_write("P", "map_flags", std::nullopt);
+    app::flags_zeich_write();
+    EXPECT_EQ(ini_read("P", "map_flags"), "") << "not written";
+
+    ini_write("Main", "map_options", std::string("yes"));
+    set("map_flags", " 1  0");
+    app::flags_zeich_read();
+    EXPECT_EQ(z().best_karte_opt, (std::array<int16_t, 2>{1, 0}));
+    EXPECT_TRUE(p().best_plac[0]);
+    EXPECT_FALSE(p().best_plac[1]);
+    z().best_karte_opt = {0, 1};
+    app::flags_zeich_write();
+    EXPECT_EQ(ini_read("P", "map_flags"), "0  1");
+}
+
+TEST_F(FlagsZeich, WrittenForms) {
+    app::flags_zeich_read();
+    state().speed_mittel = 2;
+    state().vorne_modus = 1;
+    state().vorne_edit = true;
+    set("Chart3", "1 1 3 7 2 1 0 1 1");
+    app::flags_zeich_read();
+    app::flags_zeich_write();
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"K_MAX", "4"},
+        {"tracks_split", "-1 0 0 0"},
+        {"Chart1", "0 0 0 0 0 0 1 0"},
+        {"Chart2", "0 0 0 0 0 0 0"},
+        {"Chart3", "1 1 3 0 2 1 0 1 1"},
+        {"Chart4", "0 0 0 0 0 0 0 0"},
+        {"Chart_t", "10 0 30 0 30 0 30 0 100 0 0"},
+        {"Diag", "0 0 0 0 0 0 0"},
+        {"Map_bri", "0"},
+        {"Map_play", "2"},
+        {"Map_rec", "3"},
+        {"Map_levels", "-1,30,60, 3, 5, 4,500,, 3, 4, 6,-5,5, 3, 2, 4,-5,5, 3, 2, 4,100,130, 3, 2, 4,"},
+        {"Diag_limits", "$0$$0$$0$$0$"},
+        {"Font_size", "8 8 8 8 6 5 6 6 6 6 12 12 2 2 1 3 1 0 0 0 4 4 0"},
+        {"Print_head", "A"},
+        {"st_options3", "26"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ini_read("P", c.key), c.value) << c.key;
+    // The file itself keeps the leading blanks of the single numbers.
+    EXPECT_NE(ini_text().find("K_MAX= 4\r\n"), std::string::npos) << ini_text();
+    EXPECT_NE(ini_text().find("Chart1=0 0 0 0 0 0 1 0 \r\n"), std::string::npos) << ini_text();
+    EXPECT_TRUE(p().g_mitt[2] && !p().g_mitt[0]);
+    EXPECT_TRUE(p().st_sel[1] && !p().st_sel[0] && p().st_sel[4]);
+}
+
+TEST_F(FlagsZeich, EverythingRoundTrips) {
+    ini_write("Main", "map_options", std::string("yes"));
+    set("K_MAX", " 6");
+    set("tracks_split", "0 -1 1 -1");
+    set("map_flags", " 1  1");
+    set("Diag_limits", "0 500$1$$0$-10 10$1$x$0$");
+    set("Chart1", "1 0 1 0 1 0 1 0 ");
+    set("Chart2", "0 1 0 1 0 1 2 ");
+    set("Chart3", "1 0 2 0 1 0 1 0 1");
+    set("Chart4", "1 1 0 1 0 1 0 0");
+    set("Chart_t", "5 1 1:00 2 2 0 3 1 50 2 3");
+    set("Diag", "2 1 1 1 0 1 0");
+    set("Map_bri", " 3");
+    set("Map_play", " 4");
+    set("Map_rec", " 1");
+    set("Map_levels", " 3,31,61, 1, 2, 3,501,, 4, 5, 6,-6,6, 1, 1, 1,-7,7, 2, 2, 2,101,131, 6, 5, 4,");
+    set("Font_size", " 7 8 9 8 6 5 6 6 6 6 14 12 2 2 1 3 1 0 0 0 4 5 2");
+    set("Print_head", "AB");
+    set("st_options3", " 31");
+    const char* keys[] = {"K_MAX", "tracks_split", "map_flags", "Diag_limits", "Chart1", "Chart2",
+                          "Chart3", "Chart4", "Chart_t", "Diag", "Map_bri", "Map_play", "Map_rec",
+                          "Map_levels", "Font_size", "Print_head"};
+    std::vector<std::string> before;
+    for (const char* k : keys) before.push_back(ini_read("P", k));
+
+    p().zeigen_diag_y.list_index = 2;
+    app::flags_zeich_read();
+    EXPECT_EQ(z().font_size[10], -14);
+    EXPECT_EQ(p().zeigen_diag_sval, "-10 10");
+    app::flags_zeich_write();
+    for (size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(ini_read("P", keys[i]), before[i]) << keys[i];
+
+    // Reading the written values again gives the same state.
+    app::DrawSettings first = z();
+    app::flags_zeich_read();
+    app::flags_zeich_write();
+    for (size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(ini_read("P", keys[i]), before[i]) << keys[i];
+    EXPECT_EQ(z().lfarbe_schwellen, first.lfarbe_schwellen);
+    EXPECT_EQ(z().lfarbe_farbe, first.lfarbe_farbe);
+    EXPECT_EQ(z().font_size, first.font_size);
+    EXPECT_TRUE(boxes_->asked.empty());
+}
+
+TEST_F(FlagsZeich, ObsoleteMapValsDeleted) {
+    set("Map_vals", "1 2 3");
+    app::flags_zeich_read();
+    EXPECT_EQ(ini_read("P", "Map_vals"), "");
+}
+
+TEST_F(FlagsZeich, DrawingWindowControls) {
+    struct Case {
+        const char* chart3;
+        bool pos0, pos1, pos_visible, zoom0, zoom1, zb0, zb1, scroll;
+    };
+    const Case cases[] = {
+        {"0 0 0 0 0", false, false, false, false, false, false, false, false},
+        {"0 0 1 0 1", true, false, true, true, false, true, false, true},
+        {"0 0 2 0 2", false, true, true, false, true, true, true, false},
+        {"0 0 3 0 0", false, false, false, true, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        set("Chart3", c.chart3);
+        z().zeich_status = 1;
+        app::flags_zeich_read();
+        const auto& w = z().zeich;
+        SCOPED_TRACE(c.chart3);
+        EXPECT_EQ(w.pos_zeig[0], c.pos0);
+        EXPECT_EQ(w.pos_zeig[1], c.pos1);
+        EXPECT_EQ(w.pos_visible, c.pos_visible);
+        EXPECT_EQ(w.zoom_zeig[0], c.zoom0);
+        EXPECT_EQ(w.zoom_zeig[1], c.zoom1);
+        EXPECT_EQ(w.Zoomb_visible[0], c.zb0);
+        EXPECT_EQ(w.Zoomb_visible[1], c.zb1);
+        EXPECT_EQ(w.Zoomb_visible[2], c.zb1);
+        EXPECT_EQ(w.Scrollx_visible, c.scroll);
+        EXPECT_EQ(w.Scrolly_visible, c.scroll);
+    }
+}
+
+TEST_F(FlagsZeich, DamagedValuesEndWithAMessage) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Chart1", "5 0 0", "Invalid property value in flags_zeich_read"},
+        {"Font_size", "99999", "Overflow in flags_zeich_read"},
+        {"Diag", "-7", "Invalid property value in flags_zeich_read"},
+        {"Chart_t", "1 1 1 1 1 1 1 1 1 1 \x01\xff\x80", ""},
+    };
+    for (const auto& c : cases) {
+        ini_file("[P]\r\n");
+        set(c.key, c.value);
+        z().druck_kopf = "unchanged";
+        boxes_->asked.clear();
+        if (*c.message) boxes_->answer(platform::vbOK);
+        app::flags_zeich_read();
+        if (*c.message) {
+            ASSERT_EQ(boxes_->asked.size(), 1u) << c.key;
+            EXPECT_EQ(boxes_->asked[0].text, c.message);
+            EXPECT_EQ(boxes_->asked[0].flags & platform::vbCritical, platform::vbCritical);
+            EXPECT_EQ(z().druck_kopf, "unchanged") << "the remaining keys are not read";
+        } else {
+            EXPECT_TRUE(boxes_->asked.empty()) << c.key;
+            EXPECT_EQ(z().druck_kopf, "A");
+        }
+    }
+}
+
+} // namespace
