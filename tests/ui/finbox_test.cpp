@@ -103,7 +103,7 @@ TEST(FInBox, WindowFilledFromTheArguments) {
         EXPECT_EQ(b->Label2->text(), QString("note"));
         EXPECT_EQ(b->Label1->textFormat(), Qt::PlainText);
         EXPECT_FALSE(b->Text2->isVisible());
-        EXPECT_TRUE(b->Text1->hasFocus());
+        EXPECT_EQ(b->focusWidget(), b->Text1);
         EXPECT_EQ(b->Text1->selectedText(), QString("proposal"));
         EXPECT_TRUE(b->OKButton->isDefault());
         b->OKButton->click();

@@ -78,6 +78,7 @@ void FInBox::Text2_Change() {
 
 void FInBox::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    activateWindow();
     Text1->setFocus(Qt::OtherFocusReason);
     Text1->selectAll();
 }
