@@ -12,6 +12,7 @@
 #include "platform/locale.h"
 #include "platform/number.h"
 #include "platform/textfile.h"
+#include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
 
@@ -510,6 +511,19 @@ TEST_F(ResTxtTest, ShippedTextFormBuildsWithUniqueAscendingNumbers) {
         }
     }
     EXPECT_TRUE(boxes_->asked.empty());
+}
+
+TEST(ShippedTexts, LoadedOnceTheyServeEveryFolder) {
+    testsupport::ScriptedBoxesScope boxes;
+    app::reset_state();
+    testsupport::load_shipped_texts();
+    testsupport::TempDir elsewhere; // no language file here
+    testsupport::CurrentFolderScope here(elsewhere.path());
+    EXPECT_EQ(app::res_txt(1520).substr(0, 8), "The file");
+    EXPECT_EQ(app::res_txt(1010, "Datum.ini", "/x"), "File Datum.ini not found in folder /x");
+    EXPECT_TRUE(boxes->asked.empty());
+    app::res_txt_reset();
+    app::reset_state();
 }
 
 } // namespace
