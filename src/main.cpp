@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/text.h"
+#include "ui/main/finbox.h"
 #include "ui/main/form1.h"
 #include "ui/main/qt_boxes.h"
 
@@ -37,6 +38,7 @@ std::string command_line_text(int argc, char** argv) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     platform::set_boxes(std::make_unique<ui::QtBoxes>());
+    ui::FinboxScope finbox_scope; // the input box window goes before the application
     platform::locale_from_system();
     platform::set_app_title("PELmoro");
 

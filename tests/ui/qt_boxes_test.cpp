@@ -1,0 +1,114 @@
+// The Qt message and input boxes, driven offscreen: buttons, results, plain text, code page.
+#include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "platform/boxes.h"
+#include "platform/error.h"
+#include "ui/main/qt_boxes.h"
+
+namespace {
+
+// Runs f on the modal box once it shows; the polling timer deletes itself afterwards.
+void when_modal(std::function<void(QWidget*)> f) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, f] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) return;
+        timer->stop();
+        timer->deleteLater();
+        f(w);
+    });
+    timer->start();
+}
+
+void click(QWidget* box, QMessageBox::StandardButton b) {
+    auto* mb = qobject_cast<QMessageBox*>(box);
+    ASSERT_NE(mb, nullptr);
+    ASSERT_NE(mb->button(b), nullptr);
+    mb->button(b)->click();
+}
+
+TEST(QtBoxes, ButtonsGiveTheirResults) {
+    struct Case {
+        int flags;
+        QMessageBox::StandardButton press;
+        int result;
+    };
+    const Case cases[] = {
+        {platform::vbOKOnly, QMessageBox::Ok, platform::vbOK},
+        {platform::vbOKCancel, QMessageBox::Cancel, platform::vbCancel},
+        {platform::vbYesNo | platform::vbQuestion, QMessageBox::No, platform::vbNo},
+        {platform::vbYesNoCancel, QMessageBox::Yes, platform::vbYes},
+        {platform::vbYesNoCancel | platform::vbCritical, QMessageBox::Cancel, platform::vbCancel},
+        {platform::vbRetryCancel, QMessageBox::Retry, platform::vbRetry},
+        {platform::vbAbortRetryIgnore, QMessageBox::Ignore, platform::vbIgnore},
+    };
+    ui::QtBoxes boxes;
+    for (const auto& c : cases) {
+        when_modal([&](QWidget* w) { click(w, c.press); });
+        EXPECT_EQ(boxes.msg_box("question", c.flags, "t"), c.result) << c.flags;
+    }
+}
+
+TEST(QtBoxes, EscapeGivesCancelOrNo) {
+    ui::QtBoxes boxes;
+    struct Case {
+        int flags;
+        int result;
+    };
+    for (const Case c : {Case{platform::vbYesNoCancel, platform::vbCancel},
+                         Case{platform::vbYesNo, platform::vbNo},
+                         Case{platform::vbOKCancel, platform::vbCancel}}) {
+        when_modal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+        EXPECT_EQ(boxes.msg_box("q", c.flags, ""), c.result) << c.flags;
+    }
+}
+
+TEST(QtBoxes, TextIsPlainAndConvertedFromTheCodePage) {
+    ui::QtBoxes boxes;
+    QString shown, title;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    when_modal([&](QWidget* w) {
+        auto* mb = qobject_cast<QMessageBox*>(w);
+        shown = mb->text();
+        title = mb->windowTitle();
+        format = mb->textFormat();
+        icon = mb->icon();
+        mb->button(QMessageBox::Ok)->click();
+    });
+    // "<b>" must stay visible text; 0x80 is the euro sign, 0xFC is u umlaut.
+    boxes.msg_box("<b>M\xFC" "nchen \x80", platform::vbCritical, "");
+    EXPECT_EQ(shown, QString::fromUtf8("<b>M\u00fcnchen \u20ac"));
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(title, QString::fromUtf8(platform::app_title().c_str()));
+}
+
+TEST(QtBoxes, InputBoxReturnsTextOrEmptyOnCancel) {
+    ui::QtBoxes boxes;
+    when_modal([](QWidget* w) {
+        auto* dlg = qobject_cast<QInputDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->textValue(), QString("preset"));
+        dlg->setTextValue(QString::fromUtf8("Z\u00fcrich"));
+        dlg->accept();
+    });
+    EXPECT_EQ(boxes.input_box("Name?", "t", "preset"), "Z\xFCrich");
+
+    when_modal([](QWidget* w) { qobject_cast<QInputDialog*>(w)->reject(); });
+    EXPECT_EQ(boxes.input_box("Name?", "t", "preset"), "");
+}
+
+} // namespace
