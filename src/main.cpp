@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     platform::set_current_folder(folder);
 
     // The first lookup loads the language file (and ends the program when it is missing).
-    app::res_txt(1);
+    app::res_txt(12);
 
     ui::Form1 form1;
     form1.show();
