@@ -196,6 +196,9 @@ TEST_F(Times, TimeTextByKindAndModeUnderBothLocales) {
         {back, 2, "2005-07-01"},
         {back, 3, "1974-07-01 19:59"},
         {back, 4, "1974-07-01"},
+        // The most negative value cannot be negated as a 32-bit number.
+        {-2147483647 - 1, 0, "2058-01-18"},
+        {-2147483647 - 1, 3, "1921-12-12 15:45"},
     };
     for (char dec : {'.', ','}) {
         platform::locale().decimal = dec;
@@ -224,6 +227,7 @@ TEST_F(Times, TimeKindAndLocalTime) {
     EXPECT_EQ(app::time_kind_text(86400 * 9 + 1), app::res_txt(1620));
     EXPECT_EQ(app::time_kind_text(86400 * 9 + 2), app::res_txt(1630));
     EXPECT_EQ(app::time_kind_text(2147483647), app::res_txt(1630));
+    EXPECT_EQ(app::time_kind_text(-2147483647 - 1), app::res_txt(1600) + " (11648)");
 
     app::state().zeitzone_liste = "+1 L3 L10";
     const int32_t t = 5661 * 86400 + 12 * 3600;  // 2005-07-01 12:00 UTC
