@@ -286,3 +286,39 @@ TEST_F(Symbols, WpSymbolListFollowsTheFileOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// The shipped tables load without a message, keep their codes below 256 (the low byte of a
+// waypoint's mode and symbol), and can be looked up by their GPX names.
+TEST(ShippedSymbolTables, LoadAndLookUp) {
+    testsupport::CurrentFolderScope cwd(std::string(PELMORO_TEST_DATA) + "/../../data");
+    testsupport::ScriptedBoxesScope boxes;
+    for (int16_t set = 1; set <= 4; ++set) {
+        app::reset_state();
+        app::state().gps_symbolsatz = set;
+        int32_t lines = 0;
+        for (;; ++lines) {
+            int32_t code = app::symb_ext(lines, 31).num;
+            if (code < 0) break;
+            EXPECT_LT(code, 256) << set;
+            EXPECT_EQ(code, lines) << set;
+            std::string name = app::symb_ext(code, 12).text;
+            std::string alias = app::symb_ext(code, 13).text;
+            EXPECT_FALSE(name.empty()) << set << " " << code;
+            EXPECT_EQ(app::symb_ext(-13, alias).num, code) << set << " " << alias;
+            EXPECT_EQ(app::symb_ext(app::symb_ext(code, 2).num, 32).num, code) << set << " " << name;
+        }
+        EXPECT_GE(lines, 16) << set;
+    }
+    // The Garmin set carries the receiver's numbers.
+    app::reset_state();
+    app::state().gps_symbolsatz = 2;
+    EXPECT_EQ(app::symb_ext(app::symb_ext(0x2000, 32).num, 13).text, "Interstate Hwy");
+    EXPECT_EQ(app::symb_ext(app::symb_ext(18, 32).num, 13).text, "Waypoint");
+    EXPECT_EQ(app::symb_ext(app::symb_ext(-13, std::string("geocache found")).num, 2).num, 8256);
+    EXPECT_TRUE(boxes->asked.empty());
+    app::reset_state();
+}
+
+} // namespace
