@@ -1,0 +1,543 @@
+#include "model/list_rows.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "app/helpers.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "app/symbols.h"
+#include "app/times.h"
+#include "geo/geodesy.h"
+#include "geo/pos_text.h"
+#include "geo/segment.h"
+#include "model/standins.h"
+#include "model/waypoints.h"
+#include "platform/boxes.h"
+#include "platform/error.h"
+#include "platform/events.h"
+#include "platform/number.h"
+#include "platform/text.h"
+
+namespace model {
+
+namespace {
+
+constexpr int key_col = 7;                 // the hidden sort-key column
+constexpr const char* deg_sign = "\xB0";
+constexpr const char* prefix_marked = "* ";
+constexpr const char* prefix_unmarked = "\xB7 ";
+constexpr int32_t leg_route_start = 2000000000;
+constexpr int32_t leg_end = 2000000001;
+
+// Sets the pointer to the hourglass for the lifetime of the guard.
+struct Hourglass {
+    Hourglass() {
+        if (standin().hourglass) standin().hourglass(true);
+    }
+    ~Hourglass() {
+        if (standin().hourglass) standin().hourglass(false);
+    }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+geo::pos_rec pos_of(const wayp_rec& w) { return geo::pos_rec{w.lat, w.lon}; }
+
+int16_t current_order() { return standin().form1.sort; }
+
+std::string distance_pattern_text(float m) { return app::format_sig3(m, true); }
+
+// Text, tooltip and key of a distance-like value m (orders 6, 11, 12).
+void distance_value(SpalteParts& p, float m, const std::string& nk, bool with_key) {
+    p.text = distance_pattern_text(m);
+    p.tooltip = p.text;
+    if (with_key) p.key = platform::Format(m, "00000000.000") + nk;
+}
+
+// Smallest distance between waypoint i and every other waypoint; 0 when there is none.
+float nearest_waypoint(int32_t i) {
+    const ModelState& s = state();
+    const geo::pos_rec pi = pos_of(s.wayp[i]);
+    float m = 1000000000.0f;
+    for (int32_t j = 0; j <= s.wayp_max; ++j) {
+        if (j == i) continue;
+        float d = 0;
+        int16_t b = 0;
+        geo::dist_int(pos_of(s.wayp[j]), pi, d, b);
+        if (d < m) m = d;
+    }
+    return m == 1000000000.0f ? 0.0f : m;
+}
+
+// The leg table of order 11, built anew from route_spalte_auswahl when that is not empty.
+void build_route_legs() {
+    ModelState& s = state();
+    if (s.route_spalte_auswahl.empty()) return;
+    // First (lowest) index of each key, compared exactly.
+    std::unordered_map<std::string, int32_t> first;
+    first.reserve(static_cast<size_t>(s.wayp_max + 1));
+    for (int32_t j = 0; j <= s.wayp_max; ++j) first.emplace(wayp_key(j), j);
+    std::vector<geo::pos_rec>& t = s.route_legs;
+    t.clear();
+    for (int32_t r = 0; r <= s.route_max; ++r) {
+        if (static_cast<size_t>(r) >= s.route_spalte_auswahl.size() ||
+            s.route_spalte_auswahl[r] != '1')
+            continue;
+        std::string keys = s.route[r].keys;
+        if (std::count(keys.begin(), keys.end(), '$') < 2) continue;
+        t.push_back(geo::pos_rec{leg_route_start, 0});
+        while (!keys.empty()) {
+            size_t d = keys.find('$');
+            std::string k = keys.substr(0, d);
+            keys = d == std::string::npos ? std::string() : keys.substr(d + 1);
+            auto it = first.find(k);
+            if (it != first.end()) t.push_back(pos_of(s.wayp[it->second]));
+        }
+    }
+    t.push_back(geo::pos_rec{leg_end, 0});
+    s.route_legs_built = true;
+    s.route_spalte_auswahl.clear();
+}
+
+float route_distance(int32_t i) {
+    build_route_legs();
+    const ModelState& s = state();
+    if (!s.route_legs_built) return 0;
+    const geo::pos_rec p = pos_of(s.wayp[i]);
+    float m = 10000;
+    const auto& t = s.route_legs;
+    for (size_t n = 1; n < t.size(); ++n) {
+        const geo::pos_rec& a = t[n - 1];
+        const geo::pos_rec& b = t[n];
+        if (a.lat >= leg_route_start || b.lat >= leg_route_start) continue;
+        float d = geo::abstand_strecke(b, a, p);
+        if (d < m) m = d;
+    }
+    return m == 10000 ? 0.0f : m;
+}
+
+float track_distance(int32_t i) {
+    const Standins& st = standin();
+    const geo::pos_rec p = pos_of(state().wayp[i]);
+    float m = 10000;
+    int32_t best = 0;
+    auto look = [&](int32_t j) {
+        float d = 0;
+        int16_t b = 0;
+        const trackp_rec& t = st.trackp[static_cast<size_t>(j)];
+        geo::dist_int(geo::pos_rec{t.lat, t.lon}, p, d, b);
+        if (d < m) {
+            m = d;
+            best = j;
+        }
+    };
+    for (int32_t j = 0; j <= st.trackp_max; j += 10) look(j);
+    const int32_t from = std::max(best - 100, 0);
+    const int32_t to = std::min(best + 100, st.trackp_max);
+    for (int32_t j = from; j <= to; ++j) look(j);
+    return m == 10000 ? 0.0f : m;
+}
+
+// Route numbers (from 1) whose key list holds waypoint i, separated by ",".
+std::string route_numbers(int32_t i) {
+    const ModelState& s = state();
+    const std::string find = "$" + wayp_key(i) + "$";
+    std::string out;
+    for (int32_t r = 0; r <= s.route_max; ++r) {
+        if (("$" + s.route[r].keys).find(find) == std::string::npos) continue;
+        if (!out.empty()) out += ",";
+        out += std::to_string(r + 1);
+    }
+    return out;
+}
+
+void column4(SpalteParts& p, int32_t i, int16_t so, const std::string& nk, bool with_key) {
+    const wayp_rec& w = state().wayp[i];
+    const Standins& st = standin();
+    p.header = st.einheit_dist_text;
+    switch (so) {
+    case 5: {
+        p.text = platform::Format(w.bearing, "000") + deg_sign + "  " + platform::Format(w.dist, "0.00");
+        p.tooltip = p.text;
+        if (with_key) p.key = platform::Format(w.bearing, "000") + nk;
+        break;
+    }
+    case 6:
+        distance_value(p, nearest_waypoint(i), nk, with_key);
+        break;
+    case 10: {
+        p.text = route_numbers(i);
+        p.tooltip = p.text;
+        if (with_key) p.key = app::pad_left(p.text.empty() ? std::string(20, '-') : p.text, 20, " ") + nk;
+        p.header = app::res_txt(1450);
+        break;
+    }
+    case 11:
+        distance_value(p, route_distance(i), nk, with_key);
+        break;
+    case 12:
+        distance_value(p, track_distance(i), nk, with_key);
+        break;
+    case 13: {
+        const int pr = std::max<int>(w.prox, 0);
+        const double t = pr / 10.0;
+        p.text = pr == 0 ? std::string("-.-") : platform::Format(t, "##0.0");
+        p.tooltip = p.text;
+        // The number is padded in the key so that 5.0 km sorts before 12.0 km.
+        if (with_key) p.key = (pr == 0 ? std::string("'''") : platform::Format(t, "0000.0")) + nk;
+        p.header = "Prox";
+        break;
+    }
+    default: {
+        // Distance and bearing from the reference point.
+        p.text = distance_pattern_text(w.dist);
+        p.tooltip = platform::Format(w.bearing, "000") + deg_sign + "  " + p.text;
+        if (with_key) p.key = platform::Format(w.dist, "00000000.000") + nk;
+        break;
+    }
+    }
+}
+
+} // namespace
+
+int sort_order_column(int order) {
+    static constexpr int cols[sort_orders] = {0, 3, 1, 2, 4, 4, 4, 6, 5, 5, 4, 4, 4, 4};
+    if (order < 0 || order >= sort_orders) return -1;
+    return cols[order];
+}
+
+std::string name_key(const std::string& name) {
+    const std::string s = platform::UCase(name);
+    std::string out;
+    out.reserve(s.size() + 4);
+    size_t from = 0;
+    while (from < s.size()) {
+        size_t d = s.find('-', from);
+        if (d == std::string::npos) d = s.size();
+        out.append(s, from, d - from);
+        out += ' ';
+        from = d + 1;
+    }
+    return out;
+}
+
+std::string row_key(int32_t i) { return "I" + std::to_string(i); }
+
+SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert) {
+    const ModelState& s = state();
+    const Standins& st = standin();
+    const app::AppState& as = app::state();
+    const wayp_rec& w = s.wayp.at(static_cast<size_t>(i));
+    const int16_t so = current_order();
+    const bool with_key = sort_order_column(so) == k;
+    const std::string nk = name_key(w.name);
+    std::string prefix;
+    if (st.form1.sort_oben != 0) prefix = markiert ? prefix_marked : prefix_unmarked;
+
+    SpalteParts p;
+    switch (k) {
+    case 0:
+        p.text = prefix + (as.gps_zeichensatz > -2 ? platform::UCase(w.name) : w.name);
+        p.tooltip = p.text;
+        if (with_key) p.key = nk;
+        p.header = app::res_txt(1650);
+        break;
+    case 1:
+        p.text = as.gps_zeichensatz > -2 ? platform::LCase(w.comment) : w.comment;
+        p.tooltip = p.text;
+        if (with_key) p.key = w.comment.empty() ? nk : " " + w.comment + nk;
+        p.header = app::res_txt(180);
+        break;
+    case 2:
+        if (w.alt != alt_none) {
+            p.text = platform::Format(static_cast<float>(w.alt) / st.fakt_hoehe, "0 ");
+            p.tooltip = p.text + st.einheit_hoehe_text;
+            if (with_key) p.key = platform::Format(static_cast<int32_t>(w.alt) + 32768, "000000") + nk;
+        } else {
+            p.text = " ";
+            if (with_key) p.key = "999999";
+        }
+        p.header = app::res_txt(2345);
+        break;
+    case 3:
+        if (as.gps_symbolsatz != 0) {
+            static const std::string marks = " '\"";
+            const std::string mark = w.mode >= 0 && w.mode < 3 ? marks.substr(w.mode, 1) : std::string();
+            p.text = platform::Trim(mark + app::symb_ext(w.symbol, 0).text);
+            p.tooltip = platform::Trim(mark + app::symb_ext(w.symbol, 1).text);
+            if (with_key) p.key = p.text + nk;
+        } else if (with_key) {
+            p.key = nk;
+        }
+        p.header = "Symb";
+        break;
+    case 4:
+        column4(p, i, so, nk, with_key);
+        break;
+    case 5: {
+        std::string z, x, y;
+        geo::pos_text(pos_of(w), z, x, y, -1, -1);
+        if (!z.empty()) z += "  ";
+        const int16_t pf = geo::state().posform;
+        if (pf >= 0 && pf <= 2) {
+            p.text = z + y + "  " + x;
+        } else {
+            p.text = z + x + "  " + y;
+        }
+        p.tooltip = p.text;
+        if (with_key) p.key = so == 8 ? z + x + nk : z + y + nk;
+        p.header = app::res_txt(2650);
+        break;
+    }
+    case 6:
+        p.text = app::time_text(w.time, 1);
+        p.tooltip = app::time_text(w.time, 0);
+        if (with_key) p.key = platform::Format(w.time, "00000000000") + nk;
+        p.header = app::res_txt(2260);
+        break;
+    default:
+        throw platform::Error("Invalid procedure call or argument");
+    }
+    if (!prefix.empty() && with_key) p.key = prefix + p.key;
+    return p;
+}
+
+std::string wp_spalte(int32_t i, int k, bool markiert) {
+    SpalteParts p = wp_spalte_parts(i, k, markiert);
+    return p.text + "|" + p.tooltip + "|" + p.key + "|" + p.header;
+}
+
+// --- Rows ---
+
+namespace {
+
+// The design of the list: eight columns, altitude and distance right-aligned.
+void ensure_columns(platform::ListView& lv) {
+    if (lv.column_count() >= 8) return;
+    lv.set_column_count(8);
+    lv.set_header_right(3, true);
+    lv.set_header_right(5, true);
+}
+
+bool header_settings_changed() {
+    WayplHeaderState now;
+    now.valid = true;
+    now.sort = standin().form1.sort;
+    now.posform = geo::state().posform;
+    now.zone = geo::state().zone;
+    now.sort_oben = standin().form1.sort_oben;
+    now.gps_symbolsatz = app::state().gps_symbolsatz;
+    now.einheit_dist = app::state().einheit_dist;
+    now.sprache = app::state().sprache;
+    WayplHeaderState& kept = state().waypl_header;
+    const bool changed = !kept.valid || kept.sort != now.sort || kept.posform != now.posform ||
+                         kept.zone != now.zone || kept.sort_oben != now.sort_oben ||
+                         kept.gps_symbolsatz != now.gps_symbolsatz ||
+                         kept.einheit_dist != now.einheit_dist || kept.sprache != now.sprache;
+    if (changed) kept = now;
+    return changed;
+}
+
+} // namespace
+
+void waypl_einfueg(int32_t i, bool markiert) {
+    platform::ListView& lv = state().Waypl2;
+    try {
+        ensure_columns(lv);
+        const bool headers = header_settings_changed();
+        SpalteParts p = wp_spalte_parts(i, 0, markiert);
+        const long pos = lv.Add(row_key(i), p.text);
+        lv.set_tooltip(pos, p.tooltip);
+        if (!p.key.empty()) lv.set_sub_item(pos, key_col, p.key);
+        if (headers) lv.set_header_text(1, p.header);
+        lv.set_selected(pos, markiert);
+        for (int k = 1; k <= 6; ++k) {
+            p = wp_spalte_parts(i, k, markiert);
+            lv.set_cell(pos, k, p.text, p.tooltip);
+            if (!p.key.empty()) lv.set_sub_item(pos, key_col, p.key);
+            if (headers) lv.set_header_text(k + 1, p.header);
+        }
+        if (headers) lv.set_header_width(key_col + 1, 0);
+    } catch (const std::exception& e) {
+        platform::report_error(e, "waypl_einf\xFCg");
+    }
+}
+
+void wp_abst_neu(int32_t i) {
+    ModelState& s = state();
+    wayp_rec& w = s.wayp.at(static_cast<size_t>(i));
+    w.scr_x = 0;
+    geo::dist_int(pos_of(w), geo::pos_rec{s.ref_point.lat, s.ref_point.lon}, w.dist, w.bearing);
+    const bool mark = wp_lv_selected(i);
+    s.Waypl2.Remove(row_key(i));
+    waypl_einfueg(i, mark);
+}
+
+int32_t lv_wp_index(int32_t row) {
+    return static_cast<int32_t>(platform::Val(state().Waypl2.Key(row + 1).substr(1)));
+}
+
+bool lv_selected(int32_t row) { return state().Waypl2.Selected(row + 1); }
+
+bool wp_lv_selected(int32_t i) {
+    const platform::ListView& lv = state().Waypl2;
+    return lv.Selected(lv.Find(row_key(i)));
+}
+
+int32_t wp_lv_pos(int32_t i) {
+    const long pos = state().Waypl2.find_or_0(row_key(i));
+    return pos == 0 ? 0 : static_cast<int32_t>(pos - 1);
+}
+
+// --- Count, prefix, sorting ---
+
+void wp_count_show() {
+    ModelState& s = state();
+    const platform::ListView& lv = s.Waypl2;
+    if (lv.Count() != static_cast<long>(s.wayp_max) + 1) return;
+    s.wayp_markiert = static_cast<int32_t>(lv.selected_count());
+    Standins& st = standin();
+    if (s.wayp_markiert <= 1) {
+        st.form1.anz = std::to_string(s.wayp_max + 1);
+    } else {
+        st.form1.anz = std::to_string(s.wayp_markiert) + " /" + std::to_string(s.wayp_max + 1);
+        s.mark_gesichert.assign(static_cast<size_t>(s.wayp_max + 1), 0);
+        for (long p = 1; p <= lv.Count(); ++p)
+            if (lv.Selected(p)) s.mark_gesichert[p - 1] = -1;
+    }
+    s.klick_zeit = 0;
+}
+
+void sort_oben_do(int an) {
+    Hourglass busy;
+    ModelState& s = state();
+    platform::ListView& lv = s.Waypl2;
+    const std::string marked = prefix_marked;
+    const std::string unmarked = prefix_unmarked;
+    for (long pos = 1; pos <= lv.Count(); ++pos) {
+        std::string t = lv.Text(pos);
+        int p = 0;
+        if (t.compare(0, 2, unmarked) == 0) {
+            p = 1;
+        } else if (t.compare(0, 2, marked) == 0) {
+            p = 3;
+        }
+        const int q = an == 1 ? (lv.Selected(pos) ? 3 : 1) : 0;
+        if (p == q) continue;
+        std::string k = lv.SubItem(pos, key_col);
+        if (p > 0) {
+            t.erase(0, 2);
+            k.erase(0, std::min<size_t>(2, k.size()));
+        }
+        if (q != 0) {
+            const std::string& pre = q == 3 ? marked : unmarked;
+            t = pre + t;
+            k = pre + k;
+        }
+        lv.set_text(pos, t);
+        lv.set_sub_item(pos, key_col, k);
+    }
+    lv.sort_by(key_col);
+    if (lv.Count() == 0) return;
+    if (an == 1) {
+        lv.EnsureVisible(1);
+    } else if (s.wayp_akt >= 0) {
+        const long row = wp_lv_pos(s.wayp_akt) + 1;
+        lv.EnsureVisible(std::min<long>(row + 4, lv.Count()));
+    }
+}
+
+void wayp_sort(int spalte) {
+    const Standins& st = standin();
+    if (state().wayp_max < 0 || st.datei_job_aktiv != 0) return;
+    if (st.op.visible) {
+        wayp_sort_do(spalte);
+        return;
+    }
+    standin().op.akt = "SOR " + std::to_string(spalte);
+    op_show_modal();
+}
+
+void wayp_sort_do(int art) {
+    ModelState& s = state();
+    if (s.wayp_max < 0) return;
+    Hourglass busy;
+    Standins& st = standin();
+    OpStandin& op = st.op;
+    platform::ListView& lv = s.Waypl2;
+    try {
+        op.anz = app::res_txt(2200, 0);
+        op.Abbr_visible = true;
+        ++op.repaints;
+        const int16_t so = current_order();
+        SpalteParts last;
+        bool have_last = false;
+        double shown = 0;
+        bool first = true;
+        for (int32_t j = 0; j <= s.wayp_max; ++j) {
+            // A waypoint without a row (rows and waypoints out of step inside a job) is left
+            // alone instead of writing its cells into another waypoint's row.
+            const long row = lv.find_or_0(row_key(j));
+            if (row != 0) {
+                const bool mark = lv.Selected(row);
+                if (st.job_abbruch == 0) {
+                    last = wp_spalte_parts(j, art, mark);
+                    have_last = true;
+                    lv.set_cell(row, art, last.text, last.tooltip);
+                    if (!last.key.empty()) lv.set_sub_item(row, key_col, last.key);
+                    if (art != 4 && so != s.sort_vorher) {
+                        SpalteParts p4 = wp_spalte_parts(j, 4, mark);
+                        lv.set_cell(row, 4, p4.text, p4.tooltip);
+                    }
+                } else if (art == 0) {
+                    lv.set_text(row, s.wayp[j].name);
+                } else {
+                    lv.set_cell(row, art, app::res_txt(2210), "");
+                }
+            }
+            const double now = platform::Timer();
+            if (first || now - shown >= 1 || j == s.wayp_max) {
+                first = false;
+                shown = now;
+                if (s.wayp_max > 0) {
+                    op.bar_width = op.op_breite * static_cast<float>(j) / static_cast<float>(s.wayp_max);
+                }
+                if (st.job_abbruch != 0) {
+                    op.anz = app::res_txt(2190, j + 1);
+                } else if (j > 0) {
+                    op.anz = app::res_txt(2200, j + 1);
+                }
+                ++op.repaints;
+                platform::DoEvents();
+            }
+        }
+        s.sort_vorher = so;
+        if (have_last) lv.set_header_text(art + 1, last.header);
+        lv.set_header_text(5, wp_spalte_parts(0, 4, lv.Count() > 0 && lv.Selected(1)).header);
+        lv.sort_by(key_col);
+        if (s.wayp_akt >= 0 && lv.Count() > 0) {
+            const long row = wp_lv_pos(s.wayp_akt) + 1;
+            lv.EnsureVisible(row);
+            lv.EnsureVisible(std::min<long>(row + 4, lv.Count()));
+        }
+        if (st.job_abbruch != 0)
+            platform::MsgBox(app::res_txt(2190, s.wayp_max + 1), platform::vbCritical);
+    } catch (const std::exception& e) {
+        platform::report_error(e, "wayp_sort_do");
+        op.visible = false;
+    }
+}
+
+void wp_dist_update() {
+    ModelState& s = state();
+    const geo::pos_rec ref{s.ref_point.lat, s.ref_point.lon};
+    for (int32_t i = 0; i <= s.wayp_max; ++i) {
+        wayp_rec& w = s.wayp[i];
+        geo::dist_int(pos_of(w), ref, w.dist, w.bearing);
+    }
+    const int16_t so = current_order();
+    if ((so >= 0 && so <= 5) || (so >= 7 && so <= 9)) wayp_sort(4);
+}
+
+} // namespace model

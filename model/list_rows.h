@@ -1,0 +1,53 @@
+#pragma once
+// The rows of the main window's waypoint list Waypl2: one row per waypoint, keyed "I" and
+// the waypoint's index, in the user's order; a row's mark is the waypoint's mark. Columns:
+// 0 name, 1 comment, 2 altitude, 3 symbol, 4 distance (or the value of the sort order),
+// 5 position, 6 date, 7 the hidden sort key.
+#include <cstdint>
+#include <string>
+
+namespace model {
+
+// The fourteen sort orders, by their position in the main window's sort list.
+constexpr int sort_orders = 14;
+// The column of each sort order.
+int sort_order_column(int order);
+
+// Upper-cased name taken apart at every "-", each part followed by a blank.
+std::string name_key(const std::string& name);
+// Key of the row of waypoint i: "I" and the index.
+std::string row_key(int32_t i);
+
+// The four parts of column k (0 .. 6) of waypoint i, joined by "|": text, tooltip, key (only
+// for the column of the current sort order) and header.
+std::string wp_spalte(int32_t i, int k, bool markiert);
+// The same parts taken apart.
+struct SpalteParts {
+    std::string text, tooltip, key, header;
+};
+SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert);
+
+// Adds the row of waypoint i at the end of the list, marked when markiert is true.
+void waypl_einfueg(int32_t i, bool markiert);
+// Recomputes distance and bearing of waypoint i and rebuilds its row (at the end).
+void wp_abst_neu(int32_t i);
+
+// Row position from 0 <-> waypoint index, marks.
+int32_t lv_wp_index(int32_t row);
+bool lv_selected(int32_t row);
+bool wp_lv_selected(int32_t i);
+// Position from 0 of the row of waypoint i; 0 when it has none.
+int32_t wp_lv_pos(int32_t i);
+
+// Updates wayp_markiert, the count label and the snapshot of the marks.
+void wp_count_show();
+// Rewrites the marked-rows-to-the-top prefix of every row (an 1 on, 0 off) and sorts.
+void sort_oben_do(int an);
+// Requests a refresh of column spalte in every row and a sort, through the operations window.
+void wayp_sort(int spalte);
+// Refreshes column art in every row and sorts.
+void wayp_sort_do(int art);
+// Recomputes distance and bearing of every waypoint; refreshes column 4 when it shows them.
+void wp_dist_update();
+
+} // namespace model

@@ -1,0 +1,77 @@
+#pragma once
+// What the waypoint list needs of windows and services that are not built yet: the main
+// window's list controls, the operations window and its job protocol, the routes window,
+// the drawing windows and the track points, the route checks and the profile's units.
+// Each block is plain program state, replaced by the real window or service later. Nothing
+// here computes a result in their place.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "geo/state.h"
+
+namespace model {
+
+// --- Main window (Form1) ---
+struct Form1Standin {
+    int16_t sort = -1;            // selected position of the sort-order list (-1 none)
+    int16_t sort_oben = 0;        // check box "marked rows to the top": 1 checked
+    std::string anz;              // count label
+    std::string refp = " ";       // reference-point list: its first entry
+    bool R_W_einfueg_visible = true; // button "insert into route"
+};
+
+// --- Operations window (op) ---
+struct OpStandin {
+    bool visible = false;
+    std::string akt;              // job caption: code and parameter
+    std::string anz;              // status text
+    bool Abbr_visible = false;    // abort button
+    float op_breite = 4000;       // width and height of the progress bar area (twips)
+    float op_hoehe = 300;
+    float bar_width = 0;          // the filled bar as last drawn
+    int repaints = 0;
+};
+
+// --- Track points, as far as the list needs them ---
+struct trackp_rec {
+    int32_t lat = 0;
+    int32_t lon = 0;
+};
+
+struct Standins {
+    Form1Standin form1;
+    OpStandin op;
+    int16_t job_abbruch = 0;      // the shared abort flag
+    int16_t datei_job_aktiv = 0;  // a file job reads or writes
+    bool konvert_aktiv = false;   // the batch conversion runs
+    int job_fenster = 0;          // window to bring back after a job; 0 none
+
+    // Profile settings: units (metres per altitude unit, unit names).
+    float fakt_hoehe = 1;
+    std::string einheit_hoehe_text = "m";
+    std::string einheit_dist_text = "km";
+
+    // Tracks: the points 0 .. trackp_max (-1 none).
+    std::vector<trackp_rec> trackp;
+    int32_t trackp_max = -1;
+    float maus_x = -1;            // x of the last mouse-down in the drawing, -1 none
+
+    // Route checks of all routes (run by lists_refresh); none while they are not built.
+    std::function<void()> routes_check;
+    // Brings a window to the top of the window order ("zeich", "zeich_st", or a window's name).
+    std::function<void(const std::string&)> bring_to_front;
+    // Hides the routes window.
+    std::function<void()> routen_hide;
+    // Hourglass pointer on (true) and off.
+    std::function<void(bool)> hourglass;
+};
+
+Standins& standin();
+
+// Shows the operations window modally with its caption akt and runs the job it names
+// ("SOR " and a column: wayp_sort_do); the window is hidden when the job returns.
+void op_show_modal();
+
+} // namespace model

@@ -1,0 +1,157 @@
+#pragma once
+// A headless model of the report-mode list view: column headers, rows keyed by text with a
+// text, a tooltip and sub-items (each with text and tooltip), a mark (Selected) per row, the
+// focused row, scroll requests and a sort by one column's text. The model code writes and
+// sorts it; a window shows it through an observer (ui/main/listview_model.h).
+//
+// Positions count from 1 as the list control does; column 0 is the row's own text and
+// column k (1 ..) its sub-item k. Headers are numbered 1 .. column_count(): header k + 1
+// belongs to column k.
+//
+// Errors (platform::Error): a duplicate key on add, a key that no row has, a position or
+// header outside the list.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+struct ListCell {
+    std::string text;
+    std::string tooltip;
+};
+
+struct ListColumn {
+    std::string text;
+    float width = 1440;     // twips
+    bool right = false;     // right-aligned
+};
+
+struct ListRow {
+    std::string key;
+    std::vector<ListCell> cells; // cells[0] the row's text, cells[k] sub-item k
+    bool selected = false;
+};
+
+// Follows every change of a ListView. The "about to" calls come before the change, the
+// others after it, so that an item model can bracket them.
+class ListViewObserver {
+public:
+    virtual ~ListViewObserver() = default;
+    virtual void lv_about_to_insert(long pos) {}
+    virtual void lv_inserted(long pos) {}
+    virtual void lv_about_to_remove(long pos) {}
+    virtual void lv_removed(long pos) {}
+    // Rows replaced, reordered or cleared as a whole.
+    virtual void lv_about_to_reset() {}
+    virtual void lv_reset() {}
+    virtual void lv_cell_changed(long pos, int column) {}
+    virtual void lv_selection_changed(long pos) {}
+    virtual void lv_headers_changed() {}
+    virtual void lv_ensure_visible(long pos) {}
+    virtual void lv_focus_changed(long pos) {}
+};
+
+class ListView {
+public:
+    ListView() = default;
+    ListView(const ListView&) = delete;
+    ListView& operator=(const ListView&) = delete;
+
+    // --- Column headers (1-based) ---
+    void set_column_count(int n);
+    int column_count() const { return static_cast<int>(columns_.size()); }
+    const ListColumn& header(int k) const;
+    void set_header_text(int k, const std::string& text);
+    void set_header_width(int k, float twips);
+    void set_header_right(int k, bool right);
+
+    // --- Rows ---
+    long Count() const { return static_cast<long>(rows_.size()); }
+    // Adds a row at the end; a key that another row has already is refused with an Error.
+    // Returns the new row's position.
+    long Add(const std::string& key, const std::string& text);
+    // Removes all rows at once.
+    void Clear();
+    void Remove(const std::string& key);
+    void Remove(long pos);
+    // Position of the row with that key; Error when none has it.
+    long Find(const std::string& key) const;
+    // Position of the row with that key, 0 when none has it.
+    long find_or_0(const std::string& key) const;
+    bool exists(const std::string& key) const { return find_or_0(key) != 0; }
+
+    const ListRow& row(long pos) const;
+    const std::string& Key(long pos) const { return row(pos).key; }
+    const std::string& Text(long pos) const { return cell(pos, 0).text; }
+    const std::string& ToolTip(long pos) const { return cell(pos, 0).tooltip; }
+    // Sub-item k (1 ..) of a row; an empty cell when never set.
+    const std::string& SubItem(long pos, int k) const { return cell(pos, k).text; }
+    const std::string& SubToolTip(long pos, int k) const { return cell(pos, k).tooltip; }
+    const ListCell& cell(long pos, int column) const;
+    bool Selected(long pos) const { return row(pos).selected; }
+
+    void set_text(long pos, const std::string& text) { set_cell_text(pos, 0, text); }
+    void set_tooltip(long pos, const std::string& tip) { set_cell_tooltip(pos, 0, tip); }
+    void set_sub_item(long pos, int k, const std::string& text) { set_cell_text(pos, k, text); }
+    void set_sub_tooltip(long pos, int k, const std::string& tip) { set_cell_tooltip(pos, k, tip); }
+    void set_cell_text(long pos, int column, const std::string& text);
+    void set_cell_tooltip(long pos, int column, const std::string& tip);
+    void set_cell(long pos, int column, const std::string& text, const std::string& tip);
+    void set_selected(long pos, bool sel);
+    // Number of marked rows.
+    long selected_count() const;
+
+    // --- Focus, scrolling, label editing ---
+    // The focused row (the control's selected item); 0 when none. It follows its row
+    // through sorts and is dropped with it.
+    long focus() const;
+    void set_focus(long pos);
+    // Asks the window to scroll that row into view; the last request is kept.
+    void EnsureVisible(long pos);
+    // Key of the row last asked to be scrolled into view ("" before the first request).
+    const std::string& last_ensure_visible() const { return ensure_key_; }
+    bool label_edit() const { return label_edit_; }
+    void set_label_edit(bool on) { label_edit_ = on; }
+    // The row whose label is being edited in place, 0 when none.
+    long editing() const;
+    void set_editing(long pos);
+
+    // --- Sorting ---
+    // Orders the rows ascending by the text of one column, comparing the code page's
+    // character codes without regard to letter case; equal texts keep their order.
+    void sort_by(int column);
+    int sort_key() const { return sort_key_; }
+    void set_sort_key(int column) { sort_key_ = column; }
+    void Sort() { sort_by(sort_key_); }
+
+    // --- Observers (not owned; remove before destruction) ---
+    void add_observer(ListViewObserver* o);
+    void remove_observer(ListViewObserver* o);
+
+private:
+    ListRow& row_mut(long pos);
+    void check_pos(long pos) const;
+    void check_header(int k) const;
+    void rebuild_index() const;
+    template <class F> void notify(F f) {
+        for (ListViewObserver* o : observers_) f(o);
+    }
+
+    std::vector<ListColumn> columns_;
+    std::vector<ListRow> rows_;
+    // key -> 0-based row; rebuilt lazily after sorts and removals.
+    mutable std::unordered_map<std::string, long> index_;
+    mutable bool index_valid_ = true;
+    std::string focus_key_;
+    std::string editing_key_;
+    std::string ensure_key_;
+    int sort_key_ = 0;
+    bool label_edit_ = false;
+    std::vector<ListViewObserver*> observers_;
+};
+
+} // namespace platform
