@@ -1,0 +1,305 @@
+#include "model/unique_names.h"
+
+#include <cstdio>
+
+#include "app/names.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "app/symbols.h"
+#include "app/times.h"
+#include "geo/geodesy.h"
+#include "model/import.h"
+#include "model/list_rows.h"
+#include "model/receiver_standin.h"
+#include "model/standins.h"
+#include "model/wayp_index.h"
+#include "platform/boxes.h"
+#include "platform/number.h"
+#include "platform/text.h"
+
+namespace model {
+
+// --- The window ---
+
+namespace {
+
+// Without a window: the question is answered as OK pressed at once.
+class HeadlessEinfuegQ : public EinfuegQ {
+public:
+    void show_modal(EinfuegQForm& f) override {
+        f.wp_sel = wp_sel_;
+        f.nur = f.ohne;
+    }
+
+private:
+    int16_t wp_sel_ = 2;
+};
+
+std::unique_ptr<EinfuegQ>& einfueg_q_slot() {
+    static std::unique_ptr<EinfuegQ> q = std::make_unique<HeadlessEinfuegQ>();
+    return q;
+}
+
+} // namespace
+
+EinfuegQ& einfueg_q() {
+    return *einfueg_q_slot();
+}
+
+std::unique_ptr<EinfuegQ> set_einfueg_q(std::unique_ptr<EinfuegQ> q) {
+    if (!q) q = std::make_unique<HeadlessEinfuegQ>();
+    std::swap(q, einfueg_q_slot());
+    return q;
+}
+
+void ScriptedEinfuegQ::answer_code(int16_t code) {
+    Answer a;
+    a.wp_sel = static_cast<int16_t>(code % 3);
+    a.ohne = code / 3 >= 1;
+    a.nur = code / 3 == 2;
+    answers.push_back(a);
+}
+
+void ScriptedEinfuegQ::show_modal(EinfuegQForm& f) {
+    if (record) shown.push_back(f);
+    Answer a;
+    if (!answers.empty()) {
+        a = answers.front();
+        answers.pop_front();
+    } else if (rule) {
+        a = rule(f);
+    } else {
+        if (on_unexpected) on_unexpected(f);
+    }
+    if (a.cancel) {
+        wp_sel = 0;
+        f.ohne = false;
+        f.nur = false;
+    } else {
+        if (a.wp_sel >= 0) wp_sel = a.wp_sel;
+        f.ohne = a.ohne && f.ohne_visible;
+        f.nur = f.ohne && a.nur;
+        if (a.nam && f.nam_enabled) f.nam = *a.nam;
+        if (a.kom) f.kom = *a.kom;
+    }
+    f.wp_sel = wp_sel;
+}
+
+// --- Unique names ---
+
+namespace {
+
+// A search for the key over the whole list, through the import's tables while a batch runs.
+int32_t key_search(const std::string& name, const std::string& komm, int32_t ohne) {
+    if (import_tables_active()) return wayp_index().first_key(name, komm, ohne, state().wayp_max);
+    return wayp_suchen(name, komm, ohne, -100);
+}
+
+// Tries before name_eindeutig gives up: far more than any list holds names of one stem.
+constexpr long max_tries = 1000000;
+// Digits of a trailing run that count as the number.
+constexpr size_t max_digits = 9;
+
+} // namespace
+
+bool name_eindeutig_mit(std::string& name, const std::function<bool(const std::string&)>& taken,
+                        bool melden) {
+    const std::string original = name;
+    std::string n = name;
+    const int16_t limit = gps_name_len();
+    for (long tries = 0; tries < max_tries; ++tries) {
+        if (!taken(n)) {
+            name = n;
+            return true;
+        }
+        // The trailing digit run; only its last nine digits are the number.
+        size_t end = n.size();
+        size_t p = end;
+        while (p > 0 && n[p - 1] >= '0' && n[p - 1] <= '9') --p;
+        if (end - p > max_digits) p = end - max_digits;
+        size_t run = end - p;
+        long long number = 0;
+        for (size_t i = p; i < end; ++i) number = number * 10 + (n[i] - '0');
+        std::string digits;
+        if (run == 0) {
+            digits = "1";
+        } else {
+            digits = std::to_string(number + 1);
+            if (digits.size() < run) digits.insert(0, run - digits.size(), '0');
+        }
+        n = platform::Trim(n.substr(0, p) + digits);
+        if (limit > 0 && static_cast<long>(n.size()) > limit) {
+            // Drop the character before the number; a name of digits only cannot shrink.
+            size_t q = n.size() - digits.size();
+            if (q == 0) break;
+            n.erase(q - 1, 1);
+        }
+    }
+    if (melden) platform::MsgBox(app::res_txt(2041, original), platform::vbExclamation);
+    return false;
+}
+
+bool name_eindeutig(std::string& name, const std::string& komm, int32_t ohne,
+                    const std::string& liste) {
+    auto taken = [&](const std::string& n) {
+        if (!liste.empty() && liste.find("\t" + n + "\t") != std::string::npos) return true;
+        return key_search(n, komm, ohne) >= 0;
+    };
+    return name_eindeutig_mit(name, taken, true);
+}
+
+// --- The duplicate question ---
+
+namespace {
+
+constexpr uint32_t pos_mask = 0xFFFFFC00u;
+
+bool same_cell(int32_t lat1, int32_t lon1, int32_t lat2, int32_t lon2) {
+    return (static_cast<uint32_t>(lat1) & pos_mask) == (static_cast<uint32_t>(lat2) & pos_mask) &&
+           (static_cast<uint32_t>(lon1) & pos_mask) == (static_cast<uint32_t>(lon2) & pos_mask);
+}
+
+// Name, comment with altitude, and for imports proximity, symbol and (when with_time) time.
+std::string beschreibung(const std::string& name, const std::string& komm, int16_t alt,
+                         int16_t prox, int16_t symbol, int32_t time, bool import,
+                         bool with_time) {
+    std::string s = platform::Trim(name) + " " + kom_hoehe(komm, alt, 0);
+    if (import && prox > 0) {
+        float v = static_cast<float>(prox) * 100.0f / geo::state().fakt_dist;
+        s += " / Prox " + platform::Format(v, "0.0 ") + standin().einheit_dist_text;
+    }
+    if (import && app::state().gps_symbolsatz > 0) {
+        s = app::symb_ext(symbol, 12).text + " " + s;
+    }
+    if (with_time) s += " / " + app::time_kind_text(time) + ": " + app::time_text(time, 0);
+    return s;
+}
+
+} // namespace
+
+int16_t einfueg_frage(const wayp_rec& alt_wp, wayp_io_rec& neu_wp, int32_t modus, int editor) {
+    const bool import = modus < 0;
+    const std::string& unit = standin().einheit_dist_text;
+    EinfuegQForm f;
+
+    f.neunam_farbe = app::state().liste_farbe;
+    f.ohne_visible = import;
+    f.ohne = false;
+    f.nur_caption = app::res_txt(2090, unit);
+
+    const bool same_place = same_cell(alt_wp.lat, alt_wp.lon, neu_wp.lat, neu_wp.lon) &&
+                            alt_wp.name != neu_wp.name;
+    float d = 0;
+    int16_t bearing = 0;
+    geo::dist_int(geo::pos_rec{alt_wp.lat, alt_wp.lon}, geo::pos_rec{neu_wp.lat, neu_wp.lon}, d,
+                  bearing);
+    f.entf = same_place ? app::res_txt(2100) : app::res_txt(2110, platform::Format(d, "#0.00"), unit);
+
+    f.wp_sel2_caption = app::res_txt(same_place ? 2120 : 2130);
+    f.nam_enabled = !same_place;
+
+    if (modus == -2) {
+        f.caption = app::res_txt(d > 10.0f ? 2140 : 2150, neu_wp.name);
+    } else if (same_place) {
+        f.caption = app::res_txt(2160, platform::Trim(alt_wp.name), platform::Trim(neu_wp.name));
+    } else {
+        f.caption = app::res_txt(2170, neu_wp.name);
+    }
+
+    f.beschr_a = beschreibung(alt_wp.name, alt_wp.comment, alt_wp.alt, alt_wp.prox,
+                              alt_wp.symbol, alt_wp.time, import, true);
+    f.beschr_n = beschreibung(neu_wp.name, neu_wp.comment, neu_wp.alt, neu_wp.prox,
+                              static_cast<int16_t>(neu_wp.mode_symbol & 0xFF), neu_wp.time,
+                              import, import);
+
+    // The proposal: the incoming name made unique (the edited waypoint does not count).
+    auto taken = [&](const std::string& n, const std::string& komm) {
+        return key_search(n, komm, modus) >= 0;
+    };
+    std::string proposal = neu_wp.name;
+    name_eindeutig_mit(proposal, [&](const std::string& n) { return taken(n, neu_wp.comment); },
+                       false);
+    f.nam = proposal;
+    f.kom = neu_wp.comment;
+
+    for (;;) {
+        f.Abbr_visible = editor != 0;
+        f.wp_sel0_visible = editor != -1;
+        f.beschr_a_visible = editor != -1;
+        einfueg_q().show_modal(f);
+        // A typed name that another waypoint has: propose the next free one and ask again.
+        std::string typed = f.nam;
+        std::string unique = typed;
+        name_eindeutig_mit(unique, [&](const std::string& n) { return taken(n, f.kom); }, false);
+        if (unique == typed) break;
+        f.nam = unique;
+        f.neunam_farbe = 65535; // yellow
+    }
+
+    if (f.wp_sel == 2 && !same_place) {
+        neu_wp.name = f.nam;
+        neu_wp.comment = f.kom;
+    }
+    int16_t code = f.wp_sel;
+    if (f.ohne) code += 3;
+    if (f.ohne && f.nur) code += 3;
+    return code;
+}
+
+// --- Shortening all names ---
+
+void namen_kuerzen(bool still) {
+    ModelState& s = state();
+    const int16_t limit = gps_name_len();
+    bool gewarnt = false;
+    long gekuerzt = 0;
+    long geaendert = 0;
+    bool any_name_changed = false;
+    for (int32_t i = 0; i <= s.wayp_max; ++i) {
+        wayp_rec& w = s.wayp.at(static_cast<size_t>(i));
+        const std::string old_key = wayp_key(i);
+        const std::string old_name = w.name;
+        if (limit > 0 && static_cast<long>(w.name.size()) > limit) {
+            if (!still && !gewarnt) {
+                platform::MsgBox(app::res_txt(2035, limit) + "\r\n\r\n" + app::res_txt(2760),
+                                 platform::vbExclamation);
+                gewarnt = true;
+            }
+            std::string n = w.name.substr(0, static_cast<size_t>(limit));
+            name_eindeutig(n, w.comment, i, "");
+            w.name = n;
+            ++gekuerzt;
+        }
+        std::string g = app::gps_name(w.name, app::kNameWaypoint);
+        if (g != w.name) {
+            w.name = g;
+            ++geaendert;
+        }
+        if (w.name != old_name) {
+            any_name_changed = true;
+            const std::string new_key = wayp_key(i);
+            for (int32_t r = 0; r <= s.route_max; ++r) {
+                route_rec& rt = s.route.at(static_cast<size_t>(r));
+                std::string rest = rt.keys;
+                std::string neu;
+                while (!rest.empty()) {
+                    size_t p = rest.find('$');
+                    std::string item = rest.substr(0, p);
+                    rest = p == std::string::npos ? std::string() : rest.substr(p + 1);
+                    neu += (platform::Trim(item) == old_key ? new_key : item) + "$";
+                }
+                rt.keys = neu;
+            }
+        }
+    }
+    if (any_name_changed) {
+        // Renamed waypoints are a change of the list; the lookup tables no longer fit.
+        s.wayp_geaendert = true;
+        wayp_index_invalidate();
+    }
+    if (gekuerzt > 0) platform::MsgBox(app::res_txt(2036, gekuerzt), platform::vbInformation);
+    if (geaendert > 0) platform::MsgBox(app::res_txt(2038, geaendert), platform::vbInformation);
+    if ((gekuerzt > 0 || geaendert > 0) && !still) wayp_sort(0);
+}
+
+} // namespace model

@@ -1,0 +1,118 @@
+#pragma once
+// The duplicate question (einfueg_frage), unique waypoint names (name_eindeutig) and the
+// shortening of all names to the receiver's rules (namen_kuerzen).
+//
+// The question is asked in the window einfueg_q, which the user interface installs
+// (set_einfueg_q); tests install ScriptedEinfuegQ. The window stays loaded between questions,
+// so the option chosen last is preselected at the next one.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/waypoints.h"
+
+namespace model {
+
+// Answer codes of the duplicate question: choice + 3 * scope.
+constexpr int16_t wahl_alt = 0;   // keep only the old waypoint
+constexpr int16_t wahl_neu = 1;   // take only the new one; it replaces the old one
+constexpr int16_t wahl_beide = 2; // keep both, the new one under a new name
+constexpr int16_t bereich_fragen = 0; // ask again at the next duplicate of the same kind
+constexpr int16_t bereich_alle = 1;   // apply to all further duplicates of the kind
+constexpr int16_t bereich_nah = 2;    // apply while the two lie at most 1 distance unit apart
+
+// The controls of einfueg_q as the question fills them before the window shows and reads
+// them after it was hidden.
+struct EinfuegQForm {
+    // Set by the question.
+    std::string caption;              // the window's caption
+    uint32_t neunam_farbe = 0;        // background of the name panel (red in the lowest byte)
+    bool ohne_visible = true;         // "from now on without asking" is offered
+    std::string nur_caption;          // caption of the restriction check box
+    std::string entf;                 // distance line
+    std::string wp_sel2_caption;      // caption of option 2
+    bool wp_sel0_visible = true;      // option 0 and the old waypoint's description shown
+    std::string beschr_a;             // description of the existing waypoint
+    bool beschr_a_visible = true;
+    std::string beschr_n;             // description of the incoming waypoint
+    bool nam_enabled = true;          // the new name can be typed (and the panel shown)
+    bool Abbr_visible = false;        // the cancel button is offered
+    // Set by the question and read back.
+    std::string nam;                  // the new name
+    std::string kom;                  // the new comment
+    bool ohne = false;                // "from now on without asking"
+    // Read back.
+    int16_t wp_sel = 2;               // the selected option 0 .. 2
+    bool nur = false;                 // the restriction of ohne
+};
+
+class EinfuegQ {
+public:
+    virtual ~EinfuegQ() = default;
+    // Shows the window modally with the texts and states of f; on return f holds the
+    // selected option, the check boxes and the texts of the name and comment boxes.
+    virtual void show_modal(EinfuegQForm& f) = 0;
+};
+
+// The window in use. Without one installed, every question is answered as if OK was pressed
+// at once: the option chosen last (at first option 2, keep both) and nothing else ticked.
+EinfuegQ& einfueg_q();
+// Installs an implementation and returns the previous one.
+std::unique_ptr<EinfuegQ> set_einfueg_q(std::unique_ptr<EinfuegQ> q);
+
+// Answers the questions from a queue (or from a rule when the queue is empty) and records
+// every form shown. Like the window it keeps the option chosen last.
+class ScriptedEinfuegQ : public EinfuegQ {
+public:
+    struct Answer {
+        int16_t wp_sel = -1;               // -1 leaves the option as it is
+        bool ohne = false;
+        bool nur = true;                   // ticking ohne always ticks nur as well
+        bool cancel = false;               // the cancel button: option 0, nothing else
+        std::optional<std::string> nam;    // typed over the proposal
+        std::optional<std::string> kom;
+    };
+    // Queues an answer for the answer code: choice + 3 * scope.
+    void answer_code(int16_t code);
+    void answer(const Answer& a) { answers.push_back(a); }
+
+    void show_modal(EinfuegQForm& f) override;
+
+    std::deque<Answer> answers;
+    std::function<Answer(const EinfuegQForm&)> rule; // used when the queue is empty
+    std::vector<EinfuegQForm> shown;                 // every form as it was shown
+    bool record = true;                              // keep the forms in shown
+    int16_t wp_sel = 2;                              // the option chosen last
+    // Called for a question without a queued answer or rule (then answered with OK).
+    std::function<void(const EinfuegQForm&)> on_unexpected;
+};
+
+// The duplicate question for the existing waypoint alt_wp and the incoming neu_wp. modus: -1
+// an import, -2 an import of an update-only batch, 0 or more the index of the waypoint being
+// edited in the editor; editor: 0 for imports, -1 from the editor. When the user keeps both
+// under a new name, neu_wp takes the name and comment typed. Returns the answer code.
+int16_t einfueg_frage(const wayp_rec& alt_wp, wayp_io_rec& neu_wp, int32_t modus, int editor);
+
+// Makes name unique: counts up its trailing number until no waypoint (other than ohne, -1
+// none) has the key of name and komm (letter case ignored) and, when liste (TAB name TAB
+// name ... TAB) is not empty, the name is not one of its names. Only the last nine digits of a
+// long digit run count as the number. When no free name can be found within the receiver's
+// name length (a name of digits only that outgrows it) or within a bound of tries, text 2041
+// is shown, the name stays as it was and the result is false.
+bool name_eindeutig(std::string& name, const std::string& komm, int32_t ohne,
+                    const std::string& liste);
+
+// The same with the taken-test given: taken(name) is true when the name is not free.
+// Shows nothing when melden is false.
+bool name_eindeutig_mit(std::string& name, const std::function<bool(const std::string&)>& taken,
+                        bool melden);
+
+// Brings every name to the receiver's length and characters; routes follow the new keys.
+// still suppresses the first warning and the re-sort.
+void namen_kuerzen(bool still);
+
+} // namespace model

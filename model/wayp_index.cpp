@@ -1,0 +1,138 @@
+#include "model/wayp_index.h"
+
+#include <algorithm>
+
+#include "model/waypoints.h"
+#include "platform/text.h"
+
+namespace model {
+
+namespace {
+constexpr uint32_t pos_mask = 0xFFFFFC00u;
+}
+
+uint64_t WaypIndex::pos_cell(int32_t lat, int32_t lon) {
+    uint64_t a = static_cast<uint32_t>(lat) & pos_mask;
+    uint64_t b = static_cast<uint32_t>(lon) & pos_mask;
+    return (a << 32) | b;
+}
+
+WaypIndex::Entry WaypIndex::entry_of(int32_t i) const {
+    const wayp_rec& w = state().wayp.at(static_cast<size_t>(i));
+    return Entry{platform::UCase(wayp_key(w.name, w.comment)), w.name, pos_cell(w.lat, w.lon)};
+}
+
+namespace {
+
+void insert_sorted(std::vector<int32_t>& v, int32_t i) {
+    if (v.empty() || v.back() < i) {
+        v.push_back(i);
+        return;
+    }
+    auto it = std::lower_bound(v.begin(), v.end(), i);
+    if (it == v.end() || *it != i) v.insert(it, i);
+}
+
+template <class Map, class K> void erase_from(Map& m, const K& k, int32_t i) {
+    auto it = m.find(k);
+    if (it == m.end()) return;
+    auto& v = it->second;
+    auto p = std::lower_bound(v.begin(), v.end(), i);
+    if (p != v.end() && *p == i) v.erase(p);
+    if (v.empty()) m.erase(it);
+}
+
+} // namespace
+
+void WaypIndex::insert(int32_t i, const Entry& e) {
+    insert_sorted(by_key_[e.key_upper], i);
+    insert_sorted(by_name_[e.name], i);
+    insert_sorted(by_cell_[e.cell], i);
+}
+
+void WaypIndex::erase(int32_t i, const Entry& e) {
+    erase_from(by_key_, e.key_upper, i);
+    erase_from(by_name_, e.name, i);
+    erase_from(by_cell_, e.cell, i);
+}
+
+void WaypIndex::rebuild() {
+    const ModelState& s = state();
+    entries_.clear();
+    by_key_.clear();
+    by_name_.clear();
+    by_cell_.clear();
+    size_t n = s.wayp_max < 0 ? 0 : static_cast<size_t>(s.wayp_max) + 1;
+    n = std::min(n, s.wayp.size());
+    entries_.reserve(n);
+    by_key_.reserve(n);
+    by_name_.reserve(n);
+    by_cell_.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        entries_.push_back(entry_of(static_cast<int32_t>(i)));
+        insert(static_cast<int32_t>(i), entries_.back());
+    }
+    valid_ = true;
+}
+
+bool WaypIndex::in_step() const {
+    const ModelState& s = state();
+    return valid_ && static_cast<int64_t>(entries_.size()) == static_cast<int64_t>(s.wayp_max) + 1 &&
+           s.wayp.size() >= entries_.size();
+}
+
+void WaypIndex::added(int32_t i) {
+    if (!valid_ || static_cast<size_t>(i) != entries_.size()) {
+        valid_ = false;
+        return;
+    }
+    entries_.push_back(entry_of(i));
+    insert(i, entries_.back());
+}
+
+void WaypIndex::changed(int32_t i) {
+    if (!valid_ || i < 0 || static_cast<size_t>(i) >= entries_.size()) {
+        valid_ = false;
+        return;
+    }
+    Entry e = entry_of(i);
+    erase(i, entries_[static_cast<size_t>(i)]);
+    insert(i, e);
+    entries_[static_cast<size_t>(i)] = std::move(e);
+}
+
+int32_t WaypIndex::first_of(const Indexes* v, int32_t ohne, int32_t bis) {
+    if (!v) return -1;
+    for (int32_t i : *v) {
+        if (i > bis) return -1;
+        if (i != ohne) return i;
+    }
+    return -1;
+}
+
+int32_t WaypIndex::first_key(const std::string& name, const std::string& komm, int32_t ohne,
+                             int32_t bis) const {
+    auto it = by_key_.find(platform::UCase(wayp_key(name, komm)));
+    return first_of(it == by_key_.end() ? nullptr : &it->second, ohne, bis);
+}
+
+int32_t WaypIndex::first_name(const std::string& name, int32_t bis) const {
+    auto it = by_name_.find(name);
+    return first_of(it == by_name_.end() ? nullptr : &it->second, -1, bis);
+}
+
+int32_t WaypIndex::first_pos(int32_t lat, int32_t lon, int32_t bis) const {
+    auto it = by_cell_.find(pos_cell(lat, lon));
+    return first_of(it == by_cell_.end() ? nullptr : &it->second, -1, bis);
+}
+
+WaypIndex& wayp_index() {
+    static WaypIndex index;
+    return index;
+}
+
+void wayp_index_invalidate() {
+    wayp_index().invalidate();
+}
+
+} // namespace model
