@@ -3,7 +3,7 @@
 #include "app/draw_settings.h"
 #include "app/finbox.h"
 #include "app/helpers.h"
-#include "app/profile_settings_standin.h"
+#include "app/profile_settings.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "platform/boxes.h"

@@ -1,7 +1,9 @@
 #pragma once
 // The shared variables of the application core, in one struct reachable through app::state().
 // Tests reset it with app::reset_state().
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,8 +97,92 @@ struct AppState {
     int16_t vorne_modus = 0;      // how the drawing windows come to the front, 0 .. 2
     bool vorne_edit = false;      // the panel stays in front while editing
     uint32_t liste_farbe = 0x8000000F; // background of lists: 0xFFFF00 or the button-face colour
+    // --- Profile settings (read by flags__read, written by flags_write) ---
+    // Besides einheit_dist, gps_zeichensatz, gps_symbolsatz, speed_mittel, vorne_modus,
+    // vorne_edit and liste_farbe above and gps_name_len below. Every window reads them directly; a window that
+    // changes one calls flags_write.
+    uint32_t farbe_standard = 0x8000000F; // the system's button-face colour
+    std::string titel_zusatz;     // window-title suffix of a second running instance (" 2")
+    bool zeich_st_geladen = false;// the drawing control panel was loaded in this run
+    bool druck_sw = false;        // print in black and white
+    bool utm_null = false;        // UTM coordinates with a leading zero
+    bool gitter_km = false;       // metric grid values in kilometres with a decimal point
+    bool gps_hoehe_kom = false;   // the receiver's waypoint comment carries the altitude
+    int16_t einheit_speed = 0;    // 0 km/h, 1 mph, 2 kt, 3 min/km, 4 min/mi (3 and 4 as pace)
+    int16_t einheit_hoehe = 0;    // 0 m, 1 ft
+    float fakt_dist = 1000;       // metres per unit (speed: metres of its distance unit)
+    float fakt_speed = 1000;
+    float fakt_hoehe = 1;
+    std::string einheit_dist_text = "km";
+    std::string einheit_speed_text = "km/h";
+    std::string einheit_hoehe_text = "m";
+    // The receiver's limits, protocols and name rules (profile key Garmin, in this order)
+    int16_t gps_max_wp = 0;       // waypoint capacity
+    int16_t gps_max_prox = 0;     // proximity waypoints
+    int16_t gps_max_routen = 0;   // routes
+    int16_t gps_wp_pro_route = 0; // waypoints per route
+    int16_t gps_max_trackp = 0;   // points of the active track log
+    int16_t gps_pos_protokoll = 0;// live position: 0 Garmin, 1 .. 7 NMEA at 4800 .. 128000 baud
+    int16_t gps_protokoll = 0;    // transfers: 0 Garmin, -2 GPX folder, 1 .. 7 Magellan
+    // (item 8 is gps_name_len with the file jobs below)
+    bool gps_routen_eindeutig = false; // route names must be unique
+    bool gps_avd = false;         // aviation classes tagged in the comment
+    bool gps_lokalzeit = false;   // the comment carries a local date and time
+    // (item 12 is gps_zeichensatz above)
+    int16_t gps_max_trackp_gesp = 0; // points of one saved track
+    int16_t gps_max_tracks = 0;   // saved tracks
+    std::string zeitzone_heim;    // home time-zone rule (profile key Time)
+    int16_t gps_port = 0;         // link port: 0 none, 1 .. 16 COM port, 100 USB or WLAN
+    int32_t massstab_vorgabe = 50000; // scale 1 : n of fixed-scale drawing, printing, offsets
+    // The menu marks and enable states that show these settings, as flags__read leaves them
+    // (the main window and the drawing control panel show them).
+    struct ProfilMenus {
+        bool gar_off_enabled = true;        // Form1.gar_off: switch the receiver off
+        bool R_Garmin_Lesen_enabled = true; // Form1.R_Garmin_Lesen: read routes
+        std::array<bool, 5> einh{};         // distance units
+        std::array<bool, 5> einh_s{};       // speed units
+        std::array<bool, 2> einh_alt{};     // altitude units
+        std::array<bool, 4> ei_grid_u{};    // 0 metres, 1 kilometres, 3 UTM leading zero
+        bool back_b = false;                // blue list background
+        std::array<bool, 3> progstart{};    // start option: ask, last file, empty list
+        std::string Zeit_S_caption;         // home time-zone menu
+        bool zeich_st_gar_off_enabled = true;
+        bool zeich_st_akt_pos_enabled = true; // live position
+    } profil_menus;
+    // The port number of the main window's serial control Form1.garmin (the link uses it).
+    int16_t garmin_CommPort = 1;
+    // Calls into the list and the windows, installed by them: recompute the distance and
+    // bearing column in the current units, and translate every loaded window again.
+    std::function<void()> wp_dist_update;
+    std::function<void()> forms_sprache;
     // Drawing settings with the drawing windows' controls they fill
     DrawSettings zeich_einst;
+
+    // --- File jobs and the file dialog ---
+    // The file the running file job reads or writes. The file dialog puts its result here
+    // ("" after a cancel; several files: the first full path, then "|" before each further
+    // name of the same folder) and takes a preset path from it.
+    std::string job_datei;
+    // The current track file and the format key of the running track file job (the waypoint
+    // list's file and format key are kept with the list, model::state()).
+    std::string track_datei;
+    std::string track_format;
+    // The receiver's longest waypoint name (profile setting; the profile reader makes 0 into 6).
+    int16_t gps_name_len = 6;
+    // The marked range of the track points (first and last point); mark_von -1 when none.
+    int32_t mark_von = -1;
+    int32_t mark_bis = -1;
+    // The file dialog's export and import options as it left them at its last closing; the
+    // file jobs read them. List indexes, -1 for none chosen.
+    struct SelfilOptionen {
+        int16_t Trenn = 0;        // field separator of the own text format: 0 TAB, 1 ";", 2 ","
+        int16_t Zeitf = 0;        // time form of the own text format: 0 seconds, 1 date and time
+        int16_t posform = 0;      // position form of the PCX5 export
+        int16_t GPX_Tracks = 0;   // GPX: 0 one track of trk segments, 1 each trk a track
+        int16_t Flug = 0;         // KML track layout: 0 folders, 1 with 3-D view, 2 bare
+        int16_t naml = 0;         // PCX5 waypoint names: 0 six characters, 1 gps_name_len
+        std::string filform;      // the chosen file-type entry (its second word is the format key)
+    } selfil;
 };
 
 AppState& state();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/profile_settings_standin.h"
+#include "app/profile_settings.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "ini_fixture.h"
