@@ -152,7 +152,8 @@ std::string route_numbers(int32_t i) {
     return out;
 }
 
-void column4(SpalteParts& p, int32_t i, int16_t so, const std::string& nk, bool with_key) {
+void column4(SpalteParts& p, int32_t i, int16_t so, const std::string& nk, bool with_key,
+             bool with_header) {
     const wayp_rec& w = state().wayp[i];
     const Standins& st = standin();
     p.header = st.einheit_dist_text;
@@ -170,7 +171,7 @@ void column4(SpalteParts& p, int32_t i, int16_t so, const std::string& nk, bool 
         p.text = route_numbers(i);
         p.tooltip = p.text;
         if (with_key) p.key = app::pad_left(p.text.empty() ? std::string(20, '-') : p.text, 20, " ") + nk;
-        p.header = app::res_txt(1450);
+        if (with_header) p.header = app::res_txt(1450);
         break;
     }
     case 11:
@@ -224,7 +225,7 @@ std::string name_key(const std::string& name) {
 
 std::string row_key(int32_t i) { return "I" + std::to_string(i); }
 
-SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert) {
+SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert, bool with_header) {
     const ModelState& s = state();
     const Standins& st = standin();
     const app::AppState& as = app::state();
@@ -241,13 +242,13 @@ SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert) {
         p.text = prefix + (as.gps_zeichensatz > -2 ? platform::UCase(w.name) : w.name);
         p.tooltip = p.text;
         if (with_key) p.key = nk;
-        p.header = app::res_txt(1650);
+        if (with_header) p.header = app::res_txt(1650);
         break;
     case 1:
         p.text = as.gps_zeichensatz > -2 ? platform::LCase(w.comment) : w.comment;
         p.tooltip = p.text;
         if (with_key) p.key = w.comment.empty() ? nk : " " + w.comment + nk;
-        p.header = app::res_txt(180);
+        if (with_header) p.header = app::res_txt(180);
         break;
     case 2:
         if (w.alt != alt_none) {
@@ -258,7 +259,7 @@ SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert) {
             p.text = " ";
             if (with_key) p.key = "999999";
         }
-        p.header = app::res_txt(2345);
+        if (with_header) p.header = app::res_txt(2345);
         break;
     case 3:
         if (as.gps_symbolsatz != 0) {
@@ -273,7 +274,7 @@ SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert) {
         p.header = "Symb";
         break;
     case 4:
-        column4(p, i, so, nk, with_key);
+        column4(p, i, so, nk, with_key, with_header);
         break;
     case 5: {
         std::string z, x, y;
@@ -287,14 +288,14 @@ SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert) {
         }
         p.tooltip = p.text;
         if (with_key) p.key = so == 8 ? z + x + nk : z + y + nk;
-        p.header = app::res_txt(2650);
+        if (with_header) p.header = app::res_txt(2650);
         break;
     }
     case 6:
         p.text = app::time_text(w.time, 1);
         p.tooltip = app::time_text(w.time, 0);
         if (with_key) p.key = platform::Format(w.time, "00000000000") + nk;
-        p.header = app::res_txt(2260);
+        if (with_header) p.header = app::res_txt(2260);
         break;
     default:
         throw platform::Error("Invalid procedure call or argument");
@@ -346,14 +347,14 @@ void waypl_einfueg(int32_t i, bool markiert) {
     try {
         ensure_columns(lv);
         const bool headers = header_settings_changed();
-        SpalteParts p = wp_spalte_parts(i, 0, markiert);
+        SpalteParts p = wp_spalte_parts(i, 0, markiert, headers);
         const long pos = lv.Add(row_key(i), p.text);
         lv.set_tooltip(pos, p.tooltip);
         if (!p.key.empty()) lv.set_sub_item(pos, key_col, p.key);
         if (headers) lv.set_header_text(1, p.header);
         lv.set_selected(pos, markiert);
         for (int k = 1; k <= 6; ++k) {
-            p = wp_spalte_parts(i, k, markiert);
+            p = wp_spalte_parts(i, k, markiert, headers);
             lv.set_cell(pos, k, p.text, p.tooltip);
             if (!p.key.empty()) lv.set_sub_item(pos, key_col, p.key);
             if (headers) lv.set_header_text(k + 1, p.header);
@@ -473,6 +474,7 @@ void wayp_sort_do(int art) {
         const int16_t so = current_order();
         SpalteParts last;
         bool have_last = false;
+        int32_t last_j = 0;
         double shown = 0;
         bool first = true;
         for (int32_t j = 0; j <= s.wayp_max; ++j) {
@@ -482,12 +484,13 @@ void wayp_sort_do(int art) {
             if (row != 0) {
                 const bool mark = lv.Selected(row);
                 if (st.job_abbruch == 0) {
-                    last = wp_spalte_parts(j, art, mark);
+                    last = wp_spalte_parts(j, art, mark, j == s.wayp_max);
                     have_last = true;
+                    last_j = j;
                     lv.set_cell(row, art, last.text, last.tooltip);
                     if (!last.key.empty()) lv.set_sub_item(row, key_col, last.key);
                     if (art != 4 && so != s.sort_vorher) {
-                        SpalteParts p4 = wp_spalte_parts(j, 4, mark);
+                        SpalteParts p4 = wp_spalte_parts(j, 4, mark, false);
                         lv.set_cell(row, 4, p4.text, p4.tooltip);
                     }
                 } else if (art == 0) {
@@ -513,7 +516,10 @@ void wayp_sort_do(int art) {
             }
         }
         s.sort_vorher = so;
-        if (have_last) lv.set_header_text(art + 1, last.header);
+        if (have_last) {
+            if (last.header.empty()) last.header = wp_spalte_parts(last_j, art, false).header;
+            lv.set_header_text(art + 1, last.header);
+        }
         lv.set_header_text(5, wp_spalte_parts(0, 4, lv.Count() > 0 && lv.Selected(1)).header);
         lv.sort_by(key_col);
         if (s.wayp_akt >= 0 && lv.Count() > 0) {

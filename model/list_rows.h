@@ -21,11 +21,12 @@ std::string row_key(int32_t i);
 // The four parts of column k (0 .. 6) of waypoint i, joined by "|": text, tooltip, key (only
 // for the column of the current sort order) and header.
 std::string wp_spalte(int32_t i, int k, bool markiert);
-// The same parts taken apart.
+// The same parts taken apart; the header only when with_header is true (it is looked up in
+// the language texts, which rows that do not rewrite headers can skip).
 struct SpalteParts {
     std::string text, tooltip, key, header;
 };
-SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert);
+SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert, bool with_header = true);
 
 // Adds the row of waypoint i at the end of the list, marked when markiert is true.
 void waypl_einfueg(int32_t i, bool markiert);

@@ -58,15 +58,13 @@ void ListView::set_header_right(int k, bool right) {
 
 // --- Rows ---
 
-void ListView::rebuild_index() const {
-    index_.clear();
-    index_.reserve(rows_.size());
-    for (size_t i = 0; i < rows_.size(); ++i) index_.emplace(rows_[i].key, static_cast<long>(i));
-    index_valid_ = true;
+void ListView::update_index() const {
+    for (size_t i = index_from_; i < rows_.size(); ++i) index_[rows_[i].key] = static_cast<long>(i);
+    index_from_ = rows_.size();
 }
 
 long ListView::find_or_0(const std::string& key) const {
-    if (!index_valid_) rebuild_index();
+    if (index_from_ < rows_.size()) update_index();
     auto it = index_.find(key);
     return it == index_.end() ? 0 : it->second + 1;
 }
@@ -86,7 +84,10 @@ long ListView::Add(const std::string& key, const std::string& text) {
     r.cells.resize(1);
     r.cells[0].text = text;
     rows_.push_back(std::move(r));
-    if (index_valid_) index_.emplace(key, pos - 1);
+    if (index_from_ == rows_.size() - 1) {
+        index_.emplace(key, pos - 1);
+        index_from_ = rows_.size();
+    }
     notify([pos](ListViewObserver* o) { o->lv_inserted(pos); });
     return pos;
 }
@@ -95,7 +96,7 @@ void ListView::Clear() {
     notify([](ListViewObserver* o) { o->lv_about_to_reset(); });
     rows_.clear();
     index_.clear();
-    index_valid_ = true;
+    index_from_ = 0;
     focus_key_.clear();
     editing_key_.clear();
     notify([](ListViewObserver* o) { o->lv_reset(); });
@@ -109,11 +110,8 @@ void ListView::Remove(long pos) {
     const std::string& key = rows_[pos - 1].key;
     if (key == focus_key_) focus_key_.clear();
     if (key == editing_key_) editing_key_.clear();
-    if (pos == Count()) {
-        if (index_valid_) index_.erase(key);
-    } else {
-        index_valid_ = false;
-    }
+    index_.erase(key);
+    index_from_ = std::min(index_from_, static_cast<size_t>(pos - 1));
     rows_.erase(rows_.begin() + (pos - 1));
     notify([pos](ListViewObserver* o) { o->lv_removed(pos); });
 }
@@ -219,7 +217,7 @@ void ListView::sort_by(int column) {
     sorted.reserve(rows_.size());
     for (size_t i : order) sorted.push_back(std::move(rows_[i]));
     rows_ = std::move(sorted);
-    index_valid_ = false;
+    index_from_ = 0;
     notify([](ListViewObserver* o) { o->lv_reset(); });
 }
 

@@ -136,16 +136,17 @@ private:
     ListRow& row_mut(long pos);
     void check_pos(long pos) const;
     void check_header(int k) const;
-    void rebuild_index() const;
+    void update_index() const;
     template <class F> void notify(F f) {
         for (ListViewObserver* o : observers_) f(o);
     }
 
     std::vector<ListColumn> columns_;
     std::vector<ListRow> rows_;
-    // key -> 0-based row; rebuilt lazily after sorts and removals.
+    // key -> 0-based row. Entries of rows from index_from_ on may be stale (after a removal
+    // or a sort) and are brought up to date at the next lookup.
     mutable std::unordered_map<std::string, long> index_;
-    mutable bool index_valid_ = true;
+    mutable size_t index_from_ = 0;
     std::string focus_key_;
     std::string editing_key_;
     std::string ensure_key_;

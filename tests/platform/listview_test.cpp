@@ -1,0 +1,172 @@
+#include "platform/listview.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/error.h"
+
+using platform::ListView;
+
+namespace {
+
+// Records every notification as a short text, in order.
+struct Recorder : platform::ListViewObserver {
+    std::vector<std::string> log;
+    void lv_about_to_insert(long p) override { log.push_back("+?" + std::to_string(p)); }
+    void lv_inserted(long p) override { log.push_back("+" + std::to_string(p)); }
+    void lv_about_to_remove(long p) override { log.push_back("-?" + std::to_string(p)); }
+    void lv_removed(long p) override { log.push_back("-" + std::to_string(p)); }
+    void lv_about_to_reset() override { log.push_back("R?"); }
+    void lv_reset() override { log.push_back("R"); }
+    void lv_cell_changed(long p, int c) override {
+        log.push_back("c" + std::to_string(p) + "." + std::to_string(c));
+    }
+    void lv_selection_changed(long p) override { log.push_back("s" + std::to_string(p)); }
+    void lv_headers_changed() override { log.push_back("h"); }
+    void lv_ensure_visible(long p) override { log.push_back("v" + std::to_string(p)); }
+    void lv_focus_changed(long p) override { log.push_back("f" + std::to_string(p)); }
+};
+
+std::vector<std::string> keys(const ListView& lv) {
+    std::vector<std::string> r;
+    for (long p = 1; p <= lv.Count(); ++p) r.push_back(lv.Key(p));
+    return r;
+}
+
+} // namespace
+
+TEST(ListView, AddFindRemoveKeepTheKeyIndexRight) {
+    ListView lv;
+    EXPECT_EQ(lv.Add("I0", "a"), 1);
+    EXPECT_EQ(lv.Add("I1", "b"), 2);
+    EXPECT_EQ(lv.Add("I2", "c"), 3);
+    EXPECT_THROW(lv.Add("I1", "dup"), platform::Error);
+    EXPECT_EQ(lv.Count(), 3);
+    EXPECT_EQ(lv.Find("I2"), 3);
+    EXPECT_THROW(lv.Find("I9"), platform::Error);
+    EXPECT_EQ(lv.find_or_0("I9"), 0);
+
+    // Removing from the middle shifts the rows after it.
+    lv.Remove("I0");
+    EXPECT_EQ(lv.Find("I1"), 1);
+    EXPECT_EQ(lv.Find("I2"), 2);
+    EXPECT_EQ(lv.find_or_0("I0"), 0);
+    lv.Remove(2L);
+    EXPECT_EQ(keys(lv), std::vector<std::string>{"I1"});
+    EXPECT_THROW(lv.Remove(5L), platform::Error);
+    EXPECT_THROW(lv.Remove("I2"), platform::Error);
+    // A removed key may be added again.
+    EXPECT_EQ(lv.Add("I2", "c"), 2);
+    lv.Clear();
+    EXPECT_EQ(lv.Count(), 0);
+    EXPECT_EQ(lv.find_or_0("I1"), 0);
+}
+
+TEST(ListView, CellsTooltipsAndMarks) {
+    ListView lv;
+    lv.set_column_count(8);
+    lv.Add("k", "text");
+    lv.set_tooltip(1, "tip");
+    lv.set_sub_item(1, 7, "key");
+    lv.set_sub_tooltip(1, 3, "t3");
+    EXPECT_EQ(lv.Text(1), "text");
+    EXPECT_EQ(lv.ToolTip(1), "tip");
+    EXPECT_EQ(lv.SubItem(1, 7), "key");
+    EXPECT_EQ(lv.SubItem(1, 3), "");
+    EXPECT_EQ(lv.SubToolTip(1, 3), "t3");
+    EXPECT_EQ(lv.SubItem(1, 5), "");
+    EXPECT_THROW(lv.Text(2), platform::Error);
+    EXPECT_THROW(lv.Text(0), platform::Error);
+
+    EXPECT_FALSE(lv.Selected(1));
+    lv.set_selected(1, true);
+    EXPECT_TRUE(lv.Selected(1));
+    EXPECT_EQ(lv.selected_count(), 1);
+
+    lv.set_header_text(8, "hidden");
+    lv.set_header_width(8, 0);
+    EXPECT_EQ(lv.header(8).text, "hidden");
+    EXPECT_EQ(lv.header(8).width, 0);
+    EXPECT_THROW(lv.header(9), platform::Error);
+    EXPECT_THROW(lv.set_header_text(0, "x"), platform::Error);
+}
+
+TEST(ListView, SortIgnoresCaseUsesCodePageOrderAndIsStable) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> rows; // key, column text
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        // letter case ignored; equal texts keep their order
+        {{{"a", "b"}, {"b", "A"}, {"c", "a"}, {"d", "B"}}, {"b", "c", "a", "d"}},
+        // digits padded compare as numbers; blank before digits
+        {{{"a", "000120"}, {"b", "000012"}, {"c", " x"}}, {"c", "b", "a"}},
+        // the marked prefix "* " before the middle dot (code 183); codes above 127 after ASCII
+        {{{"a", "\xB7 A"}, {"b", "* Z"}, {"c", "Z"}, {"d", "\xE9"}}, {"b", "c", "a", "d"}},
+        // accented letters compare by their upper-case code
+        {{{"a", "\xE9"}, {"b", "\xC9"}, {"c", "\xC8"}}, {"c", "a", "b"}},
+        // a row without the column sorts as empty text, first
+        {{{"a", "x"}, {"b", ""}}, {"b", "a"}},
+    };
+    for (const Case& c : cases) {
+        ListView lv;
+        for (const auto& [k, t] : c.rows) {
+            long p = lv.Add(k, "row " + k);
+            if (!t.empty()) lv.set_sub_item(p, 7, t);
+        }
+        lv.sort_by(7);
+        EXPECT_EQ(keys(lv), c.expected);
+        // Lookups by key work after the reorder.
+        for (long p = 1; p <= lv.Count(); ++p) EXPECT_EQ(lv.Find(lv.Key(p)), p);
+    }
+}
+
+TEST(ListView, FocusAndEditingFollowTheirRowThroughSorts) {
+    ListView lv;
+    lv.Add("x", "b");
+    lv.Add("y", "a");
+    lv.set_focus(1);
+    lv.set_editing(1);
+    lv.sort_by(0);
+    EXPECT_EQ(lv.Key(2), "x");
+    EXPECT_EQ(lv.focus(), 2);
+    EXPECT_EQ(lv.editing(), 2);
+    lv.Remove("x");
+    EXPECT_EQ(lv.focus(), 0);
+    EXPECT_EQ(lv.editing(), 0);
+    lv.EnsureVisible(1);
+    EXPECT_EQ(lv.last_ensure_visible(), "y");
+    EXPECT_THROW(lv.EnsureVisible(3), platform::Error);
+}
+
+TEST(ListView, ObserversSeeChangesBracketed) {
+    ListView lv;
+    Recorder r;
+    lv.add_observer(&r);
+    lv.Add("a", "1");
+    lv.set_sub_item(1, 2, "s");
+    lv.set_selected(1, true);
+    lv.set_selected(1, true); // no change, no notification
+    lv.EnsureVisible(1);
+    lv.sort_by(0);
+    lv.Remove(1L);
+    lv.remove_observer(&r);
+    lv.Add("b", "2");
+    EXPECT_EQ(r.log, (std::vector<std::string>{"+?1", "+1", "c1.2", "s1", "v1", "R?", "R", "-?1",
+                                               "-1"}));
+}
+
+TEST(ListView, ManyRowsKeepKeyLookupsRightAfterSortsAndRemovals) {
+    ListView lv;
+    const int n = 2000;
+    for (int i = 0; i < n; ++i) {
+        long p = lv.Add("I" + std::to_string(i), "");
+        lv.set_sub_item(p, 7, std::to_string((i * 7919) % n));
+    }
+    lv.sort_by(7);
+    for (int i = 0; i < n; i += 3) lv.Remove("I" + std::to_string(i));
+    for (long p = 1; p <= lv.Count(); ++p) ASSERT_EQ(lv.Find(lv.Key(p)), p);
+    for (int i = 0; i < n; i += 3) EXPECT_EQ(lv.find_or_0("I" + std::to_string(i)), 0);
+}
