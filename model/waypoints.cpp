@@ -2,6 +2,7 @@
 
 #include "app/restxt.h"
 #include "model/list_rows.h"
+#include "model/route_standins.h"
 #include "model/standins.h"
 #include "platform/boxes.h"
 #include "platform/events.h"
@@ -39,6 +40,10 @@ void reset_state() {
     s.route_auswahl.clear();
     s.route_spalte_auswahl.clear();
     s.routen_offen = false;
+    s.route_zeile = 0;
+    s.route_mark_von = -1;
+    s.route_mark_bis = -1;
+    reset_route_standins();
     s.waypl_header = WayplHeaderState{};
     s.sort_vorher = 0;
     s.route_legs.clear();

@@ -102,6 +102,11 @@ struct ModelState {
     std::string route_spalte_auswahl; // the routes chosen for sort order 11, taken once
     bool routen_offen = false;    // the routes window is open
 
+    // --- Routes: the routes window's leg list ---
+    int32_t route_zeile = 0;      // insertion row: 0 before the first point .. points (append)
+    int32_t route_mark_von = -1;  // the one block of marked point rows; -1 none, -2 several blocks
+    int32_t route_mark_bis = -1;
+
     // --- Kept between calls of the list rows ---
     WayplHeaderState waypl_header;
     int16_t sort_vorher = 0;      // sort order of the previous wayp_sort_do
