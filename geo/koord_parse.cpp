@@ -97,32 +97,24 @@ const tm_series_cache& tm_reihe_inv(const datum_rec& d) {
 }
 
 void swiss_inv(const datum_rec& d, float east, float north, double& phi, double& lam) {
-    const float pi = static_cast<float>(PI);
-    const float phi0 = 0.8194740414619446f, lam0 = 0.1298452241f;
-    const float e = std::sqrt(d.e2);
-    const float c0 = std::cos(phi0);
-    const float R = (d.a * d.a / d.b) / (1 + d.e2p * c0 * c0);
-    const float alpha = std::sqrt(1 + d.e2p * c0 * c0 * c0 * c0);
-    const float b0 = static_cast<float>(arcsin(std::sin(phi0) / alpha));
-    const float es0 = e * std::sin(phi0);
-    const float K = std::tan(pi / 4 + b0 / 2) / std::pow(std::tan(pi / 4 + phi0 / 2), alpha) *
-                    std::pow((1 + es0) / (1 - es0), alpha * e / 2);
-    const double bq = 2 * std::atan(std::exp(north / R)) - PI / 2;
-    const double lq = east / R;
-    const double b = arcsin(std::cos(b0) * std::sin(bq) + std::sin(b0) * std::cos(bq) * std::cos(lq));
-    const double l = std::atan(std::sin(lq) / (std::cos(b0) * std::cos(lq) - std::sin(b0) * std::tan(bq)));
+    const swiss_konstanten k = swiss_konst(d);
+    const double sb0 = std::sin(double{k.b0}), cb0 = std::cos(double{k.b0});
+    const double bq = 2 * std::atan(std::exp(north / double{k.R})) - PI / 2;
+    const double lq = east / double{k.R};
+    const double b = arcsin(cb0 * std::sin(bq) + sb0 * std::cos(bq) * std::cos(lq));
+    const double l = std::atan(std::sin(lq) / (cb0 * std::cos(lq) - sb0 * std::tan(bq)));
     double f = b;
     for (int i = 0; i < 10; ++i) {
-        const double es = e * std::sin(f);
-        const double dd = 2 * std::atan(K * std::pow(std::tan(PI / 4 + f / 2), alpha) *
-                                        std::pow((1 - es) / (1 + es), alpha * e / 2.0)) -
+        const double es = k.e * std::sin(f);
+        const double dd = 2 * std::atan(k.K * std::pow(std::tan(PI / 4 + f / 2), double{k.alpha}) *
+                                        std::pow((1 - es) / (1 + es), double{k.alpha} * k.e / 2)) -
                           PI / 2;
         if (!std::isfinite(dd)) throw platform::Error("Invalid procedure call or argument");
         if (std::fabs(static_cast<float>(dd) - static_cast<float>(b)) < 3e-7f) break;
         f = f + b - dd;
     }
     phi = f;
-    lam = l / alpha + lam0;
+    lam = l / k.alpha + k.lam0;
 }
 
 struct lambert_param {

@@ -246,29 +246,41 @@ bool gauss_krueger(const datum_rec& d, double phi, double lam, bool relativ, Aus
     return true;
 }
 
+} // namespace
+
+swiss_konstanten swiss_konst(const datum_rec& d) {
+    swiss_konstanten k;
+    const double phi0 = k.phi0;
+    k.e = static_cast<float>(std::sqrt(double{d.e2}));
+    const double c0 = std::cos(phi0);
+    k.alpha = static_cast<float>(std::sqrt(1 + d.e2p * c0 * c0 * c0 * c0));
+    k.b0 = static_cast<float>(arcsin(std::sin(phi0) / k.alpha));
+    const double es0 = k.e * std::sin(phi0);
+    k.K = static_cast<float>(std::tan(PI / 4 + k.b0 / 2.0) /
+                             std::pow(std::tan(PI / 4 + phi0 / 2), double{k.alpha}) *
+                             std::pow((1 + es0) / (1 - es0), double{k.alpha} * k.e / 2));
+    k.R = static_cast<float>((static_cast<double>(d.a) * d.a / d.b) / (1 + d.e2p * c0 * c0));
+    return k;
+}
+
+namespace {
+
 void swiss(const datum_rec& d, double phi, double lam, bool relativ, Ausgabe& o) {
     auto& st = state();
-    const float pi = static_cast<float>(PI);
-    const float phi0 = 0.8194740414619446f, lam0 = 0.1298452241f;
-    const float e = std::sqrt(d.e2);
-    const float c0 = std::cos(phi0);
-    const float alpha = std::sqrt(1 + d.e2p * c0 * c0 * c0 * c0);
-    const float b0 = static_cast<float>(arcsin(std::sin(phi0) / alpha));
-    const float es0 = e * std::sin(phi0);
-    const float K = std::tan(pi / 4 + b0 / 2) / std::pow(std::tan(pi / 4 + phi0 / 2), alpha) *
-                    std::pow((1 + es0) / (1 - es0), alpha * e / 2);
-    const float R = (d.a * d.a / d.b) / (1 + d.e2p * c0 * c0);
-
-    const double es = e * std::sin(phi);
-    const float S = static_cast<float>(K * std::pow(std::tan(PI / 4 + phi / 2), alpha) *
-                                       std::pow((1 - es) / (1 + es), alpha * e / 2.0));
-    const float b = static_cast<float>(2 * std::atan(S) - PI / 2);
-    const float l = static_cast<float>(alpha * (lam - lam0));
+    const swiss_konstanten k = swiss_konst(d);
+    // Angles are held in single precision, the functions of them evaluated in double.
+    const double es = k.e * std::sin(phi);
+    const float S = static_cast<float>(k.K * std::pow(std::tan(PI / 4 + phi / 2), double{k.alpha}) *
+                                       std::pow((1 - es) / (1 + es), double{k.alpha} * k.e / 2));
+    const float b = static_cast<float>(2 * std::atan(double{S}) - PI / 2);
+    const float l = static_cast<float>(k.alpha * (lam - k.lam0));
+    const double sb0 = std::sin(double{k.b0}), cb0 = std::cos(double{k.b0});
     const float bq = static_cast<float>(
-        arcsin(std::cos(b0) * std::sin(b) - std::sin(b0) * std::cos(b) * std::cos(l)));
-    const float lq = std::atan(std::sin(l) / (std::sin(b0) * std::tan(b) + std::cos(b0) * std::cos(l)));
-    const double E = static_cast<double>(R) * lq + 600000;
-    const double N = R * std::log(std::tan(PI / 4 + bq / 2.0)) + 200000;
+        arcsin(cb0 * std::sin(double{b}) - sb0 * std::cos(double{b}) * std::cos(double{l})));
+    const float lq = static_cast<float>(
+        std::atan(std::sin(double{l}) / (sb0 * std::tan(double{b}) + cb0 * std::cos(double{l}))));
+    const double E = static_cast<double>(k.R) * lq + 600000;
+    const double N = k.R * std::log(std::tan(PI / 4 + bq / 2.0)) + 200000;
     if (relativ) {
         o.x = relativ_text(st.vorgabe_lon, E - grid_num_parse(st.vorgabe_lon, 6));
         o.y = relativ_text(st.vorgabe_lat, N - grid_num_parse(st.vorgabe_lat, 6));

@@ -33,6 +33,15 @@ double meridian_arc(double phi);
 // Same on the ellipsoid of a given datum record (shared with the parsing direction).
 double meridian_arc(const datum_rec& d, double phi);
 
+// Constants of the Swiss projection on the ellipsoid d, in single precision, recomputed at
+// every call.
+struct swiss_konstanten {
+    float phi0 = 0.8194740414619446f; // latitude of the origin, radians (46.9524040)
+    float lam0 = 0.1298452241f;       // longitude of the origin, radians (7.4395833)
+    float e = 0, alpha = 0, b0 = 0, K = 0, R = 0;
+};
+swiss_konstanten swiss_konst(const datum_rec& d);
+
 // The selected datum record (state().datum); Error when the index is outside the table.
 const datum_rec& datum_gewaehlt();
 

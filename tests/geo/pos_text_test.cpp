@@ -118,11 +118,10 @@ TEST_F(PosTest, ReferencePointsBothDirections) {
                 EXPECT_NEAR(zahl(t.y), std::fmod(r.N, 100000), 1.5);
                 EXPECT_EQ(t.x.size(), 5u);
             } else {
-                // The Swiss constants are single precision (K and b0 alone are worth
-                // 0.4 m each), the other grids' working values leave half a metre.
-                const double tol = g.fmt == 6 ? 2.5 : 1.5;
-                EXPECT_NEAR(zahl(t.x), r.E, tol);
-                EXPECT_NEAR(zahl(t.y), r.N, tol);
+                // Rounding to the metre and the single-precision working values (the
+                // Swiss constants alone are worth 0.4 m) leave at most a metre and a half.
+                EXPECT_NEAR(zahl(t.x), r.E, 1.5);
+                EXPECT_NEAR(zahl(t.y), r.N, 1.5);
             }
             EXPECT_EQ(t.x.find(','), std::string::npos);
             // The inverse series stops at the fourth order (fifth only for the British
