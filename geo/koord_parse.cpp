@@ -194,7 +194,7 @@ void tm_inverse(const datum_rec& d, float E, float N, double lam0, bool british,
                 double& lam) {
     const auto& c = tm_reihe_inv(d);
     if (c.alpha == 0) throw platform::Error("Division by zero");
-    const double y = N / c.alpha;
+    const double y = static_cast<double>(N) / c.alpha;
     const double ff = y + c.beta * std::sin(2 * y) + c.gamma * std::sin(4 * y);
     const double cf = std::cos(ff);
     const double eta2 = d.e2p * cf * cf;
