@@ -1,0 +1,225 @@
+#include "model/save_commands.h"
+
+#include <exception>
+#include <vector>
+
+#include "app/helpers.h"
+#include "app/ini.h"
+#include "app/jobs.h"
+#include "app/file_dialog.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "model/waypoints.h"
+#include "platform/boxes.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace model {
+
+SaveState& save_state() {
+    static SaveState s;
+    return s;
+}
+
+void reset_save_state() { save_state() = SaveState{}; }
+
+namespace {
+
+bool has(const std::string& letters, const char* part) {
+    return letters.find(part) != std::string::npos;
+}
+
+bool needs_dialog(const std::string& datei, int16_t modus) {
+    return datei.empty() || datei.back() == '/' || modus == 1;
+}
+
+// The folder of the path in a recent-files entry ("path|key"), followed by "/", and its key.
+std::string recent_folder(const std::string& key_name, std::string& format) {
+    std::string rest = app::ini_read("Main", key_name);
+    const std::string path = app::get_token(rest, "|");
+    format = rest;
+    std::string dir = app::file_dir(path);
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+// A backup of the file a save replaces. The program's own files (.wp, .t) are renamed to
+// their backup name first; when the job then fails, the backup goes back in place, so that
+// a failed save never leaves the user without the old file. Other files stay until the
+// writer replaces them after a successful write.
+class Backup {
+public:
+    // False when the backup failed (file_backup has told the user).
+    bool make(const std::string& path) {
+        path_ = path;
+        const std::string ext = platform::LCase(app::file_ext(path));
+        const bool own = (ext == ".wp" || ext == ".t") && platform::file_exists(path);
+        if (!app::file_backup(path)) return false;
+        renamed_ = own && !platform::file_exists(path) && platform::file_exists(path + "b");
+        return true;
+    }
+    void restore() {
+        if (!renamed_) return;
+        renamed_ = false;
+        try {
+            platform::rename_file(path_ + "b", path_);
+        } catch (const std::exception&) {
+            // The old file stays under its backup name.
+        }
+    }
+
+private:
+    std::string path_;
+    bool renamed_ = false;
+};
+
+// Runs the export job (code and letters) as the operations window's protocol says: the
+// status window first, then op modally; true when the job left "OK" in akt.
+bool export_job(const std::string& code, const std::string& letters) {
+    app::job_windows().op2_show();
+    return app::job_starten(code + letters);
+}
+
+void show_error(const std::exception& e, const char* proc) {
+    platform::MsgBox(std::string(e.what()) + " " + proc, platform::vbCritical);
+}
+
+// The file names of a multiple choice: "folder/first|second|...".
+void split_multi(const std::string& datei, std::string& folder, std::vector<std::string>& names) {
+    std::string rest = datei;
+    std::string first = app::get_token(rest, "|");
+    const long p = platform::InStrRev(first, "/");
+    folder = platform::Left(first, p);
+    names.push_back(platform::Mid(first, p + 1));
+    while (!rest.empty()) names.push_back(app::get_token(rest, "|"));
+}
+
+} // namespace
+
+bool Wayp_Datei_Speichern(int16_t modus) {
+    ModelState& s = state();
+    app::AppState& a = app::state();
+    SaveState& ss = save_state();
+    const std::string datei_vorher = s.wayp_datei;
+    const std::string format_vorher = s.wayp_format;
+    bool ergebnis = false;
+    Backup backup;
+    try {
+        if (s.routen_offen) lists_refresh();
+        a.job_datei = s.wayp_datei;
+        std::string letters;
+        bool ok_to_write = true;
+        if (needs_dialog(a.job_datei, modus)) {
+            if (a.job_datei.empty()) a.job_datei = recent_folder("Last_W0", s.wayp_format);
+            letters = app::selfil_zeigen(app::SelfilAuftrag{app::res_txt(1950), "W_C"});
+            if (a.job_datei.empty()) {
+                ok_to_write = false;
+            } else {
+                s.wayp_format = app::selfil_format_key();
+                if (!has(a.job_datei, "|") && !has(letters, "U") && !has(letters, "A"))
+                    ok_to_write = backup.make(a.job_datei);
+            }
+        } else {
+            letters = "WR";
+            ok_to_write = backup.make(a.job_datei);
+        }
+
+        if (ok_to_write && has(a.job_datei, "|")) {
+            // Several files: each written on its own after a question, without a backup.
+            std::string folder;
+            std::vector<std::string> names;
+            split_multi(a.job_datei, folder, names);
+            int jobs_run = 0;
+            for (const std::string& name : names) {
+                const std::string path = app::path_join(folder, name);
+                if (path == s.wayp_datei) {
+                    platform::MsgBox(app::res_txt(1960), platform::vbCritical);
+                    continue;
+                }
+                if (platform::MsgBox(app::res_txt(1970, name),
+                                     platform::vbOKCancel | platform::vbQuestion) != platform::vbOK)
+                    break;
+                a.job_datei = path;
+                const bool geaendert = s.wayp_geaendert;
+                if (!export_job("W_C", letters)) s.wayp_geaendert = geaendert;
+                ++jobs_run;
+            }
+            if (jobs_run > 0) platform::MsgBox(app::res_txt(1980), platform::vbExclamation);
+        } else if (ok_to_write) {
+            const bool geaendert = s.wayp_geaendert;
+            const bool ok = export_job("W_C", letters);
+            if ((has(letters, "U") || has(letters, "A")) && s.wayp_format == format_own_waypoints)
+                platform::MsgBox(app::res_txt(1990, a.job_datei), platform::vbExclamation);
+            if (ok) {
+                ergebnis = true;
+                const bool partial = has(letters, "WM") || !has(letters, "W") ||
+                                     has(letters, "A") || has(letters, "U");
+                if (s.wayp_datei.empty() || !partial) {
+                    s.wayp_datei = a.job_datei;
+                    ss.form1_filnam = app::file_name(s.wayp_datei);
+                }
+            } else {
+                // The list stays marked as changed and the old file stays in place.
+                s.wayp_geaendert = geaendert;
+                backup.restore();
+            }
+        }
+    } catch (const std::exception& e) {
+        show_error(e, "Wayp_Datei_Speichern");
+        if (!ergebnis) backup.restore();
+    }
+    if (s.wayp_datei == datei_vorher) s.wayp_format = format_vorher;
+    return ergebnis;
+}
+
+bool track_datei_speichern(int16_t modus) {
+    app::AppState& a = app::state();
+    SaveState& ss = save_state();
+    const std::string datei_vorher = a.track_datei;
+    const std::string format_vorher = a.track_format;
+    bool ergebnis = false;
+    Backup backup;
+    try {
+        a.job_datei = a.track_datei;
+        std::string letters;
+        bool ok_to_write = true;
+        const bool dialog = needs_dialog(a.job_datei, modus);
+        if (dialog) {
+            if (a.job_datei.empty()) a.job_datei = recent_folder("Last_T0", a.track_format);
+            letters = app::selfil_zeigen(app::SelfilAuftrag{app::res_txt(1810), "T_C"});
+            if (a.job_datei.empty())
+                ok_to_write = false;
+            else
+                a.track_format = app::selfil_format_key();
+        }
+        // Tracks are not written as KML: refused before the backup, so that an existing file
+        // of that name stays untouched.
+        if (ok_to_write && a.track_format == format_kml) {
+            a.selfil.Flug = 1;
+            ss.zeich_st_OK1_enabled = false;
+            platform::MsgBox(app::res_txt(6002), platform::vbCritical);
+            ok_to_write = false;
+        }
+        if (ok_to_write && !(dialog && has(letters, "A"))) ok_to_write = backup.make(a.job_datei);
+        if (ok_to_write) {
+            const bool geaendert = ss.track_geaendert;
+            if (export_job("T_C", letters)) {
+                ergebnis = true;
+                if (a.track_datei.empty() || !(has(letters, "B") || has(letters, "A"))) {
+                    a.track_datei = a.job_datei;
+                    ss.zeich_st_filnam = app::res_txt(1820, app::file_name(a.track_datei));
+                }
+            } else {
+                ss.track_geaendert = geaendert;
+                backup.restore();
+            }
+        }
+    } catch (const std::exception& e) {
+        show_error(e, "track_datei_speichern");
+        if (!ergebnis) backup.restore();
+    }
+    if (a.track_datei == datei_vorher) a.track_format = format_vorher;
+    return ergebnis;
+}
+
+} // namespace model
