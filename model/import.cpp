@@ -152,6 +152,7 @@ void end_batch(wayp_io_rec& rec, int16_t modus) {
     b.long_warned = false;
     b.chars_warned = false;
     b.bound = 0;
+    b.bound_set = false;
     if (modus == 2) b.skipped = 0;
     std::string summary;
     if (b.added > 0) summary += app::res_txt(2000, " " + std::to_string(b.added)) + "  ";
@@ -183,8 +184,12 @@ void wayp_import(wayp_io_rec& rec, int16_t modus) {
         return;
     }
     const bool opening = !b.active || modus == -10 || modus == -20;
-    if (modus == -1 || modus == -3 || b.bound == 0 || b.long_warned || b.chars_warned)
+    // A bound that no call of this batch has set yet is taken from the list (a flag of its
+    // own: a bound of 0 is also the real bound of a list of one waypoint).
+    if (modus == -1 || modus == -3 || !b.bound_set || b.long_warned || b.chars_warned) {
         b.bound = s.wayp_max;
+        b.bound_set = true;
+    }
     tables_ready(opening);
     // A new batch builds its name list anew at its first waypoint.
     if (opening) b.names_bound = INT32_MIN;
@@ -253,9 +258,11 @@ void wayp_import(wayp_io_rec& rec, int16_t modus) {
                                  app::kNameComment) ==
                    app::gps_name(rec.comment, app::kNameComment);
         };
+        // Proximities count only when both are on; an incoming one where the existing
+        // waypoint has none is taken over by an equal duplicate below.
         const bool different =
             d > 0.005f || !comment_continues() ||
-            (rec.prox != ex.prox && (rec.prox > 0 || ex.prox > 0)) ||
+            (rec.prox != ex.prox && rec.prox > 0 && ex.prox > 0) ||
             (rec.alt != ex.alt && rec.alt != alt_none) ||
             (symbolsatz > 0 && (rec.mode_symbol & 0xFF) != ex.symbol) ||
             cut(rec.name, limit) != cut(ex.name, limit);

@@ -15,7 +15,8 @@ struct ImportBatch {
     int32_t added = 0;
     int32_t replaced = 0;
     int32_t skipped = 0;
-    int32_t bound = 0;            // search bound; 0 also means that no batch has set it
+    int32_t bound = 0;            // search bound
+    bool bound_set = false;       // a call of this batch has set the bound
     // The name list of the batch: the names of waypoints 0 .. names_built_to as the list holds
     // them, and the names given to waypoints kept as well under a new name.
     int32_t names_bound = 0;      // the search bound the name list belongs to
