@@ -1,0 +1,480 @@
+// The operations window and the job dispatch: jobs run through the real op window offscreen
+// (progress, abort from the button while the job lets events run, restart, the "OK"
+// result, refused second requests), the dispatch table, placement, the progress circle and
+// the status window op2.
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/jobs.h"
+#include "app/link_standin.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "platform/error.h"
+#include "platform/events.h"
+#include "platform/text.h"
+#include "support/language_texts.h"
+#include "support/scripted_boxes_fixture.h"
+#include "ui/main/form1.h"
+#include "ui/main/op.h"
+#include "ui/main/op2.h"
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+// Fresh job state and texts; every entry of the table is put back after the test.
+class JobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::reset_state();
+        testsupport::load_shipped_texts();
+        app::reset_jobs();
+        app::link_standin() = app::LinkStandin{};
+        for (const app::JobEntry& e : app::job_tabelle()) saved_[e.code] = e.run;
+        app::set_job_pause([this](int ms) { pausen_.push_back(ms); });
+    }
+    void TearDown() override {
+        for (auto& [code, fn] : saved_) app::register_job(code, fn);
+        app::set_job_pause([](int ms) { platform::Sleep(ms); });
+        app::reset_jobs();
+    }
+
+    testsupport::ScriptedBoxesScope boxes_;
+    std::map<std::string, app::JobFn> saved_;
+    std::vector<int> pausen_;
+};
+
+// The same with the real windows installed.
+class OpWindowTest : public JobTest {
+protected:
+    void SetUp() override {
+        JobTest::SetUp();
+        windows_ = std::make_unique<ui::JobWindowsScope>();
+    }
+    void TearDown() override {
+        windows_.reset();
+        JobTest::TearDown();
+    }
+    ui::op& op() { return windows_->window(); }
+    ui::op2& op2() { return windows_->status(); }
+
+    std::unique_ptr<ui::JobWindowsScope> windows_;
+};
+
+// Lets events run until the condition holds; a bounded number of rounds, no clock.
+bool pump_until(const std::function<bool()>& cond) {
+    for (int i = 0; i < 10000 && !cond(); ++i) platform::DoEvents();
+    return cond();
+}
+
+TEST_F(JobTest, TheTableHasOneEntryPerCodeInTheDispatchOrder) {
+    struct Row {
+        const char* code;
+        bool link;
+        int16_t fenster;
+    };
+    const Row expected[] = {
+        {"FOT", false, -1}, {"W_O", false, 1}, {"W_C", false, 1}, {"T_O", false, 2},
+        {"T_C", false, 2},  {"DRU", false, -1}, {"SOR", false, 1}, {"ZEI", false, 3},
+        {"ZBE", false, -1}, {"W_L", true, 1},  {"W_S", true, 1},  {"R_L", true, 1},
+        {"T_L", true, 2},   {"T_S", true, 2},  {"COM", true, 1},  {"T_R", false, 2},
+        {"CLE", false, -1}, {"FIL", false, 1},
+    };
+    const auto& t = app::job_tabelle();
+    ASSERT_EQ(t.size(), std::size(expected));
+    for (size_t i = 0; i < t.size(); ++i) {
+        SCOPED_TRACE(expected[i].code);
+        EXPECT_EQ(t[i].code, expected[i].code);
+        EXPECT_EQ(t[i].link_schliessen, expected[i].link);
+        EXPECT_EQ(t[i].fenster, expected[i].fenster);
+        EXPECT_EQ(t[i].akt_behalten, t[i].code == "COM");
+    }
+    EXPECT_THROW(app::register_job("XYZ", [](const std::string&) {}), platform::Error);
+}
+
+// Every code run headless with a recording job: parameter, link closing, job_fenster, and
+// akt emptied (all but COM) before the job runs.
+TEST_F(JobTest, EachCodeRunsItsJobClosesTheLinkAndSetsTheWindow) {
+    for (const app::JobEntry& e : app::job_tabelle()) {
+        SCOPED_TRACE(e.code);
+        std::string param_seen = "-", akt_seen = "-";
+        int16_t fenster_seen = -9;
+        app::register_job(e.code, [&](const std::string& p) {
+            param_seen = p;
+            akt_seen = app::jobs().akt;
+            fenster_seen = app::jobs().job_fenster;
+        });
+        app::jobs().job_fenster = 7;
+        app::jobs().umbenannt_alt = "A$";
+        app::jobs().umbenannt_neu = "B$";
+        const int closed_before = app::link_standin().schliessungen;
+        app::jobs().akt = e.code + " 5";
+        app::op_show_modal();
+        EXPECT_EQ(param_seen, " 5");
+        EXPECT_EQ(akt_seen, e.code == "COM" ? "COM 5" : "");
+        EXPECT_EQ(app::link_standin().schliessungen - closed_before, e.link_schliessen ? 1 : 0);
+        EXPECT_EQ(app::jobs().job_fenster, e.fenster >= 0 ? e.fenster : 7);
+        // W_L names the main window already while it runs.
+        EXPECT_EQ(fenster_seen, e.code == "W_L" ? 1 : 7);
+        EXPECT_EQ(app::jobs().umbenannt_alt, "");
+        EXPECT_EQ(app::jobs().umbenannt_neu, "");
+    }
+}
+
+TEST_F(JobTest, EmptyOkAndUnknownCaptions) {
+    app::HeadlessJobWindows& h = app::headless_job_windows();
+    for (const char* caption : {"", "OK"}) {
+        SCOPED_TRACE(caption);
+        app::jobs().akt = caption;
+        app::job_dispatch();
+        EXPECT_EQ(h.hides, 0);
+        EXPECT_EQ(h.platziert_fuer, "");
+        EXPECT_EQ(app::jobs().akt, caption);
+    }
+    app::jobs().akt = "XYZ1";
+    app::job_dispatch();
+    EXPECT_EQ(h.hides, 1);
+    EXPECT_EQ(h.platziert_fuer, "XYZ1");
+    EXPECT_EQ(app::jobs().akt, "XYZ1"); // an unknown code runs nothing
+}
+
+TEST_F(JobTest, AJobNotInThisBuildSaysSo) {
+    app::register_job("FOT", nullptr);
+    boxes_->answer(platform::vbOK);
+    app::job_starten("FOTS");
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_NE(boxes_->asked[0].text.find("FOT"), std::string::npos);
+    EXPECT_EQ(boxes_->asked[0].text.find("Missing text"), std::string::npos);
+}
+
+TEST_F(JobTest, AnErrorIsShownWithTheCaptionAndStillClosesTheLink) {
+    app::register_job("T_L", [](const std::string&) { throw platform::Error("Port busy"); });
+    app::jobs().umbenannt_alt = "X$";
+    boxes_->answer(platform::vbOK);
+    app::job_starten("T_L");
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, "Port busy in op/form_activate/");
+    EXPECT_EQ(boxes_->asked[0].flags & platform::vbCritical, platform::vbCritical);
+    EXPECT_EQ(app::link_standin().schliessungen, 1);
+    EXPECT_EQ(app::headless_job_windows().hides, 1);
+    EXPECT_EQ(app::jobs().umbenannt_alt, "");
+    EXPECT_FALSE(app::jobs().job_laeuft);
+    // The next job runs normally.
+    bool ran = false;
+    app::register_job("SOR", [&](const std::string&) { ran = true; });
+    app::job_starten("SOR 1");
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(JobTest, Parameters) {
+    EXPECT_EQ(app::job_param_int32(" 5"), 5);
+    EXPECT_EQ(app::job_param_int32(""), 0);
+    EXPECT_EQ(app::job_param_int16("12.5"), 12);
+    EXPECT_EQ(app::job_param_int16(" 13.5x"), 14);
+    EXPECT_THROW(app::job_param_int16("40000"), platform::Overflow);
+    const app::ZbeParameter z = app::zbe_parameter(" 2 10 200");
+    EXPECT_EQ(z.modus, 2);
+    EXPECT_EQ(z.von, 10);
+    EXPECT_EQ(z.bis, 200);
+    const app::ZbeParameter leer = app::zbe_parameter("");
+    EXPECT_EQ(leer.modus, 0);
+    EXPECT_EQ(leer.bis, 0);
+}
+
+TEST_F(JobTest, SendingWaypointsAndRoutes) {
+    struct Case {
+        const char* what;
+        bool w, r, w_fails;
+        bool w_sent, r_sent;
+        const char* op2_text;
+    };
+    const Case cases[] = {
+        {"nothing chosen", false, false, false, false, false, "Nothing chosen to send."},
+        {"waypoints fail", true, true, true, true, false, ""},
+        {"both sent", true, false, false, true, true, ""},
+        {"routes only", false, true, false, true, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pausen_.clear();
+        bool w_sent = false, r_sent = false;
+        app::register_job("W_S", [&](const std::string&) {
+            app::job_W_S(c.w, c.r, [&] { w_sent = true; return c.w_fails; },
+                         [&] { r_sent = true; });
+        });
+        const int closed = app::link_standin().schliessungen;
+        app::job_starten("W_S");
+        EXPECT_EQ(w_sent, c.w_sent);
+        EXPECT_EQ(r_sent, c.r_sent);
+        EXPECT_EQ(pausen_, c.r_sent ? std::vector<int>{500} : std::vector<int>{});
+        EXPECT_EQ(app::headless_job_windows().op2_anz, c.op2_text);
+        EXPECT_EQ(app::link_standin().schliessungen, closed + 1);
+    }
+}
+
+TEST_F(JobTest, ProgressCircleSectors) {
+    using S = std::vector<std::pair<double, double>>;
+    struct Case {
+        const char* what;
+        std::vector<float> calls;
+        S expected; // sectors drawn by the last call
+    };
+    const Case cases[] = {
+        {"0.01 then 0.5: first and second quarter", {0.01f, 0.5f},
+         {{-0.0001, -pi / 2}, {2 * pi * (0.5 - 1.25), -2 * pi}}},
+        {"0.252: only the first quarter", {0.252f}, {{-0.0001, -pi / 2}}},
+        {"3 counts as the whole circle", {3.0f}, {{-0.0001, -pi / 2}, {-pi / 2, -2 * pi}}},
+        {"first quarter not drawn twice", {0.3f, 0.5f}, {{2 * pi * (0.5 - 1.25), -2 * pi}}},
+        {"0.1: a sector from 12 o'clock", {0.1f}, {{2 * pi * (0.1 - 0.25), -pi / 2}}},
+        {"0.01 starts a new circle", {0.3f, 0.01f}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app::reset_jobs();
+        app::HeadlessJobWindows& h = app::headless_job_windows();
+        for (float f : c.calls) {
+            h.sektoren.clear();
+            app::fortschritt_kreis(f);
+        }
+        ASSERT_EQ(h.sektoren.size(), c.expected.size());
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_NEAR(h.sektoren[i].start, c.expected[i].first, 1e-6);
+            EXPECT_NEAR(h.sektoren[i].end, c.expected[i].second, 1e-6);
+        }
+    }
+}
+
+TEST(OpPlacement, OverTheStartingWindow) {
+    const QSize s(300, 100);
+    const QRect form1(100, 50, 800, 600), panel(1000, 20, 400, 900), drawing(0, 0, 900, 700);
+    struct Case {
+        const char* caption;
+        bool have_panel, have_drawing;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"T_O", true, true, {1100, 20}},       // top right corner of the panel
+        {"T_R W 5", true, true, {1100, 20}},
+        {"ZEI 0", true, true, {300, 350}},     // centred, at half the drawing's height
+        {"ZBE 1 2 3", true, true, {1050, 470}},// centred over the panel, 6700 twips down
+        {"W_O", true, true, {600, 50}},        // top right corner of the main window
+        {"tOK", true, true, {600, 50}},        // only a capital T is the panel's
+        {"T_O", false, true, {600, 50}},       // no panel: the main window's rule
+        {"ZEI 1", true, false, {600, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        auto p = ui::op::platz(c.caption, s, form1, c.have_panel ? std::optional(panel) : std::nullopt,
+                               c.have_drawing ? std::optional(drawing) : std::nullopt, 450);
+        ASSERT_TRUE(p.has_value());
+        EXPECT_EQ(*p, c.expected);
+    }
+    EXPECT_FALSE(ui::op::platz("W_O", s, std::nullopt, std::nullopt, std::nullopt, 450).has_value());
+}
+
+TEST_F(OpWindowTest, AJobRunsModallyWithProgressAndTheOkResult) {
+    ui::Form1 form1;
+    form1.move(200, 100);
+    form1.show();
+    bool modal_during_job = false, op2_shown = false;
+    std::string anz_seen;
+    float breite = 0, hoehe = 0;
+    app::register_job("W_C", [&](const std::string& p) {
+        modal_during_job = QApplication::activeModalWidget() == &op() && op().isVisible();
+        breite = app::jobs().op_breite;
+        hoehe = app::jobs().op_hoehe;
+        app::op_anz("step 1 of 2");
+        anz_seen = platform::from_qstring(op().anz->toPlainText());
+        app::op_balken(0.5f);
+        app::fortschritt_kreis(0.6f);
+        app::op2_anz("written");
+        if (p == "WA") app::jobs().akt = "OK";
+    });
+    app::job_windows().op2_show();
+    op2_shown = op2().isVisible();
+    EXPECT_TRUE(app::job_starten("W_CWA"));
+    EXPECT_TRUE(modal_during_job);
+    EXPECT_TRUE(op2_shown);
+    EXPECT_EQ(anz_seen, "step 1 of 2");
+    EXPECT_NEAR(breite, op().op_inner_width(), 0.01);
+    EXPECT_GT(hoehe, 0);
+    EXPECT_FALSE(op().isVisible());
+    EXPECT_FALSE(app::jobs().op_sichtbar);
+    EXPECT_EQ(app::jobs().akt, "OK");
+    EXPECT_EQ(app::jobs().job_fenster, 1);
+    EXPECT_EQ(platform::from_qstring(op2().anz->text()), "written");
+    // op went to the main window's top right corner, op2 to the same place.
+    EXPECT_EQ(op().frameGeometry().topRight().x(), form1.frameGeometry().topRight().x());
+    EXPECT_EQ(op2().pos(), op().pos());
+    // The drawing was cleared at the end.
+    QImage img = op().zeichnung().toImage();
+    bool leer = true;
+    for (int y = 0; y < img.height() && leer; ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) != 0) {
+                leer = false;
+                break;
+            }
+    EXPECT_TRUE(leer);
+
+    // Without "OK" the starter sees a failure; the job window runs again (restart of op).
+    EXPECT_FALSE(app::job_starten("W_CW"));
+    EXPECT_EQ(app::jobs().akt, "");
+    EXPECT_EQ(platform::from_qstring(op2().anz->text()), "written");
+}
+
+TEST_F(OpWindowTest, TheProgressBarIsDrawnOnTheWindow) {
+    int filled_left = 0, filled_right = 0;
+    app::register_job("DRU", [&](const std::string&) {
+        app::op_balken(0.5f);
+        QImage img = op().zeichnung().toImage();
+        const int y = img.height() / 2;
+        filled_left = qAlpha(img.pixel(img.width() / 4, y));
+        filled_right = qAlpha(img.pixel(img.width() * 3 / 4, y));
+    });
+    app::job_starten("DRU");
+    EXPECT_NE(filled_left, 0);
+    EXPECT_EQ(filled_right, 0);
+}
+
+TEST_F(OpWindowTest, AbortButtonWhileTheJobLetsEventsRun) {
+    int steps = 0;
+    std::string anz_after_second_press;
+    app::register_job("SOR", [&](const std::string&) {
+        QTimer::singleShot(0, &op(), [&] { QTest::mouseClick(op().Abbr, Qt::LeftButton); });
+        while (app::jobs().job_abbruch == 0 && steps < 10000) {
+            ++steps;
+            platform::DoEvents();
+        }
+        // A second press while the flag is set shows the wait notice.
+        op().Abbr->click();
+        anz_after_second_press = platform::from_qstring(op().anz->toPlainText());
+    });
+    app::job_starten("SOR 2");
+    EXPECT_LT(steps, 10000);
+    EXPECT_EQ(app::jobs().job_abbruch, 1);
+    EXPECT_EQ(anz_after_second_press, "Please wait ...");
+    EXPECT_FALSE(op().isVisible());
+}
+
+TEST_F(OpWindowTest, RestartButtonAndTheFlagSetByTheJob) {
+    int16_t seen = 0;
+    app::register_job("ZEI", [&](const std::string&) {
+        app::job_windows().set_neu_visible(true);
+        QTimer::singleShot(0, &op(), [&] { op().neu->click(); });
+        pump_until([] { return app::jobs().job_abbruch != 0; });
+        seen = app::jobs().job_abbruch;
+        app::job_windows().set_neu_visible(false);
+    });
+    app::job_starten("ZEI 0");
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(app::jobs().job_fenster, 3);
+    // The next job starts with the flag cleared again.
+    int16_t at_start = -1;
+    app::register_job("T_R", [&](const std::string&) {
+        at_start = app::jobs().job_abbruch;
+        app::jobs().job_abbruch = 1; // a job that stops itself
+    });
+    app::job_starten("T_R 20");
+    EXPECT_EQ(at_start, 0);
+    EXPECT_EQ(app::jobs().job_fenster, 2);
+}
+
+TEST_F(OpWindowTest, RequestsWhileAJobRunsAreRefused) {
+    int zei_runs = 0;
+    bool second = true, dispatch_again_ran = false;
+    app::register_job("ZEI", [&](const std::string&) { ++zei_runs; });
+    app::register_job("T_O", [&](const std::string&) {
+        // A redraw request and an activation of op during the job change nothing.
+        second = app::job_starten("ZEI 0");
+        app::jobs().akt = "ZEI 0";
+        app::op_show_modal();
+        op().Form_Activate();
+        dispatch_again_ran = zei_runs > 0;
+    });
+    app::job_starten("T_O");
+    EXPECT_FALSE(second);
+    EXPECT_FALSE(dispatch_again_ran);
+    EXPECT_EQ(zei_runs, 0);
+    EXPECT_EQ(app::jobs().akt, ""); // the refused request does not wait for later
+    EXPECT_EQ(app::jobs().job_fenster, 2);
+    // op does not show for an empty caption or "OK" (nothing would ever hide it).
+    for (const char* c : {"", "OK"}) {
+        app::jobs().akt = c;
+        EXPECT_TRUE(app::op_show_modal());
+        EXPECT_FALSE(op().isVisible());
+    }
+}
+
+TEST_F(OpWindowTest, EscapeAndCloseDoNotEndARunningJob) {
+    bool visible_after = false;
+    app::register_job("FIL", [&](const std::string&) {
+        QTest::keyClick(&op(), Qt::Key_Escape);
+        op().close();
+        platform::DoEvents();
+        visible_after = op().isVisible();
+    });
+    app::job_starten("FIL10\t0");
+    EXPECT_TRUE(visible_after);
+    EXPECT_FALSE(op().isVisible());
+}
+
+TEST_F(OpWindowTest, StatusWindowClosing) {
+    double now = 100;
+    op2().clock = [&] { return now; };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<char, double>> moves; // 'a' over anz, 'f' over the window; time
+        bool closed;
+    };
+    const Case cases[] = {
+        {"one movement stays", {{'f', 100}}, false},
+        {"two within a second close", {{'f', 100}, {'f', 100.5}}, true},
+        {"two a second apart stay", {{'f', 100}, {'f', 101.5}}, false},
+        {"the two places count apart", {{'f', 100}, {'a', 100.5}}, false},
+        {"two over the label close", {{'a', 200}, {'a', 200.9}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::op2 w;
+        w.clock = [&] { return now; };
+        w.show();
+        app::jobs().job_fenster = 2;
+        for (auto [where, t] : c.moves) {
+            now = t;
+            if (where == 'a') w.anz_MouseMove();
+            else w.Form_MouseMove();
+        }
+        EXPECT_EQ(!w.isVisible(), c.closed);
+        EXPECT_EQ(app::jobs().job_fenster, c.closed ? 0 : 2);
+    }
+    ui::op2 w;
+    w.show();
+    app::jobs().job_fenster = 3;
+    QTest::keyClick(w.OK, Qt::Key_A);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(app::jobs().job_fenster, 0);
+    EXPECT_EQ(w.OK->text(), QString("OK"));
+}
+
+TEST_F(OpWindowTest, ButtonTexts) {
+    EXPECT_EQ(op().Abbr->text(), QString("Cancel"));
+    EXPECT_EQ(op().neu->text(), QString("Restart"));
+    EXPECT_FALSE(op().neu->isVisibleTo(&op()));
+    EXPECT_TRUE(op().anz->isReadOnly());
+}
+
+} // namespace

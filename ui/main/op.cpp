@@ -1,0 +1,296 @@
+#include "ui/main/op.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <numbers>
+
+#include "app/restxt.h"
+#include "platform/error.h"
+#include "platform/text.h"
+#include "ui/main/op2.h"
+#include "ui/main/twips.h"
+
+namespace ui {
+
+namespace {
+
+std::optional<QRect> fenster_rechteck(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String(name)) return w->frameGeometry();
+    }
+    return std::nullopt;
+}
+
+double grad(double rad) {
+    return rad * 180.0 / std::numbers::pi;
+}
+
+} // namespace
+
+op::op(op2* status, QWidget* parent) : QDialog(parent), status_(status) {
+    setObjectName("op");
+    setModal(true);
+    setWindowTitle(platform::to_qstring(platform::app_title()));
+
+    anz = new QPlainTextEdit(this);
+    anz->setObjectName("anz");
+    anz->setReadOnly(true); // progress text only: every key is discarded
+    anz->setFocusPolicy(Qt::NoFocus);
+    Abbr = new QPushButton(this);
+    Abbr->setObjectName("Abbr");
+    neu = new QPushButton(QStringLiteral("Neustart"), this);
+    neu->setObjectName("neu");
+    neu->setVisible(false);
+    Dummy = new QPushButton(this);
+    Dummy->setObjectName("Dummy");
+    Dummy->setFlat(true);
+    Dummy->setFixedSize(1, 1); // takes the keyboard focus only, so Enter presses nothing useful
+    for (QPushButton* b : {Abbr, neu, Dummy}) b->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Dummy);
+    buttons->addStretch();
+    buttons->addWidget(neu);
+    buttons->addWidget(Abbr);
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch();
+    layout->addWidget(anz);
+    layout->addLayout(buttons);
+    anz->setFixedHeight(px_from_twips(this, 600));
+
+    resize(px_from_twips(this, 4500), px_from_twips(this, 1800));
+    connect(Abbr, &QPushButton::clicked, this, &op::Abbr_Click);
+    connect(neu, &QPushButton::clicked, this, &op::neu_Click);
+    Form_Load();
+}
+
+app::JobFn op::register_job(const std::string& code, app::JobFn fn) {
+    return app::register_job(code, std::move(fn));
+}
+
+void op::Form_Load() {
+    kreis_x_ = width() / 2.0;
+    kreis_y_ = height() / 2.0;
+    kreis_r_ = width() / 2.0;
+    Abbr->setText(platform::to_qstring(app::res_txt(2350)));
+    if (std::string t = app::res_txt(2351); t.rfind("Missing text", 0) != 0)
+        neu->setText(platform::to_qstring(t));
+    canvas_sichern();
+}
+
+void op::canvas_sichern() {
+    if (canvas_.size() == size()) return;
+    QPixmap p(size());
+    p.fill(Qt::transparent);
+    if (!canvas_.isNull()) {
+        QPainter painter(&p);
+        painter.drawPixmap(0, 0, canvas_);
+    }
+    canvas_ = p;
+}
+
+void op::show_modal() {
+    app::JobState& j = app::jobs();
+    j.op_sichtbar = true;
+    exec();
+    j.op_sichtbar = false;
+}
+
+void op::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // The job runs from the activation, once the window is on the screen and its modal
+    // run has begun.
+    QTimer::singleShot(0, this, &op::Form_Activate);
+}
+
+void op::Form_Activate() {
+    app::job_dispatch();
+}
+
+void op::Abbr_Click() {
+    app::JobState& j = app::jobs();
+    if (j.job_abbruch != 0) set_anz(app::res_txt(2360));
+    j.job_abbruch = 1;
+}
+
+void op::neu_Click() {
+    app::jobs().job_abbruch = 2;
+}
+
+void op::reject() {}
+
+void op::closeEvent(QCloseEvent* e) {
+    if (app::jobs().job_laeuft) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+void op::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    canvas_sichern();
+}
+
+void op::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    QPainter p(this);
+    p.drawPixmap(0, 0, canvas_);
+}
+
+std::optional<QPoint> op::platz(const std::string& caption, QSize s,
+                                const std::optional<QRect>& form1,
+                                const std::optional<QRect>& zeich_st,
+                                const std::optional<QRect>& zeich, int unten_6700) {
+    if (!caption.empty() && caption[0] == 'T' && zeich_st)
+        return QPoint(zeich_st->left() + zeich_st->width() - s.width(), zeich_st->top());
+    if (caption.compare(0, 3, "ZEI") == 0 && zeich)
+        return QPoint(zeich->left() + (zeich->width() - s.width()) / 2,
+                      zeich->top() + zeich->height() / 2);
+    if (!caption.empty() && caption[0] == 'Z' && caption.compare(0, 3, "ZEI") != 0 && zeich_st)
+        return QPoint(zeich_st->left() + (zeich_st->width() - s.width()) / 2,
+                      zeich_st->top() + unten_6700);
+    if (form1) return QPoint(form1->left() + form1->width() - s.width(), form1->top());
+    return std::nullopt;
+}
+
+void op::platzieren(const std::string& caption) {
+    auto p = platz(caption, frameGeometry().size(), fenster_rechteck("Form1"),
+                   fenster_rechteck("zeich_st"), fenster_rechteck("zeich"),
+                   px_from_twips(this, 6700));
+    if (!p) return;
+    move(*p);
+    if (status_) status_->move(*p);
+}
+
+void op::op_cls() {
+    canvas_sichern();
+    canvas_.fill(Qt::transparent);
+    update();
+}
+
+void op::op_box(float x0, float y0, float x1, float y1) {
+    canvas_sichern();
+    QPainter p(&canvas_);
+    const QColor farbe = palette().color(QPalette::WindowText);
+    const int l = px_from_twips(this, std::min(x0, x1)), r = px_from_twips(this, std::max(x0, x1));
+    const int t = px_from_twips(this, std::min(y0, y1)), b = px_from_twips(this, std::max(y0, y1));
+    p.fillRect(QRect(QPoint(l, t), QPoint(r, b)), farbe);
+    update();
+}
+
+void op::op_sektor(double start, double end) {
+    canvas_sichern();
+    // Angles count counter-clockwise from 3 o'clock; a negative one also draws the radius
+    // at its end. The circle is a flat ellipse, its height 0.2 times its width.
+    const double a = std::fabs(start), b = std::fabs(end);
+    double span = b - a;
+    if (span < 0) span += 2 * std::numbers::pi;
+    const QRectF box(kreis_x_ - kreis_r_, kreis_y_ - 0.2 * kreis_r_, 2 * kreis_r_, 0.4 * kreis_r_);
+    const QPointF centre(kreis_x_, kreis_y_);
+    QPainterPath path;
+    if (std::signbit(start)) {
+        path.moveTo(centre);
+        path.arcTo(box, grad(a), grad(span));
+    } else {
+        path.arcMoveTo(box, grad(a));
+        path.arcTo(box, grad(a), grad(span));
+    }
+    if (std::signbit(end)) path.lineTo(centre);
+    QPainter p(&canvas_);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor farbe = palette().color(QPalette::WindowText);
+    p.setPen(farbe);
+    if (std::signbit(start) && std::signbit(end)) p.setBrush(farbe);
+    p.drawPath(path);
+    update();
+}
+
+void op::op_refresh() {
+    repaint();
+}
+
+float op::op_inner_width() const {
+    return static_cast<float>(twips_from_px(this, width()));
+}
+
+float op::op_inner_height() const {
+    return static_cast<float>(twips_from_px(this, height()));
+}
+
+void op::set_anz(const std::string& text) {
+    anz->setPlainText(platform::to_qstring(text));
+}
+
+std::string op::anz_text() const {
+    return platform::from_qstring(anz->toPlainText());
+}
+
+void op::set_abbr_visible(bool v) {
+    Abbr->setVisible(v);
+}
+
+bool op::abbr_visible() const {
+    return !Abbr->isHidden();
+}
+
+void op::set_neu_visible(bool v) {
+    neu->setVisible(v);
+}
+
+void op::dummy_focus() {
+    Dummy->setFocus(Qt::OtherFocusReason);
+}
+
+void op::op_hide() {
+    hide();
+}
+
+void op::set_op2_anz(const std::string& text) {
+    if (status_) status_->anz->setText(platform::to_qstring(text));
+}
+
+void op::set_op2_anz2(const std::string& text) {
+    if (status_) status_->anz2->setText(platform::to_qstring(text));
+}
+
+std::string op::op2_anz_text() const {
+    return status_ ? platform::from_qstring(status_->anz->text()) : std::string();
+}
+
+std::string op::op2_anz2_text() const {
+    return status_ ? platform::from_qstring(status_->anz2->text()) : std::string();
+}
+
+void op::op2_show() {
+    if (status_) status_->show();
+}
+
+void op::op2_hoehe_zuruecksetzen() {
+    if (status_) status_->resize(status_->width(), status_->op2_hoehe());
+}
+
+JobWindowsScope::JobWindowsScope() {
+    op2_ = std::make_unique<op2>();
+    op_ = std::make_unique<op>(op2_.get());
+    previous_ = app::set_job_windows(op_.get());
+    op* w = op_.get();
+    previous_show_ = app::set_op_show([w] { w->show_modal(); });
+}
+
+JobWindowsScope::~JobWindowsScope() {
+    app::set_op_show(std::move(previous_show_));
+    app::set_job_windows(previous_);
+}
+
+} // namespace ui

@@ -1,0 +1,101 @@
+#include "ui/main/op2.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/jobs.h"
+#include "app/restxt.h"
+#include "platform/error.h"
+#include "platform/events.h"
+#include "platform/text.h"
+#include "ui/main/twips.h"
+
+namespace ui {
+
+op2::op2(QWidget* parent) : QWidget(parent, Qt::Tool) {
+    setObjectName("op2");
+    setWindowTitle(platform::to_qstring(platform::app_title()));
+    clock = [] { return platform::Timer(); };
+
+    anz = new QLabel(this);
+    anz2 = new QLabel(this);
+    anz->setObjectName("anz");
+    anz2->setObjectName("anz2");
+    for (QLabel* l : {anz, anz2}) {
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(true);
+        l->setMouseTracking(true);
+    }
+    OK = new QPushButton(this);
+    OK->setObjectName("OK");
+    OK->installEventFilter(this);
+    anz->installEventFilter(this);
+    setMouseTracking(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OK);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(anz);
+    layout->addWidget(anz2);
+    layout->addLayout(buttons);
+
+    resize(px_from_twips(this, 4200), px_from_twips(this, 1100));
+    connect(OK, &QPushButton::clicked, this, &op2::OK_Click);
+    Form_Load();
+}
+
+void op2::Form_Load() {
+    op2_hoehe_ = height();
+    OK->setText(platform::to_qstring(app::res_txt(30)));
+}
+
+void op2::OK_Click() {
+    hide();
+    app::jobs().job_fenster = 0;
+}
+
+void op2::OK_KeyDown() {
+    OK_Click();
+}
+
+void op2::bewegung(double& stempel, bool& gesetzt) {
+    const double now = clock();
+    if (!gesetzt || now - stempel > 1) {
+        stempel = now;
+        gesetzt = true;
+        return;
+    }
+    OK_Click();
+}
+
+void op2::anz_MouseMove() {
+    bewegung(anz_zeit_, anz_zeit_gesetzt_);
+}
+
+void op2::Form_MouseMove() {
+    bewegung(form_zeit_, form_zeit_gesetzt_);
+}
+
+bool op2::eventFilter(QObject* o, QEvent* e) {
+    if (o == anz && e->type() == QEvent::MouseMove) {
+        anz_MouseMove();
+        return false;
+    }
+    if (o == OK && e->type() == QEvent::KeyPress) {
+        OK_KeyDown();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void op2::mouseMoveEvent(QMouseEvent* e) {
+    Form_MouseMove();
+    QWidget::mouseMoveEvent(e);
+}
+
+} // namespace ui

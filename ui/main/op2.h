@@ -1,0 +1,50 @@
+#pragma once
+// The status window op2: a small window beside the job window that carries a job's result
+// (two lines) until the user dismisses it with OK, a key on OK, or by moving the mouse
+// across it.
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace ui {
+
+class op2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit op2(QWidget* parent = nullptr);
+
+    QLabel* anz;
+    QLabel* anz2;
+    QPushButton* OK;
+
+    void Form_Load();
+    void OK_Click();
+    void OK_KeyDown();
+    void anz_MouseMove();
+    void Form_MouseMove();
+
+    // The designed height (pixels), taken when the window loads.
+    int op2_hoehe() const { return op2_hoehe_; }
+
+    // The clock of the mouse-move rule (seconds); replaceable for tests.
+    std::function<double()> clock;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    // A second movement within a second at the same place closes the window.
+    void bewegung(double& stempel, bool& gesetzt);
+
+    int op2_hoehe_ = 0;
+    double anz_zeit_ = 0;
+    bool anz_zeit_gesetzt_ = false;
+    double form_zeit_ = 0;
+    bool form_zeit_gesetzt_ = false;
+};
+
+} // namespace ui

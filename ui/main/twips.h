@@ -1,0 +1,20 @@
+#pragma once
+// Window and control sizes are kept in twips (1/1440 inch) as the layouts are designed;
+// these convert them to and from the pixels of a widget's screen.
+#include <QWidget>
+
+#include <cmath>
+
+namespace ui {
+
+inline int px_from_twips(const QWidget* w, double twips) {
+    const int dpi = w ? w->logicalDpiX() : 96;
+    return static_cast<int>(std::lround(twips * dpi / 1440.0));
+}
+
+inline double twips_from_px(const QWidget* w, int px) {
+    const int dpi = w ? w->logicalDpiX() : 96;
+    return px * 1440.0 / dpi;
+}
+
+} // namespace ui
