@@ -1,0 +1,18 @@
+#pragma once
+// Inserting waypoints into the current route at the leg list's insertion row, removing the
+// current waypoint from it, and reordering a marked block of intermediate points. The
+// route's four "$" lists (keys, speeds, course corrections, instructions) stay in step:
+// every point keeps its own items wherever it moves.
+#include <cstdint>
+
+namespace model {
+
+// quelle 1: the waypoints marked in the main list, 0: the current waypoint wayp_akt,
+// -1: remove the current waypoint from the current route.
+void route_insert_wps(int16_t quelle);
+
+// Orders the marked block of intermediate points (rows marked in the leg list) by their
+// distances to the fixed points just before and after the block.
+void route_einfueg_opt();
+
+} // namespace model

@@ -1,0 +1,243 @@
+#include "route_fixture.h"
+
+#include "app/names.h"
+#include "platform/boxes.h"
+#include "platform/error.h"
+
+namespace routetest {
+namespace {
+
+using model::route_standin;
+using model::state;
+
+TEST_F(RouteTest, NameFieldIsPaddedCutAndShownTrimmed) {
+    model::route_rec r;
+    EXPECT_EQ(r.name, std::string(16, '\0'));
+    model::route_name_set(r, "  Alps");
+    EXPECT_EQ(r.name, "  Alps          ");
+    EXPECT_EQ(model::route_name(r), "Alps");
+    model::route_name_set(r, "A name longer than sixteen");
+    EXPECT_EQ(r.name, "A name longer th");
+}
+
+TEST_F(RouteTest, DefaultColourFromIndexAndShownInWindow) {
+    struct Case { int32_t akt; int16_t color; int16_t expected; } cases[] = {
+        {0, 0, 2}, {1, 0, 3}, {2, -1, 4}, {3, 0, 1}, {4, 0, 2}, {1, 5, 5},
+    };
+    for (int i = 0; i < 5; ++i) add_route("R" + std::to_string(i), "A$");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.akt);
+        state().route[static_cast<size_t>(c.akt)].color = c.color;
+        state().route_akt = c.akt;
+        model::route_color_show();
+        EXPECT_EQ(state().route[static_cast<size_t>(c.akt)].color, c.expected);
+        EXPECT_EQ(win().Farbe, c.expected);
+    }
+    // A colour for which the window has no option button reaches the caller.
+    state().route[0].color = 7;
+    state().route_akt = 0;
+    EXPECT_THROW(model::route_color_show(), platform::Error);
+}
+
+TEST_F(RouteTest, RouteMenuShowsAWindowOfThirtyRoutesAroundTheCurrentOne) {
+    for (int i = 0; i < 45; ++i) add_route("R" + std::to_string(i), "A$");
+    state().routen_offen = true;
+    const std::string label = app::res_txt(3260);
+
+    state().route_akt = 20;
+    model::route_list_fill();
+    const auto& m = win().m_rlist;
+    ASSERT_EQ(m.size(), 31u);
+    EXPECT_EQ(m[0].tag, "R-");
+    EXPECT_EQ(m[0].caption, label + " ......");
+    EXPECT_EQ(m[1].tag, "R11");
+    EXPECT_EQ(m[1].caption, label + " 12: R11");
+    EXPECT_EQ(m[28].tag, "R38");
+    EXPECT_EQ(m[29].tag, "R+");
+    EXPECT_EQ(m[30].tag, "RN");
+    EXPECT_EQ(m[30].caption, app::res_txt(3365));
+    for (size_t j = 0; j < m.size(); ++j) EXPECT_EQ(m[j].checked, m[j].tag == "R20") << j;
+    EXPECT_EQ(state().route_auswahl, std::string(20, '0') + "1");
+
+    state().route_akt = 43;
+    model::route_list_fill();
+    ASSERT_EQ(win().m_rlist.size(), 31u);
+    EXPECT_EQ(win().m_rlist[0].tag, "R-");  // in place of index 15
+    EXPECT_EQ(win().m_rlist[1].tag, "R16");
+    EXPECT_EQ(win().m_rlist[29].tag, "R44");
+    EXPECT_EQ(win().m_rlist[30].tag, "RN");
+}
+
+TEST_F(RouteTest, RouteMenuOfFewRoutesAndOfNone) {
+    add_route("  First ", "A$");
+    add_route("Second", "B$");
+    add_route("Third", "C$");
+    state().routen_offen = true;
+    state().route_akt = 2;
+    model::route_list_fill();
+    const auto& m = win().m_rlist;
+    ASSERT_EQ(m.size(), 4u);
+    EXPECT_EQ(m[0].caption, app::res_txt(3260) + " 01: First");
+    EXPECT_EQ(m[0].tag, "R0");
+    EXPECT_TRUE(m[2].checked);
+    EXPECT_FALSE(m[3].checked);
+    EXPECT_EQ(state().route_auswahl, "001");
+
+    // A current route not created yet checks the new-route entry.
+    state().route_akt = 3;
+    model::route_list_fill();
+    EXPECT_TRUE(win().m_rlist[3].checked);
+
+    // Without routes the menu holds only the new-route entry.
+    state().route.clear();
+    state().route_max = -1;
+    state().route_akt = 0;
+    model::route_list_fill();
+    ASSERT_EQ(win().m_rlist.size(), 1u);
+    EXPECT_EQ(win().m_rlist[0].tag, "RN");
+
+    // Closed window: nothing changes.
+    state().routen_offen = false;
+    state().route_auswahl = "x";
+    model::route_list_fill();
+    EXPECT_EQ(state().route_auswahl, "x");
+}
+
+TEST_F(RouteTest, PanelRouteListFollowsTheMaskAndPaintsColourMarks) {
+    add_route("  One  ", "A$", "", "", "", 3);
+    add_route("Two", "B$", "", "", "", 4);
+    add_route("Three", "C$", "", "", "", 0);
+    state().route_auswahl = "01"; // route 2 lies beyond the mask: not selected
+    model::route_list_zeich();    // the drawing is closed: nothing happens
+    EXPECT_TRUE(route_standin().zeich_st.routen_m.empty());
+
+    app::state().zeich_offen = true;
+    state().routen_offen = true;
+    model::route_list_zeich();
+    const auto& z = route_standin().zeich_st;
+    EXPECT_EQ(z.routen_m, (std::vector<std::string>{"One", "Two", "Three"}));
+    EXPECT_EQ(z.routen_m_selected, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(state().route[0].name, "One             ");
+    EXPECT_EQ(z.zeigen_r, 2);
+    EXPECT_EQ(z.route_farbe[0], static_cast<uint32_t>(app::color_rgb(3)));
+    EXPECT_EQ(z.route_farbe[1], static_cast<uint32_t>(app::color_rgb(4)));
+    EXPECT_EQ(z.route_farbe[2], static_cast<uint32_t>(app::color_rgb(0)));
+    EXPECT_EQ(z.route_farbe[3], static_cast<uint32_t>(app::color_rgb(0))); // beyond the routes
+}
+
+TEST_F(RouteTest, CheckRepairsNamesAndClearsItemZero) {
+    struct Case {
+        std::string name, keys, speeds;
+        std::string name_after, speeds_after;
+    } cases[] = {
+        {"A_B", "P$", "", "A B", ""},
+        {"<3>", "P$Q$", "", "02--------------", ""}, // route index 1: numbered 02
+        {"<3>", "P$R$", "", "03--------------", ""},
+        {"   lead", "P$S$", "12$15$", "lead", "$15$"},
+        {"\x01", "T$", "$$$", "05--------------", ""}, // never set, with points: numbered
+        {"keep", "", "", "keep", ""},                    // no points: kept, reported
+    };
+    for (const Case& c : cases) add_route(c.name, c.keys, c.speeds);
+    boxes->answer(platform::vbOK); // routes without points
+    model::routes_check();
+    ASSERT_EQ(state().route_max, 5);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(model::route_name(state().route[i]), cases[i].name_after);
+        EXPECT_EQ(state().route[i].name, model::route_name_fix(cases[i].name_after));
+        EXPECT_EQ(state().route[i].speeds, cases[i].speeds_after);
+    }
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(1750));
+    EXPECT_EQ(boxes->asked[0].flags, platform::vbExclamation);
+}
+
+TEST_F(RouteTest, CheckRemovesRoutesWithoutNameAndPoints) {
+    add_route("A", "P$");
+    add_route("\x01", "");
+    add_route("  ", "");
+    add_route("D", "Q$");
+    state().route_auswahl = "0101";
+    model::routes_check();
+    ASSERT_EQ(state().route_max, 1);
+    ASSERT_EQ(state().route.size(), 2u);
+    EXPECT_EQ(model::route_name(state().route[1]), "D");
+    // The selection stays with the routes that moved down.
+    EXPECT_EQ(state().route_auswahl, "01");
+    EXPECT_TRUE(boxes->asked.empty());
+}
+
+TEST_F(RouteTest, CheckReportsDuplicates) {
+    struct Case {
+        const char* what;
+        std::string sp_q, sp_r;
+        bool duplicate;
+    } cases[] = {
+        {"the later one has no per-leg values", "$10$", "", true},
+        {"only the earlier one has no per-leg values", "", "$10$", false},
+        {"speeds differ", "$10$", "$12$", false},
+        {"all equal", "$10$", "$10$", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model::reset_state();
+        add_route("First", "A$B$", c.sp_q);
+        add_route("Second", "A$B$", c.sp_r);
+        if (c.duplicate) boxes->answer(platform::vbOK);
+        model::routes_check();
+        if (c.duplicate) {
+            ASSERT_EQ(boxes->asked.size(), 1u);
+            EXPECT_EQ(boxes->asked[0].text, app::res_txt(1760) + "\r\nSecond, First");
+            EXPECT_EQ(boxes->asked[0].flags, platform::vbCritical);
+        } else {
+            EXPECT_TRUE(boxes->asked.empty());
+        }
+        EXPECT_EQ(state().route_max, 1); // duplicates are kept
+        boxes->asked.clear();
+    }
+}
+
+TEST_F(RouteTest, CheckShowsTheReversalNoticeOnce) {
+    add_route("Out", "A$B$C$");
+    add_route("Back", "C$B$A$");
+    add_route("Again", "A$B$C$", "$5$5$"); // reversed copy of Back, duplicate-free of Out
+    boxes->answer(platform::vbOK);
+    model::routes_check();
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(1740, "Out", "Back"));
+    EXPECT_EQ(boxes->asked[0].flags, platform::vbInformation);
+}
+
+TEST_F(RouteTest, CheckMakesNamesDistinctForReceiversThatNeedIt) {
+    add_route("ROUTE-ABCDEFGH1", "A$");
+    add_route("ROUTE-ABCDEFGH2", "B$");
+    add_route("OTHER", "C$");
+    app::state().gps_routen_eindeutig = true;
+    model::routes_check();
+    EXPECT_EQ(model::route_name(state().route[0]), "01ROUTE-ABCDEFGH");
+    EXPECT_EQ(model::route_name(state().route[1]), "02ROUTE-ABCDEFGH");
+    EXPECT_EQ(model::route_name(state().route[2]), "OTHER");
+
+    // Without the receiver option the names stay.
+    model::reset_state();
+    add_route("ROUTE-ABCDEFGH1", "A$");
+    add_route("ROUTE-ABCDEFGH2", "B$");
+    app::state().gps_routen_eindeutig = false;
+    model::routes_check();
+    EXPECT_EQ(model::route_name(state().route[0]), "ROUTE-ABCDEFGH1");
+}
+
+TEST_F(RouteTest, CheckShowsItsStatusInTheOperationsWindow) {
+    model::standin().op.visible = true;
+    model::standin().op.Abbr_visible = true;
+    int hourglass = 0;
+    model::standin().hourglass = [&](bool on) { hourglass += on ? 1 : -1; };
+    add_route("A", "P$");
+    model::routes_check();
+    EXPECT_EQ(model::standin().op.anz, app::res_txt(1741));
+    EXPECT_FALSE(model::standin().op.Abbr_visible);
+    EXPECT_EQ(hourglass, 0);
+}
+
+} // namespace
+} // namespace routetest
