@@ -156,7 +156,7 @@ void column4(SpalteParts& p, int32_t i, int16_t so, const std::string& nk, bool 
              bool with_header) {
     const wayp_rec& w = state().wayp[i];
     const Standins& st = standin();
-    p.header = st.einheit_dist_text;
+    p.header = app::state().einheit_dist_text;
     switch (so) {
     case 5: {
         p.text = platform::Format(w.bearing, "000") + deg_sign + "  " + platform::Format(w.dist, "0.00");
@@ -252,8 +252,8 @@ SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert, bool with_header) {
         break;
     case 2:
         if (w.alt != alt_none) {
-            p.text = platform::Format(static_cast<float>(w.alt) / st.fakt_hoehe, "0 ");
-            p.tooltip = p.text + st.einheit_hoehe_text;
+            p.text = platform::Format(static_cast<float>(w.alt) / as.fakt_hoehe, "0 ");
+            p.tooltip = p.text + as.einheit_hoehe_text;
             if (with_key) p.key = platform::Format(static_cast<int32_t>(w.alt) + 32768, "000000") + nk;
         } else {
             p.text = " ";

@@ -48,7 +48,9 @@ struct Standins {
     bool konvert_aktiv = false;   // the batch conversion runs
     int job_fenster = 0;          // window to bring back after a job; 0 none
 
-    // Profile settings: units (metres per altitude unit, unit names).
+    // Profile settings: units (metres per altitude unit, unit names). The profile settings
+    // keep them in app::state() now, which the list rows and kom_hoehe read; these copies
+    // stay only until their last users have moved there.
     float fakt_hoehe = 1;
     std::string einheit_hoehe_text = "m";
     std::string einheit_dist_text = "km";

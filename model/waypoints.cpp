@@ -1,6 +1,7 @@
 #include "model/waypoints.h"
 
 #include "app/restxt.h"
+#include "app/state.h"
 #include "model/list_rows.h"
 #include "model/route_standins.h"
 #include "model/standins.h"
@@ -93,7 +94,7 @@ bool wayp_akt_pruefen() {
 std::string kom_hoehe(const std::string& komm, int16_t alt, int vorne) {
     std::string k = platform::Trim(komm);
     if (alt == alt_none) return k;
-    const Standins& st = standin();
+    const app::AppState& st = app::state();
     float v = static_cast<float>(alt) / st.fakt_hoehe;
     std::string a = platform::Format(v, "0");
     if (platform::InStr(k, a) > 0) return k;

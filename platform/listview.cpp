@@ -137,12 +137,12 @@ const ListCell& ListView::cell(long pos, int column) const {
     return r.cells[column];
 }
 
-void ListView::set_cell(long pos, int column, const std::string& text, const std::string& tip) {
+void ListView::set_cell(long pos, int column, std::string text, std::string tip) {
     ListRow& r = row_mut(pos);
     if (column < 0) out_of_bounds();
     if (static_cast<size_t>(column) >= r.cells.size()) r.cells.resize(column + 1);
-    r.cells[column].text = text;
-    r.cells[column].tooltip = tip;
+    r.cells[column].text = std::move(text);
+    r.cells[column].tooltip = std::move(tip);
     notify([pos, column](ListViewObserver* o) { o->lv_cell_changed(pos, column); });
 }
 

@@ -100,7 +100,8 @@ public:
     void set_sub_tooltip(long pos, int k, const std::string& tip) { set_cell_tooltip(pos, k, tip); }
     void set_cell_text(long pos, int column, const std::string& text);
     void set_cell_tooltip(long pos, int column, const std::string& tip);
-    void set_cell(long pos, int column, const std::string& text, const std::string& tip);
+    // Taken by value: the texts may come from a cell of this list.
+    void set_cell(long pos, int column, std::string text, std::string tip);
     void set_selected(long pos, bool sel);
     // Number of marked rows.
     long selected_count() const;

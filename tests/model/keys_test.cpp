@@ -70,7 +70,7 @@ TEST_F(ListTest, CurrentWaypointCheck) {
 }
 
 TEST_F(ListTest, CommentWithAltitude) {
-    model::Standins& st = model::standin();
+    app::AppState& st = app::state();
     struct Case {
         std::string komm;
         int16_t alt;

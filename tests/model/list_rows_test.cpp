@@ -246,7 +246,7 @@ TEST_F(ListTest, ColumnTextsTooltipsAndKeys) {
         {"no key outside the order's column", [] {}, 0, 1, "old", "old", ""},
         {"empty comment", [&] { w.comment = ""; }, 2, 1, "", "", "HUT 1 "},
         {"altitude 0", [&] { w.alt = 0; }, 3, 2, "0 ", "0 m", "032768HUT 1 "},
-        {"altitude in feet", [&] { w.alt = 100; st.fakt_hoehe = 0.3048f; st.einheit_hoehe_text = "ft"; },
+        {"altitude in feet", [&] { w.alt = 100; app::state().fakt_hoehe = 0.3048f; app::state().einheit_hoehe_text = "ft"; },
          3, 2, "328 ", "328 ft", "032868HUT 1 "},
         {"no altitude", [&] { w.alt = model::alt_none; }, 3, 2, " ", "", "999999"},
         {"no symbol set", [] {}, 1, 3, "", "", "HUT 1 "},
@@ -301,7 +301,7 @@ TEST_F(ListTest, HeadersFollowTheirSettings) {
     // A change of the order rewrites the headers with the next row.
     st.form1.sort = 4;
     model::waypl_einfueg(1, true);
-    EXPECT_EQ(lv.header(5).text, st.einheit_dist_text);
+    EXPECT_EQ(lv.header(5).text, app::state().einheit_dist_text);
     EXPECT_TRUE(lv.Selected(2));
     // A second row with the same key is refused with a message; the list keeps one row.
     boxes->answer(platform::vbOK);

@@ -170,3 +170,18 @@ TEST(ListView, ManyRowsKeepKeyLookupsRightAfterSortsAndRemovals) {
     for (long p = 1; p <= lv.Count(); ++p) ASSERT_EQ(lv.Find(lv.Key(p)), p);
     for (int i = 0; i < n; i += 3) EXPECT_EQ(lv.find_or_0("I" + std::to_string(i)), 0);
 }
+
+TEST(ListView, CellsCopiedFromTheSameRowStayIntact) {
+    // Writing a cell beyond the row's last one grows the row; texts taken from the row itself
+    // must survive that.
+    ListView lv;
+    lv.Add("k", "name");
+    lv.set_tooltip(1, "tip");
+    lv.set_sub_item(1, 7, lv.Text(1));
+    lv.set_sub_tooltip(1, 6, lv.ToolTip(1));
+    lv.set_cell(1, 5, lv.SubItem(1, 7), lv.SubToolTip(1, 6));
+    EXPECT_EQ(lv.SubItem(1, 7), "name");
+    EXPECT_EQ(lv.SubToolTip(1, 6), "tip");
+    EXPECT_EQ(lv.cell(1, 5).text, "name");
+    EXPECT_EQ(lv.cell(1, 5).tooltip, "tip");
+}
