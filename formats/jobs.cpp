@@ -1,0 +1,344 @@
+#include "formats/jobs.h"
+
+#include <algorithm>
+
+#include "app/helpers.h"
+#include "app/jobs.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "formats/route_append.h"
+#include "formats/wp_file.h"
+#include "geo/state.h"
+#include "model/import.h"
+#include "model/list_rows.h"
+#include "model/routes.h"
+#include "model/standins.h"
+#include "platform/boxes.h"
+#include "platform/error.h"
+#include "platform/events.h"
+#include "platform/files.h"
+
+namespace formats {
+
+namespace {
+
+bool has(const std::string& s, const char* find) {
+    return s.find(find) != std::string::npos;
+}
+
+// Every format section by key, in the reading job's order. A key whose sections are not
+// built yet has empty entries and takes the unknown-format path.
+std::vector<FormatEintrag> make_table() {
+    auto e = [](const char* key, LeseSektion l, SchreibSektion s, bool fremd) {
+        return FormatEintrag{key, std::move(l), std::move(s), fremd};
+    };
+    return {
+        e("Waypoints", wp_file_lesen, wp_file_schreiben, false),
+        e("PELmoro", {}, {}, false),
+        e("GPS", {}, {}, false),
+        e("Google", {}, {}, false),
+        e("OziExplorer", {}, {}, false),
+        e("Mapsource", {}, {}, true),
+        e("Waypoint+", {}, {}, true),
+        e("Fugawi", {}, {}, true),
+        e("StreetAtlas", {}, {}, true),
+        e("PCX5", {}, {}, true),
+        e("TerrainNavigator", {}, {}, true),
+        e("Geocaching", {}, {}, false),
+        e("GeogridViewer", {}, {}, true),
+        e("Garlink", {}, {}, true),
+        e("Gardown", {}, {}, true),
+        e("Atlas", {}, {}, true),
+        e("CORPSCON", {}, {}, true),
+    };
+}
+
+std::vector<FormatEintrag>& table() {
+    static std::vector<FormatEintrag> t = make_table();
+    return t;
+}
+
+// The progress point runs when a second has passed since the last one, or when no job has
+// set the time yet.
+bool fortschritt_faellig() {
+    const double z = app::jobs().fortschritt_zeit;
+    const double jetzt = platform::Timer();
+    return z == 0 || jetzt - z >= 1 || jetzt < z;
+}
+
+void fortschritt_merken() {
+    double jetzt = platform::Timer();
+    if (jetzt == 0) jetzt = 1e-9; // 0 stands for "never"
+    app::jobs().fortschritt_zeit = jetzt;
+}
+
+// The reading job's steps after every section that ran its closing.
+void lese_gemeinsamer_abschluss() {
+    model::routes_check();
+    model::wp_count_show();
+    if (model::standin().form1.sort == 10) {
+        const std::string anz = app::job_windows().anz_text();
+        const std::string anz_standin = model::standin().op.anz;
+        model::wayp_sort_do(4);
+        app::op_anz(anz);
+        model::standin().op.anz = anz_standin;
+    }
+    model::route_list_zeich();
+}
+
+} // namespace
+
+int16_t OptionenState::ListIndex(const std::string& control) const {
+    if (control == "Trenn") return Trenn;
+    if (control == "Zeitf") return Zeitf;
+    if (control == "naml") return naml;
+    if (control == "posform") return posform;
+    return 0;
+}
+
+FormatsState& state() {
+    static FormatsState s;
+    return s;
+}
+
+void reset_state() {
+    state() = FormatsState{};
+}
+
+Optionen& optionen(bool geraet) {
+    FormatsState& s = state();
+    if (geraet) return s.selwp_fenster ? *s.selwp_fenster : s.selwp;
+    return s.selfil_fenster ? *s.selfil_fenster : s.selfil;
+}
+
+const std::vector<FormatEintrag>& format_tabelle() {
+    return table();
+}
+
+FormatEintrag register_format(const FormatEintrag& e) {
+    for (FormatEintrag& t : table()) {
+        if (t.key == e.key) {
+            FormatEintrag alt = t;
+            t = e;
+            return alt;
+        }
+    }
+    table().push_back(e);
+    return FormatEintrag{e.key, {}, {}, false};
+}
+
+const FormatEintrag* format_eintrag(const std::string& key) {
+    for (const FormatEintrag& t : table())
+        if (t.key == key) return &t;
+    return nullptr;
+}
+
+std::string zahl(int64_t n) {
+    return (n >= 0 ? " " : "") + std::to_string(n);
+}
+
+void sanduhr(bool an) {
+    if (model::standin().hourglass) model::standin().hourglass(an);
+}
+
+void form1_posform_setzen(int16_t k) {
+    geo::GeoState& g = geo::state();
+    g.posform = k;
+    if (k >= 0 && static_cast<size_t>(k) < g.datum_vorgabe.size()) {
+        const std::string& name = g.datum_vorgabe[static_cast<size_t>(k)];
+        for (size_t d = 0; d < g.datum_liste.size(); ++d) {
+            if (!name.empty() && g.datum_liste[d] == name) {
+                g.datum = static_cast<int16_t>(d);
+                break;
+            }
+        }
+    }
+}
+
+// --- The reading job ---
+
+namespace {
+uint64_t& laufende_lese_job_nummer() {
+    static uint64_t n = 0;
+    return n;
+}
+uint64_t& letzte_lese_job_nummer() {
+    static uint64_t n = 0;
+    return n;
+}
+} // namespace
+
+uint64_t lese_job_nummer() {
+    return laufende_lese_job_nummer();
+}
+
+void D_W_Lesen(std::string buchst) {
+    model::ModelState& m = model::state();
+    app::AppState& a = app::state();
+    LeseJob job;
+    job.buchst = std::move(buchst);
+    job.liste_war_voll = m.wayp_max >= 0;
+    m.wayp_geaendert = job.liste_war_voll;
+    job.import_modus = job.liste_war_voll ? -3 : -1;
+    job.datum_alt = geo::state().datum;
+    job.posform_alt = geo::state().posform;
+    job.symbolsatz_alt = a.gps_symbolsatz;
+    model::standin().datei_job_aktiv = 2;
+    laufende_lese_job_nummer() = ++letzte_lese_job_nummer();
+
+    try {
+        const FormatEintrag* e = format_eintrag(m.wayp_format);
+        LeseEnde ende = LeseEnde::geschlossen;
+        if (e && e->lesen) {
+            if (e->symbolsatz_null) a.gps_symbolsatz = 0;
+            const LeseSektion sektion = e->lesen; // the section may register others meanwhile
+            ende = sektion(job);
+        } else {
+            platform::MsgBox(app::res_txt(2480, a.job_datei), platform::vbCritical);
+        }
+        if (ende == LeseEnde::geschlossen) lese_gemeinsamer_abschluss();
+    } catch (const std::exception& ex) {
+        platform::report_error(ex, "D_W_Lesen");
+    }
+
+    // Final steps, whatever happened.
+    laufende_lese_job_nummer() = 0;
+    a.gps_symbolsatz = job.symbolsatz_alt;
+    model::standin().datei_job_aktiv = 0;
+    state().waypl_sperre = false;
+    sanduhr(false);
+    if (!job.datei_hat_tracks) a.job_datei.clear();
+}
+
+void umbenennung_merken(const std::string& alt, const std::string& neu) {
+    app::JobState& j = app::jobs();
+    j.umbenannt_alt += alt + "$";
+    j.umbenannt_neu += neu + "$";
+}
+
+void wp_uebergeben(LeseJob& job, int16_t modus, bool merken) {
+    ++job.wp_anz;
+    const std::string alt = job.wp.name;
+    model::wayp_import(job.wp, modus);
+    if (merken && job.wp.name != alt) umbenennung_merken(alt, job.wp.name);
+}
+
+void rt_uebergeben(LeseJob& job) {
+    ++job.rt_anz;
+    route_anhaengen(job.rt);
+}
+
+bool lese_fortschritt(LeseJob& job, double pos) {
+    if (!fortschritt_faellig()) return false;
+    fortschritt_merken();
+    if (job.total > 0) app::op_balken(static_cast<float>(pos / job.total));
+    if (job.wp_anz > 1) app::op_anz(app::res_txt(2530, zahl(job.wp_anz), zahl(job.rt_anz)));
+    platform::DoEvents();
+    if (app::jobs().job_abbruch != 0) {
+        platform::MsgBox(app::res_txt(2420), platform::vbCritical);
+        return true;
+    }
+    return false;
+}
+
+void lese_beginn(LeseJob& job) {
+    sanduhr(true);
+    state().waypl_sperre = true;
+}
+
+void lese_abschluss(LeseJob& job, int16_t schluss_modus) {
+    app::op2_anz(app::res_txt(2530, zahl(job.wp_anz), zahl(job.rt_anz)));
+    sanduhr(false);
+    model::wayp_import(job.wp, schluss_modus);
+    app::op2_anz2(job.wp.comment);
+    model::ModelState& m = model::state();
+    if (m.wayp_max >= 0) m.wayp_akt = model::lv_wp_index(0);
+    state().waypl_sperre = false;
+}
+
+// --- The writing job ---
+
+void D_W_Schreiben(const std::string& buchst, bool geraet) {
+    model::ModelState& m = model::state();
+    app::AppState& a = app::state();
+    SchreibJob job;
+    job.buchst = buchst;
+    job.geraet = geraet;
+    job.fenster = &optionen(geraet);
+    job.datum_alt = geo::state().datum;
+    job.posform_alt = geo::state().posform;
+    if (has(buchst, "R")) {
+        job.routen_keys = "$";
+        for (int32_t i = 0; i <= m.route_max && static_cast<size_t>(i) < m.route.size(); ++i) {
+            if (!route_gewaehlt(job, i)) continue;
+            const std::string& keys = m.route[static_cast<size_t>(i)].keys;
+            job.routen_keys += keys;
+            for (const std::string& k : model::dollar_items(keys)) job.routen_key_set.insert(k);
+        }
+    }
+    model::standin().datei_job_aktiv = 2;
+
+    try {
+        const FormatEintrag* e = format_eintrag(m.wayp_format);
+        if (e && e->schreiben) {
+            const SchreibSektion sektion = e->schreiben;
+            sektion(job);
+        } else {
+            platform::MsgBox(app::res_txt(2480, a.job_datei), platform::vbCritical);
+        }
+    } catch (const std::exception& ex) {
+        platform::report_error(ex, "D_W_Schreiben");
+    }
+    sanduhr(false);
+    model::standin().datei_job_aktiv = 0;
+}
+
+int32_t zeile_gewaehlt(const SchreibJob& job, int32_t row, bool mit_routenpunkten) {
+    const std::string& b = job.buchst;
+    const int32_t i = model::lv_wp_index(row);
+    if (has(b, "W") && !has(b, "WM")) return i;
+    if (has(b, "WM") && model::lv_selected(row)) return i;
+    if (mit_routenpunkten && has(b, "R") && job.routen_key_set.count(model::wayp_key(i)))
+        return i;
+    return -1;
+}
+
+bool route_gewaehlt(const SchreibJob& job, int32_t i) {
+    if (!has(job.buchst, "R")) return false;
+    if (!has(job.buchst, "RM")) return true;
+    return job.fenster && i <= job.fenster->routen_m_ListCount() - 1 &&
+           job.fenster->routen_m_Selected(i);
+}
+
+bool schreib_fortschritt(SchreibJob& job, int32_t row) {
+    const int32_t wayp_max = model::state().wayp_max;
+    if (fortschritt_faellig() || row == wayp_max) {
+        fortschritt_merken();
+        if (wayp_max > 0) app::op_balken(static_cast<float>(row) / static_cast<float>(wayp_max));
+        if (job.wp_anz > 1) app::op_anz(app::res_txt(2570, zahl(job.wp_anz)));
+        platform::DoEvents();
+    }
+    if (app::jobs().job_abbruch != 0) {
+        platform::MsgBox(app::res_txt(2500), platform::vbCritical);
+        return true;
+    }
+    return false;
+}
+
+void schreib_abschluss(SchreibJob& job, bool eigene_regel) {
+    app::op2_anz(app::res_txt(2580, zahl(job.wp_anz), zahl(job.rt_anz)));
+    sanduhr(false);
+    if (!eigene_regel) {
+        app::jobs().akt = "OK";
+    } else if (job.buchst == "WR" && app::jobs().job_abbruch == 0) {
+        model::state().wayp_geaendert = false;
+        app::jobs().akt = "OK";
+    }
+}
+
+void datei_schreiben(const std::string& path, const std::string& data) {
+    if (!platform::write_file_atomic(path, data))
+        throw platform::Error(path + ": the file could not be written");
+}
+
+} // namespace formats

@@ -1,0 +1,183 @@
+#pragma once
+// The waypoint file jobs of the operations window: the reading job D_W_Lesen and the writing
+// job D_W_Schreiben. Each job is one frame (head, dispatch, common closing and final steps)
+// around one section per format key; the sections of all formats stand in one table by key
+// (format_tabelle), each behind the same small signature. A section carries out the frame's
+// protocol itself with the helpers below (progress, abort, closing), so no section repeats
+// the frame.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "model/waypoints.h"
+
+namespace formats {
+
+// --- The options window of the writing job ---
+
+// What the writing sections read of the options window by control name: the file dialog
+// selfil, or the transfer selection window selwp when a receiver's GPX folder is written.
+class Optionen {
+public:
+    virtual ~Optionen() = default;
+    // The route list routen_m: entry i stands for route i.
+    virtual int32_t routen_m_ListCount() const = 0;
+    virtual bool routen_m_Selected(int32_t i) const = 0;
+    // The list index of the combo box of that name ("Trenn", "Zeitf", "naml", "posform");
+    // 0 for a control the window does not have.
+    virtual int16_t ListIndex(const std::string& control) const = 0;
+};
+
+// The options as plain state, as the windows leave them when they close.
+struct OptionenState : Optionen {
+    std::vector<bool> routen_m;   // one entry per route, true when selected
+    int16_t Trenn = 0;
+    int16_t Zeitf = 0;
+    int16_t naml = 0;
+    int16_t posform = 0;
+    int32_t routen_m_ListCount() const override { return static_cast<int32_t>(routen_m.size()); }
+    bool routen_m_Selected(int32_t i) const override {
+        return i >= 0 && i < routen_m_ListCount() && routen_m[static_cast<size_t>(i)];
+    }
+    int16_t ListIndex(const std::string& control) const override;
+};
+
+// --- Shared state of the file jobs ---
+
+struct FormatsState {
+    // True while a reading section adds rows: the main window's list view ignores its own
+    // item events meanwhile.
+    bool waypl_sperre = false;
+    // The options windows: [0] the file dialog selfil, [1] the transfer selection selwp.
+    // Tests and the windows fill them; set_optionen installs a window of its own instead.
+    OptionenState selfil;
+    OptionenState selwp;
+    Optionen* selfil_fenster = nullptr;
+    Optionen* selwp_fenster = nullptr;
+};
+
+FormatsState& state();
+void reset_state();
+
+// The options window for the device flag (false selfil, true selwp).
+Optionen& optionen(bool geraet);
+
+// --- The reading job ---
+
+// What a reading section receives from the frame and hands back.
+struct LeseJob {
+    std::string buchst;           // the selection letters (only GPX looks at them)
+    bool liste_war_voll = false;  // the list held a waypoint at the start
+    int16_t import_modus = -1;    // single-record import mode: -3 list was full, else -1
+    int16_t datum_alt = -1;       // kept list indexes of Form1.Datum and Form1.posform
+    int16_t posform_alt = -1;
+    int16_t symbolsatz_alt = 0;   // kept gps_symbolsatz
+    bool datei_hat_tracks = false;// set by a section whose file also holds tracks
+    int32_t wp_anz = 0;           // waypoints and routes counted by the section
+    int32_t rt_anz = 0;
+    model::wayp_io_rec wp;        // work records
+    model::route_rec rt;
+    double total = 0;             // the file length for the progress bar; 0 unknown
+};
+
+// How a reading section ended: after its closing (the frame then runs the common closing
+// steps), or early because the file could not be read at its start (the frame runs only
+// its final steps).
+enum class LeseEnde { geschlossen, frueh };
+
+using LeseSektion = std::function<LeseEnde(LeseJob&)>;
+
+// --- The writing job ---
+
+struct SchreibJob {
+    std::string buchst;           // the selection letters
+    bool geraet = false;          // the device flag
+    Optionen* fenster = nullptr;  // the options window
+    int16_t datum_alt = -1;       // kept list indexes of Form1.Datum and Form1.posform
+    int16_t posform_alt = -1;
+    std::string routen_keys;      // "$" and the key lists of the routes to write; "" without "R"
+    std::unordered_set<std::string> routen_key_set; // the same keys, for the row test
+    int32_t wp_anz = 0;           // written waypoints and routes
+    int32_t rt_anz = 0;
+};
+
+using SchreibSektion = std::function<void(SchreibJob&)>;
+
+// --- The dispatch table ---
+
+struct FormatEintrag {
+    std::string key;              // the format key, compared exactly
+    LeseSektion lesen;            // empty: the key cannot be read
+    SchreibSektion schreiben;     // empty: the key cannot be written
+    // The reading section works with symbol set 0 (the foreign formats without the
+    // receiver's symbol numbers); the frame sets it and puts the kept set back.
+    bool symbolsatz_null = false;
+};
+
+// Every format section, in the order the reading job tests the keys.
+const std::vector<FormatEintrag>& format_tabelle();
+// Installs the sections of a key (a new key is added at the end) and returns the previous
+// entry, so that tests can register a stub section and put the old one back.
+FormatEintrag register_format(const FormatEintrag& e);
+// The entry of a key, nullptr when there is none.
+const FormatEintrag* format_eintrag(const std::string& key);
+
+// --- The jobs ---
+
+// Reads job_datei in the format wayp_format into the list and the routes.
+void D_W_Lesen(std::string buchst);
+// A number of the running reading job, different for every run; 0 while none runs.
+uint64_t lese_job_nummer();
+// Writes the chosen waypoints and routes into job_datei in the format wayp_format;
+// app::jobs().akt reads "OK" afterwards when the section reports success.
+void D_W_Schreiben(const std::string& buchst, bool geraet);
+
+// --- Helpers of the reading sections ---
+
+// Notes a waypoint the import renamed in the rename lists (name as read, name in the list).
+void umbenennung_merken(const std::string& alt, const std::string& neu);
+// Hands job.wp to wayp_import with modus after counting it; notes a rename when merken is
+// true (the own formats, GPX, KML, MapSource).
+void wp_uebergeben(LeseJob& job, int16_t modus, bool merken);
+// Counts job.rt and hands it to route appending.
+void rt_uebergeben(LeseJob& job);
+// The once-a-second progress point of a reading section: pos is the read position (of
+// job.total). Returns true after an abort (text 2420 shown): the section stops reading.
+bool lese_fortschritt(LeseJob& job, double pos);
+// The section's start: the hourglass and waypl_sperre.
+void lese_beginn(LeseJob& job);
+// The section's closing with the import's closing mode (1 own formats and GPX, 2 others).
+void lese_abschluss(LeseJob& job, int16_t schluss_modus);
+
+// --- Helpers of the writing sections ---
+
+// The waypoint index of list row i when the frame's rules choose it for the file, else -1.
+// mit_routenpunkten: the section also writes the waypoints of the written routes.
+int32_t zeile_gewaehlt(const SchreibJob& job, int32_t row, bool mit_routenpunkten);
+// Whether route i is written (the letters hold "R", and "RM" chooses it).
+bool route_gewaehlt(const SchreibJob& job, int32_t i);
+// Progress after writing row; returns true after an abort (text 2500 shown).
+bool schreib_fortschritt(SchreibJob& job, int32_t row);
+// The section's closing, after its file was written completely: op2 shows text 2580 with the
+// counts, the pointer returns to normal, and "OK" goes into app::jobs().akt. With
+// eigene_regel (the own binary, own text, GPX and KML formats) "OK" is reported, and the list
+// counts as saved, only for the letters "WR" without abort. A section whose file could not be
+// written throws platform::Error instead, so that the frame reports it and no "OK" is given.
+void schreib_abschluss(SchreibJob& job, bool eigene_regel);
+// Writes data as the file path: to a temporary file renamed over the old one only after
+// success; throws platform::Error naming the file when that fails.
+void datei_schreiben(const std::string& path, const std::string& data);
+
+// --- Shared helpers ---
+
+// A count as inserted into texts: a blank in the place of the sign.
+std::string zahl(int64_t n);
+// The hourglass pointer on (true) or back to normal.
+void sanduhr(bool an);
+// Form1.posform's list index set to k as its click does: the format's default datum is
+// chosen in Form1.Datum too (when the datum list has it).
+void form1_posform_setzen(int16_t k);
+
+} // namespace formats
