@@ -15,6 +15,7 @@
 #include <numbers>
 
 #include "app/restxt.h"
+#include "formats/jobs.h"
 #include "platform/error.h"
 #include "platform/text.h"
 #include "ui/main/op2.h"
@@ -286,6 +287,10 @@ JobWindowsScope::JobWindowsScope() {
     previous_ = app::set_job_windows(op_.get());
     op* w = op_.get();
     previous_show_ = app::set_op_show([w] { w->show_modal(); });
+    // The waypoint file jobs: opening reads waypoints and routes, saving passes the letters
+    // that the starter wrote behind the job code.
+    app::register_job("W_O", [](const std::string&) { formats::D_W_Lesen("WR"); });
+    app::register_job("W_C", [](const std::string& p) { formats::D_W_Schreiben(p, false); });
 }
 
 JobWindowsScope::~JobWindowsScope() {
