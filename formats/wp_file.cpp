@@ -238,7 +238,6 @@ void kopf_uebernehmen(const LeseJob& job, const WpKopf& k) {
         model::standin().form1.refp = k.ref.name;
     }
     a.massstab_vorgabe = k.massstab;
-    g.massstab_vorgabe = k.massstab;
     if (job.liste_war_voll) ss.form1_wayp_titel = ss.form1_wayp_titel + " & " + k.titel;
     else ss.form1_wayp_titel = k.titel;
     if (platform::Trim(ss.form1_wayp_titel).empty()) ss.form1_wayp_titel = app::res_txt(1330);
