@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/helpers.h"
+#include "app/state.h"
 #include "geo/pos_text.h"
 #include "platform/error.h"
 #include "platform/number.h"
@@ -77,7 +78,7 @@ void dist_bear(const pos_rec& target, const pos_rec& origin, float& dist, float&
     const double dz = std::sin(pt) - std::sin(po);
     const double sehne = std::sqrt(dx * dx + dy * dy + dz * dz);
     const double winkel = 2 * arcsin(sehne / 2);
-    dist = static_cast<float>(winkel * erd_radius / state().fakt_dist);
+    dist = static_cast<float>(winkel * erd_radius / app::state().fakt_dist);
     float b = static_cast<float>(alpha / deg_rad);
     if (b < 0) b += 360;
     bearing = b;
@@ -98,7 +99,7 @@ void dist_schnell(const pos_rec& target, const pos_rec& origin, float& dist, flo
     const float dphi = pt - po;
     const float dx = static_cast<float>((lt - lo) * std::cos(static_cast<double>(pt + po) / 2));
     double c = std::cos(static_cast<double>(dx)) * std::cos(static_cast<double>(dphi));
-    dist = static_cast<float>(arccos(c) * erd_radius / state().fakt_dist);
+    dist = static_cast<float>(arccos(c) * erd_radius / app::state().fakt_dist);
     float b = static_cast<float>(
         atan2(std::sin(static_cast<double>(dphi)), std::tan(static_cast<double>(dx))) / deg_rad);
     if (b < 0) b += 360;
@@ -119,7 +120,7 @@ void pol_ueberquert(double& phi2, double& lam2) {
 }
 
 void dist_to_wgs_dir_rechnen(float dist, float bearing, const pos_rec& from, pos_rec& to) {
-    const float c = static_cast<float>(dist * state().fakt_dist / erd_radius);
+    const float c = static_cast<float>(dist * app::state().fakt_dist / erd_radius);
     const double beta = bearing * deg_rad;
     const double phi1 = from.lat * semi_rad, lam1 = from.lon * semi_rad;
     const double dphi = std::atan(std::tan(static_cast<double>(c)) * std::cos(beta));
@@ -177,7 +178,7 @@ void dist_to_wgs_rechnen(float dist, float bearing, const pos_rec& from, pos_rec
     while (bearing < 0) bearing += 360;
     while (bearing >= 360) bearing -= 360;
     const double beta = bearing * deg_rad;
-    const double c = static_cast<double>(dist) * state().fakt_dist / erd_radius;
+    const double c = static_cast<double>(dist) * app::state().fakt_dist / erd_radius;
     const double phi1 = from.lat * semi_rad, lam1 = from.lon * semi_rad;
     const double theta1 = PI / 2 - phi1;
     double theta2, dlam;
@@ -229,7 +230,7 @@ void get_dist() {
     try {
         float d = static_cast<float>(platform::Val(app::comma_to_point(st.wp_dist)));
         if (st.wp_massstab_akt)
-            d = static_cast<float>(d * static_cast<double>(st.massstab_vorgabe) / 1000 / st.fakt_dist);
+            d = static_cast<float>(d * static_cast<double>(app::state().massstab_vorgabe) / 1000 / app::state().fakt_dist);
         const float b = static_cast<float>(platform::Val(app::comma_to_point(st.wp_bear)));
         pos_rec p;
         dist_to_wgs(d, b, st.wp_form_ref, p);

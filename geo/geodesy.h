@@ -3,7 +3,7 @@
 // inverse trigonometric functions the position services use. Routines that relate two
 // positions take the target first and the origin second; the bearing is the initial
 // bearing at the origin toward the target, in degrees clockwise from north; distances are
-// in the current distance unit (metres / state().fakt_dist).
+// in the current distance unit (metres / app::state().fakt_dist).
 #include <cstdint>
 #include <string>
 

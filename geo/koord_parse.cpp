@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/helpers.h"
+#include "app/state.h"
 #include "geo/geodesy.h"
 #include "geo/lambert.h"
 #include "geo/nzmg.h"
@@ -187,7 +188,7 @@ int32_t dist_parse(const std::string& s) {
     if (tab == std::string::npos) return 0;
     const std::string t = platform::Trim(s.substr(tab + 1));
     if (t.empty()) return 0;
-    return platform::CLng(platform::Val(t) * state().massstab_vorgabe / 1000);
+    return platform::CLng(platform::Val(t) * app::state().massstab_vorgabe / 1000);
 }
 
 void tm_inverse(const datum_rec& d, float E, float N, double lam0, bool british, double& phi,
@@ -287,7 +288,7 @@ void koord_parse(std::string zone, std::string x, std::string y, pos_rec& pos, i
     case Zweig::utm:
     case Zweig::mgrs: {
         const bool mgrs = zweig == Zweig::mgrs;
-        if (!mgrs && st.utm_null && platform::Left(x, 1) != "0") x = "0" + x;
+        if (!mgrs && app::state().utm_null && platform::Left(x, 1) != "0") x = "0" + x;
         const std::string z2 = platform::Mid(zone, 2, 1);
         if (!z2.empty() && platform::InStr("ABCDEFGHJKLMNPQRSTUVWXYZ", z2) > 0) zone = "0" + zone;
         const double lam0 = platform::Val(platform::Left(zone, 2)) * 6 - 183;
@@ -354,7 +355,7 @@ void koord_parse(std::string zone, std::string x, std::string y, pos_rec& pos, i
         break;
     }
     case Zweig::swiss: {
-        if (st.utm_null && platform::Val(platform::Left(y, 1)) > 5) y = "0" + y;
+        if (app::state().utm_null && platform::Val(platform::Left(y, 1)) > 5) y = "0" + y;
         const float east = static_cast<float>(lsum(int64_t{grid_num_parse(x, 6)} - 600000 + dist_parse(x)));
         const float north = static_cast<float>(lsum(int64_t{grid_num_parse(y, 6)} - 200000 + dist_parse(y)));
         swiss_inv(d, east, north, phi, lam);
@@ -388,8 +389,8 @@ void koord_parse(std::string zone, std::string x, std::string y, pos_rec& pos, i
     datum_zu_wgs(d, phi, lam, pos);
 
     if (zweig == Zweig::grad) {
-        const float dx = static_cast<float>(dist_parse(x) / static_cast<double>(st.fakt_dist));
-        const float dy = static_cast<float>(dist_parse(y) / static_cast<double>(st.fakt_dist));
+        const float dx = static_cast<float>(dist_parse(x) / static_cast<double>(app::state().fakt_dist));
+        const float dy = static_cast<float>(dist_parse(y) / static_cast<double>(app::state().fakt_dist));
         // A zero offset leaves the position as it is.
         if (dx != 0) dist_to_wgs_dir(dx, 90, pos, pos);
         if (dy != 0) dist_to_wgs_dir(dy, 0, pos, pos);

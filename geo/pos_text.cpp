@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/helpers.h"
+#include "app/state.h"
 #include "geo/geodesy.h"
 #include "geo/koord_parse.h"
 #include "geo/lambert.h"
@@ -30,8 +31,7 @@ std::string zahl(double v, std::string_view pattern) {
 
 // Offset of a relative text: ground metres to whole millimetres on the map.
 std::string mm_text(double metres) {
-    const auto& st = state();
-    return std::to_string(platform::CLng(metres / st.massstab_vorgabe * 1000));
+    return std::to_string(platform::CLng(metres / app::state().massstab_vorgabe * 1000));
 }
 
 std::string relativ_text(const std::string& vorgabe, double metres) {
@@ -109,7 +109,7 @@ void grad_format(const pos_rec& pos, double phi, double lam, int16_t f, double p
         koord_parse(st.vorgabe_zone, st.vorgabe_lon, st.vorgabe_lat, ref, -1, -1);
         float dist = 0, bear = 0;
         dist_schnell(pos, ref, dist, bear);
-        const double m = static_cast<double>(dist) * st.fakt_dist;
+        const double m = static_cast<double>(dist) * app::state().fakt_dist;
         const double b = bear * deg_rad;
         o.x = relativ_text(st.vorgabe_lon, m * std::sin(b));
         o.y = relativ_text(st.vorgabe_lat, m * std::cos(b));
@@ -194,7 +194,7 @@ void utm_mgrs(const datum_rec& d, double phi, double lam, int16_t f, int16_t zon
     } else if (sued) {
         N += 10000000;
     }
-    if (st.gitter_km) {
+    if (app::state().gitter_km) {
         o.x = zahl(E / 1000 + 500, mgrs ? "00.000" : "0000.000");
         o.y = zahl(N / 1000, mgrs ? "00.000" : "0000.000");
     } else {
@@ -233,7 +233,7 @@ bool gauss_krueger(const datum_rec& d, double phi, double lam, bool relativ, Aus
         o.y = relativ_text(st.vorgabe_lat, n - grid_num_parse(st.vorgabe_lat, 7));
     } else {
         const std::string s = platform::CStr(lam0 / 3);
-        if (st.gitter_km) {
+        if (app::state().gitter_km) {
             o.x = s + zahl(e / 1000 + 500, "000.000");
             o.y = zahl(n / 1000, "0000.000");
         } else {
@@ -285,7 +285,7 @@ void swiss(const datum_rec& d, double phi, double lam, bool relativ, Ausgabe& o)
         o.x = relativ_text(st.vorgabe_lon, E - grid_num_parse(st.vorgabe_lon, 6));
         o.y = relativ_text(st.vorgabe_lat, N - grid_num_parse(st.vorgabe_lat, 6));
     } else {
-        if (st.gitter_km) {
+        if (app::state().gitter_km) {
             o.x = zahl(E / 1000, "000.000");
             o.y = zahl(N / 1000, "000.000");
         } else {
@@ -362,7 +362,7 @@ void lambert(double phi, double lam, int16_t f, bool relativ, Ausgabe& o) {
         return;
     }
     const double E = e + X0, N = n + Y0;
-    if (st.gitter_km) {
+    if (app::state().gitter_km) {
         o.x = zahl(E / 1000, "0000.000");
         o.y = zahl(N / 1000, "0000.000");
     } else {
@@ -434,7 +434,7 @@ bool gb_irl(const datum_rec& d, double phi, double lam, bool irl, int16_t zone_m
         o.zone = st.vorgabe_zone;
     } else {
         o.zone = zt;
-        if (st.gitter_km) {
+        if (app::state().gitter_km) {
             o.x = zahl(Ek, "00.000");
             o.y = zahl(Nk, "00.000");
         } else {
@@ -454,7 +454,7 @@ void nz(double phi, double lam, bool relativ, Ausgabe& o) {
         o.x = relativ_text(st.vorgabe_lon, E - grid_num_parse(st.vorgabe_lon, 7));
         o.y = relativ_text(st.vorgabe_lat, N - grid_num_parse(st.vorgabe_lat, 7));
     } else {
-        if (st.gitter_km) {
+        if (app::state().gitter_km) {
             o.x = zahl(E / 1000, "0000.000");
             o.y = zahl(N / 1000, "0000.000");
         } else {
@@ -479,7 +479,7 @@ void tm_datei(const datum_rec& d, const grid_rec& g, double phi, double lam, boo
         o.x = relativ_text(st.vorgabe_lon, Ek * 1000 - grid_num_parse(st.vorgabe_lon, 7));
         o.y = relativ_text(st.vorgabe_lat, Nk * 1000 - grid_num_parse(st.vorgabe_lat, 7));
     } else {
-        if (st.gitter_km) {
+        if (app::state().gitter_km) {
             o.x = zahl(Ek, "0000.000");
             o.y = zahl(Nk, "0000.000");
         } else {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/state.h"
 #include "geo/geodesy.h"
 #include "geo/lambert.h"
 #include "geo/pos_text.h"
@@ -97,7 +98,7 @@ double nord_wert(const std::string& zone, const std::string& y, int16_t fmt) {
         const std::string suedlich = "CDEFGHJKLM";
         const bool sued = (zone.size() > 1 && suedlich.find(zone[1]) != std::string::npos) ||
                           (zone.size() > 2 && suedlich.find(zone[2]) != std::string::npos);
-        if (sued) n -= state().gitter_km ? 10000 : 10000000;
+        if (sued) n -= app::state().gitter_km ? 10000 : 10000000;
     }
     return n;
 }
@@ -146,7 +147,7 @@ void ebene_xy(const pos_rec& p, float& x, float& y, const pos_rec& bmin, const p
             return;
         }
         double xx = platform::Val(e1) - platform::Val(e0), yy = nord_wert(z1, n1, fmt) - nn0;
-        if (st.gitter_km) {
+        if (app::state().gitter_km) {
             xx *= 1000;
             yy *= 1000;
         }
@@ -186,7 +187,7 @@ std::string flaeche(const std::vector<pos_rec>& pts, int32_t n) {
         xv = x;
         yv = y;
     }
-    const double area = std::fabs(s) / 2 / (static_cast<double>(st.fakt_dist) * st.fakt_dist);
+    const double area = std::fabs(s) / 2 / (static_cast<double>(app::state().fakt_dist) * app::state().fakt_dist);
     return sig_format(area, 6);
 }
 

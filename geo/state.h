@@ -4,9 +4,9 @@
 //
 // Besides the tables of the datum file it holds the program state the position texts read
 // of the main window (the selected format, datum and zone), of the waypoint editor (the
-// relative switch, the preset, the distance and bearing fields), of the drawing (projection
-// mode and drawn area) and the profile settings they depend on, so that formatting and
-// parsing never need a window. The windows write these fields when the user changes them.
+// relative switch, the preset, the distance and bearing fields) and of the drawing
+// (projection mode and drawn area), so that formatting and parsing never need a window. The
+// windows write these fields when the user changes them.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -86,11 +86,9 @@ struct GeoState {
     std::string wp_lon_rel;       // relative offsets after the TAB
     std::string wp_lat_rel;
 
-    // --- Settings (start-up and profile settings set them) ---
-    int32_t massstab_vorgabe = 50000; // map scale denominator 1 : n
-    float fakt_dist = 1000;           // metres per distance unit
-    bool gitter_km = false;           // metric grid values in km with three decimals
-    bool utm_null = false;            // UTM eastings are typed with a leading zero
+    // --- Settings ---
+    // The profile settings the position texts depend on (fakt_dist, gitter_km, utm_null,
+    // massstab_vorgabe) are read from app::state().
     bool trace_log = false;           // the communication log is open
     // Appends a line to the communication log; empty: appended to pelmoro.log in the
     // current folder.

@@ -154,7 +154,7 @@ void Route_set_W_Liste(int modus) {
                 const float v = static_cast<float>(platform::Val(item(speeds, i)));
                 if (v > 0) {
                     tempo = speed_text(v);
-                    const float zeit = ((d / v) * geo::state().fakt_dist / 1000.0f) * 3600.0f;
+                    const float zeit = ((d / v) * app::state().fakt_dist / 1000.0f) * 3600.0f;
                     total_zeit += zeit;
                     dauer = app::duration_text(platform::CLng(zeit), false);
                     dauer_summe = app::duration_text(platform::CLng(total_zeit), false);

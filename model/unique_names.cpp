@@ -165,7 +165,7 @@ std::string beschreibung(const std::string& name, const std::string& komm, int16
                          bool with_time) {
     std::string s = platform::Trim(name) + " " + kom_hoehe(komm, alt, 0);
     if (import && prox > 0) {
-        float v = static_cast<float>(prox) * 100.0f / geo::state().fakt_dist;
+        float v = static_cast<float>(prox) * 100.0f / app::state().fakt_dist;
         s += " / Prox " + platform::Format(v, "0.0 ") + standin().einheit_dist_text;
     }
     if (import && app::state().gps_symbolsatz > 0) {

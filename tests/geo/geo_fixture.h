@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/state.h"
 #include "geo/datum.h"
 #include "geo/state.h"
 #include "support/scripted_boxes_fixture.h"
@@ -44,8 +45,14 @@ inline const char* test_datums =
 
 class GeoTest : public ::testing::Test {
 protected:
-    void SetUp() override { geo::reset_state(); }
-    void TearDown() override { geo::reset_state(); }
+    void SetUp() override {
+        geo::reset_state();
+        app::reset_state();
+    }
+    void TearDown() override {
+        geo::reset_state();
+        app::reset_state();
+    }
 
     // Reads the given datum file text; expects no message.
     void lies(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/state.h"
 #include "geo_fixture.h"
 #include "platform/error.h"
 
@@ -72,7 +73,7 @@ TEST_F(Geodesy, DistBearTable) {
 TEST_F(Geodesy, DistanceFollowsTheDistanceUnit) {
     float km = 0, mi = 0, b = 0;
     geo::dist_bear(pos(48, 11), pos(52, 13), km, b);
-    geo::state().fakt_dist = 1609.344f;
+    app::state().fakt_dist = 1609.344f;
     geo::dist_bear(pos(48, 11), pos(52, 13), mi, b);
     EXPECT_NEAR(mi, km * 1000 / 1609.344, 1e-3);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/state.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
 #include "platform/error.h"
@@ -79,12 +80,11 @@ TEST_F(PosTest, GridNumParseAndOffsets) {
     EXPECT_EQ(geo::dist_parse("12345\t  "), 0);
     EXPECT_EQ(geo::dist_parse("12345"), 0);
     EXPECT_EQ(geo::dist_parse("1\t-4"), -200);
-    geo::state().massstab_vorgabe = 25000;
+    app::state().massstab_vorgabe = 25000;
     EXPECT_EQ(geo::dist_parse("1\t3"), 75);
 }
 
 TEST_F(PosTest, UtmAndMgrsZoneTexts) {
-    auto& st = geo::state();
     geo::pos_rec p;
     // A one-digit zone: 5Q is zone 05 with the central meridian -153.
     geo::koord_parse("5Q", "0500000", "2000000", p, 3, 0);
@@ -103,12 +103,12 @@ TEST_F(PosTest, UtmAndMgrsZoneTexts) {
     // The leading-zero option: 500000 is 500 km with it and the leading digits of a
     // seven-digit number without it; 500.000 is 500 km either way.
     geo::pos_rec a, b, c;
-    st.utm_null = true;
+    app::state().utm_null = true;
     geo::koord_parse("32U", "500000", "5300000", a, 3, 0);
     geo::koord_parse("32U", "500.000", "5300000", c, 3, 0);
     EXPECT_NEAR(deg(a.lon), 9, 1e-6);
     EXPECT_EQ(a.lon, c.lon);
-    st.utm_null = false;
+    app::state().utm_null = false;
     geo::koord_parse("32U", "500000", "5300000", b, 3, 0);
     EXPECT_GT(std::fabs(deg(b.lon) - 9), 10);
     geo::koord_parse("32U", "500.000", "5300000", c, 3, 0);
@@ -227,7 +227,7 @@ TEST_F(PosTest, KilometreTextsRoundTrip) {
         {8, "OSGB 36", 55.9533, -3.1883},       {9, "Ireland 1965", 51.8985, -8.4756},
         {10, "Geodetic Datum 1949", -41.2865, 174.7762},
     };
-    geo::state().gitter_km = true;
+    app::state().gitter_km = true;
     for (char dec : {'.', ','}) {
         platform::locale().decimal = dec;
         for (const auto& f : faelle) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/state.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -58,6 +59,7 @@ class PosTest : public ::testing::Test {
 protected:
     void SetUp() override {
         geo::reset_state();
+        app::reset_state();
         platform::locale().decimal = '.';
         auto& st = geo::state();
         st.datum_tab = {
@@ -76,11 +78,12 @@ protected:
         st.datum_wgs84 = 0;
         st.datum = 0;
         st.posform = 0;
-        st.massstab_vorgabe = 50000;
-        st.fakt_dist = 1000;
+        app::state().massstab_vorgabe = 50000;
+        app::state().fakt_dist = 1000;
     }
     void TearDown() override {
         geo::reset_state();
+        app::reset_state();
         platform::locale().decimal = '.';
     }
 

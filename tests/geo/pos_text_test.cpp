@@ -9,6 +9,7 @@
 
 #include "geo/pos_text.h"
 #include "app/helpers.h"
+#include "app/state.h"
 #include "geo/geodesy.h"
 #include "platform/error.h"
 #include "platform/number.h"
@@ -320,7 +321,6 @@ TEST_F(PosTest, KeptZoneAndSouthernBands) {
 }
 
 TEST_F(PosTest, MgrsLettersAndKilometres) {
-    auto& st = geo::state();
     // zone and band edges: 6 E lies in zone 31 (the odd one), 8 N in band P.
     struct Fall {
         double lat, lon;
@@ -343,7 +343,7 @@ TEST_F(PosTest, MgrsLettersAndKilometres) {
     EXPECT_EQ(geo::mgrs_zeile("31MEV"), -1);
     EXPECT_EQ(geo::mgrs_spalte("32U"), 0);
     EXPECT_EQ(geo::mgrs_zeile("32U"), 0);
-    st.gitter_km = true;
+    app::state().gitter_km = true;
     platform::locale().decimal = ',';
     const Texte k = texte(pos_deg(48.137, 11.575), 4, "WGS 84");
     EXPECT_EQ(k.x, "91.567");
@@ -370,7 +370,7 @@ TEST_F(PosTest, GaussKruegerStrips) {
     t = texte(pos_deg(10, 24), 5, "WGS 84", 1);
     EXPECT_EQ(t.x, "");
     EXPECT_NE(t.y, "");
-    st.gitter_km = true;
+    app::state().gitter_km = true;
     t = texte(pos_deg(48.137, 11.575), 5, "Potsdam (Rauenberg) DHDN");
     EXPECT_EQ(t.x, "4468.387");
     EXPECT_EQ(t.y, "5333.302");
@@ -462,7 +462,7 @@ TEST_F(PosTest, RelativeTexts) {
     EXPECT_LT(postest::abstand_m(lesen(t, 0, "WGS 84"), q), 1.5);
 
     // British: offsets within the preset square; at 1 : 1000 a millimetre is a metre.
-    st.massstab_vorgabe = 1000;
+    app::state().massstab_vorgabe = 1000;
     st.vorgabe_zone = "TQ";
     st.vorgabe_lon = "30";
     st.vorgabe_lat = "80";

@@ -1,5 +1,6 @@
 #include "geo/segment.h"
 
+#include "app/state.h"
 #include "geo/geodesy.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -103,11 +104,11 @@ protected:
 TEST_F(Area, SquareKilometreInUtm) {
     auto pts = quadrat();
     EXPECT_EQ(geo::flaeche(pts, 4), "1.00000");
-    geo::state().fakt_dist = 1609.344f;
+    app::state().fakt_dist = 1609.344f;
     EXPECT_EQ(geo::flaeche(pts, 4), "0.386102");
     // The other way round gives the same area.
     std::vector<geo::pos_rec> rueck(pts.rbegin(), pts.rend());
-    geo::state().fakt_dist = 1000;
+    app::state().fakt_dist = 1000;
     EXPECT_EQ(geo::flaeche(rueck, 4), "1.00000");
 }
 

@@ -43,7 +43,7 @@ protected:
         a.fakt_hoehe = 1;
         a.einheit_hoehe_text = "m";
         a.liste_farbe = 0x8000000F;
-        geo::state().fakt_dist = 1000;
+        app::state().fakt_dist = 1000;
         model::standin().fakt_hoehe = 1;
         model::standin().einheit_hoehe_text = "m";
     }
