@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "app/helpers.h"
+#include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "app/symbols.h"
@@ -29,18 +30,6 @@ constexpr const char* prefix_marked = "* ";
 constexpr const char* prefix_unmarked = "\xB7 ";
 constexpr int32_t leg_route_start = 2000000000;
 constexpr int32_t leg_end = 2000000001;
-
-// Sets the pointer to the hourglass for the lifetime of the guard.
-struct Hourglass {
-    Hourglass() {
-        if (standin().hourglass) standin().hourglass(true);
-    }
-    ~Hourglass() {
-        if (standin().hourglass) standin().hourglass(false);
-    }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 geo::pos_rec pos_of(const wayp_rec& w) { return geo::pos_rec{w.lat, w.lon}; }
 
@@ -411,7 +400,7 @@ void wp_count_show() {
 }
 
 void sort_oben_do(int an) {
-    Hourglass busy;
+    HourglassPointer busy;
     ModelState& s = state();
     platform::ListView& lv = s.Waypl2;
     const std::string marked = prefix_marked;
@@ -449,28 +438,36 @@ void sort_oben_do(int an) {
     }
 }
 
+void register_list_jobs() {
+    app::register_job("SOR", [](const std::string& p) { wayp_sort_do(app::job_param_int16(p)); });
+}
+
 void wayp_sort(int spalte) {
     const Standins& st = standin();
     if (state().wayp_max < 0 || st.datei_job_aktiv != 0) return;
-    if (st.op.visible) {
+    const app::JobState& j = app::jobs();
+    if (j.job_laeuft || j.op_sichtbar || st.op.visible) {
+        // A job runs in the operations window already: sort inside it.
         wayp_sort_do(spalte);
         return;
     }
-    standin().op.akt = "SOR " + std::to_string(spalte);
-    op_show_modal();
+    const app::JobEntry* e = app::job_entry("SOR");
+    if (e && !e->run) register_list_jobs();
+    app::jobs().akt = "SOR " + std::to_string(spalte);
+    app::op_show_modal();
 }
 
 void wayp_sort_do(int art) {
     ModelState& s = state();
     if (s.wayp_max < 0) return;
-    Hourglass busy;
-    Standins& st = standin();
-    OpStandin& op = st.op;
+    HourglassPointer busy;
+    app::JobWindows& op = app::job_windows();
+    const int16_t& job_abbruch = app::jobs().job_abbruch;
     platform::ListView& lv = s.Waypl2;
     try {
-        op.anz = app::res_txt(2200, 0);
-        op.Abbr_visible = true;
-        ++op.repaints;
+        app::op_anz(app::res_txt(2200, 0));
+        op.set_abbr_visible(true);
+        op.op_refresh();
         const int16_t so = current_order();
         SpalteParts last;
         bool have_last = false;
@@ -483,7 +480,7 @@ void wayp_sort_do(int art) {
             const long row = lv.find_or_0(row_key(j));
             if (row != 0) {
                 const bool mark = lv.Selected(row);
-                if (st.job_abbruch == 0) {
+                if (job_abbruch == 0) {
                     last = wp_spalte_parts(j, art, mark, j == s.wayp_max);
                     have_last = true;
                     last_j = j;
@@ -503,15 +500,12 @@ void wayp_sort_do(int art) {
             if (first || now - shown >= 1 || j == s.wayp_max) {
                 first = false;
                 shown = now;
-                if (s.wayp_max > 0) {
-                    op.bar_width = op.op_breite * static_cast<float>(j) / static_cast<float>(s.wayp_max);
-                }
-                if (st.job_abbruch != 0) {
-                    op.anz = app::res_txt(2190, j + 1);
+                if (s.wayp_max > 0) app::op_balken(static_cast<float>(j) / static_cast<float>(s.wayp_max));
+                if (job_abbruch != 0) {
+                    app::op_anz(app::res_txt(2190, j + 1));
                 } else if (j > 0) {
-                    op.anz = app::res_txt(2200, j + 1);
+                    app::op_anz(app::res_txt(2200, j + 1));
                 }
-                ++op.repaints;
                 platform::DoEvents();
             }
         }
@@ -527,11 +521,11 @@ void wayp_sort_do(int art) {
             lv.EnsureVisible(row);
             lv.EnsureVisible(std::min<long>(row + 4, lv.Count()));
         }
-        if (st.job_abbruch != 0)
+        if (job_abbruch != 0)
             platform::MsgBox(app::res_txt(2190, s.wayp_max + 1), platform::vbCritical);
     } catch (const std::exception& e) {
         platform::report_error(e, "wayp_sort_do");
-        op.visible = false;
+        op.op_hide();
     }
 }
 

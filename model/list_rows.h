@@ -44,6 +44,9 @@ int32_t wp_lv_pos(int32_t i);
 void wp_count_show();
 // Rewrites the marked-rows-to-the-top prefix of every row (an 1 on, 0 off) and sorts.
 void sort_oben_do(int an);
+// Fills the operations window's job "SOR " and a column (wayp_sort_do); wayp_sort does it
+// when the job has no procedure yet.
+void register_list_jobs();
 // Requests a refresh of column spalte in every row and a sort, through the operations window.
 void wayp_sort(int spalte);
 // Refreshes column art in every row and sorts.

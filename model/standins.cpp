@@ -10,13 +10,12 @@ Standins& standin() {
     return s;
 }
 
-void op_show_modal() {
-    OpStandin& op = standin().op;
-    op.visible = true;
-    std::string job = op.akt;
-    op.akt.clear();
-    if (platform::Left(job, 4) == "SOR ") wayp_sort_do(std::stoi(job.substr(4)));
-    op.visible = false;
+HourglassPointer::HourglassPointer() {
+    if (standin().hourglass) standin().hourglass(true);
+}
+
+HourglassPointer::~HourglassPointer() {
+    if (standin().hourglass) standin().hourglass(false);
 }
 
 } // namespace model

@@ -40,10 +40,20 @@ struct trackp_rec {
     int32_t lon = 0;
 };
 
+// The hourglass pointer for the lifetime of the guard.
+struct HourglassPointer {
+    HourglassPointer();
+    ~HourglassPointer();
+    HourglassPointer(const HourglassPointer&) = delete;
+    HourglassPointer& operator=(const HourglassPointer&) = delete;
+};
+
 struct Standins {
     Form1Standin form1;
     OpStandin op;
-    int16_t job_abbruch = 0;      // the shared abort flag
+    // The abort flag and the window after a job are app::jobs()'s now; these copies stay only
+    // until their last users have moved there.
+    int16_t job_abbruch = 0;
     int16_t datei_job_aktiv = 0;  // a file job reads or writes
     bool konvert_aktiv = false;   // the batch conversion runs
     int job_fenster = 0;          // window to bring back after a job; 0 none
@@ -60,20 +70,15 @@ struct Standins {
     int32_t trackp_max = -1;
     float maus_x = -1;            // x of the last mouse-down in the drawing, -1 none
 
-    // Route checks of all routes (run by lists_refresh); none while they are not built.
-    std::function<void()> routes_check;
     // Brings a window to the top of the window order ("zeich", "zeich_st", or a window's name).
     std::function<void(const std::string&)> bring_to_front;
     // Hides the routes window.
     std::function<void()> routen_hide;
-    // Hourglass pointer on (true) and off.
+    // HourglassPointer pointer on (true) and off.
     std::function<void(bool)> hourglass;
 };
 
 Standins& standin();
 
-// Shows the operations window modally with its caption akt and runs the job it names
-// ("SOR " and a column: wayp_sort_do); the window is hidden when the job returns.
-void op_show_modal();
 
 } // namespace model

@@ -1,8 +1,10 @@
 #include "model/waypoints.h"
 
+#include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "model/list_rows.h"
+#include "model/routes.h"
 #include "model/route_standins.h"
 #include "model/standins.h"
 #include "platform/boxes.h"
@@ -115,7 +117,7 @@ void lists_refresh() {
     s.routen_offen = false;
     if (st.routen_hide) st.routen_hide();
     st.form1.R_W_einfueg_visible = false;
-    if (st.routes_check) st.routes_check();
+    routes_check();
     if (st.form1.sort == 10) wayp_sort(4);
     form_front_delayed(0, 0.5);
 }
@@ -164,13 +166,13 @@ void front_wait(std::string frm, double sekunden) {
 } // namespace
 
 void form_front_delayed(const std::string& frm, double sekunden) {
-    standin().job_fenster = 0;
+    app::jobs().job_fenster = 0;
     state().front.phase = 0;
     front_wait(frm, sekunden);
 }
 
 void form_front_delayed(int frm, double sekunden) {
-    standin().job_fenster = 0;
+    app::jobs().job_fenster = 0;
     ModelState::FrontDelayed& f = state().front;
     if (frm != 1) {
         f.deadline = 0;

@@ -1,5 +1,6 @@
 #include <QTimer>
 
+#include "app/jobs.h"
 #include "list_fixture.h"
 #include "platform/boxes.h"
 
@@ -103,8 +104,7 @@ TEST_F(ListTest, CommentWithAltitude) {
 
 TEST_F(ListTest, ListsRefreshClosesRoutesWindowChecksRoutesAndResortsForRouteOrder) {
     model::Standins& st = model::standin();
-    int checks = 0, hides = 0;
-    st.routes_check = [&] { ++checks; };
+    int hides = 0;
     st.routen_hide = [&] { ++hides; };
     model::state().routen_offen = true;
     add_wp("B");
@@ -113,16 +113,17 @@ TEST_F(ListTest, ListsRefreshClosesRoutesWindowChecksRoutesAndResortsForRouteOrd
     // Order 10 (routes): the rows are re-sorted; waypoint A is in route 1.
     model::state().route.resize(1);
     model::state().route[0].keys = "A$";
+    model::state().route[0].name = "R1" + std::string(14, ' ');
+    model::state().route[0].color = 1;
     model::state().route_max = 0;
     st.form1.sort = 10;
     model::lists_refresh();
     EXPECT_FALSE(model::state().routen_offen);
     EXPECT_FALSE(st.form1.R_W_einfueg_visible);
-    EXPECT_EQ(checks, 1);
     EXPECT_EQ(hides, 1);
     EXPECT_EQ(model::state().Waypl2.SubItem(model::state().Waypl2.Find("I1"), 4), "1");
     EXPECT_EQ(names_in_row_order(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_FALSE(st.op.visible);
+    EXPECT_FALSE(app::jobs().job_laeuft);
 }
 
 TEST_F(ListTest, FrontDelayedOneWaitPerWindowAndCancel) {
@@ -153,7 +154,7 @@ TEST_F(ListTest, FrontDelayedOneWaitPerWindowAndCancel) {
     model::form_front_delayed("WAYPOINT", 30);
     EXPECT_EQ(fronted.back(), "Routen");
     EXPECT_EQ(fronted.size(), 3u);
-    EXPECT_EQ(model::standin().job_fenster, 0);
+    EXPECT_EQ(app::jobs().job_fenster, 0);
 }
 
 TEST_F(ListTest, FrontDelayedDrawingThenPanel) {

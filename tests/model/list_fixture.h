@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/jobs.h"
 #include "app/state.h"
 #include "geo/datum.h"
 #include "geo/geodesy.h"
@@ -17,6 +18,7 @@
 #include "model/waypoints.h"
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
+#include "support/temp_dir.h"
 
 namespace modeltest {
 
@@ -28,6 +30,8 @@ class ListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         app::reset_state();
+        app::reset_jobs();
+        app::headless_job_windows() = app::HeadlessJobWindows{};
         geo::reset_state();
         model::reset_state();
         testsupport::load_shipped_texts();
@@ -40,6 +44,7 @@ protected:
     void TearDown() override {
         model::reset_state();
         geo::reset_state();
+        app::reset_jobs();
         app::reset_state();
     }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/times.h"
 #include "geo/pos_text.h"
@@ -127,7 +128,7 @@ TEST_F(SortTest, EachOfTheFourteenOrders) {
         sort_by_order(0);
         EXPECT_EQ(sort_by_order(c.order), c.expected) << "order " << c.order;
         expect_rows_match_waypoints();
-        EXPECT_FALSE(st.op.visible);
+        EXPECT_FALSE(app::jobs().job_laeuft);
     }
     // The route column's texts.
     sort_by_order(10);
@@ -213,7 +214,7 @@ TEST_F(SortTest, StopDuringTheSortKeepsOldKeysAndReports) {
         model::waypl_einfueg(i, false);
     }
     model::standin().form1.sort = 3;
-    QTimer::singleShot(0, [] { model::standin().job_abbruch = 1; });
+    QTimer::singleShot(0, [] { app::jobs().job_abbruch = 1; });
     boxes->answer(platform::vbOK);
     model::wayp_sort(2);
     ASSERT_EQ(boxes->asked.size(), 1u);
@@ -387,7 +388,7 @@ TEST_F(ListTest, DistanceUpdateRefreshesOnlyWhenColumnFourShowsDistances) {
 
 TEST_F(ListTest, SortRequestDoesNothingOnAnEmptyListOrDuringAFileJob) {
     model::wayp_sort(0);
-    EXPECT_EQ(model::standin().op.akt, "");
+    EXPECT_EQ(app::jobs().akt, "");
     add_wp("B");
     add_wp("A");
     add_rows();
@@ -396,11 +397,12 @@ TEST_F(ListTest, SortRequestDoesNothingOnAnEmptyListOrDuringAFileJob) {
     EXPECT_EQ(names_in_row_order(), (std::vector<std::string>{"B", "A"}));
     // Inside a running job it sorts at once.
     model::standin().datei_job_aktiv = 0;
-    model::standin().op.visible = true;
+    app::jobs().op_sichtbar = true;
     model::wayp_sort(0);
     EXPECT_EQ(names_in_row_order(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_TRUE(model::standin().op.visible);
-    EXPECT_TRUE(model::standin().op.Abbr_visible);
+    EXPECT_EQ(app::jobs().akt, "");
+    EXPECT_TRUE(app::headless_job_windows().abbr);
+    EXPECT_EQ(app::headless_job_windows().anz, app::res_txt(2200, 2));
 }
 
 TEST_F(ListTest, TrackDistanceFindsThePointBetweenTheCoarseSteps) {
@@ -415,4 +417,37 @@ TEST_F(ListTest, TrackDistanceFindsThePointBetweenTheCoarseSteps) {
     int32_t i = add_wp("W", "", 4.9, 0.57);
     model::standin().form1.sort = 12;
     EXPECT_EQ(model::wp_spalte_parts(i, 4, false).text.substr(0, 4), "11.1");
+}
+
+TEST_F(ListTest, SymbolColumnWithASymbolSet) {
+    testsupport::TempDir dir;
+    testsupport::CurrentFolderScope here(dir.path());
+    dir.write("SYMBOL_2.INI", "00 dot Dot\r\n01 house House\r\n");
+    app::state().gps_symbolsatz = 1;
+    model::standin().form1.sort = 1;
+    struct Case {
+        const char* name;
+        int16_t symbol, mode;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"D", 1, 0, "house"},       // mode 0: the code text alone
+        // mode 1: an apostrophe in front of the code text as the table pads it
+        {"B", 0, 1, "'  dot"},
+        {"C", 1, 2, "\"house"},     // mode 2: a double quote in front
+        {"A", 0, 3, "dot"},         // other modes: no mark
+    };
+    for (const Case& c : cases) {
+        int32_t i = add_wp(c.name);
+        model::state().wayp[i].symbol = c.symbol;
+        model::state().wayp[i].mode = c.mode;
+        model::SpalteParts p = model::wp_spalte_parts(i, 3, false);
+        EXPECT_EQ(p.text, c.text) << c.name;
+        EXPECT_EQ(p.key, c.text + model::name_key(c.name)) << c.name;
+        EXPECT_NE(p.tooltip.find(c.symbol == 0 ? "Dot" : "House"), std::string::npos) << p.tooltip;
+    }
+    add_rows();
+    model::wayp_sort(3);
+    // By the mark and code text: "\"house" < "'  dot" < "dot" < "house".
+    EXPECT_EQ(names_in_row_order(), (std::vector<std::string>{"C", "B", "A", "D"}));
 }
