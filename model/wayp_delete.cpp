@@ -27,19 +27,6 @@ DeleteNeighbours& delete_neighbours() {
 
 namespace {
 
-// The hourglass while the list changes, back to normal on every way out.
-class Hourglass {
-public:
-    Hourglass() {
-        if (standin().hourglass) standin().hourglass(true);
-    }
-    ~Hourglass() {
-        if (standin().hourglass) standin().hourglass(false);
-    }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
-
 // The next "$"-ended item of s from pos (the rest of s when no "$" follows); "" at the end.
 std::string next_item(const std::string& s, size_t& pos) {
     if (pos >= s.size()) return std::string();
@@ -209,7 +196,7 @@ void wayp_loesch(int32_t i) {
             }
         }
         if (weiter) {
-            Hourglass busy;
+            HourglassPointer busy;
             remove_and_compact(i);
             s.wayp_geaendert = true;
             if (s.wayp_max >= 0) s.wayp.resize(static_cast<size_t>(s.wayp_max) + 1);
