@@ -179,6 +179,27 @@ TEST_F(SelfoldTest, UnreadableDriveDisablesTheListWithoutAMessage) {
     EXPECT_TRUE(boxes->asked.empty());
 }
 
+TEST_F(SelfoldTest, StartFolderOnAnUnreadableDriveStaysDisabled) {
+    drives = {dir.file("gone")};
+    ui::selfold w;
+    ::mkdir(dir.file("gone").c_str(), 0700);
+    open(w, ".wp", dir.file("gone"));
+    w.hide();
+    ASSERT_EQ(::rmdir(dir.file("gone").c_str()), 0);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.Dir1->isEnabled());
+    EXPECT_FALSE(w.OK->isEnabled());
+    EXPECT_FALSE(w.res_path->isVisible());
+    EXPECT_TRUE(boxes->asked.empty());
+    // A readable start folder on the next showing enables everything again.
+    w.hide();
+    open(w, ".wp", dir.path());
+    EXPECT_TRUE(w.Dir1->isEnabled());
+    EXPECT_TRUE(w.OK->isEnabled());
+    EXPECT_TRUE(w.res_path->isVisible());
+}
+
 TEST_F(SelfoldTest, FolderThatVanishedIsReportedNotFatal) {
     ui::selfold w;
     open(w, ".wp", dir.path());

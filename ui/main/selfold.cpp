@@ -212,11 +212,15 @@ void selfold::Form_Activate() {
     if (!offered) mit_uo->setChecked(false);
     drives_refresh();
     // The caller's start folder stays; a folder that is gone falls back to its drive.
-    if (!Dir1->set_path(Dir1->path())) Drive1_Change();
+    const bool readable = Dir1->set_path(Dir1->path());
+    activating_ = false;
+    if (!readable) {
+        Drive1_Change();
+        return;
+    }
     Dir1->setEnabled(true);
     OK->setEnabled(true);
     res_path->show();
-    activating_ = false;
     Dir1_Click();
 }
 
