@@ -1,6 +1,5 @@
 #include "route_fixture.h"
 
-#include "geo/datum.h"
 #include "model/clipboard.h"
 #include "platform/boxes.h"
 #include "platform/clipboard.h"
@@ -15,12 +14,7 @@ class ClipboardTest : public RouteTest {
 protected:
     void SetUp() override {
         RouteTest::SetUp();
-        // Pasted waypoints get their list rows, which show positions.
-        geo::posform_builtin_fill();
-        ASSERT_TRUE(geo::datum_datei_lesen(std::string(PELMORO_TEST_DATA) + "/../../data/Datum.ini"));
-        geo::state().datum = geo::state().datum_wgs84;
-        geo::state().posform = 1;
-        model::standin().form1.sort = 0;
+        use_datum_file(); // pasted waypoints get their list rows, which show positions
         previous_ = platform::set_clipboard(nullptr);
     }
     void TearDown() override {

@@ -10,6 +10,7 @@
 
 #include "app/restxt.h"
 #include "app/state.h"
+#include "geo/datum.h"
 #include "geo/state.h"
 #include "model/list_rows.h"
 #include "model/route_legs.h"
@@ -84,6 +85,16 @@ protected:
         s.route.push_back(r);
         s.route_max = static_cast<int32_t>(s.route.size()) - 1;
         return s.route_max;
+    }
+
+    // Loads the shipped datum file and chooses WGS 84 in degrees and minutes, for the code
+    // that computes in the plane of the position format or shows positions in list rows.
+    void use_datum_file() {
+        geo::posform_builtin_fill();
+        ASSERT_TRUE(geo::datum_datei_lesen(std::string(PELMORO_TEST_DATA) + "/../../data/Datum.ini"));
+        geo::state().datum = geo::state().datum_wgs84;
+        geo::state().posform = 1;
+        model::standin().form1.sort = 0;
     }
 
     // Opens the routes window on route r.

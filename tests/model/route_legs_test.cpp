@@ -1,8 +1,6 @@
 #include "route_fixture.h"
 
 #include "app/helpers.h"
-#include "geo/datum.h"
-#include "geo/pos_text.h"
 #include "platform/boxes.h"
 #include "platform/number.h"
 
@@ -19,11 +17,7 @@ class LegListTest : public RouteTest {
 protected:
     void SetUp() override {
         RouteTest::SetUp();
-        // The area of a closed route is computed in the plane of the position format.
-        geo::posform_builtin_fill();
-        ASSERT_TRUE(geo::datum_datei_lesen(std::string(PELMORO_TEST_DATA) + "/../../data/Datum.ini"));
-        geo::state().datum = geo::state().datum_wgs84;
-        geo::state().posform = 1;
+        use_datum_file(); // the area of a closed route is computed in the format's plane
         add_wp("A", 0, 0, 120, "start");
         add_wp("B", 0, 0.1, 560);
         add_wp("C", 0.1, 0.1, 300);
