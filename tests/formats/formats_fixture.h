@@ -1,0 +1,103 @@
+#pragma once
+// Set-up of the waypoint file job tests: the import fixture of the list tests (fresh states,
+// shipped texts and datum file, scripted boxes and duplicate dialog), a fresh file job state,
+// a temporary folder, and a builder of binary files field by field.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/jobs.h"
+#include "app/state.h"
+#include "formats/jobs.h"
+#include "model/import_fixture.h"
+#include "model/save_commands.h"
+#include "model/standins.h"
+#include "support/temp_dir.h"
+
+namespace formatstest {
+
+// Little-endian bytes, written field by field as a layout table lists them.
+class Bytes {
+public:
+    Bytes& i16(int v) {
+        const auto u = static_cast<uint16_t>(static_cast<int16_t>(v));
+        d_.push_back(static_cast<char>(u & 0xFF));
+        d_.push_back(static_cast<char>(u >> 8));
+        return *this;
+    }
+    Bytes& i32(int64_t v) {
+        const auto u = static_cast<uint32_t>(static_cast<int32_t>(v));
+        for (int k = 0; k < 4; ++k) d_.push_back(static_cast<char>((u >> (8 * k)) & 0xFF));
+        return *this;
+    }
+    // A counted text: Int length, then the bytes.
+    Bytes& txt(const std::string& s) {
+        i16(static_cast<int>(s.size()));
+        d_ += s;
+        return *this;
+    }
+    // A fixed-length field padded with blanks.
+    Bytes& fix(const std::string& s, size_t n) {
+        std::string f = s.substr(0, n);
+        f.resize(n, ' ');
+        d_ += f;
+        return *this;
+    }
+    Bytes& raw(const std::string& s) {
+        d_ += s;
+        return *this;
+    }
+    Bytes& ch(char c) {
+        d_.push_back(c);
+        return *this;
+    }
+    // Remembers the current length as a place where a file may end without damage.
+    Bytes& ende_ok() {
+        ok_.push_back(d_.size());
+        return *this;
+    }
+    const std::string& data() const { return d_; }
+    const std::vector<size_t>& ok_ends() const { return ok_; }
+    size_t size() const { return d_.size(); }
+
+private:
+    std::string d_;
+    std::vector<size_t> ok_;
+};
+
+class FormatsTest : public modeltest::ImportTest {
+protected:
+    void SetUp() override {
+        ImportTest::SetUp();
+        formats::reset_state();
+        model::reset_save_state();
+        app::state().zeitzone_heim = "+1";
+        app::state().gps_symbolsatz = 0;
+        model::state().wayp_format = "Waypoints";
+    }
+    void TearDown() override {
+        formats::reset_state();
+        model::reset_save_state();
+        ImportTest::TearDown();
+    }
+
+    // Runs the reading job on a file.
+    void lesen(const std::string& path, const std::string& buchst = "WR") {
+        app::state().job_datei = path;
+        formats::D_W_Lesen(buchst);
+    }
+    // Runs the writing job as the operations window's dispatcher does; true when "OK".
+    bool schreiben(const std::string& path, const std::string& buchst) {
+        app::state().job_datei = path;
+        app::jobs().akt.clear();
+        app::jobs().job_abbruch = 0;
+        formats::D_W_Schreiben(buchst, false);
+        return app::jobs().akt == "OK";
+    }
+
+    testsupport::TempDir dir;
+};
+
+} // namespace formatstest
