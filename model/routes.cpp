@@ -72,7 +72,8 @@ void route_list_fill() {
     std::vector<MenuEntry>& menu = route_standin().routen.m_rlist;
     menu.resize(1);
 
-    s.route_auswahl = std::string(static_cast<size_t>(std::max<int32_t>(s.route_akt, 0)), '0') + "1";
+    s.route_auswahl = s.route_akt < 0 ? std::string()
+                                      : std::string(static_cast<size_t>(s.route_akt), '0') + "1";
 
     int32_t first = 0;
     if (s.route_max >= 30) {
