@@ -22,6 +22,7 @@
 #include "app/link_standin.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "model/waypoints.h"
 #include "platform/error.h"
 #include "platform/events.h"
 #include "platform/text.h"
@@ -468,6 +469,35 @@ TEST_F(OpWindowTest, StatusWindowClosing) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(app::jobs().job_fenster, 0);
     EXPECT_EQ(w.OK->text(), QString("OK"));
+}
+
+TEST_F(OpWindowTest, ClearingTheListRowsCannotBeAborted) {
+    for (int32_t n : {999, 1000}) {
+        SCOPED_TRACE(n);
+        model::reset_state();
+        model::ModelState& m = model::state();
+        for (int32_t i = 0; i <= n; ++i) m.Waypl2.Add("I" + std::to_string(i), "WP" + std::to_string(i));
+        m.wayp_max = n;
+        m.wayp.resize(static_cast<size_t>(n) + 1);
+        app::jobs().job_fenster = 3;
+        app::job_starten("CLE");
+        EXPECT_EQ(m.Waypl2.Count(), 0);
+        EXPECT_EQ(m.wayp_max, n); // the waypoints themselves stay for the caller to reset
+        EXPECT_EQ(app::jobs().job_fenster, 3);
+    }
+    // While the job runs Abbr is hidden and the wait notice shows.
+    std::string anz_seen;
+    bool abbr_seen = true;
+    app::JobFn cle = app::register_job("CLE", nullptr);
+    app::register_job("CLE", [&](const std::string& p) {
+        cle(p);
+        anz_seen = op().anz_text();
+        abbr_seen = op().abbr_visible();
+    });
+    app::job_starten("CLE");
+    EXPECT_EQ(anz_seen, "Please wait ...");
+    EXPECT_FALSE(abbr_seen);
+    model::reset_state();
 }
 
 TEST_F(OpWindowTest, ButtonTexts) {

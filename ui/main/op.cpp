@@ -15,6 +15,7 @@
 #include <numbers>
 
 #include "app/restxt.h"
+#include "model/waypoints.h"
 #include "formats/jobs.h"
 #include "platform/error.h"
 #include "platform/text.h"
@@ -281,6 +282,18 @@ void op::op2_hoehe_zuruecksetzen() {
     if (status_) status_->resize(status_->width(), status_->op2_hoehe());
 }
 
+void job_CLE(const std::string&) {
+    app::JobWindows& w = app::job_windows();
+    const app::JobState& j = app::jobs();
+    w.set_abbr_visible(false);
+    w.set_anz(app::res_txt(2360));
+    w.op_box(0, 0, j.op_breite, j.op_hoehe);
+    w.op_refresh();
+    // Short and long lists alike go in one step: the list model is reset once, which is what
+    // makes the delete-all message fast for long lists.
+    model::state().Waypl2.Clear();
+}
+
 JobWindowsScope::JobWindowsScope() {
     op2_ = std::make_unique<op2>();
     op_ = std::make_unique<op>(op2_.get());
@@ -291,9 +304,11 @@ JobWindowsScope::JobWindowsScope() {
     // that the starter wrote behind the job code.
     app::register_job("W_O", [](const std::string&) { formats::D_W_Lesen("WR"); });
     app::register_job("W_C", [](const std::string& p) { formats::D_W_Schreiben(p, false); });
+    previous_cle_ = app::register_job("CLE", job_CLE);
 }
 
 JobWindowsScope::~JobWindowsScope() {
+    app::register_job("CLE", std::move(previous_cle_));
     app::set_op_show(std::move(previous_show_));
     app::set_job_windows(previous_);
 }

@@ -98,6 +98,10 @@ private:
     double kreis_x_ = 0, kreis_y_ = 0, kreis_r_ = 0;
 };
 
+// The job CLE: empties the main window's waypoint list rows (not the waypoints themselves,
+// which the caller resets); it cannot be aborted.
+void job_CLE(const std::string& parameter);
+
 // Creates op and op2 and installs them for the jobs while it lives (the program holds one
 // for its run); fills the dispatch table entries that belong to the windows.
 class JobWindowsScope {
@@ -114,6 +118,7 @@ private:
     std::unique_ptr<op> op_;
     app::JobWindows* previous_;
     app::OpShowFn previous_show_;
+    app::JobFn previous_cle_;
 };
 
 } // namespace ui
