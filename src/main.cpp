@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ini.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "platform/boxes.h"
@@ -14,8 +15,12 @@
 #include "platform/locale.h"
 #include "platform/text.h"
 #include "ui/main/finbox.h"
+#include "ui/main/selfil.h"
+#include "ui/main/about.h"
 #include "ui/main/form1.h"
+#include "ui/main/op.h"
 #include "ui/main/qt_boxes.h"
+#include "ui/main/sellang.h"
 
 namespace {
 
@@ -39,6 +44,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     platform::set_boxes(std::make_unique<ui::QtBoxes>());
     ui::FinboxScope finbox_scope; // the input box window goes before the application
+    ui::SelfilScope selfil_scope; // so does the file dialog
     platform::locale_from_system();
     platform::set_app_title("PELmoro");
 
@@ -47,9 +53,25 @@ int main(int argc, char** argv) {
     std::string folder = platform::init_program_folder(
         platform::from_qstring(QCoreApplication::applicationDirPath()));
     platform::set_current_folder(folder);
+    app::state().ini_datei = folder + "/pelmoro.ini";
+
+    // The language of the settings file; on the very first start the user chooses one.
+    app::state().sprache = static_cast<int16_t>(app::ini_read_int("Main", "Lang3", -1));
+    if (app::state().sprache == -1 && app::ini_read("Main", "Lang").empty()) {
+        ui::sellang choice;
+        choice.exec();
+    }
 
     // The first lookup loads the language file (and ends the program when it is missing).
     app::res_txt(12);
+
+    // The start-up picture; on the first start the disclaimer, whose refusal ends the program.
+    {
+        ui::about picture;
+        picture.exec();
+    }
+
+    ui::JobWindowsScope job_windows; // op and op2, in which every long job runs
 
     ui::Form1 form1;
     form1.show();

@@ -559,6 +559,23 @@ TEST_F(SelfilTest, TrackSaveRangeAndAppend) {
     EXPECT_EQ(ini("Last_T0"), f + "|Track");
 }
 
+TEST_F(SelfilTest, DamagedOwnTrackFileCannotBeConfirmed) {
+    // A negative title length: the probe fails and the open button stays off.
+    const std::string bad = dir_.write("bad.t", std::string("PELmoro track\x05\x00\xFF\xFF", 17));
+    const std::string good = dir_.write("good.t", std::string("PELmoro track\x05\x00\x03\x00Run", 20));
+    app::state().job_datei = good;
+    zeigen("T_O", [&](ui::selfil& s) {
+        EXPECT_TRUE(s.OK[0]->isEnabled());
+        EXPECT_EQ(beschr(), "good.t (" + app::res_txt(3550) + ")\r\nRun");
+        tippen("bad.t");
+        EXPECT_TRUE(s.sel_vorhanden);
+        EXPECT_FALSE(s.OK[0]->isEnabled());
+        tippen("good.t");
+        EXPECT_TRUE(s.OK[0]->isEnabled());
+        s.OK[1]->click();
+    });
+}
+
 TEST_F(SelfilTest, RecentFilesListPickAndPrune) {
     // Eight remembered tracks, the newest first; the third file is gone.
     std::vector<std::string> pfade;
@@ -585,6 +602,11 @@ TEST_F(SelfilTest, RecentFilesListPickAndPrune) {
         QTest::keyClick(s.filnam->lineEdit(), Qt::Key_Down);
         QTest::keyClick(s.filnam->lineEdit(), Qt::Key_Down);
         EXPECT_EQ(s.mru_pos, 6);
+        // A recent file that was deleted cannot be opened, but stays listed until then.
+        s.filnam_Click(2);
+        EXPECT_EQ(s.sel_datei, pfade[2]);
+        EXPECT_FALSE(s.sel_vorhanden);
+        EXPECT_FALSE(s.OK[0]->isEnabled());
         tippen("new.t");
         s.OK[0]->click();
     });

@@ -29,6 +29,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "ui/main/file_probe.h"
+#include "ui/main/selfold.h"
 
 namespace ui {
 
@@ -100,12 +101,6 @@ DurchsuchenErgebnis qt_durchsuchen(const DurchsuchenAuftrag& a) {
     r.filter_index = static_cast<int>(filter.indexOf(d.selectedNameFilter()));
     if (r.dateien.empty()) r.abgebrochen = true;
     return r;
-}
-
-std::string qt_ordnerwahl(const std::string& ext, const std::string& start) {
-    QString d = QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString(),
-                                                  to_qstring(start), QFileDialog::DontUseNativeDialog);
-    return d.isEmpty() ? std::string() : from_qstring(d);
 }
 
 // Runs one step of the activation; a failure is reported and the next step follows.
@@ -231,7 +226,7 @@ selfil::selfil(QWidget* parent) : QDialog(parent) {
     layout->addLayout(knoepfe);
 
     durchsuchen = qt_durchsuchen;
-    ordnerwahl = qt_ordnerwahl;
+    ordnerwahl = [](const std::string& ext, const std::string& start) { return selfold_waehlen(ext, start); };
 
     connect(filform, &QComboBox::currentIndexChanged, this, [this](int) { filform_Click(); });
     connect(filnam, &QComboBox::editTextChanged, this, [this](const QString&) { filnam_Change(); });
