@@ -108,7 +108,14 @@ void reset_state() {
 Optionen& optionen(bool geraet) {
     FormatsState& s = state();
     if (geraet) return s.selwp_fenster ? *s.selwp_fenster : s.selwp;
-    return s.selfil_fenster ? *s.selfil_fenster : s.selfil;
+    if (s.selfil_fenster) return *s.selfil_fenster;
+    // The file dialog leaves its list choices in the application state when it closes.
+    const app::AppState::SelfilOptionen& o = app::state().selfil;
+    s.selfil.Trenn = o.Trenn;
+    s.selfil.Zeitf = o.Zeitf;
+    s.selfil.naml = o.naml;
+    s.selfil.posform = o.posform;
+    return s.selfil;
 }
 
 const std::vector<FormatEintrag>& format_tabelle() {

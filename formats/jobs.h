@@ -50,8 +50,9 @@ struct FormatsState {
     // True while a reading section adds rows: the main window's list view ignores its own
     // item events meanwhile.
     bool waypl_sperre = false;
-    // The options windows: [0] the file dialog selfil, [1] the transfer selection selwp.
-    // Tests and the windows fill them; set_optionen installs a window of its own instead.
+    // The options windows as plain state: the file dialog selfil (its route list; its
+    // combo boxes are taken from app::state().selfil) and the transfer selection selwp.
+    // A window may install itself instead (selfil_fenster, selwp_fenster).
     OptionenState selfil;
     OptionenState selwp;
     Optionen* selfil_fenster = nullptr;
