@@ -20,6 +20,7 @@
 #include "platform/error.h"
 #include "platform/events.h"
 #include "platform/text.h"
+#include "ui/main/translation.h"
 #include "ui/main/twips.h"
 
 namespace ui {
@@ -64,6 +65,7 @@ bool sichere_mailadresse(const std::string& a) {
 
 about::about(QWidget* parent) : QDialog(parent) {
     setObjectName("about");
+    set_tag(this, "");
     setModal(true);
     setWindowTitle(platform::to_qstring(platform::app_title()));
     clock = [] { return platform::Timer(); };
@@ -115,6 +117,8 @@ about::about(QWidget* parent) : QDialog(parent) {
                        px_from_twips(this, 375));
     nicht->setVisible(false);
     for (QPushButton* b : {OK, nicht}) b->setAutoDefault(false);
+    set_tag(OK, "30");
+    set_tag(nicht, "40");
     setFixedSize(px_from_twips(this, 7340), px_from_twips(this, 4800));
 
     connect(OK, &QPushButton::clicked, this, &about::OK_Click);

@@ -8,6 +8,7 @@
 
 #include "app/restxt.h"
 #include "platform/text.h"
+#include "ui/main/translation.h"
 #include "ui/main/twips.h"
 
 namespace ui {
@@ -28,10 +29,12 @@ void setze(QWidget* w, int x, int y, int b, int h) {
 
 Alt_Align::Alt_Align(QWidget* parent) : QDialog(parent) {
     setObjectName("Alt_Align");
+    set_tag(this, "4396");
     setModal(true);
     for (int i = 0; i < 2; ++i) {
         Frame[i] = new QGroupBox(this);
         Frame[i]->setObjectName(QStringLiteral("Frame_%1").arg(i));
+        set_tag(Frame[i], i == 0 ? "4400" : "4401");
         setze(Frame[i], 240, i == 0 ? 120 : 1320, 3372, 1092);
         alt[i] = new QLabel(QStringLiteral("Höhe:"), Frame[i]);
         alt[i]->setObjectName(QStringLiteral("alt_%1").arg(i));
@@ -47,10 +50,12 @@ Alt_Align::Alt_Align(QWidget* parent) : QDialog(parent) {
     }
     OK = new QPushButton(QStringLiteral("OK"), this);
     OK->setObjectName("OK");
+    set_tag(OK, "30");
     OK->setDefault(true);
     setze(OK, 3840, 1680, 1092, 312);
     Abbr = new QPushButton(QStringLiteral("Abbr"), this);
     Abbr->setObjectName("Abbr");
+    set_tag(Abbr, "2350");
     Abbr->setAutoDefault(false);
     setze(Abbr, 3840, 2100, 1095, 315);
     setFixedSize(px_from_twips(this, 5160), px_from_twips(this, 2565));

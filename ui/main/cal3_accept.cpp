@@ -7,6 +7,7 @@
 
 #include "app/restxt.h"
 #include "platform/text.h"
+#include "ui/main/translation.h"
 #include "ui/main/twips.h"
 
 namespace ui {
@@ -36,9 +37,11 @@ QString text_oder(int n, const char* design) {
 
 Cal3_accept::Cal3_accept(QWidget* parent) : QDialog(parent) {
     setObjectName("Cal3_accept");
+    set_tag(this, "5642");
     setModal(true);
     res = new QLabel(this);
     res->setObjectName("res");
+    set_tag(res, "5646");
     res->setTextFormat(Qt::PlainText);
     res->setWordWrap(true);
     res->setGeometry(px_from_twips(this, 120), px_from_twips(this, 120), px_from_twips(this, 3732),
@@ -47,6 +50,7 @@ Cal3_accept::Cal3_accept(QWidget* parent) : QDialog(parent) {
         const Knopf& k = knoepfe[i];
         auto* b = new QPushButton(QString::fromLatin1(k.design), this);
         b->setObjectName(QStringLiteral("OKButton_%1").arg(i));
+        set_tag(b, std::to_string(k.text));
         b->setGeometry(px_from_twips(this, k.x), px_from_twips(this, k.y), px_from_twips(this, k.w),
                        px_from_twips(this, k.h));
         b->setAutoDefault(false);

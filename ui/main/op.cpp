@@ -20,6 +20,7 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "ui/main/op2.h"
+#include "ui/main/translation.h"
 #include "ui/main/twips.h"
 
 namespace ui {
@@ -41,6 +42,7 @@ double grad(double rad) {
 
 op::op(op2* status, QWidget* parent) : QDialog(parent), status_(status) {
     setObjectName("op");
+    set_tag(this, "");
     setModal(true);
     setWindowTitle(platform::to_qstring(platform::app_title()));
 
@@ -53,6 +55,7 @@ op::op(op2* status, QWidget* parent) : QDialog(parent), status_(status) {
     neu = new QPushButton(QStringLiteral("Neustart"), this);
     neu->setObjectName("neu");
     neu->setVisible(false);
+    set_tag(neu, "2351"); // its caption follows the language
     Dummy = new QPushButton(this);
     Dummy->setObjectName("Dummy");
     Dummy->setFlat(true);

@@ -12,12 +12,14 @@
 #include "platform/error.h"
 #include "platform/events.h"
 #include "platform/text.h"
+#include "ui/main/translation.h"
 #include "ui/main/twips.h"
 
 namespace ui {
 
 op2::op2(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName("op2");
+    set_tag(this, "");
     setWindowTitle(platform::to_qstring(platform::app_title()));
     clock = [] { return platform::Timer(); };
 

@@ -8,6 +8,7 @@
 #include "app/state.h"
 #include "platform/number.h"
 #include "platform/text.h"
+#include "ui/main/translation.h"
 #include "ui/main/twips.h"
 
 namespace ui {
@@ -23,6 +24,7 @@ constexpr int ok_x = 4440, ok_y = 720, ok_w = 1215, ok_h = 375;
 
 sellang::sellang(QWidget* parent) : QDialog(parent) {
     setObjectName("sellang");
+    set_tag(this, ""); // each option is named in its own language: nothing to translate
     setModal(true);
     setWindowTitle(QStringLiteral("Welcome to Pelmoro"));
     auto* first = new QRadioButton(QStringLiteral("l"), this);
