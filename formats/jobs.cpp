@@ -303,6 +303,7 @@ void D_W_Schreiben(const std::string& buchst, bool geraet) {
 int32_t zeile_gewaehlt(const SchreibJob& job, int32_t row, bool mit_routenpunkten) {
     const std::string& b = job.buchst;
     const int32_t i = model::lv_wp_index(row);
+    if (i < 0 || i > model::state().wayp_max) return -1; // a row without its waypoint
     if (has(b, "W") && !has(b, "WM")) return i;
     if (has(b, "WM") && model::lv_selected(row)) return i;
     if (mit_routenpunkten && has(b, "R") && job.routen_key_set.count(model::wayp_key(i)))
