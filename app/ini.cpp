@@ -153,6 +153,8 @@ const std::vector<IniKey>& ini_main_keys() {
         {"Mouse_Radius", "Mouse_Radius", "2", true},
         {"PrinterProp", "PrinterProp", "", false},
         {"setup", "Setup ", "", false},
+        {"web_site", "web_site", "", false},
+        {"contact", "contact", "", false},
     };
     return keys;
 }
