@@ -15,6 +15,7 @@
 
 #include <ctime>
 #include <functional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,20 @@ TEST(SelfilRules, ShownTextPatternAndKey) {
         EXPECT_EQ(ui::format_schluessel(c.shown), c.key);
         EXPECT_EQ(ui::muster_endungen(c.literal), c.endungen);
     }
+}
+
+// The waypoint file types name the sections of the waypoint file jobs: every key of the
+// W lists has its entry in the jobs' table (a section not built yet answers there with the
+// unknown-format message), and every key of the table is offered in a W list.
+TEST(SelfilRules, WaypointKeysMatchTheJobTable) {
+    std::set<std::string> dialog{ui::format_schluessel(ui::selfil_eigener_typ('W'))};
+    for (const char* m : {"W_O", "W_C"}) {
+        for (int n = 1; n <= ui::selfil_anzahl(m); ++n) dialog.insert(ui::format_schluessel(ui::selfil_eintrag(m, n)));
+        dialog.insert(ui::format_schluessel(ui::selfil_extra(m, "corpscon")));
+    }
+    std::set<std::string> jobs;
+    for (const formats::FormatEintrag& e : formats::format_tabelle()) jobs.insert(e.key);
+    EXPECT_EQ(dialog, jobs);
 }
 
 TEST(SelfilRules, ResultLetters) {
