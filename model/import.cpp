@@ -31,6 +31,17 @@ bool import_tables_active() {
 }
 
 namespace {
+NameResume& resume_memo() {
+    static NameResume m;
+    return m;
+}
+} // namespace
+
+NameResume* import_name_resume() {
+    return import_tables_active() ? &resume_memo() : nullptr;
+}
+
+namespace {
 
 enum class Aktion { skip, add, replace };
 
@@ -38,7 +49,10 @@ enum class Aktion { skip, add, replace };
 void tables_ready(bool force) {
     ImportBatch& b = import_batch();
     WaypIndex& ix = wayp_index();
-    if (force || !b.active || !ix.in_step()) ix.rebuild();
+    if (force || !b.active || !ix.in_step()) {
+        ix.rebuild();
+        resume_memo().clear();
+    }
     b.active = true;
 }
 
@@ -55,6 +69,7 @@ int32_t lookup_key(const std::string& name, const std::string& komm, int32_t bis
     int32_t c = wayp_index().first_key(name, komm, -1, bis);
     if (c >= 0 && platform::UCase(wayp_key(c)) != platform::UCase(wayp_key(name, komm))) {
         wayp_index().rebuild();
+        resume_memo().clear();
         c = wayp_index().first_key(name, komm, -1, bis);
     }
     return c;
@@ -66,6 +81,7 @@ int32_t lookup_pos(int32_t lat, int32_t lon, int32_t bis) {
         const wayp_rec& w = state().wayp.at(static_cast<size_t>(c));
         if (WaypIndex::pos_cell(w.lat, w.lon) != WaypIndex::pos_cell(lat, lon)) {
             wayp_index().rebuild();
+            resume_memo().clear();
             c = wayp_index().first_pos(lat, lon, bis);
         }
     }
@@ -168,6 +184,7 @@ void end_batch(wayp_io_rec& rec, int16_t modus) {
     b.skipped = 0;
     b.update_only = false;
     b.active = false;
+    resume_memo().clear();
 }
 
 } // namespace
@@ -192,7 +209,10 @@ void wayp_import(wayp_io_rec& rec, int16_t modus) {
     }
     tables_ready(opening);
     // A new batch builds its name list anew at its first waypoint.
-    if (opening) b.names_bound = INT32_MIN;
+    if (opening) {
+        b.names_bound = INT32_MIN;
+        resume_memo().clear();
+    }
     if (modus == -10 || modus == -20) {
         b.bound = s.wayp_max;
         b.update_only = modus == -20;
@@ -203,6 +223,7 @@ void wayp_import(wayp_io_rec& rec, int16_t modus) {
         b.names_bound = b.bound;
         b.names_built_to = b.bound;
         b.names_extra.clear();
+        resume_memo().clear();
     }
     if (b.added == 0 && b.replaced == 0 && b.skipped == 0) {
         platform::ListView& lv = s.Waypl2;
@@ -298,7 +319,8 @@ void wayp_import(wayp_io_rec& rec, int16_t modus) {
                 auto taken = [&](const std::string& n) {
                     return in_name_list(n) || ix.first_key(n, rec.comment, -1, s.wayp_max) >= 0;
                 };
-                if (!name_eindeutig_mit(rec.name, taken, true)) {
+                if (!name_eindeutig_mit(rec.name, taken, true, &resume_memo(),
+                                        "I" + wayp_key("", rec.comment))) {
                     // No free name: the incoming waypoint is not taken over.
                     aktion = Aktion::skip;
                     rec.name = ex.name;
@@ -354,8 +376,13 @@ void wayp_import(wayp_io_rec& rec, int16_t modus) {
             wp_dist_update();
         }
         const bool routes = kind == 1 || s.wayp.at(static_cast<size_t>(c)).name != rec.name;
+        const std::string old_name = s.wayp.at(static_cast<size_t>(c)).name;
         store(c, rec);
         ix.changed(c);
+        // The old name or key is free again: count-ups may end earlier now.
+        if (old_name != s.wayp.at(static_cast<size_t>(c)).name ||
+            platform::UCase(old_key) != platform::UCase(wayp_key(c)))
+            resume_memo().clear();
         if (routes) routes_follow(old_key, c);
         platform::ListView& lv = s.Waypl2;
         long pos = lv.find_or_0(row_key(c));

@@ -4,6 +4,7 @@
 // summary.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "model/waypoints.h"
@@ -46,5 +47,9 @@ void wayp_import(wayp_io_rec& rec, int16_t modus);
 // True while a batch is open and its lookup tables follow the list (name_eindeutig then
 // looks keys up there instead of scanning the list).
 bool import_tables_active();
+
+// While a batch is open: where count-ups of unique names ended, forgotten whenever a name or
+// key of the list becomes free again; nullptr outside a batch.
+std::unordered_map<std::string, std::string>* import_name_resume();
 
 } // namespace model

@@ -103,12 +103,19 @@ constexpr size_t max_digits = 9;
 } // namespace
 
 bool name_eindeutig_mit(std::string& name, const std::function<bool(const std::string&)>& taken,
-                        bool melden) {
+                        bool melden, NameResume* resume, const std::string& resume_prefix) {
     const std::string original = name;
-    std::string n = name;
     const int16_t limit = gps_name_len();
+    const std::string memo_key =
+        resume ? resume_prefix + '\x01' + std::to_string(limit) + '\x01' + original : std::string();
+    std::string n = name;
+    if (resume) {
+        auto it = resume->find(memo_key);
+        if (it != resume->end()) n = it->second;
+    }
     for (long tries = 0; tries < max_tries; ++tries) {
         if (!taken(n)) {
+            if (resume && n != original) (*resume)[memo_key] = n;
             name = n;
             return true;
         }
@@ -216,9 +223,13 @@ int16_t einfueg_frage(const wayp_rec& alt_wp, wayp_io_rec& neu_wp, int32_t modus
     auto taken = [&](const std::string& n, const std::string& komm) {
         return key_search(n, komm, modus) >= 0;
     };
+    NameResume* resume = import_name_resume();
+    auto resume_prefix = [&](const std::string& komm) {
+        return "K" + std::to_string(modus) + '\x01' + wayp_key("", komm);
+    };
     std::string proposal = neu_wp.name;
     name_eindeutig_mit(proposal, [&](const std::string& n) { return taken(n, neu_wp.comment); },
-                       false);
+                       false, resume, resume_prefix(neu_wp.comment));
     f.nam = proposal;
     f.kom = neu_wp.comment;
 
@@ -230,7 +241,8 @@ int16_t einfueg_frage(const wayp_rec& alt_wp, wayp_io_rec& neu_wp, int32_t modus
         // A typed name that another waypoint has: propose the next free one and ask again.
         std::string typed = f.nam;
         std::string unique = typed;
-        name_eindeutig_mit(unique, [&](const std::string& n) { return taken(n, f.kom); }, false);
+        name_eindeutig_mit(unique, [&](const std::string& n) { return taken(n, f.kom); }, false,
+                           resume, resume_prefix(f.kom));
         if (unique == typed) break;
         f.nam = unique;
         f.neunam_farbe = 65535; // yellow

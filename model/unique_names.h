@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/waypoints.h"
@@ -106,10 +107,16 @@ int16_t einfueg_frage(const wayp_rec& alt_wp, wayp_io_rec& neu_wp, int32_t modus
 bool name_eindeutig(std::string& name, const std::string& komm, int32_t ohne,
                     const std::string& liste);
 
+// Where a count-up from a name ended, by the name it started from (prefixed by the caller
+// with what its taken-test depends on). Valid only while no name that was taken becomes free.
+using NameResume = std::unordered_map<std::string, std::string>;
+
 // The same with the taken-test given: taken(name) is true when the name is not free.
-// Shows nothing when melden is false.
+// Shows nothing when melden is false. With resume, a count-up from a name already counted
+// up from goes on where that one ended, since every name before it is still taken.
 bool name_eindeutig_mit(std::string& name, const std::function<bool(const std::string&)>& taken,
-                        bool melden);
+                        bool melden, NameResume* resume = nullptr,
+                        const std::string& resume_prefix = std::string());
 
 // Brings every name to the receiver's length and characters; routes follow the new keys.
 // still suppresses the first warning and the re-sort.

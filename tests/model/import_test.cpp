@@ -332,6 +332,24 @@ TEST_F(ImportTest, KeepingBothAddsUnderTheNextFreeName) {
     expect_rows_match_waypoints();
 }
 
+TEST_F(ImportTest, KeepingBothFindsANameFreedDuringTheBatch) {
+    fill({io("CAMP", "", 48, 11), io("CAMP1", "", 40, 11), io("CAMP2", "", 41, 11)});
+    dialog->record = false;
+    dialog->rule = [](const model::EinfuegQForm& f) {
+        model::ScriptedEinfuegQ::Answer a;
+        // Keep both, except for the waypoint at CAMP2's place: take the new one there.
+        a.wp_sel = f.caption == app::res_txt(2160, "CAMP2", "MOVED") ? 1 : 2;
+        return a;
+    };
+    EXPECT_EQ(imp(io("CAMP", "x", 30, 30), 0).name, "CAMP3");
+    EXPECT_EQ(imp(io("CAMP", "y", 31, 30), 0).name, "CAMP4");
+    // CAMP2 gets another name: the name is free again.
+    imp(io("MOVED", "", 41, 11), 0);
+    EXPECT_EQ(model::state().wayp[2].name, "MOVED");
+    EXPECT_EQ(imp(io("CAMP", "z", 32, 30), 0).name, "CAMP2");
+    EXPECT_EQ(imp(io("CAMP", "w", 33, 30), 0).name, "CAMP5");
+}
+
 TEST_F(ImportTest, KeepingBothWithNoFreeNameSkips) {
     model::receiver_standin().gps_name_len = 2;
     fill({io("99", "", 48, 11)});
