@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/locale.h"
+#include "platform/number.h"
 #include "platform/text.h"
 #include "ui/main/finbox.h"
 #include "ui/main/selfil.h"
@@ -56,8 +57,18 @@ int main(int argc, char** argv) {
     app::state().ini_datei = folder + "/pelmoro.ini";
 
     // The language of the settings file; on the very first start the user chooses one.
-    app::state().sprache = static_cast<int16_t>(app::ini_read_int("Main", "Lang3", -1));
-    if (app::state().sprache == -1 && app::ini_read("Main", "Lang").empty()) {
+    // An older settings file names it under Lang, counted the other way round.
+    int16_t& sprache = app::state().sprache;
+    sprache = static_cast<int16_t>(app::ini_read_int("Main", "Lang3", -1));
+    if (sprache == -1) {
+        const int alt = app::ini_read_int("Main", "Lang", -1);
+        app::ini_write("Main", "Lang", std::nullopt);
+        if (alt != -1) {
+            sprache = static_cast<int16_t>(1 - alt);
+            app::ini_write("Main", "Lang3", platform::Str(sprache));
+        }
+    }
+    if (sprache == -1) {
         ui::sellang choice;
         choice.exec();
     }
