@@ -7,7 +7,6 @@
 #include "app/state.h"
 #include "geo/geodesy.h"
 #include "model/list_rows.h"
-#include "model/receiver_standin.h"
 #include "model/standins.h"
 #include "model/unique_names.h"
 #include "model/wayp_index.h"
@@ -193,7 +192,7 @@ void wayp_import(wayp_io_rec& rec, int16_t modus) {
     ModelState& s = state();
     ImportBatch& b = import_batch();
     WaypIndex& ix = wayp_index();
-    const int16_t limit = gps_name_len();
+    const int16_t limit = app::state().gps_name_len;
 
     // --- Batch control ---
     if (modus >= 1) {

@@ -10,7 +10,6 @@
 #include "geo/geodesy.h"
 #include "model/import.h"
 #include "model/list_rows.h"
-#include "model/receiver_standin.h"
 #include "model/standins.h"
 #include "model/wayp_index.h"
 #include "platform/boxes.h"
@@ -105,7 +104,7 @@ constexpr size_t max_digits = 9;
 bool name_eindeutig_mit(std::string& name, const std::function<bool(const std::string&)>& taken,
                         bool melden, NameResume* resume, const std::string& resume_prefix) {
     const std::string original = name;
-    const int16_t limit = gps_name_len();
+    const int16_t limit = app::state().gps_name_len;
     const std::string memo_key =
         resume ? resume_prefix + '\x01' + std::to_string(limit) + '\x01' + original : std::string();
     std::string n = name;
@@ -173,7 +172,7 @@ std::string beschreibung(const std::string& name, const std::string& komm, int16
     std::string s = platform::Trim(name) + " " + kom_hoehe(komm, alt, 0);
     if (import && prox > 0) {
         float v = static_cast<float>(prox) * 100.0f / app::state().fakt_dist;
-        s += " / Prox " + platform::Format(v, "0.0 ") + standin().einheit_dist_text;
+        s += " / Prox " + platform::Format(v, "0.0 ") + app::state().einheit_dist_text;
     }
     if (import && app::state().gps_symbolsatz > 0) {
         s = app::symb_ext(symbol, 12).text + " " + s;
@@ -186,7 +185,7 @@ std::string beschreibung(const std::string& name, const std::string& komm, int16
 
 int16_t einfueg_frage(const wayp_rec& alt_wp, wayp_io_rec& neu_wp, int32_t modus, int editor) {
     const bool import = modus < 0;
-    const std::string& unit = standin().einheit_dist_text;
+    const std::string& unit = app::state().einheit_dist_text;
     EinfuegQForm f;
 
     f.neunam_farbe = app::state().liste_farbe;
@@ -262,7 +261,7 @@ int16_t einfueg_frage(const wayp_rec& alt_wp, wayp_io_rec& neu_wp, int32_t modus
 
 void namen_kuerzen(bool still) {
     ModelState& s = state();
-    const int16_t limit = gps_name_len();
+    const int16_t limit = app::state().gps_name_len;
     bool gewarnt = false;
     long gekuerzt = 0;
     long geaendert = 0;

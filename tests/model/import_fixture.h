@@ -9,7 +9,6 @@
 
 #include "list_fixture.h"
 #include "model/import.h"
-#include "model/receiver_standin.h"
 #include "model/unique_names.h"
 #include "model/wayp_index.h"
 
@@ -20,8 +19,7 @@ protected:
     void SetUp() override {
         ListTest::SetUp();
         model::reset_import_batch();
-        model::receiver_standin() = model::ReceiverStandin{};
-        model::receiver_standin().gps_name_len = 10;
+                app::state().gps_name_len = 10;
         app::state().gps_zeichensatz = -4; // names pass unchanged unless a test says otherwise
         auto q = std::make_unique<model::ScriptedEinfuegQ>();
         dialog = q.get();
@@ -33,8 +31,7 @@ protected:
     void TearDown() override {
         model::set_einfueg_q(std::move(previous_dialog));
         model::reset_import_batch();
-        model::receiver_standin() = model::ReceiverStandin{};
-        ListTest::TearDown();
+                ListTest::TearDown();
     }
 
     static model::wayp_io_rec io(const std::string& name, const std::string& comment = "",

@@ -95,7 +95,7 @@ TEST_F(ImportTest, ReferenceBoxWithAnEntryKeepsTheReference) {
 }
 
 TEST_F(ImportTest, LongNamesMoveIntoTheCommentWithOneWarning) {
-    model::receiver_standin().gps_name_len = 6;
+    app::state().gps_name_len = 6;
     struct Case {
         std::string name, comment, name_after, comment_after;
     };
@@ -136,7 +136,7 @@ TEST_F(ImportTest, CharactersTheReceiverRefusesAreReplacedWithOneWarning) {
 
 TEST_F(ImportTest, BatchConversionLeavesNamesAsTheyAre) {
     model::standin().konvert_aktiv = true;
-    model::receiver_standin().gps_name_len = 6;
+    app::state().gps_name_len = 6;
     imp(io("A VERY LONG NAME", "", 1, 1), 0);
     EXPECT_EQ(names(), (Names{"A VERY LONG NAME"}));
     EXPECT_TRUE(boxes->asked.empty());
@@ -351,7 +351,7 @@ TEST_F(ImportTest, KeepingBothFindsANameFreedDuringTheBatch) {
 }
 
 TEST_F(ImportTest, KeepingBothWithNoFreeNameSkips) {
-    model::receiver_standin().gps_name_len = 2;
+    app::state().gps_name_len = 2;
     fill({io("99", "", 48, 11)});
     dialog->answer_code(2);
     boxes->answer(platform::vbOK);

@@ -42,7 +42,7 @@ TEST_F(UniqueNames, CountsUpTheTrailingNumber) {
     for (const Case& c : cases) {
         model::reset_state();
         for (const std::string& n : c.taken) add_wp(n);
-        model::receiver_standin().gps_name_len = c.limit;
+        app::state().gps_name_len = c.limit;
         std::string name = c.name;
         EXPECT_TRUE(model::name_eindeutig(name, c.komm, -1, c.liste)) << c.name;
         EXPECT_EQ(name, c.expected) << c.name;
@@ -66,7 +66,7 @@ TEST_F(UniqueNames, RefusesWhenDigitsOutgrowTheLimit) {
     for (const char* taken : {"999999", "99"}) {
         model::reset_state();
         add_wp(taken);
-        model::receiver_standin().gps_name_len = static_cast<int16_t>(std::string(taken).size());
+        app::state().gps_name_len = static_cast<int16_t>(std::string(taken).size());
         std::string name = taken;
         EXPECT_FALSE(model::name_eindeutig(name, "", -1, ""));
         EXPECT_EQ(name, taken) << "the name stays as it was";
@@ -79,7 +79,7 @@ TEST_F(UniqueNames, RefusesWhenEveryNumberIsTaken) {
     // Limit 1: "A" and the digits 1 .. 9 are all taken; "10" no longer fits.
     add_wp("A");
     for (int d = 1; d <= 9; ++d) add_wp(std::to_string(d));
-    model::receiver_standin().gps_name_len = 1;
+    app::state().gps_name_len = 1;
     boxes->answer(platform::vbOK);
     std::string name = "A";
     EXPECT_FALSE(model::name_eindeutig(name, "", -1, ""));
@@ -244,7 +244,7 @@ TEST_F(UniqueNames, ShorteningFollowsTheRoutesAndReports) {
     s.route[0].keys = "ABCDEFGH$SHORT$ABCDEFXY$";
     s.route[1].keys = " ABCDEFXY $ABCDEFXYZ$";
     s.route_max = 1;
-    model::receiver_standin().gps_name_len = 6;
+    app::state().gps_name_len = 6;
     boxes->answer(platform::vbOK); // the warning
     boxes->answer(platform::vbOK); // the count
     model::namen_kuerzen(false);
@@ -262,7 +262,7 @@ TEST_F(UniqueNames, QuietShorteningStillReportsTheCounts) {
     add_wp("ABCDEFGH");
     add_wp("a b");
     app::state().gps_zeichensatz = 0;
-    model::receiver_standin().gps_name_len = 6;
+    app::state().gps_name_len = 6;
     boxes->answer(platform::vbOK);
     boxes->answer(platform::vbOK);
     model::namen_kuerzen(true);
@@ -274,7 +274,7 @@ TEST_F(UniqueNames, QuietShorteningStillReportsTheCounts) {
 
 TEST_F(UniqueNames, NothingToShortenChangesNothing) {
     add_wp("ABC");
-    model::receiver_standin().gps_name_len = 6;
+    app::state().gps_name_len = 6;
     model::namen_kuerzen(false);
     EXPECT_FALSE(model::state().wayp_geaendert);
     EXPECT_TRUE(boxes->asked.empty());

@@ -18,7 +18,6 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "geo/state.h"
-#include "model/receiver_standin.h"
 #include "model/standins.h"
 #include "model/unique_names.h"
 #include "model/waypoints.h"
@@ -67,7 +66,7 @@ protected:
         geo::reset_state();
         model::reset_state();
         testsupport::load_shipped_texts();
-        model::receiver_standin().gps_name_len = 6;
+        app::state().gps_name_len = 6;
         app::state().gps_zeichensatz = 0;
         alt.name = "CAMP";
         alt.comment = "old";
@@ -79,8 +78,7 @@ protected:
         neu.lon = semi(11);
     }
     void TearDown() override {
-        model::receiver_standin() = model::ReceiverStandin{};
-        model::reset_state();
+                model::reset_state();
         app::reset_state();
     }
     // One question with act run on the shown window.

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "app/names.h"
-#include "model/receiver_standin.h"
+#include "app/state.h"
 #include "platform/boxes.h"
 #include "platform/text.h"
 #include "ui/main/translation.h"
@@ -214,7 +214,7 @@ void einfueg_q::reject() {
 }
 
 void einfueg_q::nam_Change() {
-    const int limit = model::gps_name_len();
+    const int limit = app::state().gps_name_len;
     const QString t = nam->text();
     if (limit > 0 && t.size() > limit) {
         if (kom->text().isEmpty()) {
@@ -250,7 +250,7 @@ void einfueg_q::Form_Activate() {
     }
     set_left(OK, width - margin - pos_ok.w);
     set_left(Abbr, width - margin - pos_ok.w);
-    const int limit = std::max<int>(0, model::gps_name_len());
+    const int limit = std::max<int>(0, app::state().gps_name_len);
     nam->resize(px_from_twips(this, text_width(QString(limit + 1, QChar('W')))), nam->height());
 }
 
