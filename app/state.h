@@ -163,6 +163,11 @@ struct AppState {
     // ("" after a cancel; several files: the first full path, then "|" before each further
     // name of the same folder) and takes a preset path from it.
     std::string job_datei;
+    // The waypoint file waiting to be opened as the list ("|" marks a name handed over from
+    // outside; the open command removes every "|"), and the pending track files (each entry
+    // ending with "|"; "<g>" reads the track from the receiver).
+    std::string wayp_datei_offen;
+    std::string track_datei_offen;
     // The current track file and the format key of the running track file job (the waypoint
     // list's file and format key are kept with the list, model::state()).
     std::string track_datei;
