@@ -105,19 +105,28 @@ bool name_eindeutig_mit(std::string& name, const std::function<bool(const std::s
                         bool melden, NameResume* resume, const std::string& resume_prefix) {
     const std::string original = name;
     const int16_t limit = app::state().gps_name_len;
-    const std::string memo_key =
-        resume ? resume_prefix + '\x01' + std::to_string(limit) + '\x01' + original : std::string();
+    const std::string memo_prefix =
+        resume ? resume_prefix + '\x01' + std::to_string(limit) + '\x01' : std::string();
+    // The taken names passed on the way; a later count-up reaching one of them goes on where
+    // this one ended (the count-up from a name always runs through the same names).
+    std::vector<std::string> passed;
     std::string n = name;
-    if (resume) {
-        auto it = resume->find(memo_key);
-        if (it != resume->end()) n = it->second;
-    }
     for (long tries = 0; tries < max_tries; ++tries) {
+        if (resume) {
+            auto it = resume->find(memo_prefix + n);
+            if (it != resume->end() && it->second != n) {
+                passed.push_back(n);
+                n = it->second;
+                continue;
+            }
+        }
         if (!taken(n)) {
-            if (resume && n != original) (*resume)[memo_key] = n;
+            if (resume)
+                for (const std::string& v : passed) (*resume)[memo_prefix + v] = n;
             name = n;
             return true;
         }
+        if (resume) passed.push_back(n);
         // The trailing digit run; only its last nine digits are the number.
         size_t end = n.size();
         size_t p = end;

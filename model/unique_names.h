@@ -112,8 +112,8 @@ bool name_eindeutig(std::string& name, const std::string& komm, int32_t ohne,
 using NameResume = std::unordered_map<std::string, std::string>;
 
 // The same with the taken-test given: taken(name) is true when the name is not free.
-// Shows nothing when melden is false. With resume, a count-up from a name already counted
-// up from goes on where that one ended, since every name before it is still taken.
+// Shows nothing when melden is false. With resume, a count-up that reaches a name an earlier
+// count-up passed goes on where that one ended, since every name on the way is still taken.
 bool name_eindeutig_mit(std::string& name, const std::function<bool(const std::string&)>& taken,
                         bool melden, NameResume* resume = nullptr,
                         const std::string& resume_prefix = std::string());
