@@ -87,6 +87,8 @@ struct AppState {
     std::vector<bool> prof_checked{false};
     bool prof_loesch_enabled = false;
     std::string profil_anz;
+    // A text field has just received the focus: its next click may select the whole text.
+    bool fokus_neu = false;
     // Column widths in twips of the main list and of the routes window's leg list, one per column
     std::vector<float> waypl2_widths;
     bool routen_geladen = false;  // the routes window was loaded in this run
