@@ -58,15 +58,79 @@ void ListView::set_header_right(int k, bool right) {
 
 // --- Rows ---
 
-void ListView::update_index() const {
-    for (size_t i = index_from_; i < rows_.size(); ++i) index_[rows_[i].key] = static_cast<long>(i);
-    index_from_ = rows_.size();
+namespace {
+size_t lowbit(size_t i) { return i & (~i + 1); }
+// Dead slots tolerated before compacting: the live rows' number, and at least a few.
+constexpr size_t min_dead_for_compact = 64;
+} // namespace
+
+void ListView::tree_add(size_t slot, long delta) {
+    for (size_t i = slot + 1; i < tree_.size(); i += lowbit(i)) tree_[i] += delta;
+}
+
+void ListView::tree_push(long value) {
+    if (tree_.empty()) tree_.push_back(0);
+    const size_t i = tree_.size();
+    // Node i covers slots (i - lowbit(i), i]: its own value plus the nodes below it.
+    long sum = value;
+    for (size_t j = i - 1; j > i - lowbit(i); j -= lowbit(j)) sum += tree_[j];
+    tree_.push_back(sum);
+}
+
+void ListView::tree_build() {
+    tree_.assign(slots_.size() + 1, 0);
+    for (size_t i = 1; i < tree_.size(); ++i) {
+        tree_[i] += alive_[i - 1];
+        const size_t j = i + lowbit(i);
+        if (j < tree_.size()) tree_[j] += tree_[i];
+    }
+}
+
+size_t ListView::slot_of(long pos) const {
+    if (dead() == 0) return static_cast<size_t>(pos - 1);
+    // The slot holding the pos-th live row.
+    size_t at = 0;
+    long rest = pos;
+    size_t step = 1;
+    while (step * 2 < tree_.size()) step *= 2;
+    for (; step > 0; step /= 2) {
+        if (at + step < tree_.size() && tree_[at + step] < rest) {
+            at += step;
+            rest -= tree_[at];
+        }
+    }
+    return at;
+}
+
+long ListView::pos_of(size_t slot) const {
+    if (dead() == 0) return static_cast<long>(slot) + 1;
+    long sum = 0;
+    for (size_t i = slot + 1; i > 0; i -= lowbit(i)) sum += tree_[i];
+    return sum;
+}
+
+void ListView::rebuild_from(std::vector<ListRow>&& rows) {
+    slots_ = std::move(rows);
+    count_ = static_cast<long>(slots_.size());
+    alive_.assign(slots_.size(), 1);
+    tree_build();
+    index_.clear();
+    index_.reserve(slots_.size());
+    for (size_t i = 0; i < slots_.size(); ++i) index_.emplace(slots_[i].key, i);
+}
+
+void ListView::compact() {
+    if (dead() == 0) return;
+    std::vector<ListRow> live;
+    live.reserve(static_cast<size_t>(count_));
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (alive_[i]) live.push_back(std::move(slots_[i]));
+    rebuild_from(std::move(live));
 }
 
 long ListView::find_or_0(const std::string& key) const {
-    if (index_from_ < rows_.size()) update_index();
     auto it = index_.find(key);
-    return it == index_.end() ? 0 : it->second + 1;
+    return it == index_.end() ? 0 : pos_of(it->second);
 }
 
 long ListView::Find(const std::string& key) const {
@@ -76,27 +140,29 @@ long ListView::Find(const std::string& key) const {
 }
 
 long ListView::Add(const std::string& key, const std::string& text) {
-    if (find_or_0(key) != 0) not_unique();
+    if (index_.count(key) != 0) not_unique();
     long pos = Count() + 1;
     notify([pos](ListViewObserver* o) { o->lv_about_to_insert(pos); });
     ListRow r;
     r.key = key;
     r.cells.resize(1);
     r.cells[0].text = text;
-    rows_.push_back(std::move(r));
-    if (index_from_ == rows_.size() - 1) {
-        index_.emplace(key, pos - 1);
-        index_from_ = rows_.size();
-    }
+    slots_.push_back(std::move(r));
+    alive_.push_back(1);
+    tree_push(1);
+    ++count_;
+    index_.emplace(key, slots_.size() - 1);
     notify([pos](ListViewObserver* o) { o->lv_inserted(pos); });
     return pos;
 }
 
 void ListView::Clear() {
     notify([](ListViewObserver* o) { o->lv_about_to_reset(); });
-    rows_.clear();
+    slots_.clear();
+    alive_.clear();
+    tree_.clear();
+    count_ = 0;
     index_.clear();
-    index_from_ = 0;
     focus_key_.clear();
     editing_key_.clear();
     notify([](ListViewObserver* o) { o->lv_reset(); });
@@ -107,12 +173,25 @@ void ListView::Remove(const std::string& key) { Remove(Find(key)); }
 void ListView::Remove(long pos) {
     check_pos(pos);
     notify([pos](ListViewObserver* o) { o->lv_about_to_remove(pos); });
-    const std::string& key = rows_[pos - 1].key;
-    if (key == focus_key_) focus_key_.clear();
-    if (key == editing_key_) editing_key_.clear();
-    index_.erase(key);
-    index_from_ = std::min(index_from_, static_cast<size_t>(pos - 1));
-    rows_.erase(rows_.begin() + (pos - 1));
+    const size_t slot = slot_of(pos);
+    ListRow& r = slots_[slot];
+    if (r.key == focus_key_) focus_key_.clear();
+    if (r.key == editing_key_) editing_key_.clear();
+    index_.erase(r.key);
+    r = ListRow{};
+    if (slot + 1 == slots_.size()) {
+        // The last slot simply goes.
+        tree_add(slot, -1);
+        slots_.pop_back();
+        alive_.pop_back();
+        tree_.pop_back();
+        --count_;
+    } else {
+        alive_[slot] = 0;
+        tree_add(slot, -1);
+        --count_;
+        if (dead() > std::max(static_cast<size_t>(count_), min_dead_for_compact)) compact();
+    }
     notify([pos](ListViewObserver* o) { o->lv_removed(pos); });
 }
 
@@ -122,12 +201,12 @@ void ListView::check_pos(long pos) const {
 
 const ListRow& ListView::row(long pos) const {
     check_pos(pos);
-    return rows_[pos - 1];
+    return slots_[slot_of(pos)];
 }
 
 ListRow& ListView::row_mut(long pos) {
     check_pos(pos);
-    return rows_[pos - 1];
+    return slots_[slot_of(pos)];
 }
 
 const ListCell& ListView::cell(long pos, int column) const {
@@ -162,8 +241,10 @@ void ListView::set_selected(long pos, bool sel) {
 }
 
 long ListView::selected_count() const {
-    return static_cast<long>(
-        std::count_if(rows_.begin(), rows_.end(), [](const ListRow& r) { return r.selected; }));
+    long n = 0;
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (alive_[i] && slots_[i].selected) ++n;
+    return n;
 }
 
 // --- Focus, scrolling, label editing ---
@@ -195,13 +276,14 @@ void ListView::set_editing(long pos) {
 void ListView::sort_by(int column) {
     if (column < 0) out_of_bounds();
     sort_key_ = column;
+    compact();
     // Compare upper-cased copies once built, not per comparison.
-    std::vector<std::string> keys(rows_.size());
-    for (size_t i = 0; i < rows_.size(); ++i) {
-        const auto& cells = rows_[i].cells;
+    std::vector<std::string> keys(slots_.size());
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        const auto& cells = slots_[i].cells;
         if (static_cast<size_t>(column) < cells.size()) keys[i] = UCase(cells[column].text);
     }
-    std::vector<size_t> order(rows_.size());
+    std::vector<size_t> order(slots_.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) {
         // std::string compares char_traits<char>, which is signed; compare as code units.
@@ -214,10 +296,11 @@ void ListView::sort_by(int column) {
     });
     notify([](ListViewObserver* o) { o->lv_about_to_reset(); });
     std::vector<ListRow> sorted;
-    sorted.reserve(rows_.size());
-    for (size_t i : order) sorted.push_back(std::move(rows_[i]));
-    rows_ = std::move(sorted);
-    index_from_ = 0;
+    sorted.reserve(slots_.size());
+    for (size_t i : order) sorted.push_back(std::move(slots_[i]));
+    // The keys stay; only their slots change.
+    slots_ = std::move(sorted);
+    for (size_t i = 0; i < slots_.size(); ++i) index_[slots_[i].key] = i;
     notify([](ListViewObserver* o) { o->lv_reset(); });
 }
 

@@ -70,7 +70,7 @@ public:
     void set_header_right(int k, bool right);
 
     // --- Rows ---
-    long Count() const { return static_cast<long>(rows_.size()); }
+    long Count() const { return count_; }
     // Adds a row at the end; a key that another row has already is refused with an Error.
     // Returns the new row's position.
     long Add(const std::string& key, const std::string& text);
@@ -137,17 +137,29 @@ private:
     ListRow& row_mut(long pos);
     void check_pos(long pos) const;
     void check_header(int k) const;
-    void update_index() const;
     template <class F> void notify(F f) {
         for (ListViewObserver* o : observers_) f(o);
     }
 
+    // Rows live in slots; a removed row leaves a dead slot behind until the slots are
+    // compacted, so that removing from the middle does not shift every later row. A
+    // Fenwick tree over the live flags turns positions into slots and back in logarithmic
+    // time; while no slot is dead, position and slot differ by one.
+    size_t slot_of(long pos) const;
+    long pos_of(size_t slot) const;
+    void tree_add(size_t slot, long delta);
+    void tree_push(long value);
+    void tree_build();
+    void compact();
+    void rebuild_from(std::vector<ListRow>&& rows);
+    size_t dead() const { return slots_.size() - static_cast<size_t>(count_); }
+
     std::vector<ListColumn> columns_;
-    std::vector<ListRow> rows_;
-    // key -> 0-based row. Entries of rows from index_from_ on may be stale (after a removal
-    // or a sort) and are brought up to date at the next lookup.
-    mutable std::unordered_map<std::string, long> index_;
-    mutable size_t index_from_ = 0;
+    std::vector<ListRow> slots_;
+    std::vector<unsigned char> alive_;
+    std::vector<long> tree_;     // 1-based Fenwick tree over alive_
+    long count_ = 0;
+    std::unordered_map<std::string, size_t> index_; // key -> slot of a live row
     std::string focus_key_;
     std::string editing_key_;
     std::string ensure_key_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -184,4 +185,91 @@ TEST(ListView, CellsCopiedFromTheSameRowStayIntact) {
     EXPECT_EQ(lv.SubToolTip(1, 6), "tip");
     EXPECT_EQ(lv.cell(1, 5).text, "name");
     EXPECT_EQ(lv.cell(1, 5).tooltip, "tip");
+}
+
+// Removals in the middle, appends, marks, focus and sorts mixed at random, checked after
+// every step against a plain vector of rows: positions, keys, texts, marks and the focused
+// row must be exactly those of a list that shifts its rows on every removal.
+TEST(ListView, MixedRemovalsAndAppendsMatchAPlainRowVector) {
+    struct Plain {
+        std::string key, text;
+        bool selected = false;
+    };
+    struct Pattern {
+        const char* what;
+        int removes_per_add; // removals in the middle for each append
+        int sort_every;      // a sort after this many steps (0 never)
+    };
+    const Pattern patterns[] = {
+        {"replace in place", 1, 0},
+        {"shrink to nearly empty", 3, 0},
+        {"sorts between removals", 1, 97},
+    };
+    for (const Pattern& pat : patterns) {
+        ListView lv;
+        std::vector<Plain> plain;
+        std::string focus;
+        unsigned seed = 12345;
+        auto next = [&seed](unsigned n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % n;
+        };
+        int made = 0;
+        auto append = [&] {
+            const std::string key = "K" + std::to_string(made);
+            const std::string text = std::to_string((made * 7919) % 1000);
+            ++made;
+            ASSERT_EQ(lv.Add(key, text), static_cast<long>(plain.size()) + 1) << pat.what;
+            plain.push_back({key, text, false});
+        };
+        for (int i = 0; i < 600; ++i) append();
+        for (int step = 1; step <= 1500; ++step) {
+            for (int k = 0; k < pat.removes_per_add && !plain.empty(); ++k) {
+                const long pos = static_cast<long>(next(static_cast<unsigned>(plain.size()))) + 1;
+                ASSERT_EQ(lv.Key(pos), plain[pos - 1].key) << pat.what << " step " << step;
+                if (k % 2 == 0) {
+                    lv.Remove(pos);
+                } else {
+                    lv.Remove(plain[pos - 1].key);
+                }
+                if (plain[pos - 1].key == focus) focus.clear();
+                plain.erase(plain.begin() + (pos - 1));
+            }
+            if (pat.removes_per_add < 3 || step % 4 == 0) append();
+            if (!plain.empty()) {
+                const long pos = static_cast<long>(next(static_cast<unsigned>(plain.size()))) + 1;
+                const bool sel = next(2) == 1;
+                lv.set_selected(pos, sel);
+                plain[pos - 1].selected = sel;
+                if (step % 5 == 0) {
+                    lv.set_focus(pos);
+                    focus = plain[pos - 1].key;
+                }
+            }
+            if (pat.sort_every > 0 && step % pat.sort_every == 0) {
+                lv.sort_by(0);
+                std::stable_sort(plain.begin(), plain.end(),
+                                 [](const Plain& a, const Plain& b) { return a.text < b.text; });
+            }
+            ASSERT_EQ(lv.Count(), static_cast<long>(plain.size())) << pat.what;
+            const long probe = plain.empty() ? 0 : static_cast<long>(next(static_cast<unsigned>(plain.size()))) + 1;
+            if (probe > 0) {
+                EXPECT_EQ(lv.Find(plain[probe - 1].key), probe) << pat.what << " step " << step;
+                EXPECT_EQ(lv.Text(probe), plain[probe - 1].text) << pat.what;
+            }
+        }
+        long marked = 0;
+        for (size_t p = 0; p < plain.size(); ++p) {
+            const long pos = static_cast<long>(p) + 1;
+            ASSERT_EQ(lv.Key(pos), plain[p].key) << pat.what;
+            EXPECT_EQ(lv.Find(plain[p].key), pos) << pat.what;
+            EXPECT_EQ(lv.Text(pos), plain[p].text) << pat.what;
+            EXPECT_EQ(lv.Selected(pos), plain[p].selected) << pat.what;
+            if (plain[p].selected) ++marked;
+            if (plain[p].key == focus) EXPECT_EQ(lv.focus(), pos) << pat.what;
+        }
+        if (focus.empty()) EXPECT_EQ(lv.focus(), 0) << pat.what;
+        EXPECT_EQ(lv.selected_count(), marked) << pat.what;
+        EXPECT_EQ(lv.find_or_0("K0"), 0) << pat.what; // long removed in every pattern
+    }
 }
