@@ -345,6 +345,211 @@ std::string utf8_decode(const std::string& s) {
     return out;
 }
 
+namespace {
+
+bool xml_space(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Copies the tag that starts at s[i] == '<' in normal form to out; returns the position after
+// its ">" (the end of s when the tag is not closed).
+size_t normalize_tag(std::string_view s, size_t i, std::string& out) {
+    const size_t n = s.size();
+    out.push_back('<');
+    ++i;
+    const size_t name_start = out.size();
+    size_t name_len = std::string::npos;
+    bool blank = false; // a blank is pending
+    while (i < n) {
+        const char c = s[i];
+        if (xml_space(c)) {
+            if (name_len == std::string::npos) name_len = out.size() - name_start;
+            blank = true;
+            ++i;
+            continue;
+        }
+        if (c == '>' || (c == '/' && i + 1 < n && s[i + 1] == '>')) {
+            if (name_len == std::string::npos) name_len = out.size() - name_start;
+            const bool empty = c == '/';
+            const std::string name = out.substr(name_start, name_len);
+            out.push_back('>');
+            if (empty) {
+                out += "</";
+                out += name;
+                out.push_back('>');
+            }
+            return i + (empty ? 2 : 1);
+        }
+        if (c == '=') {
+            out.push_back('=');
+            blank = false;
+            ++i;
+            while (i < n && xml_space(s[i])) ++i;
+            continue;
+        }
+        if (blank) out.push_back(' ');
+        blank = false;
+        if (c == '"' || c == '\'') {
+            out.push_back('"');
+            size_t j = i + 1;
+            while (j < n && s[j] != c) {
+                const char v = s[j];
+                if (v == '"') out += "&quot;";
+                else if (v == '>') out += "&gt;";
+                else if (xml_space(v)) out.push_back(' ');
+                else out.push_back(v);
+                ++j;
+            }
+            out.push_back('"');
+            i = j < n ? j + 1 : n;
+            continue;
+        }
+        if (name_len == std::string::npos && c == '/' && out.size() > name_start) name_len = out.size() - name_start;
+        out.push_back(c);
+        ++i;
+    }
+    return n;
+}
+
+// The text between tags: carriage returns and TABs dropped, line feeds as blanks.
+void normalize_text(std::string_view s, std::string& out, bool cdata) {
+    for (char c : s) {
+        if (c == '\r' || c == '\t') continue;
+        if (c == '\n') out.push_back(' ');
+        else if (cdata && c == '&') out += "&amp;";
+        else if (cdata && c == '<') out += "&lt;";
+        else if (cdata && c == '>') out += "&gt;";
+        else out.push_back(c);
+    }
+}
+
+// The end of a declaration such as <!DOCTYPE ...>, with its internal part in brackets.
+size_t declaration_end(std::string_view s, size_t i) {
+    int depth = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] == '[') ++depth;
+        else if (s[i] == ']' && depth > 0) --depth;
+        else if (s[i] == '>' && depth == 0) return i + 1;
+    }
+    return s.size();
+}
+
+size_t after(std::string_view s, size_t from, std::string_view end) {
+    const size_t p = s.find(end, from);
+    return p == std::string::npos ? s.size() : p + end.size();
+}
+
+void put_utf8_char(char32_t u, std::string& out) {
+    if (u < 256) out.push_back(static_cast<char>(u));
+    else out.push_back(static_cast<char>(platform::unicode_to_cp1252(u)));
+}
+
+// The character of a reference "&...;" at s[i]; len receives its length, 0 when there is
+// no known reference.
+char32_t reference(std::string_view s, size_t i, size_t& len) {
+    len = 0;
+    const size_t semi = s.find(';', i);
+    if (semi == std::string::npos || semi - i > 12) return 0;
+    const std::string_view r = s.substr(i + 1, semi - i - 1);
+    char32_t u = 0;
+    if (r == "amp") u = '&';
+    else if (r == "lt") u = '<';
+    else if (r == "gt") u = '>';
+    else if (r == "quot") u = '"';
+    else if (r == "apos") u = '\'';
+    else if (r.size() >= 2 && r[0] == '#') {
+        const bool hex = r[1] == 'x' || r[1] == 'X';
+        const std::string_view d = r.substr(hex ? 2 : 1);
+        if (d.empty()) return 0;
+        uint32_t v = 0;
+        for (char c : d) {
+            int k = -1;
+            if (c >= '0' && c <= '9') k = c - '0';
+            else if (hex && c >= 'a' && c <= 'f') k = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F') k = c - 'A' + 10;
+            if (k < 0) return 0;
+            v = v * (hex ? 16 : 10) + static_cast<uint32_t>(k);
+            if (v > 0x10FFFF) return 0;
+        }
+        if (v == 0) return 0;
+        u = v;
+    } else {
+        return 0;
+    }
+    len = semi - i + 1;
+    return u;
+}
+
+} // namespace
+
+std::string xml_normalize(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        const size_t lt = s.find('<', i);
+        const size_t text_end = lt == std::string::npos ? n : lt;
+        normalize_text(s.substr(i, text_end - i), out, false);
+        i = text_end;
+        if (i >= n) break;
+        const std::string_view at = s.substr(i);
+        if (at.starts_with("<!--")) {
+            i = after(s, i + 4, "-->");
+        } else if (at.starts_with("<![CDATA[")) {
+            const size_t e = s.find("]]>", i + 9);
+            const size_t stop = e == std::string::npos ? n : e;
+            normalize_text(s.substr(i + 9, stop - i - 9), out, true);
+            i = e == std::string::npos ? n : e + 3;
+        } else if (at.starts_with("<?")) {
+            i = after(s, i + 2, "?>");
+        } else if (at.starts_with("<!")) {
+            i = declaration_end(s, i + 2);
+        } else {
+            i = normalize_tag(s, i, out);
+        }
+    }
+    return out;
+}
+
+std::string xml_text_decode(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    const auto u = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const auto cont = [&](size_t k) { return k < s.size() && (u(k) & 0xC0) == 0x80; };
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char b = u(i);
+        if (b == '&') {
+            size_t len = 0;
+            const char32_t c = reference(s, i, len);
+            if (len > 0) {
+                put_utf8_char(c, out);
+                i += len;
+                continue;
+            }
+        } else if (b >= 0xE0 && b < 0xF0 && cont(i + 1) && cont(i + 2)) {
+            put_utf8_char((char32_t(b & 0x0F) << 12) | (char32_t(u(i + 1) & 0x3F) << 6) | (u(i + 2) & 0x3F), out);
+            i += 3;
+            continue;
+        } else if (b >= 0xF0 && b < 0xF8 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
+            out.push_back('?');
+            i += 4;
+            continue;
+        } else if ((b & 0xC0) == 0xC0 && cont(i + 1)) {
+            // Two bytes as utf8_decode combines them: the low eight bits of the character.
+            // A lead byte of a longer character keeps that rule too.
+            if (b < 0xC4 || b >= 0xE0) out.push_back(static_cast<char>((b & 3) * 64 + (u(i + 1) & 63)));
+            else put_utf8_char(char32_t(b & 0x1F) << 6 | (u(i + 1) & 0x3F), out);
+            i += 2;
+            continue;
+        }
+        out.push_back(static_cast<char>(b));
+        ++i;
+    }
+    return out;
+}
+
 std::string gpx_files_find(const std::string& dir_in, int32_t base) {
     if (base == 0) base = static_cast<int32_t>(dir_in.size());
     std::string dir = dir_in;

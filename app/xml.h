@@ -58,6 +58,22 @@ std::string xml_get(std::string& xml, std::string_view tag, bool flag);
 // code); a text of one character from code 192 on gives an empty text.
 std::string utf8_decode(const std::string& s);
 
+// The markup of a whole XML file in the one form that xml_get reads, in one pass, so that
+// the files of other programs read like the program's own: comments, processing
+// instructions and declarations are dropped; an empty element "<x .../>" becomes
+// "<x ...></x>"; inside a tag every run of white space becomes one blank (none around "="
+// or before ">") and every attribute value stands in double quotes (a double quote inside
+// one becomes "&quot;", a ">" "&gt;"); the text of a CDATA section is kept with "&", "<"
+// and ">" written as references. Outside the tags carriage returns and TABs are dropped
+// and line feeds become blanks. Apostrophes in element text stay as they are.
+std::string xml_normalize(std::string_view s);
+
+// An element's text from a file as an 8-bit text: UTF-8 sequences of any length and the
+// character and entity references (&amp; &lt; &gt; &quot; &apos; &#n; &#xh;) are decoded;
+// characters below 256 keep their code (as utf8_decode gives them), others take their
+// Windows-1252 byte, "?" when it has none. Bytes that are no UTF-8 stay as they are.
+std::string xml_text_decode(std::string_view s);
+
 // The ".gpx" files of dir and (when base >= 4) of its subfolders, relative to the starting
 // folder (names start after the first base characters), joined by "|". base is 0 on the first
 // call. Symbolic links to folders are not followed. An unreadable folder throws platform::Error.

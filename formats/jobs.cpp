@@ -6,6 +6,7 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "formats/gpx.h"
 #include "formats/route_append.h"
 #include "formats/wp_file.h"
 #include "geo/state.h"
@@ -35,7 +36,7 @@ std::vector<FormatEintrag> make_table() {
     return {
         e("Waypoints", wp_file_lesen, wp_file_schreiben, false),
         e("PELmoro", {}, {}, false),
-        e("GPS", {}, {}, false),
+        e("GPS", gpx_lesen, gpx_schreiben, false),
         e("Google", {}, {}, false),
         e("OziExplorer", {}, {}, false),
         e("Mapsource", {}, {}, true),

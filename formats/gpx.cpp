@@ -1,0 +1,525 @@
+#include "formats/gpx.h"
+
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "app/jobs.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "app/symbols.h"
+#include "app/times.h"
+#include "app/xml.h"
+#include "formats/route_append.h"
+#include "geo/state.h"
+#include "model/waypoints.h"
+#include "platform/boxes.h"
+#include "platform/date.h"
+#include "platform/error.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/number.h"
+#include "platform/text.h"
+
+namespace formats {
+
+namespace {
+
+constexpr const char* crlf = "\r\n";
+constexpr double semi_je_grad = 2147483648.0 / 180.0;
+
+bool has(const std::string& s, const char* find) {
+    return s.find(find) != std::string::npos;
+}
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar, and back.
+int64_t tage_von_datum(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void datum_von_tagen(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp + (mp < 10 ? 3 : -9);
+    y = yoe + era * 400 + (m <= 2);
+}
+
+int32_t in_long(double v) {
+    if (!(v > -2147483648.0)) return INT32_MIN;
+    if (v > 2147483647.0) return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
+
+int16_t in_int(double v, int16_t lo) {
+    if (!(v > lo)) return lo;
+    if (v > 32767) return 32767;
+    return static_cast<int16_t>(v);
+}
+
+// Degrees to semicircles, rounded halves to even; a full turn more or less is the same
+// place, so 180 degrees of longitude becomes -180.
+int32_t semikreise(double grad) {
+    if (!std::isfinite(grad)) return 0;
+    double v = std::fmod(platform::round_half_even(grad * semi_je_grad), 4294967296.0);
+    if (v >= 2147483648.0) v -= 4294967296.0;
+    if (v < -2147483648.0) v += 4294967296.0;
+    return static_cast<int32_t>(v);
+}
+
+std::string grad_text(int32_t semi) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.6f", static_cast<double>(semi) / semi_je_grad);
+    std::string s = b;
+    if (s == "-0.000000") s = "0.000000";
+    return s;
+}
+
+// --- Writing ---
+
+std::string kopf() {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>"
+           "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\""
+           " xmlns:gpxx=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\""
+           " xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\""
+           " creator=\"Pelmoro\" version=\"1.1\""
+           " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+           " xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1"
+           " http://www.topografix.com/GPX/1/1/gpx.xsd"
+           " http://www.garmin.com/xmlschemas/GpxExtensions/v3"
+           " http://www.garmin.com/xmlschemas/GpxExtensionsv3.xsd"
+           " http://www.garmin.com/xmlschemas/TrackPointExtension/v2"
+           " http://www.garmin.com/xmlschemas/TrackPointExtensionv2.xsd\">";
+}
+
+void zeile(std::string& out, int einzug, const std::string& text) {
+    out.append(static_cast<size_t>(einzug), ' ');
+    out += text;
+    out += crlf;
+}
+
+void element(std::string& out, int einzug, const char* tag, const std::string& wert) {
+    out.append(static_cast<size_t>(einzug), ' ');
+    out += '<';
+    out += tag;
+    out += '>';
+    out += wert;
+    out += "</";
+    out += tag;
+    out += '>';
+    out += crlf;
+}
+
+// The rows a waypoint and a route point share: position, altitude, time, name, the two
+// comment rows and the symbol.
+// The comment rows stand when the stored comment is not empty, even when the text written
+// for it is.
+void punkt(std::string& out, const char* tag, int einzug, const model::wayp_rec& p,
+           const std::string& kommentar) {
+    zeile(out, einzug, std::string("<") + tag + " lat=\"" + grad_text(p.lat) + "\" lon=\"" +
+                           grad_text(p.lon) + "\">");
+    const int e = einzug + 2;
+    if (p.alt != model::alt_none) element(out, e, "ele", std::to_string(p.alt));
+    if (p.time != 0) element(out, e, "time", gpx_zeit_text(p.time) + "Z");
+    element(out, e, "name", UTF8_encode(p.name));
+    if (!p.comment.empty()) {
+        const std::string k = UTF8_encode(kommentar);
+        element(out, e, "cmt", k);
+        element(out, e, "desc", k);
+    }
+    element(out, e, "sym", UTF8_encode(app::symb_ext(p.symbol, 13).text));
+}
+
+void wegpunkt_schreiben(std::string& out, const model::wayp_rec& p) {
+    const std::string& c = p.comment;
+    const size_t klammer = c.find(']');
+    std::string text = klammer == std::string::npos ? c : c.substr(klammer + 1);
+    std::erase(text, '<');
+    // A category stands in "[...]" at the front; the first character is skipped whatever it is.
+    std::string kategorie;
+    const bool hat_kategorie = klammer != std::string::npos && klammer >= 3;
+    if (hat_kategorie) kategorie = c.substr(1, klammer - 1);
+
+    punkt(out, "wpt", 2, p, text);
+    if (p.prox > 0 || hat_kategorie) {
+        zeile(out, 4, "<extensions>");
+        zeile(out, 6, "<gpxx:WaypointExtension>");
+        if (p.prox > 0) {
+            char b[32];
+            std::snprintf(b, sizeof b, "%.3f", p.prox * 100.0);
+            element(out, 8, "gpxx:Proximity", b);
+        } else {
+            zeile(out, 8, "<gpxx:Categories>");
+            element(out, 10, "gpxx:Category", UTF8_encode(kategorie));
+            zeile(out, 8, "</gpxx:Categories>");
+            zeile(out, 8, "<gpxx:Address>");
+            element(out, 10, "gpxx:StreetAddress", UTF8_encode(text));
+            zeile(out, 8, "</gpxx:Address>");
+        }
+        zeile(out, 6, "</gpxx:WaypointExtension>");
+        zeile(out, 4, "</extensions>");
+    }
+    zeile(out, 2, "</wpt>");
+    out += crlf;
+}
+
+// The position of the line from which an appended file is rewritten: the first line that,
+// without blanks at its ends, is "</gpx>", "<trk>" or "<rte>"; npos when there is none.
+size_t anhang_stelle(const std::string& s) {
+    size_t p = 0;
+    while (p < s.size()) {
+        size_t e = s.find_first_of("\r\n", p);
+        if (e == std::string::npos) e = s.size();
+        size_t a = p, b = e;
+        while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+        while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+        const std::string_view l(s.data() + a, b - a);
+        if (l == "</gpx>" || l == "<trk>" || l == "<rte>") return p;
+        if (e < s.size() && s[e] == '\r' && e + 1 < s.size() && s[e + 1] == '\n') ++e;
+        p = e + 1;
+    }
+    return std::string::npos;
+}
+
+// --- Reading ---
+
+// The symbol question of a read: asked once, for waypoints of a symbol list that came back
+// with other symbol names.
+struct SymbolFrage {
+    int gefragt = 0; // 0 not yet, 1 Yes, 2 No
+};
+
+// A symbol name from a file becomes an alias only when it fits a line of the symbol file.
+bool alias_tauglich(const std::string& s) {
+    if (s.empty() || s.size() > 60) return false;
+    for (char c : s)
+        if (static_cast<unsigned char>(c) < 32 || c == '\\') return false;
+    return true;
+}
+
+bool nur_ziffern(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string text_von(std::string& inhalt, const char* tag) {
+    return app::xml_text_decode(app::xml_get(inhalt, tag, false));
+}
+
+// The fields a waypoint and a route point share.
+struct Punkt {
+    double lat = 0, lon = 0;
+    std::string name, kommentar;
+};
+
+Punkt punkt_lesen(std::string& inhalt, int32_t anz) {
+    Punkt p;
+    p.lat = platform::Val(app::xml_get(inhalt, "lat", false));
+    p.lon = platform::Val(app::xml_get(inhalt, "lon", false));
+    p.name = text_von(inhalt, "name");
+    if (platform::Trim(p.name).empty()) p.name = "#" + std::to_string(anz);
+    p.kommentar = text_von(inhalt, "cmt");
+    if (p.kommentar.empty()) p.kommentar = text_von(inhalt, "desc");
+    return p;
+}
+
+// Time, altitude and symbol into the record; returns the symbol text of the file.
+std::string rest_lesen(std::string& inhalt, model::wayp_io_rec& w, int32_t jetzt) {
+    const std::string zeit = app::xml_get(inhalt, "time", false);
+    w.time = zeit.empty() ? jetzt : gpx_zeit_lesen(zeit);
+    const std::string ele = app::xml_get(inhalt, "ele", false);
+    w.alt = ele.empty() ? model::alt_none
+                        : in_int(platform::round_half_even(platform::Val(ele)), -32767);
+    const std::string sym = text_von(inhalt, "sym");
+    w.mode_symbol = static_cast<int16_t>(sym.empty() ? 0 : app::symb_ext(-13, sym).num);
+    return sym;
+}
+
+struct Leser {
+    LeseJob& job;
+    int32_t jetzt = 0;
+    SymbolFrage frage;
+
+    void uebergeben() { wp_uebergeben(job, job.import_modus, true); }
+
+    void wegpunkt(std::string& inhalt) {
+        const Punkt p = punkt_lesen(inhalt, job.wp_anz);
+        model::wayp_io_rec& w = job.wp;
+        w = model::wayp_io_rec{};
+        w.lat = semikreise(p.lat);
+        w.lon = semikreise(p.lon);
+        w.name = p.name;
+        w.comment = p.kommentar;
+        const std::string sym = rest_lesen(inhalt, w, jetzt);
+        std::string ext = app::xml_get(inhalt, "extensions", false);
+        if (!ext.empty()) {
+            std::string we = app::xml_get(ext, "gpxx:WaypointExtension", false);
+            std::string prox = app::xml_get(we, "gpxx:Proximity", false);
+            if (!prox.empty())
+                w.prox = in_int(platform::round_half_even(platform::Val(prox) / 100), -32768);
+            if (we.find("<gpxx:Categories>") != std::string::npos) {
+                std::string cats = app::xml_get(we, "gpxx:Categories", false);
+                w.comment = "[" + text_von(cats, "gpxx:Category") + "]" + w.comment;
+            }
+        }
+        symbolliste_pruefen(p, w, sym);
+        uebergeben();
+    }
+
+    // A waypoint of the symbol-list command that came back with another symbol name.
+    void symbolliste_pruefen(const Punkt& p, const model::wayp_io_rec& w, const std::string& sym) {
+        if (platform::round_half_even(p.lat) != 85 || w.alt != model::alt_none) return;
+        if (w.name.size() < 4 || w.name.compare(0, 3, "SYM") != 0) return;
+        const std::string nummer = w.name.substr(3);
+        if (!nur_ziffern(nummer)) return;
+        const double x = p.lon * 60;
+        if (!(x >= 0 && x <= 255)) return;
+        const int32_t c = static_cast<int32_t>(platform::round_half_even(x));
+        if (app::symb_ext(c, 3).num != platform::Val(nummer)) return;
+        if (app::symb_ext(c, 13).text == sym) return;
+        if (frage.gefragt == 0)
+            frage.gefragt = platform::MsgBox(app::res_txt(474), platform::vbYesNo | platform::vbQuestion) ==
+                                    platform::vbYes
+                                ? 1
+                                : 2;
+        if (frage.gefragt == 1 && alias_tauglich(sym)) app::symb_ext(c + 100000, sym);
+    }
+
+    void route(std::string& inhalt) {
+        model::route_rec& r = job.rt;
+        r.keys.clear();
+        bool hat_name = false;
+        app::XmlText x(std::move(inhalt));
+        for (;;) {
+            const std::string e = app::xml_get(x, "", false);
+            const size_t tab = e.find('\t');
+            if (tab == std::string::npos || tab == 0) break;
+            std::string kind = e.substr(tab + 1);
+            const std::string_view name(e.data(), tab);
+            if (name == "name") {
+                std::string n = app::xml_text_decode(kind);
+                n.resize(16, ' ');
+                r.name = n;
+                hat_name = true;
+            } else if (name == "rtept") {
+                routenpunkt(kind, r);
+            }
+        }
+        // Each route has its own name; one without a name child is called "_".
+        if (!hat_name) r.name = std::string("_").append(15, ' ');
+        r.color = 0;
+        rt_uebergeben(job);
+    }
+
+    void routenpunkt(std::string& inhalt, model::route_rec& r) {
+        const Punkt p = punkt_lesen(inhalt, job.wp_anz);
+        const int32_t lat = semikreise(p.lat), lon = semikreise(p.lon);
+        const bool mit_tag = !p.kommentar.empty() && p.kommentar[0] == '@';
+        const int32_t j = model::wayp_suchen(p.name, p.kommentar);
+        const model::ModelState& m = model::state();
+        if (j >= 0 && m.wayp[static_cast<size_t>(j)].lat == lat && m.wayp[static_cast<size_t>(j)].lon == lon) {
+            // A waypoint whose key carries a tag is named by its key, so that the route finds it.
+            r.keys += (mit_tag ? model::wayp_key(j) : p.name) + "$";
+            return;
+        }
+        model::wayp_io_rec& w = job.wp;
+        w = model::wayp_io_rec{};
+        w.lat = lat;
+        w.lon = lon;
+        w.name = p.name;
+        w.comment = p.kommentar;
+        rest_lesen(inhalt, w, jetzt);
+        uebergeben();
+        r.keys += (mit_tag ? model::wayp_key(w.name, p.kommentar) : p.name) + "$";
+    }
+};
+
+} // namespace
+
+std::string UTF8_encode(const std::string& s) {
+    std::string out;
+    out.reserve(s.size() + s.size() / 8);
+    for (char ch : s) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (ch == '<' || ch == '>' || ch == '&') {
+            out += '-';
+        } else if (b < 32 && ch != '\t' && ch != '\n' && ch != '\r') {
+            // No XML document can carry these control characters.
+        } else if (b >= 128) {
+            out += static_cast<char>(0xC0 | (b >> 6));
+            out += static_cast<char>(0x80 | (b & 63));
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+std::string gpx_zeit_text(int32_t t) {
+    static const int64_t basis = tage_von_datum(1989, 12, 31);
+    int64_t tage = t / 86400, sek = t % 86400;
+    if (sek < 0) {
+        sek += 86400;
+        --tage;
+    }
+    int64_t y = 0, m = 0, d = 0;
+    datum_von_tagen(basis + tage, y, m, d);
+    char b[48];
+    std::snprintf(b, sizeof b, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld", static_cast<long long>(y),
+                  static_cast<long long>(m), static_cast<long long>(d), static_cast<long long>(sek / 3600),
+                  static_cast<long long>(sek / 60 % 60), static_cast<long long>(sek % 60));
+    return b;
+}
+
+int32_t gpx_zeit_lesen(const std::string& s) {
+    auto feld = [&s](size_t von, size_t n) {
+        if (von >= s.size()) return 0.0;
+        const double v = platform::Val(std::string_view(s).substr(von, n));
+        return std::fabs(v) < 1e6 ? v : 0.0;
+    };
+    const auto zahl = [](double v) { return static_cast<int>(platform::round_half_even(v)); };
+    const double tage = platform::DateSerial(zahl(feld(0, 4)), zahl(feld(5, 2)), zahl(feld(8, 2))) - app::zeit_basis;
+    double t = tage * 86400 + feld(11, 2) * 3600 + feld(14, 2) * 60 + feld(17, 2);
+    // After the seconds: fractions, then "Z" or the offset from UTC.
+    size_t i = 19;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    }
+    if (i + 2 < s.size() && (s[i] == '+' || s[i] == '-') && nur_ziffern(s.substr(i + 1, 2))) {
+        const double richtung = s[i] == '+' ? 1 : -1;
+        size_t k = i + 3;
+        if (k < s.size() && s[k] == ':') ++k;
+        const double minuten = k + 1 < s.size() && nur_ziffern(s.substr(k, 2)) ? feld(k, 2) : 0;
+        t -= richtung * (feld(i + 1, 2) * 3600 + minuten * 60);
+    }
+    return in_long(platform::round_half_even(t));
+}
+
+LeseEnde gpx_lesen(LeseJob& job) {
+    app::AppState& a = app::state();
+    const std::string datei = a.job_datei;
+    std::string data;
+    if (!platform::read_file(datei, data)) throw platform::Error(datei + ": File not found");
+    lese_beginn(job);
+
+    // A file cut short lacks the end of its gpx element: it is refused as a whole, so that
+    // the list stays as it was.
+    std::string inhalt;
+    {
+        app::XmlText ganz(app::xml_normalize(data));
+        data.clear();
+        data.shrink_to_fit();
+        const std::string_view r = ganz.rest();
+        const size_t anfang = r.find("<gpx");
+        if (anfang != std::string::npos && r.find("</gpx>", anfang) != std::string::npos)
+            inhalt = app::xml_get(ganz, "gpx", false);
+    }
+    if (inhalt.empty()) {
+        platform::MsgBox(app::res_txt(2430) + crlf + datei, platform::vbCritical);
+        return LeseEnde::frueh;
+    }
+    app::op_anz("");
+
+    Leser l{job, 0, {}};
+    l.jetzt = in_long(platform::round_half_even((platform::NowLocal() - app::zeit_basis) * 86400) + 1);
+    const bool w = has(job.buchst, "W"), rt = has(job.buchst, "R");
+    app::XmlText x(std::move(inhalt));
+    job.total = static_cast<double>(x.size());
+    for (;;) {
+        const std::string e = app::xml_get(x, "", false);
+        const size_t tab = e.find('\t');
+        if (tab == std::string::npos || tab == 0) break;
+        const std::string_view name(e.data(), tab);
+        if (name == "wpt" && w) {
+            std::string k = e.substr(tab + 1);
+            l.wegpunkt(k);
+        } else if (name == "rte" && rt) {
+            std::string k = e.substr(tab + 1);
+            l.route(k);
+        } else if (name == "trk") {
+            job.datei_hat_tracks = true;
+        }
+        if (lese_fortschritt(job, job.total - static_cast<double>(x.size()))) break;
+    }
+
+    lese_abschluss(job, 1);
+    if (job.datei_hat_tracks) {
+        app::op2_anz2(app::res_txt(2414));
+        if (a.wayp_datei_offen.empty() || a.wayp_datei_offen.back() == '|') a.track_datei_offen = datei;
+    }
+    geo::state().posform = job.posform_alt;
+    geo::state().datum = job.datum_alt;
+    if (l.frage.gefragt == 1) app::symb_ext(-15, std::string());
+    return LeseEnde::geschlossen;
+}
+
+void gpx_schreiben(SchreibJob& job) {
+    const std::string datei = app::state().job_datei;
+    const model::ModelState& m = model::state();
+    std::string out, rest;
+    const bool anhaengen = has(job.buchst, "A");
+    if (anhaengen) {
+        // The new waypoints and routes go in before the first route, track or the end of the
+        // old file; nothing is written when the file has no such line.
+        if (!platform::read_file(datei, out)) throw platform::Error(datei + ": File not found");
+        const size_t at = anhang_stelle(out);
+        if (at == std::string::npos) throw platform::EndOfFile();
+        rest = out.substr(at);
+        out.resize(at);
+    } else {
+        out = kopf() + crlf + crlf;
+    }
+    sanduhr(true);
+    app::op_anz("GPX file");
+    platform::DoEvents();
+
+    for (int32_t row = 0; row <= m.wayp_max; ++row) {
+        const int32_t i = zeile_gewaehlt(job, row, true);
+        if (i >= 0) {
+            ++job.wp_anz;
+            wegpunkt_schreiben(out, m.wayp[static_cast<size_t>(i)]);
+        }
+        if (schreib_fortschritt(job, row)) break;
+    }
+
+    if (has(job.buchst, "R") && app::jobs().job_abbruch == 0) {
+        // The first waypoint of each key, compared exactly.
+        std::unordered_map<std::string, int32_t> erster;
+        for (int32_t j = 0; j <= m.wayp_max; ++j) erster.emplace(model::wayp_key(j), j);
+        for (int32_t i = 0; i <= m.route_max && static_cast<size_t>(i) < m.route.size(); ++i) {
+            if (!route_gewaehlt(job, i)) continue;
+            const model::route_rec& r = m.route[static_cast<size_t>(i)];
+            ++job.rt_anz;
+            zeile(out, 2, "<rte>");
+            element(out, 4, "name", UTF8_encode(platform::Trim(r.name)));
+            DollarLeser keys(r.keys);
+            while (!keys.leer()) {
+                const auto it = erster.find(keys.naechster());
+                if (it == erster.end()) continue;
+                const model::wayp_rec& p = m.wayp[static_cast<size_t>(it->second)];
+                punkt(out, "rtept", 4, p, p.comment);
+                zeile(out, 4, "</rtept>");
+            }
+            zeile(out, 2, "</rte>");
+        }
+    }
+
+    out += anhaengen ? rest : std::string("</gpx>");
+    out += crlf;
+    datei_schreiben(datei, out);
+    schreib_abschluss(job, true);
+}
+
+} // namespace formats
