@@ -239,8 +239,9 @@ std::string rest_lesen(std::string& inhalt, model::wayp_io_rec& w, int32_t jetzt
     const std::string zeit = app::xml_get(inhalt, "time", false);
     w.time = zeit.empty() ? jetzt : gpx_zeit_lesen(zeit);
     const std::string ele = app::xml_get(inhalt, "ele", false);
-    w.alt = ele.empty() ? model::alt_none
-                        : in_int(platform::round_half_even(platform::Val(ele)), -32767);
+    // An altitude that does not fit the record's 16 bits counts as none.
+    const double hoehe = ele.empty() ? model::alt_none : platform::round_half_even(platform::Val(ele));
+    w.alt = hoehe > -32768 && hoehe < 32767 ? static_cast<int16_t>(hoehe) : model::alt_none;
     const std::string sym = text_von(inhalt, "sym");
     w.mode_symbol = static_cast<int16_t>(sym.empty() ? 0 : app::symb_ext(-13, sym).num);
     return sym;

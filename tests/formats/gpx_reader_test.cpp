@@ -1,0 +1,395 @@
+// The GPX reader: hand-built files in the forms other programs write (GPX 1.0 and 1.1, quotes
+// of either kind, attributes in any order and on many lines, unknown extensions, comments,
+// CDATA, a byte-order mark), the letters W and R, tracks, the symbol list, damaged files, and
+// the round trip through the writer.
+#include <memory>
+
+#include "app/restxt.h"
+#include "app/symbols.h"
+#include "app/xml.h"
+#include "formats/gpx.h"
+#include "formats_fixture.h"
+#include "gpx_fixture.h"
+#include "model/list_rows.h"
+#include "model/routes.h"
+#include "platform/boxes.h"
+#include "platform/date.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+using formatstest::FormatsTest;
+using gpxtest::fixture;
+using modeltest::semi;
+
+namespace {
+
+const std::string crlf = "\r\n";
+
+// Symbol set 1: a symbol without alias, one with an alias and one whose alias is not ASCII.
+const char kSymbole[] = "00 wpt Waypoint\r\n01 flag Flag \\ Flag, Blue\r\n02 cafe Cafe \\ Caf\xe9\r\n";
+
+int32_t sekunden(int y, int mo, int d, int h, int mi, int s) {
+    return static_cast<int32_t>((platform::DateSerial(y, mo, d) - 32873) * 86400) + h * 3600 + mi * 60 + s;
+}
+
+class GpxReaderTest : public FormatsTest {
+protected:
+    void SetUp() override {
+        FormatsTest::SetUp();
+        model::state().wayp_format = "GPS";
+        app::state().gps_name_len = 40;
+        dir.write("SYMBOL_2.INI", kSymbole);
+        app::state().gps_symbolsatz = 1;
+        cwd = std::make_unique<testsupport::CurrentFolderScope>(dir.path());
+    }
+    void TearDown() override {
+        cwd.reset();
+        FormatsTest::TearDown();
+    }
+    const model::wayp_rec& wp(int32_t i) const { return model::state().wayp.at(static_cast<size_t>(i)); }
+    int32_t anzahl() const { return model::state().wayp_max + 1; }
+    std::string route_name(int32_t i) const { return platform::Trim(model::state().route.at(static_cast<size_t>(i)).name); }
+    const std::string& route_keys(int32_t i) const { return model::state().route.at(static_cast<size_t>(i)).keys; }
+
+    std::unique_ptr<testsupport::CurrentFolderScope> cwd;
+};
+
+TEST_F(GpxReaderTest, FileOfAnotherProgram) {
+    const double vorher = platform::NowLocal();
+    lesen(fixture("other_11.gpx"));
+    EXPECT_TRUE(boxes->asked.empty());
+    ASSERT_EQ(anzahl(), 5);
+
+    EXPECT_EQ(wp(0).name, "Fish & Chips \x80" "5 M\xfcller O'Brien") << "entities, UTF-8, apostrophe";
+    EXPECT_EQ(wp(0).lat, semi(47.25)) << "attributes in single quotes, lon first";
+    EXPECT_EQ(wp(0).lon, semi(8.5));
+    EXPECT_EQ(wp(0).alt, 512) << "512.5 rounds to even";
+    EXPECT_EQ(wp(0).time, sekunden(2020, 5, 1, 10, 0, 0)) << "the offset +02:00 is taken off";
+    EXPECT_EQ(wp(0).symbol, 1);
+
+    EXPECT_EQ(wp(1).name, "#1") << "an empty element without a name";
+    EXPECT_EQ(wp(1).lat, semi(1.5));
+    EXPECT_EQ(wp(1).alt, model::alt_none);
+    const double jetzt = (vorher - 32873) * 86400;
+    EXPECT_GE(wp(1).time, static_cast<int32_t>(jetzt)) << "no time: now and a second";
+    EXPECT_LE(wp(1).time, static_cast<int32_t>(jetzt) + 120);
+
+    EXPECT_EQ(wp(2).name, "Harbour") << "a name over three lines";
+    EXPECT_EQ(wp(2).comment, "[Food]first line second line") << "cmt over two lines, first category";
+    EXPECT_EQ(wp(2).prox, 2) << "250 m round to the even 2";
+    EXPECT_EQ(wp(2).lat, semi(-33.5));
+
+    EXPECT_EQ(wp(3).name, "EDGE");
+    EXPECT_EQ(wp(3).lon, INT32_MIN) << "180 degrees is -180";
+    EXPECT_EQ(wp(3).comment, "<b>bold</b> & more") << "CDATA in desc";
+
+    EXPECT_EQ(wp(4).name, "Pier") << "the route point not yet in the list";
+    EXPECT_EQ(wp(4).alt, 3);
+    ASSERT_EQ(model::state().route_max, 0);
+    EXPECT_EQ(route_name(0), "Harbour walk");
+    EXPECT_EQ(route_keys(0), "Harbour$Pier$");
+
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2530, " 5", " 1"));
+    EXPECT_EQ(app::headless_job_windows().op2_anz2, app::res_txt(2414));
+    EXPECT_EQ(app::state().track_datei_offen, fixture("other_11.gpx"));
+    EXPECT_EQ(app::state().job_datei, fixture("other_11.gpx")) << "kept for the tracks";
+}
+
+TEST_F(GpxReaderTest, Gpx10WithTabsAndBlanksAroundEquals) {
+    lesen(fixture("gpx10.gpx"));
+    EXPECT_TRUE(boxes->asked.empty());
+    ASSERT_EQ(anzahl(), 2);
+    EXPECT_EQ(wp(0).name, "HILL");
+    EXPECT_EQ(wp(0).lat, semi(46.5));
+    EXPECT_EQ(wp(0).lon, semi(7.75));
+    EXPECT_EQ(wp(0).alt, 1000);
+    EXPECT_EQ(wp(0).comment, "view point");
+    EXPECT_EQ(wp(0).symbol, 0) << "a symbol name the table lacks";
+    EXPECT_EQ(wp(1).comment, "swim") << "desc when there is no cmt";
+    ASSERT_EQ(model::state().route_max, 1);
+    EXPECT_EQ(route_name(0), "R1");
+    EXPECT_EQ(route_keys(0), "HILL$LAKE$");
+    EXPECT_EQ(route_name(1), "02" + std::string(14, '-')) << "a route without a name does not take the name before it";
+    EXPECT_EQ(route_keys(1), "LAKE$");
+    EXPECT_TRUE(app::state().job_datei.empty()) << "no tracks";
+    EXPECT_TRUE(app::state().track_datei_offen.empty());
+}
+
+TEST_F(GpxReaderTest, LettersChooseWaypointsOrRoutes) {
+    const struct {
+        const char* buchst;
+        std::vector<std::string> namen;
+        int routen;
+    } cases[] = {
+        {"W", {"Fish & Chips \x80" "5 M\xfcller O'Brien", "#1", "Harbour", "EDGE"}, 0},
+        {"R", {"Harbour", "Pier"}, 1},
+        {"WR", {"Fish & Chips \x80" "5 M\xfcller O'Brien", "#1", "Harbour", "EDGE", "Pier"}, 1},
+    };
+    for (const auto& c : cases) {
+        model::reset_state();
+        model::state().wayp_format = "GPS";
+        app::state().track_datei_offen.clear();
+        lesen(fixture("other_11.gpx"), c.buchst);
+        std::vector<std::string> namen;
+        for (int32_t i = 0; i < anzahl(); ++i) namen.push_back(wp(i).name);
+        EXPECT_EQ(namen, c.namen) << c.buchst;
+        EXPECT_EQ(model::state().route_max + 1, c.routen) << c.buchst;
+        EXPECT_EQ(app::state().track_datei_offen, fixture("other_11.gpx")) << "tracks are noticed: " << c.buchst;
+    }
+}
+
+TEST_F(GpxReaderTest, FieldRules) {
+    const auto datei = [](const std::string& wpt) {
+        return "<gpx version=\"1.1\">" + wpt + "</gpx>";
+    };
+    const struct {
+        const char* was;
+        std::string wpt;
+        int16_t prox;
+        std::string komm;
+        int16_t alt;
+    } cases[] = {
+        {"500.000 m", "<wpt lat=\"1\" lon=\"1\"><name>A</name><extensions><gpxx:WaypointExtension>"
+                      "<gpxx:Proximity>500.000</gpxx:Proximity></gpxx:WaypointExtension></extensions></wpt>", 5, "", model::alt_none},
+        {"350 m", "<wpt lat=\"1\" lon=\"1\"><name>A</name><extensions><gpxx:WaypointExtension>"
+                  "<gpxx:Proximity>350</gpxx:Proximity></gpxx:WaypointExtension></extensions></wpt>", 4, "", model::alt_none},
+        {"categories without a category",
+         "<wpt lat=\"1\" lon=\"1\"><name>A</name><cmt>c</cmt><extensions><gpxx:WaypointExtension>"
+         "<gpxx:Categories></gpxx:Categories></gpxx:WaypointExtension></extensions></wpt>", 0, "[]c", model::alt_none},
+        {"another prefix is not read",
+         "<wpt lat=\"1\" lon=\"1\"><name>A</name><extensions><wptx1:WaypointExtension>"
+         "<wptx1:Proximity>500</wptx1:Proximity></wptx1:WaypointExtension></extensions></wpt>", 0, "", model::alt_none},
+        {"an empty cmt gives desc", "<wpt lat=\"1\" lon=\"1\"><name>A</name><cmt></cmt><desc>d</desc></wpt>", 0, "d", model::alt_none},
+        {"numeric references", "<wpt lat=\"1\" lon=\"1\"><name>A</name><cmt>&#228;&#x20AC;&lt;&#9731;</cmt></wpt>", 0,
+         "\xe4\x80<?", model::alt_none},
+        {"an altitude beyond 16 bits is none", "<wpt lat=\"1\" lon=\"1\"><name>A</name><ele>99999</ele></wpt>", 0, "", model::alt_none},
+        {"a depth beyond 16 bits is none", "<wpt lat=\"1\" lon=\"1\"><name>A</name><ele>-40000</ele></wpt>", 0, "", model::alt_none},
+        {"a negative altitude", "<wpt lat=\"1\" lon=\"1\"><name>A</name><ele>-2.5</ele></wpt>", 0, "", -2},
+        {"a proximity beyond 16 bits is limited",
+         "<wpt lat=\"1\" lon=\"1\"><name>A</name><extensions><gpxx:WaypointExtension>"
+         "<gpxx:Proximity>9999999</gpxx:Proximity></gpxx:WaypointExtension></extensions></wpt>", 32767, "", model::alt_none},
+    };
+    for (const auto& c : cases) {
+        model::reset_state();
+        model::state().wayp_format = "GPS";
+        lesen(dir.write("f.gpx", datei(c.wpt)));
+        ASSERT_EQ(anzahl(), 1) << c.was;
+        EXPECT_EQ(wp(0).prox, c.prox) << c.was;
+        EXPECT_EQ(wp(0).comment, c.komm) << c.was;
+        EXPECT_EQ(wp(0).alt, c.alt) << c.was;
+    }
+}
+
+TEST_F(GpxReaderTest, TimeTexts) {
+    const struct {
+        const char* text;
+        int32_t t;
+    } cases[] = {
+        {"2020-05-01T12:00:00Z", sekunden(2020, 5, 1, 12, 0, 0)},
+        {"2020-05-01T12:00:00+02:00", sekunden(2020, 5, 1, 10, 0, 0)},
+        {"2020-05-01T12:00:00-0530", sekunden(2020, 5, 1, 17, 30, 0)},
+        {"2020-05-01T12:00:00.999Z", sekunden(2020, 5, 1, 12, 0, 0)},
+        {"2020-05-01T12:00:00", sekunden(2020, 5, 1, 12, 0, 0)},
+        {"2020-05-01", sekunden(2020, 5, 1, 0, 0, 0)},
+        {"1989-12-30T00:00:00Z", -86400},
+        {"9999-01-01T00:00:00Z", INT32_MAX},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formats::gpx_zeit_lesen(c.text), c.t) << c.text;
+}
+
+TEST_F(GpxReaderTest, RoundTripKeepsEveryFieldTheFormatHolds) {
+    const auto rec = [](const std::string& name, const std::string& komm, double lat, double lon,
+                        int32_t time, int16_t prox, int16_t sym, int16_t alt) {
+        model::wayp_io_rec r;
+        r.name = name;
+        r.comment = komm;
+        r.lat = semi(lat);
+        r.lon = semi(lon);
+        r.time = time;
+        r.prox = prox;
+        r.mode_symbol = sym;
+        r.alt = alt;
+        return r;
+    };
+    const std::vector<model::wayp_io_rec> recs = {
+        rec("Caf\xe9 \x80\x9f\xdf", "@T12 tagged \xe4", -33.5, 151.25, 123456789, 0, 2, 350),
+        rec("HUT", "[Food]Tasty", 47.123456, -8.654321, 1, 0, 1, 0),
+        rec("PEAK", "", 89.999999, -179.999999, -86400 * 3, 7, 0, model::alt_none),
+        rec("O'Neil \"q\"", "it's \"quoted\"", 0.000001, 0, 2147483646, 999, 1, -12),
+    };
+    for (const auto& r : recs) imp(r, -1);
+    end_batch();
+    model::route_rec a, b;
+    a.name = model::route_name_fix("Tour \xfc");
+    a.keys = "Caf\xe9 \x80\x9f\xdf@T12$HUT$PEAK$";
+    b.name = model::route_name_fix("Back");
+    b.keys = "PEAK$O'Neil \"q\"$";
+    model::state().route = {a, b};
+    model::state().route_max = 1;
+    const std::vector<model::wayp_rec> alt_liste = model::state().wayp;
+
+    ASSERT_TRUE(schreiben(dir.file("rt.gpx"), "WR"));
+    EXPECT_TRUE(gpxtest::wohlgeformt(dir.file("rt.gpx")));
+    model::reset_state();
+    model::state().wayp_format = "GPS";
+    lesen(dir.file("rt.gpx"));
+    EXPECT_TRUE(boxes->asked.empty());
+
+    ASSERT_EQ(anzahl(), 4);
+    for (int32_t i = 0; i < 4; ++i) {
+        const model::wayp_rec& o = alt_liste[static_cast<size_t>(i)];
+        const model::wayp_rec& n = wp(i);
+        EXPECT_EQ(n.name, o.name) << i;
+        EXPECT_EQ(n.comment, o.comment) << i;
+        EXPECT_EQ(n.lat, o.lat) << i;
+        EXPECT_EQ(n.lon, o.lon) << i;
+        EXPECT_EQ(n.time, o.time) << i;
+        EXPECT_EQ(n.prox, o.prox) << i;
+        EXPECT_EQ(n.symbol, o.symbol) << i << ": a symbol alias that is not ASCII too";
+        EXPECT_EQ(n.alt, o.alt) << i;
+    }
+    ASSERT_EQ(model::state().route_max, 1);
+    EXPECT_EQ(route_name(0), "Tour \xfc");
+    EXPECT_EQ(route_keys(0), a.keys) << "the tagged route point keeps its key";
+    EXPECT_EQ(route_name(1), "Back");
+    EXPECT_EQ(route_keys(1), b.keys);
+}
+
+TEST_F(GpxReaderTest, RoutePointsAndTheList) {
+    // HUT is in the list at another place; PEAK at the same place.
+    imp(modeltest::ImportTest::io("PEAK", "", 1, 1), -1);
+    end_batch();
+    const std::string f =
+        "<gpx><rte><name>R</name>"
+        "<rtept lat=\"1\" lon=\"1\"><name>PEAK</name></rtept>"
+        "<rtept lat=\"2\" lon=\"2\"><name>NEW</name></rtept>"
+        "</rte><rte><name>EMPTY</name></rte></gpx>";
+    lesen(dir.write("r.gpx", f));
+    ASSERT_EQ(anzahl(), 2) << "PEAK is not imported again";
+    EXPECT_EQ(wp(1).name, "NEW");
+    EXPECT_TRUE(model::wp_lv_selected(1)) << "the list held waypoints: the new row is marked";
+    ASSERT_EQ(model::state().route_max, 0) << "a route without points is counted but not added";
+    EXPECT_EQ(route_keys(0), "PEAK$NEW$");
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2530, " 1", " 2"));
+}
+
+TEST_F(GpxReaderTest, SymbolListTakesOverTheFilesNames) {
+    const int32_t pos = app::symb_ext(1, 3).num;
+    const int32_t pos2 = app::symb_ext(2, 3).num;
+    char n1[16], n2[16];
+    std::snprintf(n1, sizeof n1, "SYM%03d", pos);
+    std::snprintf(n2, sizeof n2, "SYM%03d", pos2);
+    const std::string f = std::string("<gpx>") +
+        "<wpt lat=\"85\" lon=\"" + std::to_string(1.0 / 60) + "\"><name>" + n1 + "</name><sym>Blue Flag</sym></wpt>"
+        "<wpt lat=\"85\" lon=\"" + std::to_string(2.0 / 60) + "\"><name>" + n2 + "</name><sym>Coffee</sym></wpt>"
+        "<wpt lat=\"85\" lon=\"0\"><name>SYM999</name><sym>Other</sym></wpt>"
+        "</gpx>";
+    const std::string p = dir.write("s.gpx", f);
+
+    // No: nothing changes, and no second question.
+    boxes->answer(platform::vbNo);
+    lesen(p);
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(474));
+    EXPECT_EQ(boxes->asked[0].flags, platform::vbYesNo | platform::vbQuestion);
+    EXPECT_EQ(dir.read("SYMBOL_2.INI"), kSymbole);
+    EXPECT_EQ(anzahl(), 3) << "the symbol waypoints are imported all the same";
+
+    // Yes: each differing alias is replaced, the file written once at the end.
+    model::reset_state();
+    model::state().wayp_format = "GPS";
+    boxes->asked.clear();
+    boxes->answer(platform::vbYes);
+    lesen(p);
+    EXPECT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(app::symb_ext(1, 13).text, "Blue Flag");
+    EXPECT_EQ(app::symb_ext(2, 13).text, "Coffee");
+    EXPECT_EQ(wp(0).symbol, 0) << "looked up before the alias changed";
+    const std::string neu = dir.read("SYMBOL_2.INI");
+    EXPECT_NE(neu.find("Blue Flag"), std::string::npos) << neu;
+    EXPECT_NE(neu.find("Coffee"), std::string::npos) << neu;
+}
+
+TEST_F(GpxReaderTest, DamagedFilesLeaveTheList) {
+    // A file of the writer, cut at every tenth byte up to its end mark.
+    imp(modeltest::ImportTest::io("KEEP", "", 5, 5), -1);
+    end_batch();
+    model::route_rec r;
+    r.name = model::route_name_fix("KR");
+    r.keys = "KEEP$";
+    model::state().route = {r};
+    model::state().route_max = 0;
+    ASSERT_TRUE(schreiben(dir.file("full.gpx"), "WR"));
+    const std::string voll = dir.read("full.gpx");
+    for (int i = 0; i < 20; ++i) imp(modeltest::ImportTest::io("X" + std::to_string(i), "", i + 10, i + 10), -1);
+    end_batch();
+    const std::vector<model::wayp_rec> liste = model::state().wayp;
+
+    std::vector<std::string> kaputt = {"", "\x01\x02\xff\xfe garbage <<<>>> \x00\x00", "<gpx></gpx>",
+                                       "<?xml version=\"1.0\"?><kml><Placemark/></kml>"};
+    const size_t ende = voll.find("</gpx>");
+    for (size_t n = 0; n < ende + 6; n += 10) kaputt.push_back(voll.substr(0, n));
+    kaputt.push_back(voll.substr(0, ende + 5));
+    for (const std::string& k : kaputt) {
+        const std::string p = dir.write("cut.gpx", k);
+        boxes->asked.clear();
+        boxes->answer(platform::vbOK);
+        lesen(p);
+        ASSERT_EQ(boxes->asked.size(), 1u) << k.size();
+        EXPECT_EQ(boxes->asked[0].text, app::res_txt(2430) + crlf + p) << k.size();
+        ASSERT_EQ(model::state().wayp.size(), liste.size()) << k.size();
+        EXPECT_EQ(model::state().wayp_max + 1, static_cast<int32_t>(liste.size())) << k.size();
+        EXPECT_EQ(model::state().route_max, 0) << k.size();
+    }
+
+    // A missing file: the reading job's error report.
+    boxes->asked.clear();
+    boxes->answer(platform::vbOK);
+    lesen(dir.file("none.gpx"));
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_NE(boxes->asked[0].text.find(" in D_W_Lesen"), std::string::npos);
+    EXPECT_EQ(model::state().wayp_max + 1, static_cast<int32_t>(liste.size()));
+}
+
+TEST(XmlNormalize, FormsOfOtherPrograms) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"<a x='1' y=\"2\">t</a>", "<a x=\"1\" y=\"2\">t</a>"},
+        {"<a\r\n\tx = '1'\r\n>t\r\nu\tv</a>", "<a x=\"1\">t uv</a>"},
+        {"<a x='say \"hi\"' y=\"it's\"/>", "<a x=\"say &quot;hi&quot;\" y=\"it's\"></a>"},
+        {"<b/><c d=\"1\" />", "<b></b><c d=\"1\"></c>"},
+        {"<?xml version='1.0'?><!-- <a> --><!DOCTYPE gpx [<!ENTITY x 'y'>]><a>it's</a>", "<a>it's</a>"},
+        {"<a><![CDATA[<b> & c]]></a>", "<a>&lt;b&gt; &amp; c</a>"},
+        {"<a x=\"1 > 0\">", "<a x=\"1 &gt; 0\">"},
+        {"<a x=\"1", "<a x=\"1\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::xml_normalize(c.in), c.out) << c.in;
+}
+
+TEST(XmlTextDecode, KeepsPairsAndDecodesTheRest) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"M\xc3\xbcller", "M\xfcller"},
+        {"\xc2\x80\xc2\x9f", "\x80\x9f"},
+        {"\xe2\x82\xac \xc5\x92 \xe2\x98\x83", "\x80 \x8c ?"},
+        {"\xf0\x9f\x98\x80!", "?!"},
+        {"&amp;&lt;&gt;&quot;&apos;", "&<>\"'"},
+        {"&#65;&#x42;&#0;&unknown;&", "AB&#0;&unknown;&"},
+        {"\xff plain \xe4", "\xff plain \xe4"},
+        {"\xe2\x82", "\x82"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(app::xml_text_decode(c.in), c.out) << c.in;
+    }
+    // Two-byte sequences give what utf8_decode gives.
+    for (int a = 0xC0; a <= 0xDF; ++a)
+        for (int b = 0x80; b <= 0xBF; b += 7) {
+            const std::string s{static_cast<char>(a), static_cast<char>(b)};
+            if (a < 0xC4) EXPECT_EQ(app::xml_text_decode(s), app::utf8_decode(s)) << a << " " << b;
+        }
+}
+
+} // namespace
