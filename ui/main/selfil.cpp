@@ -351,13 +351,24 @@ void selfil::Form_Activate() {
             sel_vorgabe = art == 'W' ? model::state().wayp_datei : app::state().track_datei;
             filform_fuellen(modus);
             const std::string& fmt = art == 'W' ? model::state().wayp_format : app::state().track_format;
-            int wahl = 0;
-            for (int i = 0; i < filform->count(); ++i)
-                if (format_schluessel(from_qstring(filform->itemText(i))) == fmt) {
-                    wahl = i;
-                    break;
+            auto eintrag_von = [&]() {
+                for (int i = 0; i < filform->count(); ++i)
+                    if (format_schluessel(from_qstring(filform->itemText(i))) == fmt) return i;
+                return -1;
+            };
+            int wahl = eintrag_von();
+            if (wahl < 0 && !fmt.empty() && !alle_formate) {
+                // A preset format beyond the preferred entries (a file handed over from
+                // outside): every format is offered, so that its entry can be chosen.
+                alle_formate = true;
+                filform_fuellen(modus);
+                wahl = eintrag_von();
+                if (wahl < 0) {
+                    alle_formate = false;
+                    filform_fuellen(modus);
                 }
-            filform->setCurrentIndex(wahl);
+            }
+            filform->setCurrentIndex(wahl < 0 ? 0 : wahl);
             sel_art = std::string(1, art);
             sel_speichern = selfil_speichern(modus);
         } else if (art == 'K') {
