@@ -1,0 +1,142 @@
+// Writing a list of waypoints as a GPX file and reading that file into an empty list, through
+// the waypoint file jobs: throughput in bytes of the file per second. The cost must grow
+// linearly with the number of waypoints, so 100 000 waypoints should show the rate of 50 000.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "app/jobs.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "formats/jobs.h"
+#include "geo/datum.h"
+#include "geo/state.h"
+#include "model/import.h"
+#include "model/standins.h"
+#include "model/waypoints.h"
+#include "platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int32_t semi(double deg) { return static_cast<int32_t>(deg / 180 * 2147483648.0); }
+
+// A folder of its own, removed when the program ends.
+struct WorkDir {
+    fs::path dir = fs::temp_directory_path() / ("pelmoro_gpx_bench_" + std::to_string(::getpid()));
+    ~WorkDir() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+const fs::path& work_dir() {
+    static const WorkDir w;
+    return w.dir;
+}
+
+void prepare() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    fs::create_directories(work_dir());
+    app::res_build_file(std::string(PELMORO_SOURCE_DIR) + "/data/pelmoro.txt",
+                        (work_dir() / "pelmoro.res").string(), true);
+    const fs::path here = fs::current_path();
+    fs::current_path(work_dir());
+    app::res_txt_reset();
+    app::res_txt(2000);
+    fs::current_path(here);
+    geo::posform_builtin_fill();
+    geo::datum_datei_lesen(std::string(PELMORO_SOURCE_DIR) + "/data/Datum.ini");
+}
+
+void fresh_state() {
+    app::reset_state();
+    app::reset_jobs();
+    model::reset_state();
+    model::reset_import_batch();
+    formats::reset_state();
+    geo::state().datum = geo::state().datum_wgs84;
+    geo::state().posform = 1;
+    model::standin().form1.sort = 0;
+    app::state().gps_name_len = 20;
+    app::state().gps_symbolsatz = 0;
+    model::state().wayp_format = "GPS";
+}
+
+// n waypoints with distinct names and places, comments with umlauts, some with categories
+// and proximities.
+void fill_list(int n) {
+    fresh_state();
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> lat(44, 50), lon(5, 17);
+    for (int i = 0; i < n; ++i) {
+        model::wayp_io_rec r;
+        r.name = "WP" + std::to_string(i);
+        r.comment = i % 4 == 0 ? "[Food]Gasthof M\xfcller " + std::to_string(i) : "H\xfctte am See";
+        r.lat = semi(lat(gen));
+        r.lon = semi(lon(gen));
+        r.time = 900000000 + i * 60;
+        r.alt = static_cast<int16_t>(i % 3000);
+        r.prox = static_cast<int16_t>(i % 7 == 0 ? 3 : 0);
+        model::wayp_import(r, 0);
+    }
+    model::wayp_io_rec end;
+    model::wayp_import(end, 1);
+}
+
+std::string path_for(int n) {
+    return (work_dir() / ("list" + std::to_string(n) + ".gpx")).string();
+}
+
+size_t file_size(const std::string& p) {
+    std::error_code ec;
+    const auto s = fs::file_size(p, ec);
+    return ec ? 0 : static_cast<size_t>(s);
+}
+
+void BM_GpxWrite(benchmark::State& state) {
+    prepare();
+    const int n = static_cast<int>(state.range(0));
+    fill_list(n);
+    const std::string p = path_for(n);
+    for (auto _ : state) {
+        app::state().job_datei = p;
+        app::jobs().akt.clear();
+        formats::D_W_Schreiben("WR", false);
+    }
+    const size_t bytes = file_size(p);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+    state.counters["waypoints"] = static_cast<double>(model::state().wayp_max + 1);
+    state.SetLabel(app::jobs().akt == "OK" ? "OK" : "FAILED");
+}
+BENCHMARK(BM_GpxWrite)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GpxRead(benchmark::State& state) {
+    prepare();
+    const int n = static_cast<int>(state.range(0));
+    const std::string p = path_for(n);
+    if (file_size(p) == 0) {
+        fill_list(n);
+        app::state().job_datei = p;
+        formats::D_W_Schreiben("WR", false);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh_state();
+        state.ResumeTiming();
+        app::state().job_datei = p;
+        formats::D_W_Lesen("WR");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file_size(p)));
+    state.counters["waypoints"] = static_cast<double>(model::state().wayp_max + 1);
+}
+BENCHMARK(BM_GpxRead)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
