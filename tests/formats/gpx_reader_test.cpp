@@ -351,6 +351,21 @@ TEST_F(GpxReaderTest, DamagedFilesLeaveTheList) {
     EXPECT_EQ(model::state().wayp_max + 1, static_cast<int32_t>(liste.size()));
 }
 
+TEST_F(GpxReaderTest, AbortKeepsWhatWasRead) {
+    // The abort button pressed before the first progress point, which follows the first element.
+    app::jobs().job_abbruch = 1;
+    boxes->answer(platform::vbOK);
+    lesen(dir.write("a.gpx", "<gpx><wpt lat=\"1\" lon=\"1\"><name>A</name></wpt>"
+                             "<wpt lat=\"2\" lon=\"2\"><name>B</name></wpt>"
+                             "<rte><rtept lat=\"1\" lon=\"1\"><name>A</name></rtept></rte></gpx>"));
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(2420));
+    ASSERT_EQ(anzahl(), 1);
+    EXPECT_EQ(wp(0).name, "A");
+    EXPECT_EQ(model::state().route_max, -1);
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2530, " 1", " 0")) << "the closing runs";
+}
+
 TEST(XmlNormalize, FormsOfOtherPrograms) {
     const struct {
         const char* in;
