@@ -1,37 +1,40 @@
-// The executable: creates the application, makes the program's folder current, loads the
-// language file and shows the main window.
+// The executable: creates the application and the main window, whose load handler is the
+// program's start-up, and runs the window events until the main window ends the program.
 #include <QApplication>
 #include <QDir>
 
 #include <memory>
 #include <string>
 
-#include "app/ini.h"
-#include "app/restxt.h"
 #include "app/state.h"
 #include "platform/boxes.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/locale.h"
-#include "platform/number.h"
 #include "platform/text.h"
 #include "ui/main/finbox.h"
-#include "ui/main/selfil.h"
-#include "ui/main/about.h"
 #include "ui/main/form1.h"
 #include "ui/main/op.h"
 #include "ui/main/qt_boxes.h"
-#include "ui/main/sellang.h"
+#include "ui/main/selfil.h"
 
 namespace {
+
+// One argument as the program sees it: a relative path with a folder in it is taken from
+// the folder the program was started in (the start-up changes the current folder).
+std::string argument(const char* arg) {
+    QString a = QString::fromLocal8Bit(arg);
+    if (a.contains(u'/') && QDir::isRelativePath(a)) a = QDir::current().absoluteFilePath(a);
+    return platform::from_qstring(a);
+}
 
 // The command line as one text: a single argument as it is, several joined by blanks, each
 // holding a blank put in double quotes, so that quoted-name rules see what the user typed.
 std::string command_line_text(int argc, char** argv) {
-    if (argc == 2) return platform::from_qstring(QString::fromLocal8Bit(argv[1]));
+    if (argc == 2) return argument(argv[1]);
     std::string line;
     for (int i = 1; i < argc; ++i) {
-        std::string a = platform::from_qstring(QString::fromLocal8Bit(argv[i]));
+        std::string a = argument(argv[i]);
         if (!line.empty()) line += ' ';
         if (a.find(' ') != std::string::npos) line += '"' + a + '"';
         else line += a;
@@ -50,41 +53,11 @@ int main(int argc, char** argv) {
     platform::set_app_title("PELmoro");
 
     app::state().command_line = command_line_text(argc, argv);
-
-    std::string folder = platform::init_program_folder(
-        platform::from_qstring(QCoreApplication::applicationDirPath()));
-    platform::set_current_folder(folder);
-    app::state().ini_datei = folder + "/pelmoro.ini";
-
-    // The language of the settings file; on the very first start the user chooses one.
-    // An older settings file names it under Lang, counted the other way round.
-    int16_t& sprache = app::state().sprache;
-    sprache = static_cast<int16_t>(app::ini_read_int("Main", "Lang3", -1));
-    if (sprache == -1) {
-        const int alt = app::ini_read_int("Main", "Lang", -1);
-        app::ini_write("Main", "Lang", std::nullopt);
-        if (alt != -1) {
-            sprache = static_cast<int16_t>(1 - alt);
-            app::ini_write("Main", "Lang3", platform::Str(sprache));
-        }
-    }
-    if (sprache == -1) {
-        ui::sellang choice;
-        choice.exec();
-    }
-
-    // The first lookup loads the language file (and ends the program when it is missing).
-    app::res_txt(12);
-
-    // The start-up picture; on the first start the disclaimer, whose refusal ends the program.
-    {
-        ui::about picture;
-        picture.exec();
-    }
+    platform::init_program_folder(platform::from_qstring(QCoreApplication::applicationDirPath()));
 
     ui::JobWindowsScope job_windows; // op and op2, in which every long job runs
 
     ui::Form1 form1;
-    form1.show();
+    form1.Form_Load();
     return application.exec();
 }

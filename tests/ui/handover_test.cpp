@@ -1,0 +1,214 @@
+// Files handed to the running program: by name (command line, second instance), over the
+// per-user socket from a second instance, by dropping them on the main window, and a
+// waypoint file left pending for the next activation of the main window.
+#include <QLocalSocket>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <filesystem>
+
+#include "app/ini.h"
+#include "platform/text.h"
+#include "ui/main/instance_link.h"
+#include "form1_fixture.h"
+
+namespace {
+
+using form1test::Form1Test;
+
+// Lets events run until cond holds or a generous bound of rounds passed (no clock involved).
+template <class F> bool warten_bis(F cond) {
+    for (int i = 0; i < 2000 && !cond(); ++i) QTest::qWait(5);
+    return cond();
+}
+
+TEST_F(Form1Test, NamesGivenAsTextBecomePendingFiles) {
+    struct Fall {
+        const char* name;
+        bool fragen;
+        std::vector<std::string> geoeffnet;
+        int gefragt;
+        std::vector<std::string> zeichnung;
+    };
+    const Fall faelle[] = {
+        {"\"/data/my tour.gpx\" more", false, {"/data/my tour.gpx|"}, 0, {}},
+        {"\"/data/open end.wp", false, {"/data/open end.wp|"}, 0, {}},
+        {"tour.wp", false, {"/gps/tour.wp|"}, 0, {}},
+        {"LIST.TXT", false, {"/gps/LIST.TXT|"}, 0, {}},
+        {"route.t", false, {}, 0, {"/logs/route.t"}},
+        {"/other/route.T", false, {}, 0, {"/other/route.T"}},
+        {"notes.doc", false, {}, 0, {}},
+        {"notes.doc", true, {}, 1, {}},
+        {"", false, {}, 0, {}},
+        {"$$$blx_snj$$$", true, {}, 1, {}},
+    };
+    ini("[Main]\r\nLast_W0=/gps/alt.wp|Waypoints\r\nLast_T0=/logs/a.t|Track\r\n");
+    for (const Fall& c : faelle) {
+        form1test::TestForm1& f = neues_fenster();
+        app::state().wayp_datei_offen.clear();
+        app::state().track_datei_offen.clear();
+        std::string name = c.name;
+        f.datei_per_name_oeffnen(name, c.fragen);
+        EXPECT_EQ(f.geoeffnet, c.geoeffnet) << c.name;
+        EXPECT_EQ(f.gefragt, c.gefragt) << c.name;
+        EXPECT_EQ(f.zeichnung, c.zeichnung) << c.name;
+    }
+}
+
+TEST_F(Form1Test, ANameOfAFolderOrPipeIsNotOpened) {
+    std::filesystem::create_directory(dir_.file("folder.gpx"));
+    ASSERT_EQ(mkfifo(dir_.file("pipe.wp").c_str(), 0600), 0);
+    for (const std::string& n : {dir_.file("folder.gpx"), dir_.file("pipe.wp")}) {
+        form1test::TestForm1& f = neues_fenster();
+        std::string name = n;
+        f.datei_per_name_oeffnen(name, false);
+        EXPECT_TRUE(f.geoeffnet.empty()) << n;
+        EXPECT_TRUE(app::state().wayp_datei_offen.empty()) << n;
+    }
+}
+
+TEST_F(Form1Test, DroppedFilesOnlyTheFirstLocalOneCounts) {
+    const std::string wp = dir_.write("a.wp", "x");
+    const std::string gpx = dir_.write("b.GPX", "x");
+    const std::string t = dir_.write("c.t", "x");
+    const std::string txt = dir_.write("d.txt", "x");
+    struct Fall {
+        std::vector<std::string> dateien;
+        bool annehmen;
+        std::vector<std::string> geoeffnet;
+        std::vector<std::string> zeichnung;
+    };
+    const Fall faelle[] = {
+        {{wp}, true, {wp}, {}},
+        {{gpx, wp, t}, true, {gpx + "|"}, {}},
+        {{t}, true, {}, {t}},
+        {{txt}, false, {}, {}},
+        {{txt, wp}, false, {}, {}},
+    };
+    for (const Fall& c : faelle) {
+        form1test::TestForm1& f = neues_fenster();
+        app::state().wayp_datei_offen.clear();
+        app::state().track_datei_offen.clear();
+        EXPECT_EQ(f.datei_drag_ok(c.dateien), c.annehmen) << c.dateien.front();
+        if (c.annehmen) f.datei_drop(c.dateien);
+        EXPECT_EQ(f.geoeffnet, c.geoeffnet) << c.dateien.front();
+        EXPECT_EQ(f.zeichnung, c.zeichnung) << c.dateien.front();
+    }
+    // While photos are placed every drop is refused.
+    form1test::TestForm1& f = neues_fenster();
+    f.foto_aktiv = true;
+    EXPECT_FALSE(f.datei_drag_ok({wp}));
+}
+
+TEST_F(Form1Test, ADropEventTakesOnlyLocalRegularFiles) {
+    const std::string wp = dir_.write("drop.wp", "x");
+    form1test::TestForm1& f = neues_fenster();
+    f.show();
+    struct Fall {
+        QList<QUrl> urls;
+        bool angenommen;
+    };
+    const Fall faelle[] = {
+        {{QUrl::fromLocalFile(QString::fromStdString(wp))}, true},
+        {{QUrl(QStringLiteral("https://example.org/x.wp"))}, false},
+        {{QUrl::fromLocalFile(QString::fromStdString(dir_.file("missing.wp")))}, false},
+    };
+    for (const Fall& c : faelle) {
+        f.geoeffnet.clear();
+        QMimeData data;
+        data.setUrls(c.urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&f, &enter);
+        EXPECT_EQ(enter.isAccepted(), c.angenommen) << c.urls.front().toString().toStdString();
+        if (!enter.isAccepted()) continue;
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&f, &drop);
+        EXPECT_EQ(f.geoeffnet, (std::vector<std::string>{wp}));
+    }
+}
+
+TEST_F(Form1Test, AFilePendingForTheMainWindowOpensAtItsNextActivation) {
+    form1test::TestForm1& f = neues_fenster();
+    app::state().wayp_datei_offen = "/data/left.gpx|";
+    f.Form_Activate();
+    EXPECT_EQ(f.geoeffnet, (std::vector<std::string>{"/data/left.gpx|"}));
+    f.Form_Activate();
+    EXPECT_EQ(f.geoeffnet.size(), 1u);
+}
+
+TEST_F(Form1Test, ASecondInstanceHandsItsCommandLineToTheFirst) {
+    const QString name = QStringLiteral("pelmoro-test-%1").arg(QCoreApplication::applicationPid());
+    ini("[Main]\r\nLang3= 0\r\nLast_W0=/gps/alt.wp|Waypoints\r\nPr_act=S\r\nPr_0=S\r\n[S]\r\nStart= 2\r\n");
+
+    // The first instance starts and listens.
+    form1test::TestForm1& erste = neues_fenster();
+    erste.zweite_instanz = nullptr;
+    erste.set_instanz(std::make_unique<ui::InstanceLink>(name));
+    erste.Form_Load();
+    ASSERT_TRUE(erste.instanz()->empfaengt());
+    EXPECT_EQ(erste.windowTitle(), QStringLiteral("PELmoro"));
+    std::unique_ptr<form1test::TestForm1> erste_behalten = std::move(form_);
+
+    // A second one, answered No: it hands its command line over and ends before the picture.
+    boxes_->answer(platform::vbNo);
+    form1test::TestForm1& zweite = neues_fenster();
+    zweite.zweite_instanz = nullptr;
+    zweite.set_instanz(std::make_unique<ui::InstanceLink>(name));
+    app::state().command_line = "\"/data/with blank.gpx\"";
+    zweite.Form_Load();
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(990));
+    EXPECT_EQ(boxes_->asked[0].title, "PELmoro");
+    EXPECT_EQ(boxes_->asked[0].flags, platform::vbYesNo | platform::vbDefaultButton2);
+    EXPECT_EQ(zweite.ablauf, (std::vector<std::string>{"ende"}));
+
+    EXPECT_TRUE(warten_bis([&] { return !erste_behalten->geoeffnet.empty(); }));
+    EXPECT_EQ(erste_behalten->geoeffnet, (std::vector<std::string>{"/data/with blank.gpx|"}));
+
+    // Answered Yes: it runs beside the first, marked " 2".
+    boxes_->answer(platform::vbYes);
+    form1test::TestForm1& dritte = neues_fenster();
+    dritte.zweite_instanz = nullptr;
+    dritte.set_instanz(std::make_unique<ui::InstanceLink>(name));
+    app::state().command_line.clear();
+    dritte.Form_Load();
+    EXPECT_EQ(dritte.windowTitle(), QStringLiteral("PELmoro 2"));
+    EXPECT_EQ(app::state().titel_zusatz, " 2");
+    EXPECT_EQ(dritte.ablauf, (std::vector<std::string>{"about"}));
+    form_.reset();
+    erste_behalten.reset();
+}
+
+TEST_F(Form1Test, TheSocketRefusesMessagesBeyondItsLimit) {
+    const QString name = QStringLiteral("pelmoro-limit-%1").arg(QCoreApplication::applicationPid());
+    ui::InstanceLink server(name);
+    std::vector<std::string> empfangen;
+    server.on_message = [&](const std::string& t) { empfangen.push_back(t); };
+    ASSERT_TRUE(server.empfangen_starten());
+    ui::InstanceLink client(name);
+    EXPECT_TRUE(client.andere_laeuft());
+    EXPECT_FALSE(client.senden(std::string(ui::InstanceLink::max_laenge + 1, 'x')));
+    EXPECT_TRUE(client.senden("ok.wp"));
+    EXPECT_TRUE(warten_bis([&] { return !empfangen.empty(); }));
+    EXPECT_EQ(empfangen, (std::vector<std::string>{"ok.wp"}));
+
+    // A sender that announces more than the limit is cut off without a message.
+    QLocalSocket roh;
+    roh.connectToServer(name);
+    ASSERT_TRUE(roh.waitForConnected(2000));
+    roh.write(QByteArray("\xff\xff\xff\xff", 4));
+    roh.flush();
+    EXPECT_TRUE(warten_bis([&] { return roh.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_EQ(empfangen.size(), 1u);
+
+    // The socket file is for its owner only.
+    struct stat st {};
+    ASSERT_EQ(stat(server.voller_name().toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+} // namespace

@@ -1,0 +1,294 @@
+// The start-up of the main window from a program folder in a temporary folder: the order of
+// its outside steps, the lists it fills, the settings it restores and what it opens.
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+
+#include <filesystem>
+
+#include "app/ini.h"
+#include "platform/text.h"
+#include "ui/main/form1_list.h"
+#include "ui/main/twips.h"
+#include "form1_fixture.h"
+
+namespace {
+
+using form1test::Form1Test;
+
+std::string main_key(const std::string& key) { return app::ini_read("Main", key); }
+
+TEST_F(Form1Test, FirstStartChoosesTheLanguageShowsTheDisclaimerAndAsksForAFile) {
+    form1test::TestForm1& f = starten();
+
+    // The language choice comes before the start-up picture; nothing else ends the program.
+    ASSERT_EQ(f.ablauf, (std::vector<std::string>{"sellang", "about"}));
+    EXPECT_EQ(ende_, 0);
+    EXPECT_EQ(app::state().sprache, 1);
+    EXPECT_EQ(main_key("Last_W0"), "sample.wp|Waypoints");
+    EXPECT_EQ(main_key("Last_T0"), "sample.t|Track");
+    EXPECT_EQ(main_key("Last_K0"), "sample.cal|maps");
+    // The first profile is made, with the start option "always ask".
+    EXPECT_EQ(main_key("Pr_act"), "Standard");
+    EXPECT_EQ(app::state().profil, "Standard");
+    EXPECT_TRUE(f.progstart[0]->isChecked());
+    EXPECT_EQ(f.profil_anz->text(), QString());
+    EXPECT_EQ(f.gefragt, 1);
+
+    // The eleven built-in formats, then those of the datum file; its datums, the last selected.
+    ASSERT_GT(f.posform->count(), 11);
+    EXPECT_EQ(f.posform->itemText(0), QString::fromUtf8("hddd.ddddd°"));
+    EXPECT_EQ(f.posform->itemText(3), QStringLiteral("UTM"));
+    EXPECT_EQ(f.posform->itemText(10), QStringLiteral("(NZ) New Zealand Grid"));
+    EXPECT_EQ(f.posform->currentIndex(), 0);
+    EXPECT_EQ(geo::state().posform, 0);
+    ASSERT_GT(f.Datum->count(), 10);
+    EXPECT_EQ(f.Datum->currentIndex(), f.Datum->count() - 1);
+    EXPECT_EQ(geo::state().datum, f.Datum->count() - 1);
+    EXPECT_EQ(f.sort->count(), 14);
+    EXPECT_EQ(f.refp->count(), 1);
+    EXPECT_EQ(f.refp->currentText(), QStringLiteral(" "));
+    EXPECT_EQ(app::state().massstab_vorgabe, 50000);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("PELmoro"));
+    // The language menu has both languages of the file, the chosen one checked; the menus
+    // show the chosen language.
+    ASSERT_EQ(f.m_lang_sel.size(), 2u);
+    EXPECT_TRUE(f.m_lang_sel[1]->isChecked());
+    EXPECT_FALSE(f.m_lang_sel[0]->isChecked());
+    EXPECT_EQ(f.pr->title(), platform::to_qstring(app::res_txt(780)));
+}
+
+TEST_F(Form1Test, AnOlderLanguageKeyBecomesLang3) {
+    struct Fall {
+        const char* lang;
+        int sprache;
+    };
+    for (const Fall& c : {Fall{"0", 1}, Fall{"1", 0}}) {
+        zuruecksetzen();
+        app::state().ini_datei = dir_.file("pelmoro.ini");
+        ini(std::string("[Main]\r\nLang=") + c.lang + "\r\n");
+        form1test::TestForm1& f = starten();
+        EXPECT_EQ(f.ablauf, (std::vector<std::string>{"about"})) << c.lang;
+        EXPECT_EQ(app::state().sprache, c.sprache) << c.lang;
+        EXPECT_EQ(main_key("Lang3"), std::to_string(c.sprache)) << c.lang;
+        EXPECT_EQ(ini_text().find("Lang="), std::string::npos) << c.lang;
+    }
+}
+
+TEST_F(Form1Test, UserMonthNamesComeFirst) {
+    struct Fall {
+        const char* month;
+        std::string davor;
+    };
+    for (const Fall& c : {Fall{"ABC", "ABC,"}, Fall{"ABC,", "ABC,"}, Fall{"", ""}}) {
+        zuruecksetzen();
+        app::state().ini_datei = dir_.file("pelmoro.ini");
+        ini(std::string("[Main]\r\nLang3= 0\r\nMonth=") + c.month + "\r\n");
+        starten();
+        EXPECT_EQ(app::state().monatsnamen, c.davor + app::monatsnamen_standard) << c.month;
+    }
+}
+
+TEST_F(Form1Test, ShippedCopiesOfDataFilesReplaceOnlyMissingOnes) {
+    dir_.write("Datum.ini_", "copy");
+    dir_.write("symbol_2.ini_", "shipped symbols");
+    std::filesystem::remove(dir_.file("pelmoro.hlp"));
+    dir_.write("pelmoro.hlp", "old help");
+    const std::string datum = dir_.read("Datum.ini");
+    ini("[Main]\r\nLang3= 0\r\n");
+    starten();
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("Datum.ini_")));
+    EXPECT_EQ(dir_.read("Datum.ini"), datum);
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("symbol_2.ini_")));
+    EXPECT_EQ(dir_.read("symbol_2.ini"), "shipped symbols");
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("pelmoro.hlp")));
+}
+
+TEST_F(Form1Test, AMissingDatumFileEndsTheProgramWithItsMessage) {
+    std::filesystem::remove(dir_.file("Datum.ini"));
+    ini("[Main]\r\nLang3= 0\r\n");
+    boxes_->answer(platform::vbOK);
+    form1test::TestForm1& f = starten();
+    EXPECT_EQ(ende_, 1);
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_NE(boxes_->asked[0].text.find("Datum.ini"), std::string::npos);
+    EXPECT_NE(boxes_->asked[0].text.find(dir_.path()), std::string::npos);
+    EXPECT_NE(boxes_->asked[0].text.find(" - please follow the instructions in the file readme.txt"),
+              std::string::npos);
+    EXPECT_EQ(boxes_->asked[0].flags & platform::vbCritical, platform::vbCritical);
+    // The later steps did not run.
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.gefragt, 0);
+}
+
+TEST_F(Form1Test, ADatumFileWithoutWgs84IsReportedAndTheStartGoesOn) {
+    dir_.write("Datum.ini", "x,x,x,x,x,x,x,x,x,x,x\r\nPotsdam,739.845,0.10037483,582,105,414\r\n");
+    ini("[Main]\r\nLang3= 0\r\n");
+    boxes_->answer(platform::vbOK);
+    form1test::TestForm1& f = starten();
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1020));
+    EXPECT_EQ(ende_, 0);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.Datum->count(), 1);
+}
+
+TEST_F(Form1Test, ListOptionsProfilesAndColumnWidthsAreRestored) {
+    ini("[Main]\r\nLang3= 0\r\nPr_act=Work\r\nPr_0=Standard\r\nPr_1=Work\r\nOpt= 3 0 12\r\n"
+        "Scale=25000.4\r\n[Work]\r\nStart= 2\r\ncol_main=2000.0 1500.0 900.0\r\nTime=+1 L3 L10\r\n");
+    form1test::TestForm1& f = starten();
+    EXPECT_EQ(f.sort->currentIndex(), 3);
+    EXPECT_EQ(model::standin().form1.sort, 3);
+    EXPECT_EQ(f.posform->currentIndex(), 0);
+    EXPECT_EQ(f.Datum->currentIndex(), 12);
+    EXPECT_EQ(geo::state().datum, 12);
+    EXPECT_EQ(app::state().massstab_vorgabe, 25000);
+    // Two profiles: the active one checked and named in the label; the delete command on.
+    ASSERT_EQ(f.prof.size(), 2u);
+    EXPECT_EQ(f.prof[1]->text(), QStringLiteral("Work"));
+    EXPECT_TRUE(f.prof[1]->isChecked());
+    EXPECT_FALSE(f.prof[0]->isChecked());
+    EXPECT_TRUE(f.prof_loesch->isEnabled());
+    EXPECT_EQ(f.profil_anz->text(), QStringLiteral("Work"));
+    // The profile's start option "empty list": nothing is asked or opened.
+    EXPECT_TRUE(f.progstart[2]->isChecked());
+    EXPECT_EQ(f.gefragt, 0);
+    EXPECT_TRUE(f.geoeffnet.empty());
+    // The list's time zone is the home zone.
+    EXPECT_EQ(app::state().zeitzone_liste, "+1 L3 L10");
+    EXPECT_EQ(f.Zeit_LS->text(), platform::to_qstring(app::res_txt(1370, "+1 L3 L10")));
+    // Only the first three widths come from the profile, the others keep theirs.
+    const platform::ListView& lv = model::state().Waypl2;
+    EXPECT_FLOAT_EQ(lv.header(1).width, 2000.0f);
+    EXPECT_FLOAT_EQ(lv.header(2).width, 1500.0f);
+    EXPECT_FLOAT_EQ(lv.header(3).width, 900.0f);
+    EXPECT_EQ(f.Waypl2->columnWidth(0), ui::px_from_twips(f.Waypl2, 2000));
+    EXPECT_TRUE(f.Waypl2->isColumnHidden(7));
+}
+
+TEST_F(Form1Test, AStoredIndexBeyondItsListLeavesTheSelection) {
+    ini("[Main]\r\nLang3= 0\r\nOpt= 20 99 999\r\n");
+    form1test::TestForm1& f = starten();
+    EXPECT_EQ(f.sort->currentIndex(), -1); // nothing was selected before
+    EXPECT_EQ(f.posform->currentIndex(), 0);
+    EXPECT_EQ(f.Datum->currentIndex(), f.Datum->count() - 1);
+}
+
+TEST_F(Form1Test, TheDefaultColumnWidthsApplyWithoutAProfileValue) {
+    ini("[Main]\r\nLang3= 0\r\n");
+    starten();
+    const platform::ListView& lv = model::state().Waypl2;
+    const float erwartet[] = {1319.8f, 1319.8f, 708.1f, 500.0f, 515.9f, 2124.3f, 720.0f, 0.0f};
+    for (int k = 1; k <= 8; ++k) EXPECT_FLOAT_EQ(lv.header(k).width, erwartet[k - 1]) << k;
+}
+
+TEST_F(Form1Test, TheWindowPlaceIsRestoredOntoTheScreen) {
+    struct Fall {
+        const char* pos_main;
+        double left, top;         // twips, outer frame
+        double hoehe, breite;     // twips, outer frame; 0: the size stays
+        bool maximiert;
+    };
+    const Fall faelle[] = {
+        {"100.0 150.0 0", 100, 150, 0, 0, false},
+        {"-500.0 200.0 0,7500.0 10500.0", 0, 200, 7500, 10500, false},
+        {"300.0 -45.0 2,7500.0 10500.0", 300, 0, 7500, 10500, true},
+    };
+    for (const Fall& c : faelle) {
+        zuruecksetzen();
+        app::state().ini_datei = dir_.file("pelmoro.ini");
+        ini(std::string("[Main]\r\nLang3= 0\r\npos_main=") + c.pos_main + "\r\n");
+        form1test::TestForm1& f = starten();
+        EXPECT_EQ(f.isMaximized(), c.maximiert) << c.pos_main;
+        if (c.maximiert) f.showNormal();
+        QApplication::processEvents();
+        const QRect g = f.frameGeometry();
+        EXPECT_NEAR(ui::twips_from_px(&f, g.left()), c.left, 15) << c.pos_main;
+        EXPECT_NEAR(ui::twips_from_px(&f, g.top()), c.top, 15) << c.pos_main;
+        if (c.hoehe > 0) {
+            EXPECT_NEAR(ui::twips_from_px(&f, g.height()), c.hoehe, 15) << c.pos_main;
+            EXPECT_NEAR(ui::twips_from_px(&f, g.width()), c.breite, 15) << c.pos_main;
+        }
+    }
+}
+
+TEST_F(Form1Test, APlaceBeyondTheScreenComesBack) {
+    ini("[Main]\r\nLang3= 0\r\npos_main=9000000.0 9000000.0 0\r\n");
+    form1test::TestForm1& f = starten();
+    const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
+    EXPECT_TRUE(screen.contains(f.frameGeometry().topLeft()));
+}
+
+TEST_F(Form1Test, TheCommandLineAndTheStartOptionChooseWhatOpens) {
+    struct Fall {
+        const char* name;
+        const char* start;        // the profile's start option
+        std::string command_line;
+        std::string last_w0;
+        std::string pos_mapc;
+        std::vector<std::string> geoeffnet;
+        int gefragt;
+        std::vector<std::string> zeichnung;
+    };
+    const Fall faelle[] = {
+        {"quoted gpx opens whatever the option", " 2", "\"/data/my tour.gpx\"", "", "",
+         {"/data/my tour.gpx|"}, 0, {}},
+        {"track with an empty list", " 2", "/logs/route.t", "", "", {}, 0, {"/logs/route.t"}},
+        {"last file", " 1", "", "/gps/alt.wp|Waypoints", "", {"/gps/alt.wp|"}, 0, {}},
+        {"always ask", " 0", "", "", "", {}, 1, {}},
+        {"bare name in the last file's folder", " 2", "tour.wp", "/gps/alt.wp|Waypoints", "",
+         {"/gps/tour.wp|"}, 0, {}},
+        {"drawing open at the last exit", " 2", "", "", "10.0 20.0 -1", {}, 0, {""}},
+        {"other ending", " 2", "notes.doc", "", "", {}, 0, {}},
+    };
+    for (const Fall& c : faelle) {
+        zuruecksetzen();
+        app::state().ini_datei = dir_.file("pelmoro.ini");
+        std::string text = "[Main]\r\nLang3= 0\r\nPr_act=Standard\r\nPr_0=Standard\r\n";
+        if (!c.last_w0.empty()) text += "Last_W0=" + c.last_w0 + "\r\n";
+        if (!c.pos_mapc.empty()) text += "pos_mapc=" + c.pos_mapc + "\r\n";
+        text += std::string("[Standard]\r\nStart=") + c.start + "\r\n";
+        ini(text);
+        form1test::TestForm1& f = neues_fenster();
+        app::state().command_line = c.command_line;
+        f.Form_Load();
+        EXPECT_EQ(f.geoeffnet, c.geoeffnet) << c.name;
+        EXPECT_EQ(f.gefragt, c.gefragt) << c.name;
+        EXPECT_EQ(f.zeichnung, c.zeichnung) << c.name;
+    }
+}
+
+TEST_F(Form1Test, ASecondInstanceAnsweredNoEndsBeforeThePicture) {
+    ini("[Main]\r\nLang3= 0\r\n");
+    form1test::TestForm1& f = neues_fenster();
+    f.zweite_instanz = [&f] {
+        f.ablauf.push_back("instance");
+        return false;
+    };
+    f.Form_Load();
+    EXPECT_EQ(f.ablauf, (std::vector<std::string>{"instance", "ende"}));
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(Form1Test, TheComPortGetsTheStoredInputBufferSize) {
+    ini("[Main]\r\nLang3= 0\r\nBuf=4096\r\nPr_act=Standard\r\nPr_0=Standard\r\n[Standard]\r\nPort= 3\r\n");
+    boxes_->answer(platform::vbOK);
+    form1test::TestForm1& f = starten();
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, "InBufferSize = 4096");
+    EXPECT_EQ(f.in_buffer_size, 4096);
+    EXPECT_EQ(app::state().garmin_CommPort, 3);
+}
+
+TEST_F(Form1Test, AnOlderPortKeyMovesIntoEveryProfile) {
+    ini("[Main]\r\nLang3= 0\r\nPort=2\r\nPr_act=A\r\nPr_0=A\r\nPr_1=B\r\n[A]\r\n[B]\r\n");
+    starten();
+    EXPECT_EQ(main_key("Port"), "");
+    EXPECT_EQ(app::ini_read("A", "Port"), "2");
+    EXPECT_EQ(app::ini_read("B", "Port"), "2");
+    EXPECT_EQ(app::state().gps_port, 2);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "ui/main/form1_list.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include "platform/error.h"
+#include "platform/text.h"
+#include "ui/main/form1.h"
+#include "ui/main/twips.h"
+
+namespace ui {
+
+Waypl2Model::Waypl2Model(platform::ListView& lv, Form1* form, QObject* parent)
+    : ListViewModel(lv, parent), form_(form) {}
+
+Qt::ItemFlags Waypl2Model::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = ListViewModel::flags(index);
+    if (index.isValid() && index.column() == 0 && list().label_edit()) f |= Qt::ItemIsEditable;
+    return f | Qt::ItemIsDropEnabled;
+}
+
+QVariant Waypl2Model::data(const QModelIndex& index, int role) const {
+    if (role == Qt::EditRole) return ListViewModel::data(index, Qt::DisplayRole);
+    return ListViewModel::data(index, role);
+}
+
+bool Waypl2Model::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || index.column() != 0) return false;
+    platform::ListView& lv = list();
+    const long pos = index.row() + 1;
+    if (pos > lv.Count()) return false;
+    lv.set_focus(pos);
+    lv.set_editing(0);
+    try {
+        return form_->Waypl2_AfterLabelEdit(platform::from_qstring(value.toString()));
+    } catch (const std::exception& e) {
+        platform::report_error(e, "Waypl2_AfterLabelEdit");
+        return false;
+    }
+}
+
+QWidget* Waypl2Delegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const {
+    if (!form_->Waypl2_BeforeLabelEdit()) return nullptr;
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+Waypl2View::Waypl2View(Waypl2Model* model, Form1* form, QWidget* parent)
+    : QTableView(parent), model_(model), form_(form) {
+    setModel(model_);
+    setItemDelegate(new Waypl2Delegate(form, this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(model_, &ListViewModel::ensureVisibleRequested, this,
+            [this](int row) { scrollTo(model_->index(row, 0)); });
+    connect(model_, &ListViewModel::headersChanged, this, &Waypl2View::apply_widths);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { form_->Waypl2_ColumnClick(section + 1); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!widths_applying_) widths_to_headers();
+    });
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.isValid()) form_->Waypl2_ItemClick(i.row() + 1);
+    });
+    apply_widths();
+}
+
+void Waypl2View::apply_widths() {
+    widths_applying_ = true;
+    const platform::ListView& lv = model_->list();
+    for (int k = 1; k <= lv.column_count(); ++k) {
+        const float w = lv.header(k).width;
+        setColumnHidden(k - 1, w <= 0);
+        if (w > 0) setColumnWidth(k - 1, px_from_twips(this, w));
+    }
+    widths_applying_ = false;
+}
+
+// A column the user dragged wider or narrower keeps its new width in twips.
+void Waypl2View::widths_to_headers() {
+    platform::ListView& lv = model_->list();
+    for (int k = 1; k <= lv.column_count(); ++k) {
+        if (isColumnHidden(k - 1)) continue;
+        const int px = columnWidth(k - 1);
+        if (px != px_from_twips(this, lv.header(k).width))
+            lv.set_header_width(k, static_cast<float>(twips_from_px(this, px)));
+    }
+}
+
+namespace {
+int shift_bits(Qt::KeyboardModifiers m) {
+    int s = 0;
+    if (m & Qt::ShiftModifier) s |= 1;
+    if (m & Qt::ControlModifier) s |= 2;
+    if (m & Qt::AltModifier) s |= 4;
+    return s;
+}
+int code_von(int k) {
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 65 + (k - Qt::Key_A);
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Insert: return 45;
+    default: return 0;
+    }
+}
+} // namespace
+
+void Waypl2View::keyReleaseEvent(QKeyEvent* e) {
+    if (state() != QAbstractItemView::EditingState && !e->isAutoRepeat())
+        form_->Waypl2_KeyUp(code_von(e->key()), shift_bits(e->modifiers()));
+    QTableView::keyReleaseEvent(e);
+}
+
+void Waypl2View::mousePressEvent(QMouseEvent* e) {
+    form_->Waypl2_MouseMove(static_cast<float>(twips_from_px(this, e->position().toPoint().x())));
+    if (e->button() == Qt::RightButton) {
+        form_->Waypl2_MouseDown(2, e->globalPosition().toPoint());
+        return;
+    }
+    QTableView::mousePressEvent(e);
+}
+
+void Waypl2View::mouseReleaseEvent(QMouseEvent* e) {
+    QTableView::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton) form_->Waypl2_Click();
+}
+
+void Waypl2View::mouseDoubleClickEvent(QMouseEvent* e) {
+    QTableView::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton && indexAt(e->position().toPoint()).isValid())
+        form_->Waypl2_DblClick();
+}
+
+void Waypl2View::mouseMoveEvent(QMouseEvent* e) {
+    form_->Waypl2_MouseMove(static_cast<float>(twips_from_px(this, e->position().toPoint().x())));
+    QTableView::mouseMoveEvent(e);
+}
+
+// Drops on the list are the main window's.
+void Waypl2View::dragEnterEvent(QDragEnterEvent* e) { form_->dragEnterEvent(e); }
+void Waypl2View::dragMoveEvent(QDragMoveEvent* e) { form_->dragMoveEvent(e); }
+void Waypl2View::dropEvent(QDropEvent* e) { form_->dropEvent(e); }
+
+} // namespace ui

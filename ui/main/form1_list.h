@@ -1,0 +1,65 @@
+#pragma once
+// The main window's waypoint list: the table model over the rows of model::state().Waypl2
+// with the name column editable in place, and the table view that hands its clicks, keys,
+// mouse moves, header clicks and drops to the main window's handlers.
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include "ui/main/listview_model.h"
+
+namespace ui {
+
+class Form1;
+
+class Waypl2Model : public ListViewModel {
+    Q_OBJECT
+public:
+    Waypl2Model(platform::ListView& lv, Form1* form, QObject* parent = nullptr);
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // The in-place rename of a row's name: the window decides, the row shows the result.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+private:
+    Form1* form_;
+};
+
+// Asks the window before an edit starts (the edit is refused when the click was not on the
+// name or the marked rows are shown at the top).
+class Waypl2Delegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    Waypl2Delegate(Form1* form, QObject* parent) : QStyledItemDelegate(parent), form_(form) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+
+private:
+    Form1* form_;
+};
+
+class Waypl2View : public QTableView {
+    Q_OBJECT
+public:
+    Waypl2View(Waypl2Model* model, Form1* form, QWidget* parent);
+    // Puts the headers' widths in twips on the columns, and reads the columns back.
+    void apply_widths();
+    void widths_to_headers();
+
+protected:
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    Waypl2Model* model_;
+    Form1* form_;
+    bool widths_applying_ = false;
+};
+
+} // namespace ui

@@ -1,0 +1,523 @@
+// The main window's start-up (Form_Load), its close handling (the shutdown) and the
+// hand-over of files from the command line, a second instance and drag and drop.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QThread>
+
+#include <filesystem>
+
+#include "app/draw_settings.h"
+#include "app/helpers.h"
+#include "app/ini.h"
+#include "app/jobs.h"
+#include "app/profile_settings.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "geo/datum.h"
+#include "geo/state.h"
+#include "model/save_commands.h"
+#include "model/standins.h"
+#include "model/waypoints.h"
+#include "platform/boxes.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/number.h"
+#include "platform/text.h"
+#include "ui/main/form1.h"
+#include "ui/main/form1_list.h"
+#include "ui/main/instance_link.h"
+#include "ui/main/translation.h"
+#include "ui/main/twips.h"
+
+namespace ui {
+
+void ini_aktualisieren(const std::string& name);
+
+namespace {
+
+bool endet_mit(const std::string& name, const char* ext) {
+    const std::string n = platform::LCase(name);
+    const std::string e = ext;
+    return n.size() >= e.size() && n.compare(n.size() - e.size(), e.size(), e) == 0;
+}
+
+// The whole virtual screen in twips (left, top, right, bottom).
+struct Schirm {
+    double links = 0, oben = 0, breite = 0, hoehe = 0;
+};
+Schirm schirm(const QWidget* w) {
+    Schirm s;
+    if (QScreen* sc = QGuiApplication::primaryScreen()) {
+        const QRect r = sc->virtualGeometry();
+        s.links = twips_from_px(w, r.left());
+        s.oben = twips_from_px(w, r.top());
+        s.breite = twips_from_px(w, r.right() + 1);
+        s.hoehe = twips_from_px(w, r.bottom() + 1);
+    }
+    return s;
+}
+
+// "0.0" with a decimal point, whatever the locale.
+std::string z1(double v) { return platform::Format(v, "0.0", '.'); }
+
+// A name from outside names a file that could block or is no file: a folder, a device, a pipe.
+bool keine_normale_datei(const std::string& name) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(platform::utf8_from_cp1252(name), ec);
+    if (ec || !std::filesystem::exists(st)) return false;
+    return !std::filesystem::is_regular_file(st);
+}
+
+} // namespace
+
+// A shipped copy of a data file ("name.ini_") takes the place of a missing "name.ini"; beside
+// an existing one it is deleted. Errors are ignored.
+void ini_aktualisieren(const std::string& name) {
+    try {
+        const std::string neu = name + ".ini_";
+        if (!app::datei_existiert(neu)) return;
+        if (app::datei_existiert(name + ".ini")) platform::remove_file(neu);
+        else platform::rename_file(neu, name + ".ini");
+    } catch (...) {
+    }
+}
+
+// --- Start-up ---
+
+void Form1::Form_Load() {
+    app::AppState& a = app::state();
+    model::ModelState& m = model::state();
+    geo::GeoState& g = geo::state();
+    try {
+        // Step 1: start values; the program's folder becomes current, so that every data
+        // file named without a folder is found there.
+        schritt(1);
+        m.ref_point.name = "??????";
+        start_ordner = platform::current_folder();
+        platform::set_current_folder(platform::program_folder());
+        a.farbe_standard = 0x8000000F;
+        a.liste_farbe = a.farbe_standard;
+        m.mark_gesichert.assign(1, 0);
+        m.wayp_max = -1;
+        m.wayp_akt = -1;
+        m.route_max = -1;
+        model::standin().trackp_max = -1;
+        ini_aktualisieren("Datum");
+        ini_aktualisieren("symbol_2");
+        ini_aktualisieren("symbol_3");
+        try {
+            if (app::datei_existiert("pelmoro.hlp")) platform::remove_file("pelmoro.hlp");
+        } catch (...) {
+        }
+
+        // Step 2: the settings file, the window on the screen, month names and language.
+        schritt(2);
+        a.ini_datei = app::path_join(platform::program_folder(), "pelmoro.ini");
+        {
+            const Schirm s = schirm(this);
+            const double top = twips_from_px(this, frameGeometry().top());
+            const double h = twips_from_px(this, frameGeometry().height());
+            if (top + h > s.hoehe) move(x(), px_from_twips(this, std::max(0.0, s.hoehe - h)));
+        }
+        std::string monate = app::ini_read("Main", "Month");
+        if (!monate.empty() && monate.back() != ',') monate += ',';
+        a.monatsnamen = monate + app::monatsnamen_standard;
+        a.sprache = static_cast<int16_t>(app::ini_read_int("Main", "Lang3", -1));
+        if (a.sprache == -1) {
+            const int alt = app::ini_read_int("Main", "Lang", -1);
+            app::ini_write("Main", "Lang", std::nullopt);
+            if (alt != -1) {
+                a.sprache = static_cast<int16_t>(1 - alt);
+                app::ini_write("Main", "Lang3", platform::Str(a.sprache));
+            }
+        }
+
+        // Step 3: the language file, chosen by the user at the first start.
+        schritt(3);
+        if (a.sprache == -1) {
+            sellang_zeigen();
+            if (a.sprache < 0) a.sprache = 0;
+        } else {
+            app::res_txt(11);
+        }
+        sprach_menu_aktualisieren();
+        list_headers_setzen();
+
+        // Step 4: the recently used files get sample entries at the first start.
+        schritt(4);
+        const char* const last[][2] = {{"Last_W0", "sample.wp|Waypoints"},
+                                       {"Last_T0", "sample.t|Track"},
+                                       {"Last_K0", "sample.cal|maps"}};
+        for (const auto& l : last)
+            if (app::ini_read("Main", l[0]).empty()) app::ini_write("Main", l[0], std::string(l[1]));
+
+        // Step 5: an instance already running.
+        schritt(5);
+        if (zweite_instanz && !zweite_instanz()) {
+            programm_ende();
+            return;
+        }
+        if (!zweite_instanz) {
+            if (!instanz_) instanz_ = std::make_unique<InstanceLink>();
+            if (instanz_->andere_laeuft()) {
+                const int antwort = platform::MsgBox(app::res_txt(990),
+                                                     platform::vbYesNo | platform::vbDefaultButton2,
+                                                     "PELmoro");
+                if (antwort != platform::vbYes) {
+                    try {
+                        instanz_->senden(a.command_line);
+                    } catch (...) {
+                    }
+                    programm_ende();
+                    return;
+                }
+                a.titel_zusatz = " 2";
+                setWindowTitle(QStringLiteral("PELmoro 2"));
+            } else {
+                instanz_->on_message = [this](const std::string& t) { DDE_1_Change(t); };
+                instanz_->empfangen_starten();
+            }
+        }
+
+        // Step 6: the help file (opened by topic number from the help menu).
+        schritt(6);
+        hilfe_datei = "pelmoro.chm";
+
+        // Step 7: the start-up picture (the disclaimer at the first start) and the lists.
+        schritt(7);
+        about_zeigen();
+        geo::posform_builtin_fill();
+        {
+            const QSignalBlocker still(posform);
+            posform->clear();
+            for (const std::string& f : g.posform_liste) posform->addItem(platform::to_qstring(f));
+            posform->setCurrentIndex(-1);
+        }
+        refp->clear();
+        refp->addItem(QStringLiteral(" "));
+        refp->setCurrentIndex(0);
+
+        // Step 8: the profiles.
+        schritt(8);
+        app::profil_liste_lesen();
+        menus_aktualisieren();
+
+        // Step 9: the active profile's settings (the first profile is made when there is none).
+        schritt(9);
+        app::flags__read();
+        menus_aktualisieren();
+
+        // Step 10: the port of older settings files goes into the profiles.
+        schritt(10);
+        app::port_in_profile(a.gps_port);
+
+        // Step 11: the serial port.
+        schritt(11);
+        if (a.gps_port != 0 && a.gps_port < 100) {
+            a.garmin_CommPort = a.gps_port;
+            const int buf = app::ini_read_int("Main", "Buf", -1);
+            if (buf > -1) {
+                in_buffer_size = buf;
+                platform::MsgBox("InBufferSize = " + std::to_string(buf), platform::vbExclamation);
+            }
+        }
+
+        // Step 12: the list's time zone and the datum file.
+        schritt(12);
+        a.zeitzone_liste = a.zeitzone_heim;
+        Zeit_LS->setText(platform::to_qstring(app::res_txt(1370, a.zeitzone_liste)));
+        model::save_state().form1_Zeit_LS = app::res_txt(1370, a.zeitzone_liste);
+        schritt(13);
+        if (!geo::datum_datei_lesen()) {
+            programm_ende();
+            return;
+        }
+        schritt(15);
+        {
+            const QSignalBlocker still_d(Datum);
+            const QSignalBlocker still_p(posform);
+            Datum->clear();
+            for (const std::string& d : g.datum_liste) Datum->addItem(platform::to_qstring(d));
+            posform->clear();
+            for (const std::string& f : g.posform_liste) posform->addItem(platform::to_qstring(f));
+        }
+        Datum->setCurrentIndex(Datum->count() - 1);
+        g.datum = static_cast<int16_t>(Datum->currentIndex());
+        posform->setCurrentIndex(0);
+        g.posform = 0;
+        {
+            const std::string scale = app::ini_read("Main", "Scale");
+            a.massstab_vorgabe = scale.empty() ? 50000 : platform::CLng(platform::Val(scale));
+        }
+        auswahl_fuellen(sort);
+
+        // Step 16: the list options: sort order, position format and datum.
+        schritt(16);
+        std::string opt = app::ini_read("Main", "Opt");
+        if (!opt.empty()) {
+            const int16_t s = platform::CInt(platform::Val(app::get_token(opt, " ")));
+            const int16_t p = platform::CInt(platform::Val(app::get_token(opt, " ")));
+            const int16_t d = platform::CInt(platform::Val(opt));
+            if (s < sort->count()) sort->setCurrentIndex(s);
+            if (p < posform->count()) posform->setCurrentIndex(p);
+            if (d < Datum->count()) Datum->setCurrentIndex(d);
+        }
+
+        // Step 17: the design place of every control, for the resize handling.
+        schritt(17);
+        layout_merken();
+
+        // Step 18: the window's place and size, and the list's column widths.
+        schritt(18);
+        fenster_position_setzen();
+        spalten_setzen();
+        geladen_ = true;
+
+        // Step 19: the window is shown, then what the command line or the start option asks.
+        schritt(19);
+        show();
+        groesse_anwenden();
+        soll_groesse_ = QSize();
+        datei_oeffnen_nach_start();
+    } catch (const std::exception& e) {
+        platform::report_error(e, "Form_Load at " + std::to_string(schritt_));
+        show();
+    }
+}
+
+void Form1::fenster_position_setzen() {
+    std::string s = app::ini_read("Main", "pos_main");
+    if (s.empty()) return;
+    const Schirm sc = schirm(this);
+    const double breite = twips_from_px(this, frameGeometry().width());
+    const double hoehe = twips_from_px(this, frameGeometry().height());
+    double left = platform::Val(app::get_token(s, " "));
+    double top = platform::Val(app::get_token(s, " "));
+    if (left + breite > sc.breite) left = sc.breite - breite;
+    if (top + hoehe > sc.hoehe) top = sc.hoehe - hoehe;
+    if (left < 0) left = 0;
+    if (top < 0) top = 0;
+    // A place that lies on no screen that exists now comes back onto the primary screen.
+    const QPoint p(px_from_twips(this, left), px_from_twips(this, top));
+    if (!QGuiApplication::screenAt(p + QPoint(8, 8)))
+        if (QScreen* prim = QGuiApplication::primaryScreen()) {
+            left = twips_from_px(this, prim->availableGeometry().left());
+            top = twips_from_px(this, prim->availableGeometry().top());
+        }
+    move(px_from_twips(this, left), px_from_twips(this, top));
+    const int16_t zustand = platform::CInt(platform::Val(app::get_token(s, ",")));
+    if (!s.empty()) {
+        const double h = platform::Val(app::get_token(s, " "));
+        const double b = platform::Val(app::get_token(s, " "));
+        if (h > 0 && b > 0) soll_groesse_ = QSize(px_from_twips(this, b), px_from_twips(this, h));
+    }
+    soll_maximiert_ = zustand == 2;
+    groesse_anwenden();
+}
+
+// The stored size is the outer size; the frame's share is taken off for the client area
+// (known only once the window has its frame, so this runs again after the window is shown).
+void Form1::groesse_anwenden() {
+    if (soll_groesse_.isValid()) {
+        const QSize rand = frameGeometry().size() - geometry().size();
+        resize(soll_groesse_ - rand);
+    }
+    if (soll_maximiert_ && isVisible()) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void Form1::spalten_setzen() {
+    std::string s = app::ini_read(app::state().profil, "col_main");
+    if (s.empty()) s = app::col_main_standard;
+    platform::ListView& lv = model::state().Waypl2;
+    for (int k = 1; k <= lv.column_count() && !platform::Trim(s).empty(); ++k)
+        lv.set_header_width(k, static_cast<float>(platform::Val(app::get_token(s, " "))));
+    Waypl2->apply_widths();
+}
+
+void Form1::datei_oeffnen_nach_start() {
+    app::AppState& a = app::state();
+    const std::string cmd = platform::Replace(a.command_line, "\"", "");
+    if (endet_mit(cmd, ".t")) a.track_datei_offen = cmd;
+    std::string name;
+    if (a.profil_menus.progstart[0] || endet_mit(cmd, ".wp") || endet_mit(cmd, ".gpx") ||
+        endet_mit(cmd, ".txt")) {
+        name = cmd;
+        datei_per_name_oeffnen(name, true);
+    } else if (a.profil_menus.progstart[1]) {
+        std::string last = app::ini_read("Main", "Last_W0");
+        name = app::get_token(last, "|");
+        datei_per_name_oeffnen(name, true);
+    } else {
+        datei_per_name_oeffnen(name, false);
+    }
+    if (app::get_token_n(app::ini_read("Main", "pos_mapc"), " ", 3) == "-1") zeich_akt_Click();
+}
+
+// --- Hand-over ---
+
+void Form1::datei_per_name_oeffnen(std::string& name, bool fragen) {
+    app::AppState& a = app::state();
+    if (!name.empty() && name[0] == '"') {
+        const size_t zu = name.find('"', 1);
+        name = zu == std::string::npos ? name.substr(1) : name.substr(1, zu - 1);
+    }
+    if (name != app::res_rebuild_word && !name.empty() && !keine_normale_datei(name)) {
+        // A bare name is taken as a file in the folder of the last file of its kind.
+        const auto ergaenzen = [&name](const char* key) {
+            if (name.find('/') != std::string::npos) return;
+            std::string last = app::ini_read("Main", key);
+            name = app::file_dir(app::get_token(last, "|")) + "/" + name;
+            if (name.rfind("//", 0) == 0) name.erase(0, 1);
+        };
+        if (endet_mit(name, ".txt") || endet_mit(name, ".gpx") || endet_mit(name, ".wp")) {
+            ergaenzen("Last_W0");
+            a.wayp_datei_offen = name + "|";
+        } else if (endet_mit(name, ".t")) {
+            ergaenzen("Last_T0");
+            a.track_datei_offen = name;
+        }
+    }
+    if (!a.wayp_datei_offen.empty() || fragen) Wayp_Datei_lesen_Click();
+    if (!a.track_datei_offen.empty()) zeich_akt_Click();
+}
+
+void Form1::DDE_1_Change(const std::string& text) {
+    try {
+        if (isMinimized()) showNormal();
+        raise();
+        activateWindow();
+        std::string name = text;
+        datei_per_name_oeffnen(name, false);
+    } catch (...) {
+    }
+}
+
+void Form1::Form_Activate() {
+    if (aktiv_flag_) return;
+    aktiv_flag_ = true;
+    try {
+        if (!app::state().wayp_datei_offen.empty()) Wayp_Datei_lesen_Click();
+    } catch (const std::exception& e) {
+        platform::report_error(e, "Form_Activate");
+    }
+    aktiv_flag_ = false;
+}
+
+void Form1::datei_drop(const std::vector<std::string>& dateien) {
+    app::AppState& a = app::state();
+    raise();
+    activateWindow();
+    if (dateien.empty()) return;
+    const std::string& f = dateien.front();
+    if (endet_mit(f, ".wp")) a.wayp_datei_offen = f;
+    else if (endet_mit(f, ".t")) a.track_datei_offen = f;
+    else if (endet_mit(f, ".gpx")) a.wayp_datei_offen = f + "|";
+    try {
+        if (!a.wayp_datei_offen.empty()) Wayp_Datei_lesen_Click();
+        if (!a.track_datei_offen.empty()) zeich_akt_Click();
+    } catch (...) {
+    }
+}
+
+// --- Shutdown ---
+
+void Form1::closeEvent(QCloseEvent* e) {
+    if (beendet_) {
+        e->accept();
+        return;
+    }
+    if (!Form_QueryUnload()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+void Form1::Ende_Click() { close(); }
+
+bool Form1::Form_QueryUnload() {
+    app::AppState& a = app::state();
+    model::ModelState& m = model::state();
+    // The waypoint list and the track may be saved first; Cancel or a failed save keeps
+    // the program running.
+    if (m.wayp_max >= 0 && m.wayp_geaendert) {
+        const int r = platform::MsgBox(app::res_txt(1030, app::file_name(m.wayp_datei)),
+                                       platform::vbYesNoCancel | platform::vbExclamation,
+                                       app::res_txt(1040));
+        if (r == platform::vbYes) {
+            if (!wayp_speichern()) {
+                platform::MsgBox(app::res_txt(1050), platform::vbCritical);
+                return false;
+            }
+        } else if (r != platform::vbNo) {
+            return false;
+        }
+    }
+    if (model::standin().trackp_max >= 0 && model::save_state().track_geaendert) {
+        const int r = platform::MsgBox(app::res_txt(1060, app::file_name(a.track_datei)),
+                                       platform::vbYesNoCancel | platform::vbExclamation,
+                                       app::res_txt(1040));
+        if (r == platform::vbYes) {
+            if (!track_speichern()) {
+                platform::MsgBox(app::res_txt(1070), platform::vbCritical);
+                return false;
+            }
+        } else if (r != platform::vbNo) {
+            return false;
+        }
+    }
+
+    platform::set_current_folder(start_ordner.empty() ? platform::current_folder() : start_ordner);
+    // After a start-up that ended early the window shows no restored layout: the stored
+    // one is kept then.
+    if (geladen_) layout_schreiben();
+
+    while (!drucker_prop_liste.empty()) {
+        const std::string drucker = app::get_token(drucker_prop_liste, "\t");
+        if (drucker.empty()) continue;
+        if (platform::MsgBox(app::res_txt(3818, drucker), platform::vbYesNo | platform::vbQuestion) ==
+            platform::vbYes)
+            drucker_eigenschaften(drucker);
+    }
+
+    app::job_starten("CLE");
+    beendet_ = true;
+    programm_ende();
+    return true;
+}
+
+void Form1::layout_schreiben() {
+    app::AppState& a = app::state();
+    const int sort_i = sort->currentIndex();
+    const int s = (sort_i == 6 || sort_i == 11 || sort_i == 12) ? 0 : sort_i;
+    app::ini_write("Main", "Opt",
+                   platform::Str(s) + platform::Str(posform->currentIndex()) +
+                       platform::Str(Datum->currentIndex()));
+    if (a.zeich_offen) app::flags_zeich_write();
+
+    // The main window: the normal place and size with the state before (minimised counts
+    // as normal).
+    const int zustand = isMaximized() ? 2 : 0;
+    QRect normal = frameGeometry();
+    if (isMaximized() || isMinimized()) {
+        const QRect n = normalGeometry();
+        const QSize rand = frameGeometry().size() - geometry().size();
+        const QPoint versatz = geometry().topLeft() - frameGeometry().topLeft();
+        if (n.isValid()) normal = QRect(n.topLeft() - versatz, n.size() + rand);
+    }
+    app::ini_write("Main", "pos_main",
+                   z1(twips_from_px(this, normal.left())) + " " + z1(twips_from_px(this, normal.top())) +
+                       " " + std::to_string(zustand) + "," + z1(twips_from_px(this, normal.height())) +
+                       " " + z1(twips_from_px(this, normal.width())));
+    app::ini_write("Main", "scale", platform::Str(a.massstab_vorgabe));
+    std::string col;
+    const platform::ListView& lv = model::state().Waypl2;
+    for (int k = 1; k <= lv.column_count(); ++k) col += z1(lv.header(k).width) + " ";
+    app::ini_write(a.profil, "col_main", col);
+}
+
+} // namespace ui
