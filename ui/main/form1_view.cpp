@@ -216,9 +216,9 @@ void posform_Click() {
                 if (g.datum_liste[d] != vorgabe) continue;
                 if (g.datum != static_cast<int16_t>(d)) {
                     g.datum = static_cast<int16_t>(d);
+                    datum_neu = true;
                     Datum_Click();
                 }
-                datum_neu = true;
             }
         }
 

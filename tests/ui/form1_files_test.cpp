@@ -1,0 +1,659 @@
+// The main window's file and receiver commands: opening one, several, a "*" pattern and a
+// handed-over waypoint file (replace and append), saving, the batch conversion to GPX, the
+// receiver, fill-row and drawing starters.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/file_dialog.h"
+#include "app/finbox.h"
+#include "app/helpers.h"
+#include "app/ini.h"
+#include "app/jobs.h"
+#include "app/link_standin.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "formats/jobs.h"
+#include "model/import_fixture.h"
+#include "model/save_commands.h"
+#include "model/standins.h"
+#include "model/waypoints.h"
+#include "platform/boxes.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "support/temp_dir.h"
+#include "ui/main/form1_files.h"
+#include "ui/main/op.h"
+#include "ui/main/selfil.h"
+
+namespace {
+
+using platform::vbCancel;
+using platform::vbNo;
+using platform::vbOK;
+using platform::vbYes;
+
+constexpr const char* typ_wp = "PELmoro Waypoints *.wp";
+constexpr const char* typ_gpx = "GPX GPS *.gpx";
+
+// The file dialog as the user answers it; every call is recorded with what was preset.
+class ScriptedSelfil : public app::SelfilImpl {
+public:
+    struct Answer {
+        std::string path; // "" cancels
+        std::string filform;
+        std::string letters;
+    };
+    struct Call {
+        app::SelfilAuftrag auftrag;
+        std::string preset_path;
+        std::string preset_format;
+    };
+    std::deque<Answer>* answers = nullptr;
+    std::vector<Call>* calls = nullptr;
+
+    std::string show(const app::SelfilAuftrag& a) override {
+        calls->push_back({a, app::state().job_datei, model::state().wayp_format});
+        if (answers->empty() && a.quick) {
+            // A handed-over file is confirmed as it was preset, as the real dialog does.
+            app::state().selfil.filform = model::state().wayp_format == "GPS" ? typ_gpx : typ_wp;
+            return a.akt;
+        }
+        if (answers->empty()) {
+            ADD_FAILURE() << "file dialog shown unexpectedly: " << a.caption;
+            app::state().job_datei.clear();
+            return a.akt;
+        }
+        const Answer r = answers->front();
+        answers->pop_front();
+        app::state().job_datei = r.path;
+        if (r.path.empty()) return a.akt;
+        app::state().selfil.filform = r.filform;
+        return r.letters.empty() ? a.akt : r.letters;
+    }
+};
+
+class Form1FilesTest : public modeltest::ImportTest {
+protected:
+    void SetUp() override {
+        ImportTest::SetUp();
+        model::reset_save_state();
+        formats::reset_state();
+        ui::reset_form1_befehle();
+        app::state().ini_datei = dir.file("pelmoro.ini");
+        app::state().zeitzone_heim = "+0";
+        old_wo = app::register_job("W_O", [](const std::string&) { formats::D_W_Lesen("WR"); });
+        old_wc = app::register_job("W_C", [](const std::string& p) { formats::D_W_Schreiben(p, false); });
+        old_cle = app::register_job("CLE", ui::job_CLE);
+        auto impl = std::make_unique<ScriptedSelfil>();
+        impl->answers = &dialog;
+        impl->calls = &calls;
+        previous_selfil = app::set_selfil_impl(std::move(impl));
+    }
+    void TearDown() override {
+        app::set_selfil_impl(std::move(previous_selfil));
+        app::register_job("W_O", old_wo);
+        app::register_job("W_C", old_wc);
+        app::register_job("CLE", old_cle);
+        ui::reset_form1_befehle();
+        formats::reset_state();
+        model::reset_save_state();
+        ImportTest::TearDown();
+    }
+
+    // Writes an own waypoint file with the named waypoints through the writer, and leaves
+    // the list empty again.
+    std::string wp_file(const std::string& name, const std::vector<std::string>& names) {
+        model::reset_state();
+        model::reset_import_batch();
+        model::standin().form1.sort = 0;
+        // Every waypoint of every file at a place of its own.
+        for (const std::string& n : names) imp(io(n, "c " + n, lat_naechster += 0.01, 8.5), -1);
+        imp(io(""), 1);
+        model::state().wayp_format = "Waypoints";
+        const std::string path = dir.file(name);
+        app::state().job_datei = path;
+        EXPECT_TRUE(app::job_starten("W_CWR"));
+        model::reset_state();
+        model::reset_import_batch();
+        model::standin().form1.sort = 0;
+        app::state().job_datei.clear();
+        return path;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> r;
+        for (int32_t i = 0; i <= model::state().wayp_max; ++i) r.push_back(model::state().wayp[i].name);
+        return r;
+    }
+    static bool gpx_there() {
+        const formats::FormatEintrag* e = formats::format_eintrag("GPS");
+        return e && e->lesen && e->schreiben;
+    }
+    const std::string& filnam() const { return model::save_state().form1_filnam; }
+    std::string op2_anz() const { return app::job_windows().op2_anz_text(); }
+
+    testsupport::TempDir dir;
+    double lat_naechster = 47;
+    std::deque<ScriptedSelfil::Answer> dialog;
+    std::vector<ScriptedSelfil::Call> calls;
+    std::unique_ptr<app::SelfilImpl> previous_selfil;
+    app::JobFn old_wo, old_wc, old_cle;
+};
+
+TEST_F(Form1FilesTest, OpenReplacesAnEmptyListAndAsksBeforeAppendingOrReplacing) {
+    const std::string a = wp_file("a.wp", {"ALPHA", "BETA"});
+    const std::string b = wp_file("b.wp", {"GAMMA"});
+
+    // An empty list: no question; the file becomes the list's file.
+    dialog.push_back({a, typ_wp});
+    ui::Wayp_Datei_lesen_Click();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].auftrag.akt, "W_O");
+    EXPECT_EQ(calls[0].auftrag.caption, app::res_txt(1300));
+    EXPECT_FALSE(calls[0].auftrag.quick);
+    EXPECT_EQ(names(), (std::vector<std::string>{"ALPHA", "BETA"}));
+    EXPECT_EQ(model::state().wayp_datei, a);
+    EXPECT_EQ(model::state().wayp_format, "Waypoints");
+    EXPECT_EQ(filnam(), "a.wp");
+    EXPECT_TRUE(boxes->asked.empty());
+
+    // Yes appends: the list has no file of its own any more.
+    dialog.push_back({b, typ_wp});
+    boxes->answer(vbYes);
+    ui::Wayp_Datei_lesen_Click();
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(1290, "b.wp " + app::res_txt(260)));
+    EXPECT_EQ(boxes->asked[0].flags, platform::vbYesNoCancel | platform::vbQuestion | platform::vbDefaultButton2);
+    EXPECT_EQ(boxes->asked[0].title, app::res_txt(3430));
+    EXPECT_EQ(calls[1].preset_path, a); // the dialog starts at the list's file
+    EXPECT_EQ(names(), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
+    EXPECT_EQ(model::state().wayp_datei, dir.path() + "/");
+    EXPECT_EQ(filnam(), "");
+
+    // No replaces; Cancel leaves everything.
+    model::state().wayp_geaendert = false;
+    dialog.push_back({b, typ_wp});
+    boxes->answer(vbNo);
+    ui::Wayp_Datei_lesen_Click();
+    EXPECT_EQ(names(), (std::vector<std::string>{"GAMMA"}));
+    EXPECT_EQ(model::state().wayp_datei, b);
+    EXPECT_EQ(filnam(), "b.wp");
+
+    dialog.push_back({a, typ_wp});
+    boxes->answer(vbCancel);
+    ui::Wayp_Datei_lesen_Click();
+    EXPECT_EQ(names(), (std::vector<std::string>{"GAMMA"}));
+    EXPECT_EQ(model::state().wayp_datei, b);
+
+    // A cancelled dialog asks nothing more.
+    const size_t asked = boxes->asked.size();
+    dialog.push_back({"", typ_wp});
+    ui::Wayp_Datei_lesen_Click();
+    EXPECT_EQ(boxes->asked.size(), asked);
+    EXPECT_FALSE(ui::form1_befehle().lesen_laeuft);
+}
+
+TEST_F(Form1FilesTest, AChangedListIsOfferedForSavingFirst) {
+    const std::string a = wp_file("a.wp", {"ALPHA"});
+    imp(io("OLD"), -1);
+    imp(io(""), 1);
+    model::state().wayp_geaendert = true;
+    model::state().wayp_datei = "";
+
+    // Cancel ends the command before the dialog.
+    boxes->answer(vbCancel);
+    ui::Wayp_Datei_lesen_Click();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(boxes->asked[0].flags, platform::vbYesNoCancel | platform::vbExclamation);
+
+    // Yes with a save that fails (its dialog is cancelled): text 1050, the list stays.
+    boxes->answer(vbYes);
+    dialog.push_back({""});
+    boxes->answer(vbOK);
+    ui::Wayp_Datei_lesen_Click();
+    ASSERT_EQ(boxes->asked.size(), 3u);
+    EXPECT_EQ(boxes->asked[2].text, app::res_txt(1050));
+    EXPECT_EQ(calls.back().auftrag.akt, "W_C");
+    EXPECT_EQ(names(), (std::vector<std::string>{"OLD"}));
+    EXPECT_TRUE(model::state().wayp_geaendert);
+
+    // No drops the changes: the replace question follows and No replaces.
+    boxes->answer(vbNo);
+    dialog.push_back({a, typ_wp});
+    boxes->answer(vbNo);
+    ui::Wayp_Datei_lesen_Click();
+    EXPECT_EQ(names(), (std::vector<std::string>{"ALPHA"}));
+    EXPECT_FALSE(model::state().wayp_geaendert);
+}
+
+TEST_F(Form1FilesTest, SeveralFilesAndPatternsReplaceOnceThenAppend) {
+    wp_file("a.wp", {"A1", "A2"});
+    wp_file("b.WP", {"B1"});
+    wp_file("c.wp", {"C1"});
+    dir.write("notes.txt", "x");
+
+    struct Fall {
+        std::string chosen;                  // what the dialog hands back (after the folder)
+        std::vector<std::string> expected;   // the list afterwards
+        std::string anz;                     // op2's text
+    };
+    const std::vector<Fall> faelle = {
+        {"a.wp|b.WP|c.wp", {"A1", "A2", "B1", "C1"}, app::res_txt(2411, 3)},
+        {"*.wp", {"A1", "A2", "B1", "C1"}, app::res_txt(2411, 3)},
+        {"*.Wp", {"A1", "A2", "B1", "C1"}, app::res_txt(2411, 3)},
+        {"c*", {"C1"}, ""},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.chosen);
+        model::reset_state();
+        model::reset_import_batch();
+        model::standin().form1.sort = 0;
+        app::headless_job_windows().op2_anz.clear();
+        dialog.push_back({dir.path() + "/" + f.chosen, typ_wp});
+        ui::Wayp_Datei_lesen_Click();
+        EXPECT_EQ(names(), f.expected);
+        if (f.expected.size() > 1) {
+            // Appending leaves the list without a file of its own: a later save asks.
+            EXPECT_EQ(model::state().wayp_datei, dir.path() + "/");
+            EXPECT_EQ(filnam(), "");
+        } else {
+            EXPECT_EQ(model::state().wayp_datei, dir.file("c.wp"));
+        }
+        if (!f.anz.empty()) EXPECT_EQ(op2_anz(), f.anz);
+    }
+
+    // A long title is cut to 30 characters after several files.
+    model::reset_state();
+    model::standin().form1.sort = 0;
+    dialog.push_back({dir.path() + "/*.wp", typ_wp});
+    ui::Wayp_Datei_lesen_Click();
+    model::save_state().form1_wayp_titel = std::string(40, 'T');
+    model::state().wayp_geaendert = false;
+    dialog.push_back({dir.path() + "/a.wp|c.wp", typ_wp});
+    boxes->answer(vbYes);
+    ui::Wayp_Datei_lesen_Click();
+    EXPECT_EQ(model::save_state().form1_wayp_titel, std::string(30, 'T') + "...");
+}
+
+TEST_F(Form1FilesTest, APatternWithoutMatchLeavesTheListAsItWas) {
+    const std::string a = wp_file("a.wp", {"ALPHA"});
+    dialog.push_back({a, typ_wp});
+    ui::Wayp_Datei_lesen_Click();
+    dialog.push_back({dir.path() + "/*.xyz", typ_wp});
+    boxes->answer(vbNo); // replace
+    ui::Wayp_Datei_lesen_Click();
+    EXPECT_EQ(names(), (std::vector<std::string>{"ALPHA"}));
+    EXPECT_EQ(model::state().wayp_datei, a);
+    EXPECT_EQ(filnam(), "a.wp");
+}
+
+TEST_F(Form1FilesTest, AnAbortStopsBeforeTheNextFile) {
+    wp_file("a.wp", {"A1"});
+    wp_file("b.wp", {"B1"});
+    const app::JobFn lesen = app::register_job("W_O", [](const std::string&) {
+        formats::D_W_Lesen("WR");
+        app::jobs().job_abbruch = 1;
+    });
+    dialog.push_back({dir.path() + "/a.wp|b.wp", typ_wp});
+    ui::Wayp_Datei_lesen_Click();
+    app::register_job("W_O", lesen);
+    EXPECT_EQ(names(), (std::vector<std::string>{"A1"}));
+}
+
+TEST_F(Form1FilesTest, AHandedOverFileIsConfirmedWithoutTheUserInItsFormat) {
+    struct Fall {
+        std::string name;
+        std::string format;
+    };
+    for (const Fall& f : {Fall{"LIST.GPX", "GPS"}, Fall{"x.wp", ""}, Fall{"t.TXT", "PELmoro"}}) {
+        SCOPED_TRACE(f.name);
+        calls.clear();
+        app::state().wayp_datei_offen = "|" + dir.file(f.name);
+        model::state().wayp_format = "Mapsource";
+        dialog.push_back({""}); // stop after the dialog: only what it was given matters here
+        ui::Wayp_Datei_lesen_Click();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_TRUE(calls[0].auftrag.quick);
+        EXPECT_EQ(calls[0].preset_path, dir.file(f.name));
+        EXPECT_EQ(calls[0].preset_format, f.format);
+    }
+
+    // The whole way through the program's own file dialog: nothing is asked of the user.
+    const std::string a = wp_file("handed.wp", {"HANDED"});
+    std::unique_ptr<app::SelfilImpl> scripted = app::set_selfil_impl(nullptr);
+    {
+        ui::SelfilScope real;
+        app::state().wayp_datei_offen = "|" + a;
+        ui::Wayp_Datei_lesen_Click();
+    }
+    app::set_selfil_impl(std::move(scripted));
+    EXPECT_EQ(names(), (std::vector<std::string>{"HANDED"}));
+    EXPECT_EQ(model::state().wayp_datei, a);
+    EXPECT_EQ(app::state().wayp_datei_offen, "");
+    EXPECT_TRUE(boxes->asked.empty());
+}
+
+TEST_F(Form1FilesTest, AHandedOverGpxFileIsRead) {
+    if (!gpx_there()) GTEST_SKIP() << "the GPX sections are not in this build yet";
+    const std::string src = std::string(PELMORO_TEST_DATA) + "/form1_two.gpx";
+    std::string data;
+    ASSERT_TRUE(platform::read_file(src, data));
+    const std::string path = dir.write("TWO.GPX", data);
+    std::unique_ptr<app::SelfilImpl> scripted = app::set_selfil_impl(nullptr);
+    {
+        ui::SelfilScope real;
+        app::state().wayp_datei_offen = "|" + path;
+        ui::Wayp_Datei_lesen_Click();
+    }
+    app::set_selfil_impl(std::move(scripted));
+    EXPECT_EQ(names(), (std::vector<std::string>{"HILL", "LAKE"}));
+    EXPECT_EQ(model::state().wayp_format, "GPS");
+}
+
+TEST_F(Form1FilesTest, ABusyOpenCommandReturnsAtOnce) {
+    ui::form1_befehle().lesen_laeuft = true;
+    ui::Wayp_Datei_lesen_Click();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(ui::form1_befehle().lesen_laeuft);
+}
+
+TEST_F(Form1FilesTest, SaveAsWritesTheOwnFileAndGpx) {
+    imp(io("SAVED", "kept", 47.5, 8.25), -1);
+    imp(io(""), 1);
+    model::state().wayp_geaendert = true;
+    const std::string wp = dir.file("saved.wp");
+    dialog.push_back({wp, typ_wp, "WR"});
+    ui::Wayp_Datei_Speich_Click(1);
+    EXPECT_TRUE(platform::file_exists(wp));
+    EXPECT_FALSE(model::state().wayp_geaendert);
+
+    if (gpx_there()) {
+        const std::string gpx = dir.file("saved.gpx");
+        dialog.push_back({gpx, typ_gpx, "WR"});
+        ui::Wayp_Datei_Speich_Click(1);
+        EXPECT_TRUE(platform::file_exists(gpx));
+    }
+
+    // Read back through the open command, replacing the list.
+    dialog.push_back({wp, typ_wp});
+    boxes->answer(vbNo);
+    ui::Wayp_Datei_lesen_Click();
+    ASSERT_EQ(names(), (std::vector<std::string>{"SAVED"}));
+    EXPECT_EQ(model::state().wayp[0].comment, "kept");
+}
+
+TEST_F(Form1FilesTest, BatchRefusesAFolderWithGpxFiles) {
+    dir.write("old.gpx", "<gpx/>");
+    wp_file("a.wp", {"A1"});
+    ui::form1_nachbarn().ordner_waehlen = [this](const std::string& ext, const std::string&, bool* uo) {
+        EXPECT_EQ(ext, ".wp");
+        *uo = false;
+        return dir.path();
+    };
+    boxes->answer(vbOK);
+    ui::batch_Click(0);
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(5825, 1));
+    EXPECT_EQ(boxes->asked[0].flags, platform::vbCritical);
+    EXPECT_EQ(model::state().wayp_max, -1);
+}
+
+TEST_F(Form1FilesTest, BatchStartsInTheLastFolderAndEndsWhenCancelled) {
+    platform::write_file_atomic(dir.file("pelmoro.ini"), "[Main]\r\nLast_W0=" + dir.file("x.wp") +
+                                                             "|Waypoints\r\nLast_T0=/no/such/dir/t.t|Track\r\n");
+    std::vector<std::string> starts;
+    ui::form1_nachbarn().ordner_waehlen = [&](const std::string&, const std::string& start, bool*) {
+        starts.push_back(start);
+        return std::string();
+    };
+    ui::batch_Click(0);
+    ui::batch_Click(1);
+    EXPECT_EQ(starts, (std::vector<std::string>{dir.path(), ""}));
+    EXPECT_TRUE(boxes->asked.empty());
+}
+
+TEST_F(Form1FilesTest, BatchConvertsEveryWaypointFileToGpxBesideIt) {
+    if (!gpx_there()) GTEST_SKIP() << "the GPX sections are not in this build yet";
+    wp_file("a.wp", {"A1", "A2"});
+    std::filesystem::create_directories(dir.file("sub"));
+    wp_file("sub/b.wp", {"B1"});
+    ui::form1_nachbarn().ordner_waehlen = [this](const std::string&, const std::string&, bool* uo) {
+        *uo = true;
+        return dir.path();
+    };
+    boxes->answer(vbOK);
+    ui::batch_Click(0);
+    EXPECT_TRUE(platform::file_exists(dir.file("a.gpx")));
+    EXPECT_TRUE(platform::file_exists(dir.file("sub/b.gpx")));
+    ASSERT_FALSE(boxes->asked.empty());
+    EXPECT_EQ(boxes->asked.back().text, app::res_txt(5826, 2));
+    EXPECT_FALSE(model::standin().konvert_aktiv);
+}
+
+TEST_F(Form1FilesTest, BatchOfTrackFilesGoesThroughTheDrawingPanel) {
+    dir.write("one.t", "x");
+    dir.write("two.t", "x");
+    ui::form1_nachbarn().ordner_waehlen = [this](const std::string& ext, const std::string&, bool* uo) {
+        EXPECT_EQ(ext, ".t");
+        *uo = false;
+        return dir.path();
+    };
+
+    // Without the drawing control panel nothing is converted, and the batch says so once.
+    boxes->answer(vbOK);
+    ui::batch_Click(1);
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(2356, "zeich_st"));
+    EXPECT_EQ(app::state().track_datei_offen, "");
+
+    // With a panel that reads the pending track, each track is saved as GPX beside its file.
+    std::vector<std::string> read, saved;
+    ui::form1_nachbarn().zeich_st_zeigen = [&] {
+        read.push_back(app::state().track_datei_offen);
+        model::standin().trackp_max = 0;
+    };
+    const app::JobFn tc = app::register_job("T_C", [&](const std::string&) {
+        saved.push_back(app::state().track_datei + " " + app::state().track_format);
+        app::jobs().akt = "OK";
+    });
+    boxes->asked.clear();
+    boxes->answer(vbOK);
+    ui::batch_Click(1);
+    app::register_job("T_C", tc);
+    EXPECT_EQ(read, (std::vector<std::string>{dir.file("one.t") + "|", dir.file("two.t") + "|"}));
+    EXPECT_EQ(saved, (std::vector<std::string>{dir.file("one.gpx") + " GPS", dir.file("two.gpx") + " GPS"}));
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(5826, 2));
+    EXPECT_EQ(app::state().track_datei_offen, "");
+}
+
+TEST_F(Form1FilesTest, ReceiverReadAsksToAppendOrReplace) {
+    imp(io("OLD"), -1);
+    imp(io(""), 1);
+    model::state().wayp_datei = dir.file("old.wp");
+    model::state().wayp_geaendert = false;
+    std::vector<std::string> jobs;
+    const app::JobFn wl = app::register_job("W_L", [&](const std::string&) { jobs.push_back("W_L"); });
+    boxes->answer(vbCancel);
+    ui::Wayp_Garmin_lesen_Click();
+    EXPECT_TRUE(jobs.empty());
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(1290, app::res_txt(1291, "GPS")));
+    EXPECT_EQ(boxes->asked[0].flags, platform::vbYesNoCancel | platform::vbQuestion);
+
+    boxes->answer(vbNo);
+    ui::Wayp_Garmin_lesen_Click();
+    app::register_job("W_L", wl);
+    EXPECT_EQ(jobs, (std::vector<std::string>{"W_L"}));
+    EXPECT_EQ(model::state().wayp_max, -1);
+    EXPECT_EQ(model::state().wayp_datei, "");
+}
+
+TEST_F(Form1FilesTest, SendingRoutesWithUnmarkedPointsWarnsExceptOverUsb) {
+    imp(io("P1", "", 47, 8), -1);
+    imp(io("P2", "", 47.1, 8), -1);
+    imp(io(""), 1);
+    model::state().Waypl2.set_selected(1, false);
+    model::state().Waypl2.set_selected(2, false);
+    model::state().Waypl2.set_selected(model::wp_lv_pos(0) + 1, true);
+    model::route_rec r;
+    r.keys = "P1$P2$";
+    model::state().route = {r};
+    model::state().route_max = 0;
+    app::state().gps_protokoll = 1;
+
+    int sent = 0;
+    const app::JobFn ws = app::register_job("W_S", [&](const std::string&) { ++sent; });
+    ui::form1_nachbarn().selwp_zeigen = [](const std::string& caption, ui::SelwpWahl& w) {
+        EXPECT_EQ(caption, app::res_txt(1340, "GPS"));
+        w.ausw_w = true;
+        w.ausw_wm = true;
+        w.ausw_r = true;
+        return true;
+    };
+    app::state().gps_port = 1;
+    boxes->answer(vbCancel);
+    ui::Wayp_Garmin_Speichern_Click();
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(3885));
+    EXPECT_EQ(sent, 0);
+
+    app::state().gps_port = 100;
+    ui::Wayp_Garmin_Speichern_Click();
+    EXPECT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(sent, 1);
+
+    // With every route point marked nothing is asked over a serial link either.
+    app::state().gps_port = 1;
+    model::state().Waypl2.set_selected(model::wp_lv_pos(1) + 1, true);
+    ui::Wayp_Garmin_Speichern_Click();
+    app::register_job("W_S", ws);
+    EXPECT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(sent, 2);
+}
+
+class ScriptedFinbox : public app::FinboxImpl {
+public:
+    std::deque<std::string>* answers = nullptr;
+    std::vector<app::FinboxFrage>* asked = nullptr;
+    std::string ask(const app::FinboxFrage& f) override {
+        asked->push_back(f);
+        if (answers->empty()) {
+            ADD_FAILURE() << "input box shown unexpectedly";
+            return "\t";
+        }
+        std::string a = answers->front();
+        answers->pop_front();
+        return a;
+    }
+};
+
+TEST_F(Form1FilesTest, FillRowNeedsExactlyOneOfSpacingAndCount) {
+    imp(io("A", "", 47, 8), -1);
+    imp(io("B", "", 47.01, 8), -1);
+    imp(io(""), 1);
+    for (long p = 1; p <= model::state().Waypl2.Count(); ++p) model::state().Waypl2.set_selected(p, true);
+
+    std::deque<std::string> answers = {"1.5\t3", "\t", "1,5\t0"};
+    std::vector<app::FinboxFrage> asked;
+    auto fb = std::make_unique<ScriptedFinbox>();
+    fb->answers = &answers;
+    fb->asked = &asked;
+    std::unique_ptr<app::FinboxImpl> prev = app::set_finbox_impl(std::move(fb));
+    std::vector<std::string> fil;
+    const app::JobFn old = app::register_job("FIL", [&](const std::string& p) { fil.push_back(p); });
+    int restored = 0;
+    ui::form1_nachbarn().markierung_wiederherstellen = [&] { ++restored; };
+
+    // Both given: a beep and the box again; then both empty ends.
+    ui::row_Click();
+    EXPECT_EQ(boxes->beeps, 2);
+    EXPECT_TRUE(fil.empty());
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].prompt, app::res_txt(477));
+    EXPECT_EQ(asked[0].note, app::res_txt(478, "km"));
+    EXPECT_EQ(asked[0].caption.rfind(app::res_txt(475) + " (1.11 km)", 0), 0u) << asked[0].caption;
+    EXPECT_EQ(asked[1].def1, "1.5"); // the last answer is offered again
+    EXPECT_EQ(asked[1].def2, "3");
+
+    // A spacing alone (a decimal comma counts as a point) starts the job.
+    ui::row_Click();
+    app::register_job("FIL", old);
+    app::set_finbox_impl(std::move(prev));
+    EXPECT_EQ(fil, (std::vector<std::string>{"1,5\t0"}));
+    EXPECT_EQ(restored, 1);
+}
+
+TEST_F(Form1FilesTest, PowerOffSendsTheCommandAndClosesTheLink) {
+    std::vector<std::string> sent;
+    ui::form1_nachbarn().garmin_comm = [&](int16_t id, const std::string& d, int16_t reply) {
+        sent.push_back(std::to_string(id) + ":" + std::to_string(static_cast<int>(d[0])) + ":" +
+                       std::to_string(reply));
+    };
+    bool unloaded = false;
+    ui::form1_nachbarn().form1_entladen = [&] { unloaded = true; };
+    const int closes = app::link_standin().schliessungen;
+    boxes->answer(vbNo);
+    ui::gar_off_Click();
+    EXPECT_EQ(sent, (std::vector<std::string>{"10:8:-2"}));
+    EXPECT_EQ(app::link_standin().schliessungen, closes + 1);
+    EXPECT_FALSE(unloaded);
+    boxes->answer(vbYes);
+    ui::gar_off_Click();
+    EXPECT_TRUE(unloaded);
+    EXPECT_EQ(boxes->asked[0].flags, platform::vbYesNo | platform::vbCritical);
+}
+
+TEST_F(Form1FilesTest, CommandsOfWindowsNotBuiltSayTheyAreNotAvailable) {
+    struct Fall {
+        void (*befehl)();
+        const char* was;
+    };
+    for (const Fall& f : {Fall{ui::routen_akt_Click, "Routen"}, Fall{ui::zeich_akt_Click, "zeich_st"},
+                          Fall{ui::suchen_Click, "such"}, Fall{ui::druck_Click, "selwp"},
+                          Fall{ui::gar_ident_Click, "Garmin_prop"}}) {
+        SCOPED_TRACE(f.was);
+        boxes->asked.clear();
+        boxes->answer(vbOK);
+        f.befehl();
+        ASSERT_EQ(boxes->asked.size(), 1u);
+        EXPECT_EQ(boxes->asked[0].text, app::res_txt(2356, f.was));
+    }
+    EXPECT_FALSE(model::state().routen_offen);
+    EXPECT_FALSE(app::state().zeich_offen);
+}
+
+TEST_F(Form1FilesTest, TheDrawingStarterSetsThePanelsStates) {
+    int shown = 0;
+    ui::form1_nachbarn().zeich_st_zeigen = [&] { ++shown; };
+    app::AppState& a = app::state();
+    // The first opening reads the drawing settings; the cases below come after it.
+    ui::zeich_akt_Click();
+    EXPECT_TRUE(a.zeich_offen);
+    struct Fall {
+        int16_t protokoll;
+        bool gar_off, akt_pos;
+    };
+    for (const Fall& f : {Fall{0, true, true}, Fall{-1, false, true}, Fall{3, false, false}}) {
+        SCOPED_TRACE(f.protokoll);
+        a.gps_protokoll = f.protokoll;
+        a.zeich_einst.zeich_st.quer_auto.value = 1;
+        a.zeich_einst.zeich_st.quer.value = 0;
+        ui::zeich_akt_Click();
+        EXPECT_EQ(a.profil_menus.gar_off_enabled, f.gar_off);
+        EXPECT_EQ(a.profil_menus.zeich_st_gar_off_enabled, f.gar_off);
+        EXPECT_EQ(a.profil_menus.zeich_st_akt_pos_enabled, f.akt_pos);
+        EXPECT_EQ(a.zeich_einst.zeich_st.quer.value, 2);
+    }
+    EXPECT_EQ(shown, 4);
+
+    // Reading the receiver's track goes through the same panel with the name "<g>".
+    ui::T_Garmin_Lesen_Click();
+    EXPECT_EQ(a.track_datei_offen, "<g>");
+    EXPECT_EQ(shown, 5);
+}
+
+} // namespace
