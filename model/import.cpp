@@ -378,10 +378,10 @@ void wayp_import(wayp_io_rec& rec, int16_t modus) {
         const std::string old_name = s.wayp.at(static_cast<size_t>(c)).name;
         store(c, rec);
         ix.changed(c);
-        // The old name or key is free again: count-ups may end earlier now.
+        // The old name or key is free again: count-ups may end there now.
         if (old_name != s.wayp.at(static_cast<size_t>(c)).name ||
             platform::UCase(old_key) != platform::UCase(wayp_key(c)))
-            resume_memo().clear();
+            resume_memo().freed(old_name);
         if (routes) routes_follow(old_key, c);
         platform::ListView& lv = s.Waypl2;
         long pos = lv.find_or_0(row_key(c));

@@ -48,8 +48,9 @@ void wayp_import(wayp_io_rec& rec, int16_t modus);
 // looks keys up there instead of scanning the list).
 bool import_tables_active();
 
-// While a batch is open: where count-ups of unique names ended, forgotten whenever a name or
-// key of the list becomes free again; nullptr outside a batch.
-std::unordered_map<std::string, std::string>* import_name_resume();
+class NameResume;
+// While a batch is open: the names count-ups of unique names found taken, each forgotten
+// when it becomes free again; nullptr outside a batch.
+NameResume* import_name_resume();
 
 } // namespace model

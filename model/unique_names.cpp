@@ -1,6 +1,8 @@
 #include "model/unique_names.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "app/names.h"
 #include "app/restxt.h"
@@ -101,48 +103,140 @@ constexpr size_t max_digits = 9;
 
 } // namespace
 
+namespace {
+
+// A name taken apart for the count-up: the trailing digit run (only its last nine digits)
+// starts at p, is run digits wide and reads number.
+struct NameNumber {
+    size_t p = 0;
+    size_t run = 0;
+    long long number = 0;
+};
+
+NameNumber name_number(const std::string& n) {
+    NameNumber r;
+    const size_t end = n.size();
+    size_t p = end;
+    while (p > 0 && n[p - 1] >= '0' && n[p - 1] <= '9') --p;
+    if (end - p > max_digits) p = end - max_digits;
+    r.p = p;
+    r.run = end - p;
+    for (size_t i = p; i < end; ++i) r.number = r.number * 10 + (n[i] - '0');
+    return r;
+}
+
+long long pow10(size_t k) {
+    long long v = 1;
+    while (k-- > 0) v *= 10;
+    return v;
+}
+
+std::string group_key(const std::string& stem, size_t width) {
+    return platform::UCase(stem) + '\x01' + std::to_string(width);
+}
+
+} // namespace
+
+bool NameResume::Runs::contains(long long x) const {
+    auto it = runs_.upper_bound(x);
+    if (it == runs_.begin()) return false;
+    --it;
+    return it->second >= x;
+}
+
+long long NameResume::Runs::run_end(long long x) const {
+    auto it = runs_.upper_bound(x);
+    if (it == runs_.begin()) return x;
+    --it;
+    return it->second >= x ? it->second : x;
+}
+
+void NameResume::Runs::add(long long x) {
+    if (contains(x)) return;
+    auto next = runs_.upper_bound(x);
+    long long first = x;
+    long long last = x;
+    if (next != runs_.begin()) {
+        auto prev = std::prev(next);
+        if (prev->second == x - 1) {
+            first = prev->first;
+            runs_.erase(prev);
+        }
+    }
+    if (next != runs_.end() && next->first == x + 1) {
+        last = next->second;
+        runs_.erase(next);
+    }
+    runs_[first] = last;
+}
+
+void NameResume::Runs::remove(long long x) {
+    auto it = runs_.upper_bound(x);
+    if (it == runs_.begin()) return;
+    --it;
+    const long long first = it->first;
+    const long long last = it->second;
+    if (last < x) return;
+    runs_.erase(it);
+    if (first < x) runs_[first] = x - 1;
+    if (x < last) runs_[x + 1] = last;
+}
+
+void NameResume::freed(const std::string& name) {
+    const NameNumber nn = name_number(name);
+    if (nn.run == 0) return; // names without a number are never noted
+    auto g = groups_.find(group_key(name.substr(0, nn.p), nn.run));
+    if (g == groups_.end()) return;
+    for (auto& [context, runs] : g->second) runs.remove(nn.number);
+}
+
+NameResume::Runs& NameResume::runs(const std::string& context, const std::string& stem,
+                                   size_t width) {
+    return groups_[group_key(stem, width)][context + '\x01' + stem];
+}
+
 bool name_eindeutig_mit(std::string& name, const std::function<bool(const std::string&)>& taken,
                         bool melden, NameResume* resume, const std::string& resume_prefix) {
     const std::string original = name;
     const int16_t limit = app::state().gps_name_len;
-    const std::string memo_prefix =
-        resume ? resume_prefix + '\x01' + std::to_string(limit) + '\x01' : std::string();
-    // The taken names passed on the way; a later count-up reaching one of them goes on where
-    // this one ended (the count-up from a name always runs through the same names).
-    std::vector<std::string> passed;
+    const std::string context =
+        resume ? resume_prefix + '\x01' + std::to_string(limit) : std::string();
     std::string n = name;
     for (long tries = 0; tries < max_tries; ++tries) {
-        if (resume) {
-            auto it = resume->find(memo_prefix + n);
-            if (it != resume->end() && it->second != n) {
-                passed.push_back(n);
-                n = it->second;
-                continue;
-            }
+        const NameNumber nn = name_number(n);
+        // Runs are kept only where counting up changes nothing but the number: the name has a
+        // number, loses no blank to trimming and is not cut to the receiver's length.
+        NameResume::Runs* runs = nullptr;
+        if (resume && nn.run > 0 && (nn.p == 0 || n[0] != ' ') &&
+            (limit <= 0 || static_cast<long>(n.size()) <= limit))
+            runs = &resume->runs(context, n.substr(0, nn.p), nn.run);
+        bool is_taken = runs && runs->contains(nn.number);
+        if (!is_taken) {
+            is_taken = taken(n);
+            if (is_taken && runs) runs->add(nn.number);
         }
-        if (!taken(n)) {
-            if (resume)
-                for (const std::string& v : passed) (*resume)[memo_prefix + v] = n;
+        if (!is_taken) {
             name = n;
             return true;
         }
-        if (resume) passed.push_back(n);
-        // The trailing digit run; only its last nine digits are the number.
-        size_t end = n.size();
-        size_t p = end;
-        while (p > 0 && n[p - 1] >= '0' && n[p - 1] <= '9') --p;
-        if (end - p > max_digits) p = end - max_digits;
-        size_t run = end - p;
-        long long number = 0;
-        for (size_t i = p; i < end; ++i) number = number * 10 + (n[i] - '0');
+        long long number = nn.number;
+        if (runs) {
+            // Skip the names after this one that are known to be taken, counting them as tries.
+            const long long last = std::min({runs->run_end(number), pow10(nn.run) - 1,
+                                             number + (max_tries - 1 - tries)});
+            if (last > number) {
+                tries += static_cast<long>(last - number);
+                number = last;
+            }
+        }
         std::string digits;
-        if (run == 0) {
+        if (nn.run == 0) {
             digits = "1";
         } else {
             digits = std::to_string(number + 1);
-            if (digits.size() < run) digits.insert(0, run - digits.size(), '0');
+            if (digits.size() < nn.run) digits.insert(0, nn.run - digits.size(), '0');
         }
-        n = platform::Trim(n.substr(0, p) + digits);
+        n = platform::Trim(n.substr(0, nn.p) + digits);
         if (limit > 0 && static_cast<long>(n.size()) > limit) {
             // Drop the character before the number; a name of digits only cannot shrink.
             size_t q = n.size() - digits.size();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,13 +108,41 @@ int16_t einfueg_frage(const wayp_rec& alt_wp, wayp_io_rec& neu_wp, int32_t modus
 bool name_eindeutig(std::string& name, const std::string& komm, int32_t ohne,
                     const std::string& liste);
 
-// Where a count-up from a name ended, by the name it started from (prefixed by the caller
-// with what its taken-test depends on). Valid only while no name that was taken becomes free.
-using NameResume = std::unordered_map<std::string, std::string>;
+// What count-ups of unique names found taken, kept between count-ups so that a later one
+// skips a run of names known to be taken instead of testing each of them again. A name
+// counts as its stem, the width of its trailing number and the number; runs of taken
+// numbers are kept per stem and width and per context (what the caller's taken-test
+// depends on). Valid only while every name noted stays taken: a name that may have become
+// free must be handed to freed().
+class NameResume {
+public:
+    // Taken numbers of one stem and width, as disjoint runs first -> last.
+    class Runs {
+    public:
+        bool contains(long long x) const;
+        void add(long long x);
+        void remove(long long x);
+        // Last number of the run holding x (x itself when no run holds it).
+        long long run_end(long long x) const;
+
+    private:
+        std::map<long long, long long> runs_;
+    };
+
+    void clear() { groups_.clear(); }
+    // The name, or a key with it in any letter case, may be free again.
+    void freed(const std::string& name);
+    // The runs of a stem and width in a context.
+    Runs& runs(const std::string& context, const std::string& stem, size_t width);
+
+private:
+    // Upper-cased stem and width -> context and exact stem -> runs.
+    std::unordered_map<std::string, std::unordered_map<std::string, Runs>> groups_;
+};
 
 // The same with the taken-test given: taken(name) is true when the name is not free.
-// Shows nothing when melden is false. With resume, a count-up that reaches a name an earlier
-// count-up passed goes on where that one ended, since every name on the way is still taken.
+// Shows nothing when melden is false. With resume, the names an earlier count-up in the same
+// context found taken are not tested again; the result is the same as without it.
 bool name_eindeutig_mit(std::string& name, const std::function<bool(const std::string&)>& taken,
                         bool melden, NameResume* resume = nullptr,
                         const std::string& resume_prefix = std::string());

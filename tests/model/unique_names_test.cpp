@@ -3,6 +3,10 @@
 #include "app/restxt.h"
 #include "import_fixture.h"
 #include "platform/boxes.h"
+#include "platform/text.h"
+
+#include <iterator>
+#include <set>
 
 using modeltest::ImportTest;
 using modeltest::semi;
@@ -84,6 +88,79 @@ TEST_F(UniqueNames, RefusesWhenEveryNumberIsTaken) {
     std::string name = "A";
     EXPECT_FALSE(model::name_eindeutig(name, "", -1, ""));
     EXPECT_EQ(boxes->asked.size(), 1u);
+}
+
+// Count-ups that note what they found taken give exactly the names of the plain count-up,
+// through runs of taken names, zero-padded numbers that grow a digit, the nine-digit cap, a
+// name cut to the receiver's length, letter case, and names that become free again.
+TEST_F(UniqueNames, NotedCountUpsGiveTheNamesOfThePlainOne) {
+    struct Pattern {
+        int16_t limit;
+        std::vector<std::string> starts;
+    };
+    const Pattern patterns[] = {
+        {10, {"W1", "W09", "w5", "W", "A 7", " LEAD3", "N0998", "W12"}},
+        {6, {"ABCDE9", "ABC1", "XY99", "Q"}},
+        {20, {"X999999990", "1234567890123", "T0000000097"}},
+        {3, {"A9", "99", "B1"}},
+        {0, {"Z8", "Z"}},
+    };
+    for (const Pattern& pat : patterns) {
+        app::state().gps_name_len = pat.limit;
+        std::set<std::string> taken_upper;
+        for (int i = 0; i < 300; ++i) {
+            for (const char* stem : {"W", "N0", "ABC", "XY", "A", "T00000000", "B", "Z"}) {
+                taken_upper.insert(platform::UCase(stem + std::to_string(i)));
+            }
+        }
+        taken_upper.insert("X999999990");
+        taken_upper.insert("1234567890123");
+        // Context 1 takes the set; context 2 also every name ending in 7.
+        auto taken_in = [&](int context) {
+            return [&taken_upper, context](const std::string& n) {
+                if (taken_upper.count(platform::UCase(n))) return true;
+                return context == 2 && !n.empty() && n.back() == '7';
+            };
+        };
+        model::NameResume resume;
+        std::vector<std::string> found;
+        unsigned seed = 777;
+        auto next = [&seed](unsigned n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % n;
+        };
+        for (int step = 0; step < 400; ++step) {
+            const std::string& start = pat.starts[next(static_cast<unsigned>(pat.starts.size()))];
+            const int context = 1 + static_cast<int>(next(2));
+            std::string plain = start;
+            const bool plain_ok = model::name_eindeutig_mit(plain, taken_in(context), false);
+            std::string noted = start;
+            const bool noted_ok = model::name_eindeutig_mit(noted, taken_in(context), false,
+                                                            &resume, "C" + std::to_string(context));
+            ASSERT_EQ(noted_ok, plain_ok) << start << " limit " << pat.limit << " step " << step;
+            ASSERT_EQ(noted, plain) << start << " limit " << pat.limit << " step " << step;
+            if (plain_ok) {
+                taken_upper.insert(platform::UCase(plain));
+                found.push_back(plain);
+            }
+            if (step % 3 == 0 && !taken_upper.empty()) {
+                // A taken name becomes free again: now and then one that a count-up gave (in
+                // other letters), else any.
+                std::string freed;
+                if (step % 2 == 0 && !found.empty()) {
+                    const size_t k = next(static_cast<unsigned>(found.size()));
+                    freed = platform::LCase(found[k]);
+                    found.erase(found.begin() + static_cast<long>(k));
+                } else {
+                    auto it = taken_upper.begin();
+                    std::advance(it, next(static_cast<unsigned>(taken_upper.size())));
+                    freed = *it;
+                }
+                taken_upper.erase(platform::UCase(freed));
+                resume.freed(freed);
+            }
+        }
+    }
 }
 
 // --- The duplicate question ---
