@@ -91,28 +91,6 @@ void platzieren(QWidget* w, const Rechteck& r) {
 
 int twips(const QWidget* w, int px) { return static_cast<int>(std::lround(twips_from_px(w, px))); }
 
-// Classic key codes of the keys the window's handlers test.
-int key_code(const QKeyEvent* e) {
-    const int k = e->key();
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 65 + (k - Qt::Key_A);
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Insert: return 45;
-    default: return 0;
-    }
-}
-
-// The modifier state as a bit set: 1 Shift, 2 Ctrl, 4 Alt.
-int shift_state(Qt::KeyboardModifiers m) {
-    int s = 0;
-    if (m & Qt::ShiftModifier) s |= 1;
-    if (m & Qt::ControlModifier) s |= 2;
-    if (m & Qt::AltModifier) s |= 4;
-    return s;
-}
-
 QAction* eintrag(QMenu* m, const char* name, const QString& caption, const std::string& tag,
                  const std::function<void()>& fn) {
     QAction* a = m->addAction(caption);
@@ -130,12 +108,6 @@ QMenu* untermenu(QMenu* m, const char* name, const QString& caption, const std::
 }
 
 void in_array(QAction* a, int index) { a->setProperty(index_property, index); }
-
-bool endet_mit(const std::string& name, const char* ext) {
-    const std::string n = platform::LCase(name);
-    const std::string e = ext;
-    return n.size() >= e.size() && n.compare(n.size() - e.size(), e.size(), e) == 0;
-}
 
 } // namespace
 
@@ -657,7 +629,7 @@ void Form1::changeEvent(QEvent* e) {
 // --- Keys and mouse ---
 
 void Form1::keyReleaseEvent(QKeyEvent* e) {
-    Form_KeyUp(key_code(e), shift_state(e->modifiers()));
+    Form_KeyUp(form1_key_code(e->key()), form1_shift_state(e->modifiers()));
     QMainWindow::keyReleaseEvent(e);
 }
 
@@ -881,7 +853,7 @@ std::vector<std::string> lokale_dateien(const QMimeData* d) {
 bool Form1::datei_drag_ok(const std::vector<std::string>& dateien) const {
     if (foto_aktiv || dateien.empty()) return false;
     const std::string& f = dateien.front();
-    return endet_mit(f, ".gpx") || endet_mit(f, ".t") || endet_mit(f, ".wp");
+    return form1_endung(f, ".gpx") || form1_endung(f, ".t") || form1_endung(f, ".wp");
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* e) {

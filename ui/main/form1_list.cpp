@@ -98,16 +98,17 @@ void Waypl2View::widths_to_headers() {
     }
 }
 
-namespace {
-int shift_bits(Qt::KeyboardModifiers m) {
+int form1_shift_state(Qt::KeyboardModifiers m) {
     int s = 0;
     if (m & Qt::ShiftModifier) s |= 1;
     if (m & Qt::ControlModifier) s |= 2;
     if (m & Qt::AltModifier) s |= 4;
     return s;
 }
-int code_von(int k) {
+
+int form1_key_code(int k) {
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return 65 + (k - Qt::Key_A);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
     switch (k) {
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Delete: return 46;
@@ -115,11 +116,16 @@ int code_von(int k) {
     default: return 0;
     }
 }
-} // namespace
+
+bool form1_endung(const std::string& name, const char* ext) {
+    const std::string n = platform::LCase(name);
+    const std::string e = ext;
+    return n.size() >= e.size() && n.compare(n.size() - e.size(), e.size(), e) == 0;
+}
 
 void Waypl2View::keyReleaseEvent(QKeyEvent* e) {
     if (state() != QAbstractItemView::EditingState && !e->isAutoRepeat())
-        form_->Waypl2_KeyUp(code_von(e->key()), shift_bits(e->modifiers()));
+        form_->Waypl2_KeyUp(form1_key_code(e->key()), form1_shift_state(e->modifiers()));
     QTableView::keyReleaseEvent(e);
 }
 

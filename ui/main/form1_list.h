@@ -5,11 +5,20 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <string>
+
 #include "ui/main/listview_model.h"
 
 namespace ui {
 
 class Form1;
+
+// Classic key codes of the keys the window's handlers test (letters, F1 .. F12, Backspace,
+// Delete, Insert; 0 for the others) and the modifier state as bits: 1 Shift, 2 Ctrl, 4 Alt.
+int form1_key_code(int qt_key);
+int form1_shift_state(Qt::KeyboardModifiers m);
+// The name ends in the extension, letter case ignored.
+bool form1_endung(const std::string& name, const char* ext);
 
 class Waypl2Model : public ListViewModel {
     Q_OBJECT

@@ -19,6 +19,7 @@
 #include "app/state.h"
 #include "geo/datum.h"
 #include "geo/state.h"
+#include "model/list_rows.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
 #include "model/waypoints.h"
@@ -38,12 +39,6 @@ namespace ui {
 void ini_aktualisieren(const std::string& name);
 
 namespace {
-
-bool endet_mit(const std::string& name, const char* ext) {
-    const std::string n = platform::LCase(name);
-    const std::string e = ext;
-    return n.size() >= e.size() && n.compare(n.size() - e.size(), e.size(), e) == 0;
-}
 
 // The whole virtual screen in twips (left, top, right, bottom).
 struct Schirm {
@@ -106,6 +101,9 @@ void Form1::Form_Load() {
         m.wayp_akt = -1;
         m.route_max = -1;
         model::standin().trackp_max = -1;
+        // The profile reader recomputes the list's distances and translates every window.
+        a.forms_sprache = [] { forms_sprache(); };
+        a.wp_dist_update = [] { model::wp_dist_update(); };
         ini_aktualisieren("Datum");
         ini_aktualisieren("symbol_2");
         ini_aktualisieren("symbol_3");
@@ -341,10 +339,10 @@ void Form1::spalten_setzen() {
 void Form1::datei_oeffnen_nach_start() {
     app::AppState& a = app::state();
     const std::string cmd = platform::Replace(a.command_line, "\"", "");
-    if (endet_mit(cmd, ".t")) a.track_datei_offen = cmd;
+    if (form1_endung(cmd, ".t")) a.track_datei_offen = cmd;
     std::string name;
-    if (a.profil_menus.progstart[0] || endet_mit(cmd, ".wp") || endet_mit(cmd, ".gpx") ||
-        endet_mit(cmd, ".txt")) {
+    if (a.profil_menus.progstart[0] || form1_endung(cmd, ".wp") || form1_endung(cmd, ".gpx") ||
+        form1_endung(cmd, ".txt")) {
         name = cmd;
         datei_per_name_oeffnen(name, true);
     } else if (a.profil_menus.progstart[1]) {
@@ -373,10 +371,10 @@ void Form1::datei_per_name_oeffnen(std::string& name, bool fragen) {
             name = app::file_dir(app::get_token(last, "|")) + "/" + name;
             if (name.rfind("//", 0) == 0) name.erase(0, 1);
         };
-        if (endet_mit(name, ".txt") || endet_mit(name, ".gpx") || endet_mit(name, ".wp")) {
+        if (form1_endung(name, ".txt") || form1_endung(name, ".gpx") || form1_endung(name, ".wp")) {
             ergaenzen("Last_W0");
             a.wayp_datei_offen = name + "|";
-        } else if (endet_mit(name, ".t")) {
+        } else if (form1_endung(name, ".t")) {
             ergaenzen("Last_T0");
             a.track_datei_offen = name;
         }
@@ -413,9 +411,9 @@ void Form1::datei_drop(const std::vector<std::string>& dateien) {
     activateWindow();
     if (dateien.empty()) return;
     const std::string& f = dateien.front();
-    if (endet_mit(f, ".wp")) a.wayp_datei_offen = f;
-    else if (endet_mit(f, ".t")) a.track_datei_offen = f;
-    else if (endet_mit(f, ".gpx")) a.wayp_datei_offen = f + "|";
+    if (form1_endung(f, ".wp")) a.wayp_datei_offen = f;
+    else if (form1_endung(f, ".t")) a.track_datei_offen = f;
+    else if (form1_endung(f, ".gpx")) a.wayp_datei_offen = f + "|";
     try {
         if (!a.wayp_datei_offen.empty()) Wayp_Datei_lesen_Click();
         if (!a.track_datei_offen.empty()) zeich_akt_Click();
