@@ -40,6 +40,8 @@ void when_shown(std::function<void(ui::einfueg_q*)> f) {
             when_shown(f);
             return;
         }
+        // Offscreen windows get the keyboard focus only once they are the active window.
+        QApplication::setActiveWindow(w);
         f(w);
     });
 }
@@ -245,7 +247,7 @@ TEST_F(EinfuegQ, ATooLongNameContinuesInTheComment) {
         w->wp_sel[2]->setChecked(true);
         w->nam->setFocus();
         w->nam->selectAll();
-        ASSERT_EQ(QApplication::focusWidget(), w->nam);
+        EXPECT_EQ(QApplication::focusWidget(), w->nam);
         type(nullptr, "ABCDEFGH");
         EXPECT_EQ(QApplication::focusWidget(), w->kom);
         EXPECT_EQ(txt(w->nam), "ABCDEF");
