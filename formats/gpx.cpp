@@ -358,8 +358,9 @@ std::string UTF8_encode(const std::string& s) {
         } else if (b < 32 && ch != '\t' && ch != '\n' && ch != '\r') {
             // No XML document can carry these control characters.
         } else if (b >= 128) {
-            out += static_cast<char>(0xC0 | (b >> 6));
-            out += static_cast<char>(0x80 | (b & 63));
+            // By the code page, so that the euro sign and the other characters of 0x80-0x9F
+            // reach other programs as themselves.
+            out += platform::utf8_from_cp1252(std::string_view(&ch, 1));
         } else {
             out += ch;
         }

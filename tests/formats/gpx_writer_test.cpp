@@ -166,7 +166,8 @@ TEST_F(GpxWriterTest, TextEncoding) {
         {"abc", "abc"},
         {"<a&b>", "-a-b-"},
         {"\xe4\xf6\xfc\xdf", "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f"},
-        {"\x80", "\xc2\x80"},
+        {"\x80", "\xe2\x82\xac"},
+        {"\x9f\x8c", "\xc5\xb8\xc5\x92"},
         {"\xff", "\xc3\xbf"},
     };
     for (const auto& c : cases) EXPECT_EQ(formats::UTF8_encode(c.in), c.out) << c.in;
