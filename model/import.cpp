@@ -318,8 +318,10 @@ void wayp_import(wayp_io_rec& rec, int16_t modus) {
                 auto taken = [&](const std::string& n) {
                     return in_name_list(n) || ix.first_key(n, rec.comment, -1, s.wayp_max) >= 0;
                 };
+                // The batch's name list takes a name whatever the comment's tag.
+                static const TakenPart name_list{"N", in_name_list};
                 if (!name_eindeutig_mit(rec.name, taken, true, &resume_memo(),
-                                        "I" + wayp_key("", rec.comment))) {
+                                        "I" + wayp_key("", rec.comment), &name_list)) {
                     // No free name: the incoming waypoint is not taken over.
                     aktion = Aktion::skip;
                     rec.name = ex.name;

@@ -196,38 +196,56 @@ NameResume::Runs& NameResume::runs(const std::string& context, const std::string
 }
 
 bool name_eindeutig_mit(std::string& name, const std::function<bool(const std::string&)>& taken,
-                        bool melden, NameResume* resume, const std::string& resume_prefix) {
+                        bool melden, NameResume* resume, const std::string& resume_prefix,
+                        const TakenPart* shared) {
     const std::string original = name;
     const int16_t limit = app::state().gps_name_len;
-    const std::string context =
-        resume ? resume_prefix + '\x01' + std::to_string(limit) : std::string();
+    const std::string limit_text = '\x01' + std::to_string(limit);
+    const std::string context = resume ? resume_prefix + limit_text : std::string();
+    const std::string shared_context =
+        resume && shared ? shared->context + limit_text : std::string();
     std::string n = name;
     for (long tries = 0; tries < max_tries; ++tries) {
         const NameNumber nn = name_number(n);
         // Runs are kept only where counting up changes nothing but the number: the name has a
         // number, loses no blank to trimming and is not cut to the receiver's length.
-        NameResume::Runs* runs = nullptr;
+        NameResume::Runs* own = nullptr;
+        NameResume::Runs* common = nullptr;
         if (resume && nn.run > 0 && (nn.p == 0 || n[0] != ' ') &&
-            (limit <= 0 || static_cast<long>(n.size()) <= limit))
-            runs = &resume->runs(context, n.substr(0, nn.p), nn.run);
-        bool is_taken = runs && runs->contains(nn.number);
+            (limit <= 0 || static_cast<long>(n.size()) <= limit)) {
+            const std::string stem = n.substr(0, nn.p);
+            own = &resume->runs(context, stem, nn.run);
+            if (shared) common = &resume->runs(shared_context, stem, nn.run);
+        }
+        auto known = [&](long long x) {
+            return (own && own->contains(x)) || (common && common->contains(x));
+        };
+        bool is_taken = known(nn.number);
+        if (!is_taken && shared && shared->test(n)) {
+            is_taken = true;
+            if (common) common->add(nn.number);
+        }
         if (!is_taken) {
             is_taken = taken(n);
-            if (is_taken && runs) runs->add(nn.number);
+            if (is_taken && own) own->add(nn.number);
         }
         if (!is_taken) {
             name = n;
             return true;
         }
         long long number = nn.number;
-        if (runs) {
+        if (own) {
             // Skip the names after this one that are known to be taken, counting them as tries.
-            const long long last = std::min({runs->run_end(number), pow10(nn.run) - 1,
-                                             number + (max_tries - 1 - tries)});
-            if (last > number) {
-                tries += static_cast<long>(last - number);
-                number = last;
+            const long long cap =
+                std::min(pow10(nn.run) - 1, number + (max_tries - 1 - tries));
+            long long last = number;
+            while (last < cap && known(last + 1)) {
+                const long long e = own->contains(last + 1) ? own->run_end(last + 1)
+                                                            : common->run_end(last + 1);
+                last = std::min(e, cap);
             }
+            tries += static_cast<long>(last - number);
+            number = last;
         }
         std::string digits;
         if (nn.run == 0) {

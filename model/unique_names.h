@@ -140,12 +140,21 @@ private:
     std::unordered_map<std::string, std::unordered_map<std::string, Runs>> groups_;
 };
 
+// A part of a taken-test that several callers share: a name it finds taken is taken for
+// each of them, so what it found is kept in a context of its own and serves them all.
+struct TakenPart {
+    std::string context;
+    std::function<bool(const std::string&)> test;
+};
+
 // The same with the taken-test given: taken(name) is true when the name is not free.
 // Shows nothing when melden is false. With resume, the names an earlier count-up in the same
-// context found taken are not tested again; the result is the same as without it.
+// context (resume_prefix, or the shared part's) found taken are not tested again; the result
+// is the same as without it.
 bool name_eindeutig_mit(std::string& name, const std::function<bool(const std::string&)>& taken,
                         bool melden, NameResume* resume = nullptr,
-                        const std::string& resume_prefix = std::string());
+                        const std::string& resume_prefix = std::string(),
+                        const TakenPart* shared = nullptr);
 
 // Brings every name to the receiver's length and characters; routes follow the new keys.
 // still suppresses the first warning and the re-sort.

@@ -115,13 +115,19 @@ TEST_F(UniqueNames, NotedCountUpsGiveTheNamesOfThePlainOne) {
         }
         taken_upper.insert("X999999990");
         taken_upper.insert("1234567890123");
-        // Context 1 takes the set; context 2 also every name ending in 7.
+        // Context 1 takes the set; context 2 also every name ending in 7, context 3 every
+        // name ending in 3. Contexts 2 and 3 share the set as a part of their tests.
+        auto in_set = [&taken_upper](const std::string& n) {
+            return taken_upper.count(platform::UCase(n)) != 0;
+        };
         auto taken_in = [&](int context) {
-            return [&taken_upper, context](const std::string& n) {
-                if (taken_upper.count(platform::UCase(n))) return true;
-                return context == 2 && !n.empty() && n.back() == '7';
+            return [in_set, context](const std::string& n) {
+                if (in_set(n)) return true;
+                const char last = n.empty() ? ' ' : n.back();
+                return (context == 2 && last == '7') || (context == 3 && last == '3');
             };
         };
+        const model::TakenPart shared{"S", in_set};
         model::NameResume resume;
         std::vector<std::string> found;
         unsigned seed = 777;
@@ -131,12 +137,14 @@ TEST_F(UniqueNames, NotedCountUpsGiveTheNamesOfThePlainOne) {
         };
         for (int step = 0; step < 400; ++step) {
             const std::string& start = pat.starts[next(static_cast<unsigned>(pat.starts.size()))];
-            const int context = 1 + static_cast<int>(next(2));
+            const int context = 1 + static_cast<int>(next(3));
             std::string plain = start;
             const bool plain_ok = model::name_eindeutig_mit(plain, taken_in(context), false);
             std::string noted = start;
-            const bool noted_ok = model::name_eindeutig_mit(noted, taken_in(context), false,
-                                                            &resume, "C" + std::to_string(context));
+            const bool noted_ok =
+                model::name_eindeutig_mit(noted, taken_in(context), false, &resume,
+                                          "C" + std::to_string(context),
+                                          context == 1 ? nullptr : &shared);
             ASSERT_EQ(noted_ok, plain_ok) << start << " limit " << pat.limit << " step " << step;
             ASSERT_EQ(noted, plain) << start << " limit " << pat.limit << " step " << step;
             if (plain_ok) {
