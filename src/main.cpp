@@ -53,11 +53,15 @@ int main(int argc, char** argv) {
     platform::set_app_title("PELmoro");
 
     app::state().command_line = command_line_text(argc, argv);
-    platform::init_program_folder(platform::from_qstring(QCoreApplication::applicationDirPath()));
+    // The windows made before the main window look their texts up in the program's folder.
+    const std::string start_ordner = platform::current_folder();
+    platform::set_current_folder(
+        platform::init_program_folder(platform::from_qstring(QCoreApplication::applicationDirPath())));
 
     ui::JobWindowsScope job_windows; // op and op2, in which every long job runs
 
     ui::Form1 form1;
+    form1.start_ordner = start_ordner;
     form1.Form_Load();
     return application.exec();
 }

@@ -86,7 +86,8 @@ public:
     void Form_Load();
     // The number of the start-up step running (shown in the error message).
     int startschritt() const { return schritt_; }
-    // The folder that was current when the program started.
+    // The folder that was current when the program started (the start-up takes the current
+    // folder when nobody set it before).
     std::string start_ordner;
     // The help file (help topics are opened by number) and the serial control's input buffer
     // size when the settings set one (-1: left alone).

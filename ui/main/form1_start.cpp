@@ -92,7 +92,7 @@ void Form1::Form_Load() {
         // file named without a folder is found there.
         schritt(1);
         m.ref_point.name = "??????";
-        start_ordner = platform::current_folder();
+        if (start_ordner.empty()) start_ordner = platform::current_folder();
         platform::set_current_folder(platform::program_folder());
         a.farbe_standard = 0x8000000F;
         a.liste_farbe = a.farbe_standard;
