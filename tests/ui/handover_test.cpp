@@ -183,6 +183,17 @@ TEST_F(Form1Test, ASecondInstanceHandsItsCommandLineToTheFirst) {
     erste_behalten.reset();
 }
 
+TEST_F(Form1Test, AnEmptyOrOddHandOverOpensNothing) {
+    form1test::TestForm1& f = neues_fenster();
+    for (const std::string& t : {std::string(), std::string("\""), std::string("\"\""),
+                                 std::string("\x01\x02 garbage"), std::string(5000, '"')}) {
+        f.DDE_1_Change(t);
+        EXPECT_TRUE(f.geoeffnet.empty());
+        EXPECT_EQ(f.gefragt, 0);
+        EXPECT_TRUE(f.zeichnung.empty());
+    }
+}
+
 TEST_F(Form1Test, TheSocketRefusesMessagesBeyondItsLimit) {
     const QString name = QStringLiteral("pelmoro-limit-%1").arg(QCoreApplication::applicationPid());
     ui::InstanceLink server(name);

@@ -1,5 +1,7 @@
 #include "ui/main/instance_link.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
@@ -50,16 +52,23 @@ InstanceLink::InstanceLink(const QString& name, QObject* parent)
 
 InstanceLink::~InstanceLink() = default;
 
+// The socket lies in the user's own runtime folder when there is one; the shared temporary
+// folder is the fall-back, where both ends check that the other is the same user.
 QString InstanceLink::standard_name() {
-    return QStringLiteral("pelmoro-transfer-%1").arg(static_cast<qulonglong>(getuid()));
+    const QString name = QStringLiteral("pelmoro-transfer-%1").arg(static_cast<qulonglong>(getuid()));
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(QString::fromLocal8Bit(runtime)).isDir())
+        return QDir(QString::fromLocal8Bit(runtime)).filePath(name);
+    return name;
 }
 
 bool InstanceLink::andere_laeuft(int timeout_ms) const {
     QLocalSocket s;
     s.connectToServer(name_);
     if (!s.waitForConnected(timeout_ms)) return false;
+    const bool eigene = gleicher_benutzer(&s);
     s.disconnectFromServer();
-    return true;
+    return eigene;
 }
 
 bool InstanceLink::senden(const std::string& text, int timeout_ms) const {
@@ -67,6 +76,8 @@ bool InstanceLink::senden(const std::string& text, int timeout_ms) const {
     QLocalSocket s;
     s.connectToServer(name_);
     if (!s.waitForConnected(timeout_ms)) return false;
+    // A command line goes only to a program of the same user.
+    if (!gleicher_benutzer(&s)) return false;
     QByteArray data = laenge_bytes(static_cast<quint32>(text.size()));
     data.append(text.data(), static_cast<qsizetype>(text.size()));
     s.write(data);
