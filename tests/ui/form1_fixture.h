@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +39,10 @@ public:
     int gefragt = 0;                      // runs of the open command with nothing pending
     std::vector<std::string> zeichnung;   // track_datei_offen at each run of the drawing command
     std::vector<std::string> ablauf;      // the start-up's outside steps in order
+    std::function<void()> pruefen_beim_oeffnen;
 
     void Wayp_Datei_lesen_Click() override {
+        if (pruefen_beim_oeffnen) pruefen_beim_oeffnen();
         app::AppState& a = app::state();
         if (a.wayp_datei_offen.empty()) ++gefragt;
         else geoeffnet.push_back(a.wayp_datei_offen);

@@ -20,7 +20,22 @@ using form1test::Form1Test;
 std::string main_key(const std::string& key) { return app::ini_read("Main", key); }
 
 TEST_F(Form1Test, FirstStartChoosesTheLanguageShowsTheDisclaimerAndAsksForAFile) {
-    form1test::TestForm1& f = starten();
+    form1test::TestForm1& f = neues_fenster();
+    // What stands ready when the picture shows and when the open command runs.
+    bool vor_dem_bild = false, vor_dem_oeffnen = false;
+    f.about_zeigen = [&] {
+        f.ablauf.push_back("about");
+        vor_dem_bild = f.posform->count() == 0 && f.Datum->count() == 0 &&
+                       app::state().profil.empty() && !app::ini_read("Main", "Last_W0").empty() &&
+                       !f.isVisible();
+    };
+    f.pruefen_beim_oeffnen = [&] {
+        vor_dem_oeffnen = f.isVisible() && f.Datum->count() > 0 && f.sort->count() == 14 &&
+                          model::state().Waypl2.header(1).width > 1000;
+    };
+    f.Form_Load();
+    EXPECT_TRUE(vor_dem_bild);
+    EXPECT_TRUE(vor_dem_oeffnen);
 
     // The language choice comes before the start-up picture; nothing else ends the program.
     ASSERT_EQ(f.ablauf, (std::vector<std::string>{"sellang", "about"}));
@@ -137,7 +152,7 @@ TEST_F(Form1Test, ADatumFileWithoutWgs84IsReportedAndTheStartGoesOn) {
 
 TEST_F(Form1Test, ListOptionsProfilesAndColumnWidthsAreRestored) {
     ini("[Main]\r\nLang3= 0\r\nPr_act=Work\r\nPr_0=Standard\r\nPr_1=Work\r\nOpt= 3 0 12\r\n"
-        "Scale=25000.4\r\n[Work]\r\nStart= 2\r\ncol_main=2000.0 1500.0 900.0\r\nTime=+1 L3 L10\r\n");
+        "Scale=25000.4\r\n[Work]\r\nStart= 2\r\nUnits2=1 1 1\r\ncol_main=2000.0 1500.0 900.0\r\nTime=+1 L3 L10\r\n");
     form1test::TestForm1& f = starten();
     EXPECT_EQ(f.sort->currentIndex(), 3);
     EXPECT_EQ(model::standin().form1.sort, 3);
@@ -158,6 +173,11 @@ TEST_F(Form1Test, ListOptionsProfilesAndColumnWidthsAreRestored) {
     EXPECT_TRUE(f.geoeffnet.empty());
     // The list's time zone is the home zone.
     EXPECT_EQ(app::state().zeitzone_liste, "+1 L3 L10");
+    // The profile's units are in the menus.
+    EXPECT_EQ(app::state().einheit_dist, 1);
+    EXPECT_TRUE(f.einh[1]->isChecked());
+    EXPECT_FALSE(f.einh[0]->isChecked());
+    EXPECT_TRUE(f.einh_alt[1]->isChecked());
     EXPECT_EQ(f.Zeit_LS->text(), platform::to_qstring(app::res_txt(1370, "+1 L3 L10")));
     // Only the first three widths come from the profile, the others keep theirs.
     const platform::ListView& lv = model::state().Waypl2;
