@@ -44,12 +44,13 @@ namespace {
 
 enum class Aktion { skip, add, replace };
 
-// The lookup tables, rebuilt when a batch opens or when they no longer fit the list.
+// The lookup tables, brought up to date with the list when a batch opens or when they no
+// longer fit it.
 void tables_ready(bool force) {
     ImportBatch& b = import_batch();
     WaypIndex& ix = wayp_index();
     if (force || !b.active || !ix.in_step()) {
-        ix.rebuild();
+        ix.sync();
         resume_memo().clear();
     }
     b.active = true;

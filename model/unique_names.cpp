@@ -205,6 +205,11 @@ bool name_eindeutig_mit(std::string& name, const std::function<bool(const std::s
     const std::string shared_context =
         resume && shared ? shared->context + limit_text : std::string();
     std::string n = name;
+    // The runs of the stem and width looked up last (a count-up mostly stays in them).
+    std::string runs_stem;
+    size_t runs_width = 0;
+    NameResume::Runs* own_last = nullptr;
+    NameResume::Runs* common_last = nullptr;
     for (long tries = 0; tries < max_tries; ++tries) {
         const NameNumber nn = name_number(n);
         // Runs are kept only where counting up changes nothing but the number: the name has a
@@ -213,9 +218,15 @@ bool name_eindeutig_mit(std::string& name, const std::function<bool(const std::s
         NameResume::Runs* common = nullptr;
         if (resume && nn.run > 0 && (nn.p == 0 || n[0] != ' ') &&
             (limit <= 0 || static_cast<long>(n.size()) <= limit)) {
-            const std::string stem = n.substr(0, nn.p);
-            own = &resume->runs(context, stem, nn.run);
-            if (shared) common = &resume->runs(shared_context, stem, nn.run);
+            if (!own_last || runs_width != nn.run || n.compare(0, nn.p, runs_stem) != 0 ||
+                runs_stem.size() != nn.p) {
+                runs_stem = n.substr(0, nn.p);
+                runs_width = nn.run;
+                own_last = &resume->runs(context, runs_stem, nn.run);
+                common_last = shared ? &resume->runs(shared_context, runs_stem, nn.run) : nullptr;
+            }
+            own = own_last;
+            common = common_last;
         }
         auto known = [&](long long x) {
             return (own && own->contains(x)) || (common && common->contains(x));

@@ -56,14 +56,18 @@ void WaypIndex::erase(int32_t i, const Entry& e) {
     erase_from(by_cell_, e.cell, i);
 }
 
-void WaypIndex::rebuild() {
+size_t WaypIndex::list_size() const {
     const ModelState& s = state();
+    const size_t n = s.wayp_max < 0 ? 0 : static_cast<size_t>(s.wayp_max) + 1;
+    return std::min(n, s.wayp.size());
+}
+
+void WaypIndex::rebuild() {
     entries_.clear();
     by_key_.clear();
     by_name_.clear();
     by_cell_.clear();
-    size_t n = s.wayp_max < 0 ? 0 : static_cast<size_t>(s.wayp_max) + 1;
-    n = std::min(n, s.wayp.size());
+    const size_t n = list_size();
     entries_.reserve(n);
     by_key_.reserve(n);
     by_name_.reserve(n);
@@ -73,6 +77,28 @@ void WaypIndex::rebuild() {
         insert(static_cast<int32_t>(i), entries_.back());
     }
     valid_ = true;
+}
+
+void WaypIndex::sync() {
+    if (!valid_) {
+        rebuild();
+        return;
+    }
+    const ModelState& s = state();
+    const size_t n = list_size();
+    while (entries_.size() > n) {
+        erase(static_cast<int32_t>(entries_.size() - 1), entries_.back());
+        entries_.pop_back();
+    }
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const wayp_rec& w = s.wayp[i];
+        const Entry& e = entries_[i];
+        if (e.name == w.name && e.cell == pos_cell(w.lat, w.lon) &&
+            e.key_upper == platform::UCase(wayp_key(w.name, w.comment)))
+            continue;
+        changed(static_cast<int32_t>(i));
+    }
+    while (entries_.size() < n) added(static_cast<int32_t>(entries_.size()));
 }
 
 bool WaypIndex::in_step() const {

@@ -19,6 +19,10 @@ class WaypIndex {
 public:
     // Builds the tables from waypoints 0 .. wayp_max.
     void rebuild();
+    // Brings the tables to waypoints 0 .. wayp_max as they stand, touching only the entries
+    // that changed; the result is that of rebuild(), which it falls back on when the tables
+    // were invalidated.
+    void sync();
     // The tables describe exactly wayp_max + 1 waypoints and were not invalidated.
     bool in_step() const;
     void invalidate() { valid_ = false; }
@@ -49,6 +53,7 @@ private:
         uint64_t cell = 0;
     };
     Entry entry_of(int32_t i) const;
+    size_t list_size() const;
     void insert(int32_t i, const Entry& e);
     void erase(int32_t i, const Entry& e);
     static int32_t first_of(const Indexes* v, int32_t ohne, int32_t bis);

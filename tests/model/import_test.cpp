@@ -1,6 +1,7 @@
 // Waypoint import in batches: name preparation, counterparts by key and by position, the
 // comparison, remembered answers, update-only batches, replacing with the routes following,
 // the reference point, the summary texts, damaged records and aborted batches.
+#include <functional>
 #include <random>
 #include <set>
 
@@ -625,6 +626,50 @@ TEST_F(ImportTest, TablesFollowChangesMadeBetweenBatches) {
     EXPECT_EQ(dialog->shown.size(), 1u);
     imp(io("B2", "", 1, 1), 0);    // B's old place: added
     EXPECT_EQ(names(), (Names{"Z", "B", "A", "B2"}));
+}
+
+// Changes made to the list between two batches: the tables brought up to date at the next
+// batch answer every lookup as tables built anew would.
+TEST_F(ImportTest, TablesBroughtUpToDateAnswerAsTablesBuiltAnew) {
+    struct Case {
+        const char* what;
+        std::function<void(model::ModelState&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](model::ModelState&) {}},
+        {"renamed", [](model::ModelState& s) { s.wayp[1].name = "C"; }},
+        {"other letters", [](model::ModelState& s) { s.wayp[0].name = "a"; }},
+        {"tag changed", [](model::ModelState& s) { s.wayp[2].comment = "@X12 y"; }},
+        {"moved", [](model::ModelState& s) { s.wayp[3].lat = semi(5); }},
+        {"list shrunk", [](model::ModelState& s) { s.wayp_max = 1; }},
+        {"list emptied", [](model::ModelState& s) { s.wayp_max = -1; }},
+        {"two swapped", [](model::ModelState& s) { std::swap(s.wayp[0], s.wayp[3]); }},
+    };
+    for (const Case& c : cases) {
+        model::reset_state();
+        model::reset_import_batch();
+        fill({io("A", "", 1, 1), io("B", "@T01 x", 2, 2), io("A", "@T02", 3, 3), io("D", "", 4, 4)});
+        model::ModelState& s = model::state();
+        c.change(s);
+        model::wayp_io_rec start;
+        model::wayp_import(start, -10);
+        model::WaypIndex& ix = model::wayp_index();
+        ASSERT_TRUE(ix.in_step()) << c.what;
+        model::WaypIndex fresh;
+        fresh.rebuild();
+        const int32_t bis = s.wayp_max;
+        for (const char* name : {"A", "a", "B", "C", "D", "Q"}) {
+            for (const char* komm : {"", "@T01 x", "@T02", "@X12 y"}) {
+                EXPECT_EQ(ix.first_key(name, komm, -1, bis), fresh.first_key(name, komm, -1, bis))
+                    << c.what << " " << name << komm;
+            }
+            EXPECT_EQ(ix.first_name(name, bis), fresh.first_name(name, bis)) << c.what << " " << name;
+        }
+        for (int d = 0; d <= 5; ++d)
+            EXPECT_EQ(ix.first_pos(semi(d), semi(d), bis), fresh.first_pos(semi(d), semi(d), bis))
+                << c.what << " " << d;
+        end_batch();
+    }
 }
 
 } // namespace
