@@ -96,7 +96,9 @@ QAction* eintrag(QMenu* m, const char* name, const QString& caption, const std::
     QAction* a = m->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
     if (!tag.empty()) set_tag(a, tag);
-    if (fn) QObject::connect(a, &QAction::triggered, m, [fn] { fn(); });
+    if (fn)
+        QObject::connect(a, &QAction::triggered, m,
+                         [fn, n = std::string(name) + "_Click"] { form1_sicher(n, fn); });
     return a;
 }
 
@@ -208,7 +210,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     R_W_einfueg->setObjectName("R_W_einfueg");
     platzieren(R_W_einfueg, r_r_w_einfueg);
     R_W_einfueg->setVisible(false);
-    connect(R_W_einfueg, &QPushButton::clicked, this, [] { model::route_insert_wps(1); });
+    connect(R_W_einfueg, &QPushButton::clicked, this,
+            [] { form1_sicher("R_W_einfueg_Click", [] { model::route_insert_wps(1); }); });
     profil_anz = new QLabel(innen);
     profil_anz->setObjectName("profil_anz");
     profil_anz->setTextFormat(Qt::PlainText);
@@ -217,7 +220,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     wayp_big_timer = new QTimer(this);
     wayp_big_timer->setObjectName("wayp_big_timer");
     wayp_big_timer->setInterval(1000);
-    connect(wayp_big_timer, &QTimer::timeout, this, &Form1::wayp_big_timer_Timer);
+    connect(wayp_big_timer, &QTimer::timeout, this,
+            [this] { form1_sicher("wayp_big_timer_Timer", [this] { wayp_big_timer_Timer(); }); });
     wayp_big_timer->start();
 
     menus_bauen();
@@ -310,7 +314,8 @@ void Form1::menus_bauen() {
     connect(routen_akt, &QAction::triggered, this, nv);
     QAction* zeich_akt = bar->addAction(QStringLiteral("Track, Zeichnung..."));
     zeich_akt->setObjectName("zeich_akt");
-    connect(zeich_akt, &QAction::triggered, this, [this] { zeich_akt_Click(); });
+    connect(zeich_akt, &QAction::triggered, this,
+            [this] { form1_sicher("zeich_akt_Click", [this] { zeich_akt_Click(); }); });
 
     QMenu* sys = bar->addMenu(QStringLiteral("S&ystem"));
     sys->setObjectName("System");
@@ -445,9 +450,11 @@ void Form1::menus_aktualisieren() {
         in_array(act, index);
         pr->insertAction(prof_t, act);
         connect(act, &QAction::triggered, this, [this, index] {
-            app::profil_waehlen(index);
-            auswahl_fuellen(sort);
-            menus_aktualisieren();
+            form1_sicher("prof_Click", [this, index] {
+                app::profil_waehlen(index);
+                auswahl_fuellen(sort);
+                menus_aktualisieren();
+            });
         });
         prof.push_back(act);
     }
@@ -525,10 +532,13 @@ void Form1::lists_verbinden() {
     connect(zone, &QComboBox::currentIndexChanged, this, [](int i) {
         geo::state().zone = static_cast<int16_t>(i < 0 ? 0 : i);
     });
-    connect(sort, &QComboBox::currentIndexChanged, this, [this](int) { sort_Click(); });
+    connect(sort, &QComboBox::currentIndexChanged, this,
+            [this](int) { form1_sicher("sort_Click", [this] { sort_Click(); }); });
     connect(sort_oben, &QCheckBox::toggled, this, [](bool on) {
-        model::standin().form1.sort_oben = on ? 1 : 0;
-        model::sort_oben_do(on ? 1 : 0);
+        form1_sicher("sort_oben_Click", [on] {
+            model::standin().form1.sort_oben = on ? 1 : 0;
+            model::sort_oben_do(on ? 1 : 0);
+        });
     });
     connect(refp, &QComboBox::currentTextChanged, this, [](const QString& t) {
         model::standin().form1.refp = platform::from_qstring(t);
@@ -629,7 +639,8 @@ void Form1::changeEvent(QEvent* e) {
 // --- Keys and mouse ---
 
 void Form1::keyReleaseEvent(QKeyEvent* e) {
-    Form_KeyUp(form1_key_code(e->key()), form1_shift_state(e->modifiers()));
+    form1_sicher("Form_KeyUp",
+                 [&] { Form_KeyUp(form1_key_code(e->key()), form1_shift_state(e->modifiers())); });
     QMainWindow::keyReleaseEvent(e);
 }
 
@@ -659,7 +670,7 @@ void Form1::Waypl2_KeyUp(int key_code, int shift) {
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* e) {
-    Form_MouseMove();
+    form1_sicher("Form_MouseMove", [this] { Form_MouseMove(); });
     QMainWindow::mouseMoveEvent(e);
 }
 
@@ -681,7 +692,7 @@ void Form1::Waypl2_MouseMove(float x_twips) {
 
 bool Form1::eventFilter(QObject* o, QEvent* e) {
     if (o == innen || o == Rahmen1) {
-        if (e->type() == QEvent::MouseMove) Form_MouseMove();
+        if (e->type() == QEvent::MouseMove) form1_sicher("Form_MouseMove", [this] { Form_MouseMove(); });
         if (e->type() == QEvent::MouseButtonRelease) Waypl2->setFocus(); // Form_Click, Rahmen1_Click
     }
     return QMainWindow::eventFilter(o, e);
@@ -884,12 +895,12 @@ void Form1::dropEvent(QDropEvent* e) {
     }
     e->setDropAction(Qt::CopyAction);
     e->accept();
-    datei_drop(dateien);
+    form1_sicher("Form_OLEDragDrop", [&] { datei_drop(dateien); });
 }
 
 bool Form1::event(QEvent* e) {
     const bool r = QMainWindow::event(e);
-    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    if (e->type() == QEvent::WindowActivate) form1_sicher("Form_Activate", [this] { Form_Activate(); });
     return r;
 }
 

@@ -66,12 +66,14 @@ Waypl2View::Waypl2View(Waypl2Model* model, Form1* form, QWidget* parent)
             [this](int row) { scrollTo(model_->index(row, 0)); });
     connect(model_, &ListViewModel::headersChanged, this, &Waypl2View::apply_widths);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int section) { form_->Waypl2_ColumnClick(section + 1); });
+            [this](int section) {
+                form1_sicher("Waypl2_ColumnClick", [&] { form_->Waypl2_ColumnClick(section + 1); });
+            });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
         if (!widths_applying_) widths_to_headers();
     });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        if (i.isValid()) form_->Waypl2_ItemClick(i.row() + 1);
+        if (i.isValid()) form1_sicher("Waypl2_ItemClick", [&] { form_->Waypl2_ItemClick(i.row() + 1); });
     });
     apply_widths();
 }
@@ -117,6 +119,14 @@ int form1_key_code(int k) {
     }
 }
 
+void form1_sicher(const std::string& name, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        platform::report_error(e, name);
+    }
+}
+
 bool form1_endung(const std::string& name, const char* ext) {
     const std::string n = platform::LCase(name);
     const std::string e = ext;
@@ -125,14 +135,17 @@ bool form1_endung(const std::string& name, const char* ext) {
 
 void Waypl2View::keyReleaseEvent(QKeyEvent* e) {
     if (state() != QAbstractItemView::EditingState && !e->isAutoRepeat())
-        form_->Waypl2_KeyUp(form1_key_code(e->key()), form1_shift_state(e->modifiers()));
+        form1_sicher("Waypl2_KeyUp", [&] {
+            form_->Waypl2_KeyUp(form1_key_code(e->key()), form1_shift_state(e->modifiers()));
+        });
     QTableView::keyReleaseEvent(e);
 }
 
 void Waypl2View::mousePressEvent(QMouseEvent* e) {
     form_->Waypl2_MouseMove(static_cast<float>(twips_from_px(this, e->position().toPoint().x())));
     if (e->button() == Qt::RightButton) {
-        form_->Waypl2_MouseDown(2, e->globalPosition().toPoint());
+        form1_sicher("Waypl2_MouseDown",
+                     [&] { form_->Waypl2_MouseDown(2, e->globalPosition().toPoint()); });
         return;
     }
     QTableView::mousePressEvent(e);
@@ -146,11 +159,12 @@ void Waypl2View::mouseReleaseEvent(QMouseEvent* e) {
 void Waypl2View::mouseDoubleClickEvent(QMouseEvent* e) {
     QTableView::mouseDoubleClickEvent(e);
     if (e->button() == Qt::LeftButton && indexAt(e->position().toPoint()).isValid())
-        form_->Waypl2_DblClick();
+        form1_sicher("Waypl2_DblClick", [this] { form_->Waypl2_DblClick(); });
 }
 
 void Waypl2View::mouseMoveEvent(QMouseEvent* e) {
-    form_->Waypl2_MouseMove(static_cast<float>(twips_from_px(this, e->position().toPoint().x())));
+    const float x = static_cast<float>(twips_from_px(this, e->position().toPoint().x()));
+    form1_sicher("Waypl2_MouseMove", [&] { form_->Waypl2_MouseMove(x); });
     QTableView::mouseMoveEvent(e);
 }
 

@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <functional>
 #include <string>
 
 #include "ui/main/listview_model.h"
@@ -17,6 +18,9 @@ class Form1;
 // Delete, Insert; 0 for the others) and the modifier state as bits: 1 Shift, 2 Ctrl, 4 Alt.
 int form1_key_code(int qt_key);
 int form1_shift_state(Qt::KeyboardModifiers m);
+// Runs a handler of the window; an error is shown with the handler's name instead of
+// leaving the window event.
+void form1_sicher(const std::string& name, const std::function<void()>& fn);
 // The name ends in the extension, letter case ignored.
 bool form1_endung(const std::string& name, const char* ext);
 

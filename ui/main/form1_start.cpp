@@ -428,7 +428,9 @@ void Form1::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    if (!Form_QueryUnload()) {
+    bool ende = false;
+    form1_sicher("Form_QueryUnload", [&] { ende = Form_QueryUnload(); });
+    if (!ende) {
         e->ignore();
         return;
     }
