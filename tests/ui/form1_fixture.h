@@ -73,7 +73,9 @@ protected:
         zuruecksetzen();
     }
 
-    static void zuruecksetzen() {
+    // Fresh program state (a window left from an earlier case goes first: it shows the list).
+    void zuruecksetzen() {
+        form_.reset();
         app::reset_state();
         app::res_txt_reset();
         app::reset_jobs();
