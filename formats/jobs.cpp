@@ -79,10 +79,8 @@ void lese_gemeinsamer_abschluss() {
     model::wp_count_show();
     if (model::standin().form1.sort == 10) {
         const std::string anz = app::job_windows().anz_text();
-        const std::string anz_standin = model::standin().op.anz;
         model::wayp_sort_do(4);
         app::op_anz(anz);
-        model::standin().op.anz = anz_standin;
     }
     model::route_list_zeich();
 }

@@ -15,6 +15,13 @@
 
 namespace model {
 
+namespace {
+NameResume& resume_memo() {
+    static NameResume m;
+    return m;
+}
+} // namespace
+
 ImportBatch& import_batch() {
     static ImportBatch b;
     return b;
@@ -23,18 +30,12 @@ ImportBatch& import_batch() {
 void reset_import_batch() {
     import_batch() = ImportBatch{};
     wayp_index_invalidate();
+    resume_memo().clear();
 }
 
 bool import_tables_active() {
     return import_batch().active && wayp_index().in_step();
 }
-
-namespace {
-NameResume& resume_memo() {
-    static NameResume m;
-    return m;
-}
-} // namespace
 
 NameResume* import_name_resume() {
     return import_tables_active() ? &resume_memo() : nullptr;

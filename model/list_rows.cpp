@@ -446,7 +446,7 @@ void wayp_sort(int spalte) {
     const Standins& st = standin();
     if (state().wayp_max < 0 || st.datei_job_aktiv != 0) return;
     const app::JobState& j = app::jobs();
-    if (j.job_laeuft || j.op_sichtbar || st.op.visible) {
+    if (j.job_laeuft || j.op_sichtbar) {
         // A job runs in the operations window already: sort inside it.
         wayp_sort_do(spalte);
         return;

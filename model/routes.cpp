@@ -1,6 +1,7 @@
 #include "model/routes.h"
 
 #include "app/helpers.h"
+#include "app/jobs.h"
 #include "app/names.h"
 #include "app/restxt.h"
 #include "app/state.h"
@@ -174,10 +175,11 @@ struct HourglassScope {
 
 void routes_check() {
     ModelState& s = state();
-    OpStandin& op = standin().op;
-    if (op.visible) {
-        op.anz = app::res_txt(1741);
-        op.Abbr_visible = false;
+    const app::JobState& j = app::jobs();
+    if (j.job_laeuft || j.op_sichtbar) {
+        // A job runs in the operations window: it shows the check.
+        app::op_anz(app::res_txt(1741));
+        app::job_windows().set_abbr_visible(false);
     }
     HourglassScope hourglass;
     platform::DoEvents();

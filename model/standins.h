@@ -22,18 +22,6 @@ struct Form1Standin {
     bool R_W_einfueg_visible = true; // button "insert into route"
 };
 
-// --- Operations window (op) ---
-struct OpStandin {
-    bool visible = false;
-    std::string akt;              // job caption: code and parameter
-    std::string anz;              // status text
-    bool Abbr_visible = false;    // abort button
-    float op_breite = 4000;       // width and height of the progress bar area (twips)
-    float op_hoehe = 300;
-    float bar_width = 0;          // the filled bar as last drawn
-    int repaints = 0;
-};
-
 // --- Track points, as far as the list needs them ---
 struct trackp_rec {
     int32_t lat = 0;
@@ -50,20 +38,8 @@ struct HourglassPointer {
 
 struct Standins {
     Form1Standin form1;
-    OpStandin op;
-    // The abort flag and the window after a job are app::jobs()'s now; these copies stay only
-    // until their last users have moved there.
-    int16_t job_abbruch = 0;
     int16_t datei_job_aktiv = 0;  // a file job reads or writes
     bool konvert_aktiv = false;   // the batch conversion runs
-    int job_fenster = 0;          // window to bring back after a job; 0 none
-
-    // Profile settings: units (metres per altitude unit, unit names). The profile settings
-    // keep them in app::state() now, which the list rows and kom_hoehe read; these copies
-    // stay only until their last users have moved there.
-    float fakt_hoehe = 1;
-    std::string einheit_hoehe_text = "m";
-    std::string einheit_dist_text = "km";
 
     // Tracks: the points 0 .. trackp_max (-1 none).
     std::vector<trackp_rec> trackp;

@@ -3,6 +3,7 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "model/import.h"
 #include "model/list_rows.h"
 #include "model/routes.h"
 #include "model/route_standins.h"
@@ -53,6 +54,8 @@ void reset_state() {
     s.route_legs_built = false;
     s.front = ModelState::FrontDelayed{};
     standin() = Standins{};
+    // Remembered duplicate answers and the batch's lookup tables belong to the list too.
+    reset_import_batch();
 }
 
 // --- Waypoint key and search ---

@@ -321,6 +321,23 @@ TEST_F(ImportTest, RememberedAnswerCodesByScope) {
     EXPECT_EQ(model::state().wayp[1].comment, "b3");
 }
 
+// A fresh list forgets the remembered answers: the next duplicate is asked again.
+TEST_F(ImportTest, AFreshListForgetsTheRememberedAnswers) {
+    fill({io("A", "", 0, 0)});
+    dialog->answer_code(4); // take the new one, for all
+    imp(io("A", "a", 0, 0), 0);
+    end_batch();
+    EXPECT_EQ(model::import_batch().antwort[0], 4);
+    model::reset_state();
+    EXPECT_EQ(model::import_batch().antwort[0], 0);
+    EXPECT_EQ(model::import_batch().antwort[1], 0);
+    fill({io("A", "", 0, 0)});
+    dialog->answer_code(0);
+    imp(io("A", "b", 0, 0), 0);
+    EXPECT_EQ(dialog->shown.size(), 2u);
+    EXPECT_EQ(model::state().wayp[0].comment, "");
+}
+
 TEST_F(ImportTest, KeepingBothAddsUnderTheNextFreeName) {
     fill({io("CAMP", "", 48, 11), io("CAMP1", "", 40, 11)});
     dialog->answer_code(2);
@@ -539,7 +556,7 @@ TEST_F(ImportTest, AbortedBatchLeavesTheListConsistent) {
     int answered = 0;
     dialog->rule = [&](const model::EinfuegQForm&) {
         // The user presses the abort button while the second question is open.
-        if (++answered == 2) model::standin().job_abbruch = 1;
+        if (++answered == 2) app::jobs().job_abbruch = 1;
         model::ScriptedEinfuegQ::Answer a;
         a.wp_sel = 1;
         return a;
@@ -551,7 +568,7 @@ TEST_F(ImportTest, AbortedBatchLeavesTheListConsistent) {
     model::wayp_import(start, -10);
     int done = 0;
     for (auto r : file) {
-        if (model::standin().job_abbruch != 0) break;
+        if (app::jobs().job_abbruch != 0) break;
         model::wayp_import(r, 0);
         ++done;
     }
@@ -563,7 +580,7 @@ TEST_F(ImportTest, AbortedBatchLeavesTheListConsistent) {
     expect_rows_match_waypoints();
     expect_routes_resolve();
     // The next import works on the list as it was left.
-    model::standin().job_abbruch = 0;
+    app::jobs().job_abbruch = 0;
     dialog->rule = nullptr;
     imp(io("N2", "", 6, 6), -3);
     end_batch(3);

@@ -45,8 +45,6 @@ protected:
         a.einheit_hoehe_text = "m";
         a.liste_farbe = 0x8000000F;
         app::state().fakt_dist = 1000;
-        model::standin().fakt_hoehe = 1;
-        model::standin().einheit_hoehe_text = "m";
     }
     void TearDown() override {
         model::reset_state();

@@ -1,5 +1,6 @@
 #include "route_fixture.h"
 
+#include "app/jobs.h"
 #include "app/names.h"
 #include "platform/boxes.h"
 #include "platform/error.h"
@@ -228,15 +229,24 @@ TEST_F(RouteTest, CheckMakesNamesDistinctForReceiversThatNeedIt) {
 }
 
 TEST_F(RouteTest, CheckShowsItsStatusInTheOperationsWindow) {
-    model::standin().op.visible = true;
-    model::standin().op.Abbr_visible = true;
+    app::reset_jobs();
+    app::HeadlessJobWindows& op = app::headless_job_windows();
+    op = app::HeadlessJobWindows{};
     int hourglass = 0;
     model::standin().hourglass = [&](bool on) { hourglass += on ? 1 : -1; };
     add_route("A", "P$");
+    // No job runs: the operations window is left alone.
     model::routes_check();
-    EXPECT_EQ(model::standin().op.anz, app::res_txt(1741));
-    EXPECT_FALSE(model::standin().op.Abbr_visible);
+    EXPECT_EQ(op.anz, "");
+    // Inside a job.
+    app::jobs().job_laeuft = true;
+    op.abbr = true;
+    model::routes_check();
+    app::jobs().job_laeuft = false;
+    EXPECT_EQ(op.anz, app::res_txt(1741));
+    EXPECT_FALSE(op.abbr);
     EXPECT_EQ(hourglass, 0);
+    app::reset_jobs();
 }
 
 } // namespace
