@@ -1,7 +1,8 @@
 #pragma once
 // What the waypoint list needs of windows and services that are not built yet: the main
-// window's list controls, the operations window and its job protocol, the routes window,
-// the drawing windows and the track points, the route checks and the profile's units.
+// window's list controls, the file job and batch conversion flags, the routes window, the
+// drawing windows and the track points. (The operations window, the abort flag and the
+// profile's units are app::jobs()'s and app::state()'s.)
 // Each block is plain program state, replaced by the real window or service later. Nothing
 // here computes a result in their place.
 #include <cstdint>
