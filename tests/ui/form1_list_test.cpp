@@ -15,6 +15,7 @@
 #include "app/ini.h"
 #include "model/list_rows.h"
 #include "model/routes.h"
+#include "platform/error.h"
 #include "platform/text.h"
 #include "ui/main/form1_list.h"
 #include "ui/main/twips.h"
@@ -270,6 +271,25 @@ TEST_F(Form1ListTest, TheLanguageMenuTranslatesTheWindowAndStoresTheChoice) {
     EXPECT_TRUE(f.m_lang_sel[1]->isChecked());
     EXPECT_FALSE(f.m_lang_sel[0]->isChecked());
     EXPECT_EQ(f.sort->itemText(0), platform::to_qstring(app::res_txt(1650)));
+}
+
+TEST_F(Form1ListTest, AMenuEntryGetsItsCommandByNameAndIndex) {
+    form1test::TestForm1& f = fenster();
+    std::vector<int> gelaufen;
+    EXPECT_TRUE(f.befehl_setzen("Wayp_Datei_Speich", 1, [&] { gelaufen.push_back(1); }));
+    EXPECT_TRUE(f.befehl_setzen("druck", -1, [&] { gelaufen.push_back(9); }));
+    EXPECT_FALSE(f.befehl_setzen("druck", 3, [] {}));
+    EXPECT_FALSE(f.befehl_setzen("no_such_entry", -1, [] {}));
+    for (QAction* a : f.findChildren<QAction*>(QStringLiteral("Wayp_Datei_Speich")))
+        if (a->property("index").toInt() == 1) a->trigger();
+    f.findChild<QAction*>(QStringLiteral("druck"))->trigger();
+    EXPECT_EQ(gelaufen, (std::vector<int>{1, 9}));
+    // An error in a command is shown with the command's name.
+    f.befehl_setzen("druck", -1, [] { throw platform::Error("broken"); });
+    boxes_->answer(platform::vbOK);
+    f.findChild<QAction*>(QStringLiteral("druck"))->trigger();
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, "broken in druck_Click");
 }
 
 TEST_F(Form1ListTest, AMenuEntryWithoutItsCommandSaysSo) {

@@ -252,6 +252,18 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     uhr = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
 }
 
+bool Form1::befehl_setzen(const char* name, int index, std::function<void()> fn) {
+    for (QAction* a : findChildren<QAction*>(QString::fromLatin1(name))) {
+        if (index >= 0 && a->property(index_property).toInt() != index) continue;
+        if (index < 0 && a->property(index_property).isValid()) continue;
+        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+        connect(a, &QAction::triggered, this,
+                [fn = std::move(fn), n = std::string(name) + "_Click"] { form1_sicher(n, fn); });
+        return true;
+    }
+    return false;
+}
+
 Form1::~Form1() {
     if (g_form1 == this) g_form1 = nullptr;
 }

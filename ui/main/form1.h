@@ -176,6 +176,9 @@ public:
 
     // A menu entry whose command is not built yet.
     static void nicht_verfuegbar();
+    // Puts the command behind the menu entry of that name (and index of its array, -1 for an
+    // entry that is no array member) in place of its present one; false when there is none.
+    bool befehl_setzen(const char* name, int index, std::function<void()> fn);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
