@@ -139,6 +139,8 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     innen->setObjectName("innen");
     innen->setMouseTracking(true);
     innen->installEventFilter(this);
+    // The design size is the smallest size of the client area.
+    innen->setMinimumSize(px_from_twips(this, design_breite), px_from_twips(this, design_hoehe));
     setCentralWidget(innen);
 
     wayp_titel = new QLineEdit(innen);
