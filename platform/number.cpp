@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/error.h"
@@ -224,6 +227,24 @@ Section parse_section(std::string_view p) {
     return sec;
 }
 
+// The sections of a pattern, each as text and parsed. A program uses a few dozen patterns,
+// formatted again and again (every row of a long list), so each is parsed once per thread.
+using ParsedPattern = std::vector<std::pair<std::string, Section>>;
+
+const ParsedPattern& parsed_pattern(std::string_view pattern) {
+    thread_local std::unordered_map<std::string, ParsedPattern> cache;
+    auto it = cache.find(std::string(pattern));
+    if (it != cache.end()) return it->second;
+    ParsedPattern parsed;
+    for (std::string& sec : split_sections(pattern)) {
+        Section parsed_sec = parse_section(sec);
+        parsed.emplace_back(std::move(sec), std::move(parsed_sec));
+    }
+    // Patterns built from data could grow the cache without end; start afresh then.
+    if (cache.size() >= 1024) cache.clear();
+    return cache.emplace(std::string(pattern), std::move(parsed)).first->second;
+}
+
 std::string format_section(const Section& sec, double v, int significant, char decimal, char group,
                            bool with_sign) {
     if (sec.percent) v *= 100;
@@ -305,17 +326,17 @@ std::string format_number(double v, int significant, std::string_view pattern, c
     if (!std::isfinite(v)) return non_finite_text(v);
     char group = locale().thousands;
     if (group == decimal) group = decimal == '.' ? ',' : '.';
-    std::vector<std::string> sections = split_sections(pattern);
-    const std::string* chosen = &sections[0];
+    const ParsedPattern& sections = parsed_pattern(pattern);
+    const ParsedPattern::value_type* chosen = &sections[0];
     bool with_sign = v < 0;
-    if (v < 0 && sections.size() >= 2 && !sections[1].empty()) {
+    if (v < 0 && sections.size() >= 2 && !sections[1].first.empty()) {
         chosen = &sections[1];
         with_sign = false;
-    } else if (v == 0 && sections.size() >= 3 && !sections[2].empty()) {
+    } else if (v == 0 && sections.size() >= 3 && !sections[2].first.empty()) {
         chosen = &sections[2];
     }
-    if (chosen->empty()) return general_text(v, significant, decimal, true);
-    return format_section(parse_section(*chosen), std::fabs(v), significant, decimal, group, with_sign);
+    if (chosen->first.empty()) return general_text(v, significant, decimal, true);
+    return format_section(chosen->second, std::fabs(v), significant, decimal, group, with_sign);
 }
 
 } // namespace
