@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/text.h"
@@ -235,12 +237,27 @@ Date NowLocal() {
     return date_from_unix(secs + static_cast<double>(local.tm_gmtoff));
 }
 
+namespace {
+
+// The tokens of a pattern, taken apart once per thread: the few patterns in use are
+// formatted for every row of a long list.
+const std::vector<Tok>& tokens_of(std::string_view pattern) {
+    thread_local std::unordered_map<std::string, std::vector<Tok>> cache;
+    auto it = cache.find(std::string(pattern));
+    if (it != cache.end()) return it->second;
+    // Patterns built from data could grow the cache without end; start afresh then.
+    if (cache.size() >= 1024) cache.clear();
+    return cache.emplace(std::string(pattern), tokenize(pattern)).first->second;
+}
+
+} // namespace
+
 std::string FormatDate(Date d, std::string_view pattern) {
     const Parts p = split(d);
     const Civil c = civil_from_days(p.day - kUnixEpochDay);
     const long hour = p.seconds / 3600, minute = p.seconds / 60 % 60, second = p.seconds % 60;
     const int wd = Weekday(d);
-    std::vector<Tok> toks = tokenize(pattern);
+    const std::vector<Tok>& toks = tokens_of(pattern);
     bool twelve = false;
     for (auto& t : toks)
         if (t.kind == Kind::AmPm) twelve = true;
