@@ -73,10 +73,12 @@ bool keine_normale_datei(const std::string& name) {
 // an existing one it is deleted. Errors are ignored.
 void ini_aktualisieren(const std::string& name) {
     try {
-        const std::string neu = name + ".ini_";
-        if (!app::datei_existiert(neu)) return;
-        if (app::datei_existiert(name + ".ini")) platform::remove_file(neu);
-        else platform::rename_file(neu, name + ".ini");
+        // Data files are found whatever their letter case ("SYMBOL_2.INI" is "symbol_2.ini").
+        const auto neu = platform::find_name_nocase(".", name + ".ini_");
+        if (!neu || !app::datei_existiert(*neu)) return;
+        const auto alt = platform::find_name_nocase(".", name + ".ini");
+        if (alt && app::datei_existiert(*alt)) platform::remove_file(*neu);
+        else platform::rename_file(*neu, name + ".ini");
     } catch (...) {
     }
 }
