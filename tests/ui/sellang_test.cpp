@@ -112,3 +112,23 @@ TEST_F(SellangTest, ShownAgainItStartsWithoutAChoice) {
 }
 
 } // namespace
+
+namespace {
+
+// The option rows are wide: a click on the OK button must reach the button, not a row.
+TEST_F(SellangTest, TheOKButtonLiesAboveTheOptionRows) {
+    ui::sellang w;
+    QTimer::singleShot(0, &w, [&] {
+        EXPECT_EQ(w.childAt(w.OKButton->geometry().center()), w.OKButton);
+        w.sel[2]->click();
+        QTest::mouseClick(w.childAt(w.OKButton->geometry().center()), Qt::LeftButton);
+        if (w.isVisible()) {
+            ADD_FAILURE() << "a click on OK left the window open";
+            w.reject();
+        }
+    });
+    w.exec();
+    EXPECT_EQ(app::state().sprache, 2);
+}
+
+} // namespace

@@ -79,6 +79,9 @@ void sellang::Form_Activate() {
     st.sprache = 0;
     setWindowTitle(QStringLiteral("PELmoro user language selection"));
     OKButton->setVisible(true);
+    // The option rows are wide and made after the button: keep the button above them, so that
+    // a click on it is not taken by the row beside it.
+    OKButton->raise();
 }
 
 void sellang::OKButton_Click() {
