@@ -8,14 +8,17 @@
 
 #include "app/state.h"
 #include "platform/boxes.h"
+#include "platform/clipboard.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/text.h"
+#include "ui/main/einfueg_q.h"
 #include "ui/main/finbox.h"
 #include "ui/main/form1.h"
 #include "ui/main/op.h"
 #include "ui/main/qt_boxes.h"
+#include "ui/main/qt_clipboard.h"
 #include "ui/main/selfil.h"
 
 namespace {
@@ -49,6 +52,8 @@ int main(int argc, char** argv) {
     platform::set_boxes(std::make_unique<ui::QtBoxes>());
     ui::FinboxScope finbox_scope; // the input box window goes before the application
     ui::SelfilScope selfil_scope; // so does the file dialog
+    ui::EinfuegQScope einfueg_q_scope; // and the duplicate question
+    platform::set_clipboard(std::make_unique<ui::QtClipboard>());
     platform::locale_from_system();
     platform::set_app_title("PELmoro");
 

@@ -447,7 +447,7 @@ TEST_F(Form1FilesTest, BatchOfTrackFilesGoesThroughTheDrawingPanel) {
     boxes->answer(vbOK);
     ui::batch_Click(1);
     ASSERT_EQ(boxes->asked.size(), 1u);
-    EXPECT_EQ(boxes->asked[0].text, app::res_txt(2356, "zeich_st"));
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(2354));
     EXPECT_EQ(app::state().track_datei_offen, "");
 
     // With a panel that reads the pending track, each track is saved as GPX beside its file.
@@ -620,7 +620,7 @@ TEST_F(Form1FilesTest, CommandsOfWindowsNotBuiltSayTheyAreNotAvailable) {
         boxes->answer(vbOK);
         f.befehl();
         ASSERT_EQ(boxes->asked.size(), 1u);
-        EXPECT_EQ(boxes->asked[0].text, app::res_txt(2356, f.was));
+        EXPECT_EQ(boxes->asked[0].text, app::res_txt(2354));
     }
     EXPECT_FALSE(model::state().routen_offen);
     EXPECT_FALSE(app::state().zeich_offen);

@@ -1,4 +1,7 @@
 #include "ui/main/form1.h"
+#include "ui/main/form1_befehle.h"
+#include "ui/main/form1_files.h"
+#include "ui/main/form1_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -120,12 +123,14 @@ void Form1::nicht_verfuegbar() {
 }
 
 void Form1::Wayp_Datei_lesen_Click() {
-    nicht_verfuegbar();
-    // The pending file is consumed by the command whether it could open it or not.
-    app::state().wayp_datei_offen.clear();
+    ui::Wayp_Datei_lesen_Click();
+    form1_auffrischen(*this);
 }
 
-void Form1::zeich_akt_Click() { nicht_verfuegbar(); }
+void Form1::zeich_akt_Click() {
+    ui::zeich_akt_Click();
+    form1_auffrischen(*this);
+}
 
 Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     g_form1 = this;
@@ -228,6 +233,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
 
     menus_bauen();
     lists_verbinden();
+    form1_befehle_verbinden(*this);
     resize(px_from_twips(this, design_breite), px_from_twips(this, design_hoehe) +
                                                    menuBar()->sizeHint().height());
 
@@ -537,21 +543,28 @@ void Form1::anzeige_aktualisieren() {
 // --- The lists of the window and the program state they choose ---
 
 void Form1::lists_verbinden() {
-    connect(posform, &QComboBox::currentIndexChanged, this, [](int i) {
+    connect(posform, &QComboBox::currentIndexChanged, this, [this](int i) {
         geo::state().posform = static_cast<int16_t>(i);
+        form1_sicher("posform_Click", [this] {
+            ui::posform_Click();
+            form1_listen_zeigen(*this);
+        });
     });
     connect(Datum, &QComboBox::currentIndexChanged, this, [](int i) {
         geo::state().datum = static_cast<int16_t>(i);
+        form1_sicher("Datum_Click", [] { ui::Datum_Click(); });
     });
     connect(zone, &QComboBox::currentIndexChanged, this, [](int i) {
-        geo::state().zone = static_cast<int16_t>(i < 0 ? 0 : i);
+        geo::state().zone = static_cast<int16_t>(i);
+        form1_sicher("zone_Click", [] { ui::zone_Click(); });
     });
     connect(sort, &QComboBox::currentIndexChanged, this,
             [this](int) { form1_sicher("sort_Click", [this] { sort_Click(); }); });
-    connect(sort_oben, &QCheckBox::toggled, this, [](bool on) {
-        form1_sicher("sort_oben_Click", [on] {
+    connect(sort_oben, &QCheckBox::toggled, this, [this](bool on) {
+        form1_sicher("sort_oben_Click", [this, on] {
             model::standin().form1.sort_oben = on ? 1 : 0;
-            model::sort_oben_do(on ? 1 : 0);
+            ui::sort_oben_Click();
+            form1_listen_zeigen(*this);
         });
     });
     connect(refp, &QComboBox::currentTextChanged, this, [](const QString& t) {
@@ -565,7 +578,8 @@ void Form1::lists_verbinden() {
 void Form1::sort_Click() {
     const int order = sort->currentIndex();
     model::standin().form1.sort = static_cast<int16_t>(order);
-    if (order >= 0 && order < model::sort_orders) model::wayp_sort(model::sort_order_column(order));
+    ui::sort_Click();
+    anzeige_aktualisieren();
 }
 
 // --- Layout ---

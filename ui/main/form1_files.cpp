@@ -37,7 +37,7 @@ namespace ui {
 
 namespace {
 
-constexpr int txt_nicht_verfuegbar = 2356;
+constexpr int txt_befehl_fehlt = 2354; // the command is not available yet
 
 // The status window op2 among the program's windows; nullptr while it does not exist.
 QWidget* status_fenster() {
@@ -166,7 +166,7 @@ bool track_datei_konvertieren(const std::string& pfad, bool& ende) {
     // Opening the drawing control panel reads the pending track.
     if (!form1_nachbarn().zeich_st_zeigen) {
         a.track_datei_offen.clear();
-        nicht_verfuegbar("zeich_st");
+        nicht_verfuegbar();
         ende = true;
         return false;
     }
@@ -194,8 +194,8 @@ void reset_form1_befehle() {
     form1_nachbarn() = Form1Nachbarn{};
 }
 
-void nicht_verfuegbar(const std::string& was) {
-    platform::MsgBox(app::res_txt(txt_nicht_verfuegbar, was), platform::vbInformation);
+void nicht_verfuegbar() {
+    platform::MsgBox(app::res_txt(txt_befehl_fehlt), platform::vbExclamation);
 }
 
 std::vector<std::string> muster_dateien(const std::string& folder, const std::string& pattern) {
@@ -384,7 +384,7 @@ void batch_Click(int16_t index) {
 void druck_Click() {
     Form1Nachbarn& n = form1_nachbarn();
     if (!n.selwp_zeigen) {
-        nicht_verfuegbar("selwp");
+        nicht_verfuegbar();
         return;
     }
     n.selwp_zeigen(app::res_txt(970), form1_befehle().selwp);
@@ -434,7 +434,7 @@ void Wayp_Garmin_Speichern_Click() {
     try {
         Form1Nachbarn& n = form1_nachbarn();
         if (!n.selwp_zeigen) {
-            nicht_verfuegbar("selwp");
+            nicht_verfuegbar();
             return;
         }
         SelwpWahl& wahl = form1_befehle().selwp;
@@ -478,7 +478,7 @@ void Wayp_Garmin_Speichern_Click() {
 void gar_off_Click() {
     Form1Nachbarn& n = form1_nachbarn();
     if (!n.garmin_comm) {
-        nicht_verfuegbar("garmin_comm");
+        nicht_verfuegbar();
         return;
     }
     n.garmin_comm(10, std::string(1, '\x08'), -2);
@@ -491,7 +491,7 @@ void gar_off_Click() {
 void gar_ident_Click() {
     Form1Nachbarn& n = form1_nachbarn();
     if (!n.garmin_prop_zeigen) {
-        nicht_verfuegbar("Garmin_prop");
+        nicht_verfuegbar();
         return;
     }
     app::AppState& a = app::state();
@@ -519,7 +519,7 @@ void garmin_OnComm(int comm_event, const std::string& input) {
 
 void suchen_Click() {
     if (!form1_nachbarn().such_zeigen) {
-        nicht_verfuegbar("such");
+        nicht_verfuegbar();
         return;
     }
     form1_nachbarn().such_zeigen();
@@ -566,7 +566,7 @@ void row_Click() {
 void routen_akt_Click() {
     Form1Nachbarn& n = form1_nachbarn();
     if (!n.routen_zeigen) {
-        nicht_verfuegbar("Routen");
+        nicht_verfuegbar();
         return;
     }
     model::ModelState& m = model::state();
@@ -589,7 +589,7 @@ void routen_akt_Click() {
 void zeich_akt_Click() {
     Form1Nachbarn& n = form1_nachbarn();
     if (!n.zeich_st_zeigen) {
-        nicht_verfuegbar("zeich_st");
+        nicht_verfuegbar();
         return;
     }
     app::AppState& a = app::state();

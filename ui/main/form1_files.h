@@ -7,8 +7,8 @@
 // The commands work on the shared state (app::state(), model::state()) and start their jobs
 // through the operations window (app/jobs.h). The main window's menu items call them. The
 // windows they open that belong to other parts of the program are reached through
-// form1_nachbarn(); a neighbour that is not installed shows text 2356 (the function is not
-// available) instead.
+// form1_nachbarn(); a neighbour that is not installed shows text 2354 (the command is not
+// available yet) instead.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -69,7 +69,7 @@ Form1Befehle& form1_befehle();
 void reset_form1_befehle();
 
 // Shows that the function of a window or service that is not built yet is not available.
-void nicht_verfuegbar(const std::string& was);
+void nicht_verfuegbar();
 
 // --- The file menu ---
 void wayp_neu_Click();

@@ -19,6 +19,7 @@
 #include "platform/date.h"
 #include "platform/error.h"
 #include "platform/text.h"
+#include "ui/main/form1_files.h"
 #include "ui/main/translation.h"
 
 namespace ui {
@@ -148,7 +149,7 @@ void sort_Click() {
         if (m.route_max >= 0) {
             const Form1AnsichtNachbarn& n = form1_ansicht_nachbarn();
             if (n.selrou_zeigen) n.selrou_zeigen(app::res_txt(3840), gewaehlt);
-            else platform::MsgBox(app::res_txt(2356, "selrou"), platform::vbInformation);
+            else nicht_verfuegbar();
         }
         std::string maske;
         for (bool g : gewaehlt) maske += g ? '1' : '0';
@@ -357,7 +358,7 @@ void Zeit_Z_Click(int16_t i) {
 
 void Zeit_LH_Click() {
     if (form1_ansicht_nachbarn().hilfe) form1_ansicht_nachbarn().hilfe(160);
-    else platform::MsgBox(app::res_txt(2356, "pelmoro.chm"), platform::vbInformation);
+    else nicht_verfuegbar();
 }
 
 void Zeit_H_Click() {
