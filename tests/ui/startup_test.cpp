@@ -108,7 +108,12 @@ TEST_F(Form1Test, UserMonthNamesComeFirst) {
 
 TEST_F(Form1Test, ShippedCopiesOfDataFilesReplaceOnlyMissingOnes) {
     dir_.write("Datum.ini_", "copy");
+    // The set-1 table is missing (in any letter case): its shipped copy takes its place.
+    std::filesystem::remove(dir_.file("SYMBOL_2.INI"));
     dir_.write("symbol_2.ini_", "shipped symbols");
+    // The set-2 table exists as SYMBOL_3.INI: the copy goes, the table stays.
+    const std::string set2 = dir_.read("SYMBOL_3.INI");
+    dir_.write("symbol_3.ini_", "shipped copy");
     std::filesystem::remove(dir_.file("pelmoro.hlp"));
     dir_.write("pelmoro.hlp", "old help");
     const std::string datum = dir_.read("Datum.ini");
@@ -118,6 +123,9 @@ TEST_F(Form1Test, ShippedCopiesOfDataFilesReplaceOnlyMissingOnes) {
     EXPECT_EQ(dir_.read("Datum.ini"), datum);
     EXPECT_FALSE(std::filesystem::exists(dir_.file("symbol_2.ini_")));
     EXPECT_EQ(dir_.read("symbol_2.ini"), "shipped symbols");
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("symbol_3.ini_")));
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("symbol_3.ini")));
+    EXPECT_EQ(dir_.read("SYMBOL_3.INI"), set2);
     EXPECT_FALSE(std::filesystem::exists(dir_.file("pelmoro.hlp")));
 }
 
