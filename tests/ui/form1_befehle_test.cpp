@@ -116,6 +116,7 @@ TEST_F(Form1BefehleTest, TheFormatListRebuildsZonesAndSortLabels) {
     wp_datei("tour.wp");
     f.posform->setCurrentIndex(3); // UTM
     EXPECT_FALSE(f.zone->isHidden());
+    EXPECT_TRUE(f.zone->isEnabled());
     EXPECT_EQ(f.zone->count(), 61);
     EXPECT_EQ(f.zone->currentText(), QString("Zone auto"));
     EXPECT_EQ(f.sort->itemText(8), platform::to_qstring(app::res_txt(960)));

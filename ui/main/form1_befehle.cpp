@@ -71,6 +71,8 @@ void form1_listen_zeigen(Form1& f) {
             for (const std::string& z : g.zone_liste) f.zone->addItem(platform::to_qstring(z));
         }
         f.zone->setCurrentIndex(g.zone < f.zone->count() ? g.zone : -1);
+        // Shown (and usable) only for the formats with zones.
+        f.zone->setEnabled(g.zone_enabled);
         f.zone->setVisible(g.zone_enabled);
     }
     {
