@@ -99,6 +99,17 @@ struct Ausgabe {
     std::string& y;
 };
 
+// A grid easting and northing given in metres, written with the given number of whole-metre
+// digits, or in kilometres with three decimals when the grid is shown in kilometres.
+void gitter_texte(Ausgabe& o, double E, double N, int stellen_x, int stellen_y) {
+    const bool km = app::state().gitter_km;
+    auto muster = [km](int stellen) {
+        return km ? std::string(stellen - 3, '0') + ".000" : std::string(stellen, '0');
+    };
+    o.x = zahl(km ? E / 1000 : E, muster(stellen_x));
+    o.y = zahl(km ? N / 1000 : N, muster(stellen_y));
+}
+
 // --- The formats ---------------------------------------------------------------------
 
 void grad_format(const pos_rec& pos, double phi, double lam, int16_t f, double p0, double k,
@@ -194,13 +205,7 @@ void utm_mgrs(const datum_rec& d, double phi, double lam, int16_t f, int16_t zon
     } else if (sued) {
         N += 10000000;
     }
-    if (app::state().gitter_km) {
-        o.x = zahl(E / 1000 + 500, mgrs ? "00.000" : "0000.000");
-        o.y = zahl(N / 1000, mgrs ? "00.000" : "0000.000");
-    } else {
-        o.x = zahl(E + 500000, mgrs ? "00000" : "0000000");
-        o.y = zahl(N, mgrs ? "00000" : "0000000");
-    }
+    gitter_texte(o, E + 500000, N, mgrs ? 5 : 7, mgrs ? 5 : 7);
     if (std::fabs(E) > 2000000) o.x.clear();
     o.zone = ztext;
 }
@@ -233,13 +238,8 @@ bool gauss_krueger(const datum_rec& d, double phi, double lam, bool relativ, Aus
         o.y = relativ_text(st.vorgabe_lat, n - grid_num_parse(st.vorgabe_lat, 7));
     } else {
         const std::string s = platform::CStr(lam0 / 3);
-        if (app::state().gitter_km) {
-            o.x = s + zahl(e / 1000 + 500, "000.000");
-            o.y = zahl(n / 1000, "0000.000");
-        } else {
-            o.x = s + zahl(e + 500000, "000000");
-            o.y = zahl(n, "0000000");
-        }
+        gitter_texte(o, e + 500000, n, 6, 7);
+        o.x = s + o.x;
         if (std::fabs(e) > 500000) o.x.clear();
     }
     o.zone.clear();
@@ -285,13 +285,7 @@ void swiss(const datum_rec& d, double phi, double lam, bool relativ, Ausgabe& o)
         o.x = relativ_text(st.vorgabe_lon, E - grid_num_parse(st.vorgabe_lon, 6));
         o.y = relativ_text(st.vorgabe_lat, N - grid_num_parse(st.vorgabe_lat, 6));
     } else {
-        if (app::state().gitter_km) {
-            o.x = zahl(E / 1000, "000.000");
-            o.y = zahl(N / 1000, "000.000");
-        } else {
-            o.x = zahl(E, "000000");
-            o.y = zahl(N, "000000");
-        }
+        gitter_texte(o, E, N, 6, 6);
         if (!(E >= 0 && E < 1000000)) o.x.clear();
         if (!(N >= 0 && N < 1000000)) o.y.clear();
     }
@@ -362,13 +356,7 @@ void lambert(double phi, double lam, int16_t f, bool relativ, Ausgabe& o) {
         return;
     }
     const double E = e + X0, N = n + Y0;
-    if (app::state().gitter_km) {
-        o.x = zahl(E / 1000, "0000.000");
-        o.y = zahl(N / 1000, "0000.000");
-    } else {
-        o.x = zahl(E, "0000000");
-        o.y = zahl(N, "0000000");
-    }
+    gitter_texte(o, E, N, 7, 7);
     if (!(E >= 0 && E < 2000000)) o.x.clear();
     if (!(N >= 0 && N < 5000000)) o.y.clear();
     o.zone = z < 5 ? zahl(z, "#") : std::string();
@@ -434,13 +422,7 @@ bool gb_irl(const datum_rec& d, double phi, double lam, bool irl, int16_t zone_m
         o.zone = st.vorgabe_zone;
     } else {
         o.zone = zt;
-        if (app::state().gitter_km) {
-            o.x = zahl(Ek, "00.000");
-            o.y = zahl(Nk, "00.000");
-        } else {
-            o.x = zahl(Ek * 1000, "00000");
-            o.y = zahl(Nk * 1000, "00000");
-        }
+        gitter_texte(o, Ek * 1000, Nk * 1000, 5, 5);
     }
     return true;
 }
@@ -454,13 +436,7 @@ void nz(double phi, double lam, bool relativ, Ausgabe& o) {
         o.x = relativ_text(st.vorgabe_lon, E - grid_num_parse(st.vorgabe_lon, 7));
         o.y = relativ_text(st.vorgabe_lat, N - grid_num_parse(st.vorgabe_lat, 7));
     } else {
-        if (app::state().gitter_km) {
-            o.x = zahl(E / 1000, "0000.000");
-            o.y = zahl(N / 1000, "0000.000");
-        } else {
-            o.x = zahl(E, "0000000");
-            o.y = zahl(N, "0000000");
-        }
+        gitter_texte(o, E, N, 7, 7);
         if (!(E >= 0 && E < 10000000)) o.x.clear();
         if (!(N >= 0 && N < 10000000)) o.y.clear();
     }
@@ -479,13 +455,7 @@ void tm_datei(const datum_rec& d, const grid_rec& g, double phi, double lam, boo
         o.x = relativ_text(st.vorgabe_lon, Ek * 1000 - grid_num_parse(st.vorgabe_lon, 7));
         o.y = relativ_text(st.vorgabe_lat, Nk * 1000 - grid_num_parse(st.vorgabe_lat, 7));
     } else {
-        if (app::state().gitter_km) {
-            o.x = zahl(Ek, "0000.000");
-            o.y = zahl(Nk, "0000.000");
-        } else {
-            o.x = zahl(Ek * 1000, "0000000");
-            o.y = zahl(Nk * 1000, "0000000");
-        }
+        gitter_texte(o, Ek * 1000, Nk * 1000, 7, 7);
         if (!(Ek >= -10000 && Ek < 10000)) o.x.clear();
         if (!(Nk >= -20000 && Nk < 20000)) o.y.clear();
     }
