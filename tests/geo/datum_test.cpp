@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "app/restxt.h"
 #include "geo_fixture.h"
 #include "platform/boxes.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/temp_dir.h"
 
 using namespace geotest;
 
@@ -169,18 +171,18 @@ TEST_F(Datum, TheLaterWgs84LineWins) {
     EXPECT_EQ(geo::state().datum_tab[1].name, "");
 }
 
-// Texts are looked up in the language file the build writes beside the program.
+// Texts are looked up in a language file built from the shipped text form into a folder of
+// its own, as the program's folder would hold it.
 class DatumMessages : public Datum {
 protected:
     void SetUp() override {
         Datum::SetUp();
-        char buf[4096];
-        const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-        ASSERT_GT(n, 0);
-        std::string exe(buf, static_cast<size_t>(n));
-        bin = exe.substr(0, exe.rfind('/')) + "/../bin";
+        app::res_build_file(std::string(PELMORO_TEST_DATA) + "/../../data/pelmoro.txt",
+                            res_dir.file("pelmoro.res"), true);
+        bin = res_dir.path();
         ASSERT_TRUE(platform::file_exists(bin + "/pelmoro.res"));
     }
+    testsupport::TempDir res_dir;
     std::string bin;
 };
 
