@@ -3,6 +3,8 @@
 // linearly with the number of waypoints, so 100 000 waypoints should show the rate of 50 000.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -45,13 +47,7 @@ void prepare() {
     if (done) return;
     done = true;
     fs::create_directories(work_dir());
-    app::res_build_file(std::string(PELMORO_SOURCE_DIR) + "/data/pelmoro.txt",
-                        (work_dir() / "pelmoro.res").string(), true);
-    const fs::path here = fs::current_path();
-    fs::current_path(work_dir());
-    app::res_txt_reset();
-    app::res_txt(2000);
-    fs::current_path(here);
+    bench::load_shipped_texts();
     geo::posform_builtin_fill();
     geo::datum_datei_lesen(std::string(PELMORO_SOURCE_DIR) + "/data/Datum.ini");
 }

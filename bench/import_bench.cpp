@@ -5,6 +5,8 @@
 // take the new one, keep both). The rest are new. Reports the seconds of the whole batch.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,17 +33,7 @@ constexpr int incoming = 50000;
 int32_t semi(double deg) { return static_cast<int32_t>(deg / 180 * 2147483648.0); }
 
 void load_texts_and_datums() {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("pelmoro_import_bench_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    app::res_build_file(std::string(PELMORO_SOURCE_DIR) + "/data/pelmoro.txt",
-                        (dir / "pelmoro.res").string(), true);
-    const fs::path here = fs::current_path();
-    fs::current_path(dir);
-    app::res_txt_reset();
-    app::res_txt(2000);
-    fs::current_path(here);
-    fs::remove_all(dir);
+    bench::load_shipped_texts();
     geo::posform_builtin_fill();
     geo::datum_datei_lesen(std::string(PELMORO_SOURCE_DIR) + "/data/Datum.ini");
     geo::state().datum = geo::state().datum_wgs84;

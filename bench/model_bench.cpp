@@ -3,6 +3,8 @@
 // the sort key of every row, then ordering the rows). Reports the time of one sort.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,26 +23,11 @@ namespace {
 
 constexpr int anzahl = 50000;
 
-// The language texts, built from the shipped text form into a temporary folder.
-void texte_laden() {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("pelmoro_bench_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    app::res_build_file(std::string(PELMORO_SOURCE_DIR) + "/data/pelmoro.txt",
-                        (dir / "pelmoro.res").string(), true);
-    const fs::path here = fs::current_path();
-    fs::current_path(dir);
-    app::res_txt_reset();
-    app::res_txt(1650);
-    fs::current_path(here);
-    fs::remove_all(dir);
-}
-
 void liste_einrichten() {
     app::reset_state();
     geo::reset_state();
     model::reset_state();
-    texte_laden();
+    bench::load_shipped_texts();
     auto& g = geo::state();
     geo::datum_rec wgs;
     wgs.name = "WGS 84";
