@@ -32,28 +32,6 @@ bool has(const std::string& s, const char* find) {
     return s.find(find) != std::string::npos;
 }
 
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar, and back.
-int64_t tage_von_datum(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void datum_von_tagen(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp + (mp < 10 ? 3 : -9);
-    y = yoe + era * 400 + (m <= 2);
-}
-
 int32_t in_long(double v) {
     if (!(v > -2147483648.0)) return INT32_MIN;
     if (v > 2147483647.0) return INT32_MAX;
@@ -369,17 +347,16 @@ std::string UTF8_encode(const std::string& s) {
 }
 
 std::string gpx_zeit_text(int32_t t) {
-    static const int64_t basis = tage_von_datum(1989, 12, 31);
     int64_t tage = t / 86400, sek = t % 86400;
     if (sek < 0) {
         sek += 86400;
         --tage;
     }
-    int64_t y = 0, m = 0, d = 0;
-    datum_von_tagen(basis + tage, y, m, d);
+    // A whole day number in the platform's date type: the calendar comes from there.
+    const platform::Date tag = app::zeit_basis + static_cast<double>(tage);
     char b[48];
-    std::snprintf(b, sizeof b, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld", static_cast<long long>(y),
-                  static_cast<long long>(m), static_cast<long long>(d), static_cast<long long>(sek / 3600),
+    std::snprintf(b, sizeof b, "%04d-%02d-%02dT%02lld:%02lld:%02lld", platform::Year(tag),
+                  platform::Month(tag), platform::Day(tag), static_cast<long long>(sek / 3600),
                   static_cast<long long>(sek / 60 % 60), static_cast<long long>(sek % 60));
     return b;
 }
