@@ -7,6 +7,7 @@
 #include "app/state.h"
 #include "geo/geodesy.h"
 #include "model/list_rows.h"
+#include "model/routes.h"
 #include "model/standins.h"
 #include "model/unique_names.h"
 #include "model/wayp_index.h"
@@ -147,15 +148,10 @@ void routes_follow(const std::string& old_key, int32_t c) {
     for (int32_t r = 0; r <= s.route_max; ++r) {
         route_rec& rt = s.route.at(static_cast<size_t>(r));
         if (("$" + rt.keys).find("$" + old_key + "$") == std::string::npos) continue;
-        std::string rest = rt.keys;
-        std::string neu;
-        while (!rest.empty()) {
-            size_t p = rest.find('$');
-            std::string item = rest.substr(0, p);
-            rest = p == std::string::npos ? std::string() : rest.substr(p + 1);
-            neu += (item == old_key ? new_key : item) + "$";
-        }
-        rt.keys = neu;
+        std::vector<std::string> items = dollar_items(rt.keys);
+        for (std::string& item : items)
+            if (item == old_key) item = new_key;
+        rt.keys = dollar_join(items);
         // A name never set holds code 0; it is shown as blanks.
         std::string name = rt.name;
         for (char& ch : name)

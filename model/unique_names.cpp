@@ -12,6 +12,7 @@
 #include "geo/geodesy.h"
 #include "model/import.h"
 #include "model/list_rows.h"
+#include "model/routes.h"
 #include "model/standins.h"
 #include "model/wayp_index.h"
 #include "platform/boxes.h"
@@ -423,15 +424,10 @@ void namen_kuerzen(bool still) {
             const std::string new_key = wayp_key(i);
             for (int32_t r = 0; r <= s.route_max; ++r) {
                 route_rec& rt = s.route.at(static_cast<size_t>(r));
-                std::string rest = rt.keys;
-                std::string neu;
-                while (!rest.empty()) {
-                    size_t p = rest.find('$');
-                    std::string item = rest.substr(0, p);
-                    rest = p == std::string::npos ? std::string() : rest.substr(p + 1);
-                    neu += (platform::Trim(item) == old_key ? new_key : item) + "$";
-                }
-                rt.keys = neu;
+                std::vector<std::string> items = dollar_items(rt.keys);
+                for (std::string& item : items)
+                    if (platform::Trim(item) == old_key) item = new_key;
+                rt.keys = dollar_join(items);
             }
         }
     }
