@@ -456,9 +456,7 @@ void Wayp_Garmin_Speichern_Click() {
                     while (!keys.empty() && !fehlt) {
                         const std::string key = app::get_token(keys, "$");
                         if (key.empty()) continue;
-                        int32_t wp = -1;
-                        for (int32_t k = 0; k <= m.wayp_max && wp < 0; ++k)
-                            if (platform::LCase(model::wayp_key(k)) == platform::LCase(key)) wp = k;
+                        const int32_t wp = model::wayp_suchen(key, "");
                         if (wp < 0 || !model::wp_lv_selected(wp)) fehlt = true;
                     }
                 }
