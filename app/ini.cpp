@@ -26,11 +26,6 @@ bool name_allowed(const std::string& name) {
     return name.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
 }
 
-std::string cut_at_line_end(const std::string& v) {
-    size_t p = v.find_first_of("\r\n");
-    return p == std::string::npos ? v : v.substr(0, p);
-}
-
 // Column widths as the settings file holds them: each "0.0" with a point and a blank.
 std::string widths_text(const std::vector<float>& widths) {
     std::string s;
@@ -68,8 +63,8 @@ void menu_nur_pruefen(int i) {
 std::string ini_read(const std::string& section, const std::string& key, const std::string& file) {
     // Nothing reads the system-wide profile file: an empty section simply has no keys.
     if (section.empty()) return std::string();
+    // The reader already keeps the value within the buffer's 1023 characters.
     std::string v = platform::GetPrivateProfileString(section, key, "", file_or_ini(file), ini_buffer);
-    if (v.size() > ini_buffer - 1) v.resize(ini_buffer - 1);
     v = platform::Trim(v);
     if (!v.empty() && v.back() == '\0') v.pop_back();
     return v;
@@ -82,9 +77,8 @@ int ini_read_int(const std::string& section, const std::string& key, int def, co
 void ini_write(const std::string& section, const std::string& key,
                const std::optional<std::string>& value) {
     if (!name_allowed(section) || !name_allowed(key) || section.empty() || key.empty()) return;
-    std::optional<std::string> v;
-    if (value) v = cut_at_line_end(*value);
-    platform::WritePrivateProfileString(section, key, v, state().ini_datei);
+    // The profile writer itself cuts the value at its first line end.
+    platform::WritePrivateProfileString(section, key, value, state().ini_datei);
 }
 
 void ini_delete_section(const std::string& section) {
