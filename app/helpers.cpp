@@ -249,7 +249,7 @@ int32_t listdir_folder(const std::string& dir, const std::string& ext, int flags
         for (const platform::DirEntry& e : platform::list_dir(dir)) {
             // Hidden entries are not listed; links to folders are not followed, so that a
             // link loop on an outside medium cannot trap the search.
-            if (e.hidden || platform::is_hidden_name(e.name)) continue;
+            if (e.hidden) continue;
             std::string full = path_join(dir, e.name);
             if (e.is_dir) {
                 if (!e.is_symlink) subfolders.push_back(full);
