@@ -9,6 +9,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/helpers.h"
 #include "app/restxt.h"
 #include "platform/boxes.h"
 #include "platform/date.h"
@@ -63,11 +64,7 @@ void trace_write(const std::string& text) {
     }
 }
 
-std::string log_datei() {
-    const std::string& folder = platform::program_folder();
-    if (folder.empty()) return "pelmoro.log";
-    return folder.back() == '/' ? folder + "pelmoro.log" : folder + "/pelmoro.log";
-}
+std::string log_datei() { return path_join(platform::program_folder(), "pelmoro.log"); }
 
 bool log_oeffnen(const std::string& path) {
     LogState& s = log_state();
