@@ -6,19 +6,7 @@
 
 namespace draw {
 
-namespace {
-
 using model::clip_take_field;
-
-int16_t feld16(std::string_view& s) {
-    return static_cast<int16_t>(model::clip_zahl(clip_take_field(s), INT16_MIN, INT16_MAX));
-}
-
-int32_t feld32(std::string_view& s) {
-    return static_cast<int32_t>(model::clip_zahl(clip_take_field(s), INT32_MIN, INT32_MAX));
-}
-
-} // namespace
 
 std::string tp_clip_zeile(int32_t i) {
     const trackp_rec& p = state().trackp.at(static_cast<size_t>(i));
@@ -32,13 +20,13 @@ void tp_clip_lesen(trackp_rec& rec, std::string& text) {
     std::string_view s(text);
     trackp_rec r;
     r.lat = model::clip_lat(clip_take_field(s));
-    r.lon = feld32(s);
-    r.time = feld32(s);
-    r.alt = feld16(s);
-    r.seg_start = feld16(s);
-    r.trk_start = feld16(s);
+    r.lon = model::clip_take_int32(s);
+    r.time = model::clip_take_int32(s);
+    r.alt = model::clip_take_int16(s);
+    r.seg_start = model::clip_take_int16(s);
+    r.trk_start = model::clip_take_int16(s);
     r.text = clip_take_field(s);
-    r.pulse = feld16(s);
+    r.pulse = model::clip_take_int16(s);
     rec = std::move(r);
     text = std::string(s);
 }

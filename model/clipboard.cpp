@@ -76,6 +76,14 @@ int32_t clip_lat(const std::string& feld) {
     return static_cast<int32_t>(clip_zahl(feld, -1073741824, 1073741824));
 }
 
+int16_t clip_take_int16(std::string_view& s) {
+    return static_cast<int16_t>(clip_zahl(clip_take_field(s), INT16_MIN, INT16_MAX));
+}
+
+int32_t clip_take_int32(std::string_view& s) {
+    return static_cast<int32_t>(clip_zahl(clip_take_field(s), INT32_MIN, INT32_MAX));
+}
+
 std::string wp_clip_zeile(int32_t i) {
     const wayp_rec& w = state().wayp.at(static_cast<size_t>(i));
     const std::string t = "\t";
@@ -90,11 +98,11 @@ void wp_clip_lesen(wayp_io_rec& rec, std::string& text) {
     r.name = clip_take_field(s);
     r.comment = clip_take_field(s);
     r.lat = clip_lat(clip_take_field(s));
-    r.lon = static_cast<int32_t>(clip_zahl(clip_take_field(s), INT32_MIN, INT32_MAX));
-    r.time = static_cast<int32_t>(clip_zahl(clip_take_field(s), INT32_MIN, INT32_MAX));
-    r.prox = static_cast<int16_t>(clip_zahl(clip_take_field(s), INT16_MIN, INT16_MAX));
-    r.alt = static_cast<int16_t>(clip_zahl(clip_take_field(s), INT16_MIN, INT16_MAX));
-    r.mode_symbol = static_cast<int16_t>(clip_zahl(clip_take_field(s), INT16_MIN, INT16_MAX));
+    r.lon = clip_take_int32(s);
+    r.time = clip_take_int32(s);
+    r.prox = clip_take_int16(s);
+    r.alt = clip_take_int16(s);
+    r.mode_symbol = clip_take_int16(s);
     rec = std::move(r);
     text = std::string(s);
 }
@@ -132,7 +140,7 @@ std::string clip_check(int modus) {
         } else {
             return std::string();
         }
-        const int32_t summe = static_cast<int32_t>(clip_zahl(clip_take_field(s), INT32_MIN, INT32_MAX));
+        const int32_t summe = clip_take_int32(s);
         const std::string body(s);
         const bool falsch = clip_checksum(body) != summe;
         if ((modus & clip_fragen) && falsch &&

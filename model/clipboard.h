@@ -40,6 +40,9 @@ std::string clip_feld(std::string_view s);
 int64_t clip_zahl(const std::string& feld, int64_t lo, int64_t hi);
 // A latitude field: at most 90 degrees either way.
 int32_t clip_lat(const std::string& feld);
+// Take the next field off s as a 16-bit or 32-bit whole number (errors as clip_zahl).
+int16_t clip_take_int16(std::string_view& s);
+int32_t clip_take_int32(std::string_view& s);
 
 // The line of waypoint i: name, comment, lat, lon, time, proximity, altitude,
 // mode * 256 + symbol, then CR LF.
