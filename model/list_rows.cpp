@@ -12,6 +12,7 @@
 #include "geo/geodesy.h"
 #include "geo/pos_text.h"
 #include "geo/segment.h"
+#include "model/routes.h"
 #include "model/standins.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
@@ -73,13 +74,10 @@ void build_route_legs() {
         if (static_cast<size_t>(r) >= s.route_spalte_auswahl.size() ||
             s.route_spalte_auswahl[r] != '1')
             continue;
-        std::string keys = s.route[r].keys;
+        const std::string& keys = s.route[r].keys;
         if (std::count(keys.begin(), keys.end(), '$') < 2) continue;
         t.push_back(geo::pos_rec{leg_route_start, 0});
-        while (!keys.empty()) {
-            size_t d = keys.find('$');
-            std::string k = keys.substr(0, d);
-            keys = d == std::string::npos ? std::string() : keys.substr(d + 1);
+        for (const std::string& k : dollar_items(keys)) {
             auto it = first.find(k);
             if (it != first.end()) t.push_back(pos_of(s.wayp[it->second]));
         }
@@ -144,7 +142,6 @@ std::string route_numbers(int32_t i) {
 void column4(SpalteParts& p, int32_t i, int16_t so, const std::string& nk, bool with_key,
              bool with_header) {
     const wayp_rec& w = state().wayp[i];
-    const Standins& st = standin();
     p.header = app::state().einheit_dist_text;
     switch (so) {
     case 5: {
