@@ -1,6 +1,7 @@
 #include "app/draw_settings.h"
 
 #include <exception>
+#include <string_view>
 
 #include "app/helpers.h"
 #include "app/ini.h"
@@ -62,9 +63,11 @@ std::string joined(std::initializer_list<long> values) {
     return s;
 }
 
-std::string read_or(const std::string& sec, const char* key, const char* def) {
-    std::string v = ini_read(sec, key);
-    return v.empty() ? std::string(def) : v;
+// A profile key, or its default from the settings file's key table when it is empty.
+std::string read_or_default(const std::string& sec, std::string_view key) {
+    for (const IniKey& k : ini_profile_keys())
+        if (key == k.name) return ini_read_key(sec, k);
+    throw platform::Error("Unknown settings key " + std::string(key));
 }
 
 void read_all(DrawSettings& z) {
@@ -78,7 +81,7 @@ void read_all(DrawSettings& z) {
     p.zeigen_k_best4.caption = res_txt(5926, z.k_max);
 
     // Track reading options
-    std::string s = read_or(sec, "tracks_split", "-1");
+    std::string s = read_or_default(sec, "tracks_split");
     z.track_teilen = next_int(s) != 0;
     z.datei_trackdatum = next_int(s) != 0;
     z.trim_beim_lesen = next_int(s);
@@ -109,12 +112,12 @@ void read_all(DrawSettings& z) {
     }
 
     // Waypoint, route and general display
-    read_checks(read_or(sec, "Chart1", "0 0 0 0 0 0 1 0"),
+    read_checks(read_or_default(sec, "Chart1"),
                 {&p.zeigen_wd, &p.zeigen_wss, &p.Zeigen_ws, &p.zeigen_wkd, &p.zeigen_wc,
                  &p.zeigen_wk, &p.Zeigen_wn, &p.zeigen_wm});
     read_checks(ini_read(sec, "Chart2"), {&p.zeigen_rt, &p.zeigen_rsum, &p.zeigen_rz,
                                           &p.zeigen_rs, &p.zeigen_rd, &p.zeigen_rn, &p.zeigen_rm});
-    s = read_or(sec, "Chart3", "0 0 3");
+    s = read_or_default(sec, "Chart3");
     set_check(p.zeigen_txt, next_int(s));
     set_check(p.ueber, next_int(s));
     z.zeich_bedien = next_int(s);
@@ -146,7 +149,7 @@ void read_all(DrawSettings& z) {
     }
 
     // Track interval marks
-    s = read_or(sec, "Chart_t", "10 0 30 0 30 0 30 0 100 0 0");
+    s = read_or_default(sec, "Chart_t");
     for (size_t i = 0; i < 5; ++i) {
         z.intervall_wert[i] = get_token(s, " ");
         z.intervall_z[i] = next_int(s);
@@ -205,14 +208,14 @@ void read_all(DrawSettings& z) {
     }
 
     // Font sizes, line widths and style values; the projection
-    s = read_or(sec, "Font_size", "8 8 8 8 6 5 6 6 6 6 12 12 2 2 1 3 1 0 0 0 4 4");
+    s = read_or_default(sec, "Font_size");
     for (int16_t& f : z.font_size) f = next_int(s);
     z.proj_wahl = next_int(s);
     z.font_size[10] = static_cast<int16_t>(-z.font_size[10]);
     if (z.font_size[20] == 0) z.font_size[20] = 4;
     if (z.font_size[21] == 0) z.font_size[21] = 4;
 
-    z.druck_kopf = read_or(sec, "Print_head", "A");
+    z.druck_kopf = read_or_default(sec, "Print_head");
 
     // Menu marks of the panel
     for (size_t i = 0; i < p.g_mitt.size(); ++i) p.g_mitt[i] = static_cast<int>(i) == st.speed_mittel;
