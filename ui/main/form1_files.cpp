@@ -31,6 +31,7 @@
 #include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
+#include "ui/main/form1_list.h"
 #include "ui/main/selfold.h"
 
 namespace ui {
@@ -80,11 +81,10 @@ void routen_fenster_schliessen() {
 
 // The format key of a file handed over from outside, by the end of its name.
 void uebergabe_format(const std::string& name) {
-    const std::string n = platform::LCase(name);
     std::string& fmt = model::state().wayp_format;
-    if (platform::Right(n, 3) == ".wp") fmt.clear();
-    else if (platform::Right(n, 4) == ".gpx") fmt = "GPS";
-    else if (platform::Right(n, 4) == ".txt") fmt = "PELmoro";
+    if (form1_endung(name, ".wp")) fmt.clear();
+    else if (form1_endung(name, ".gpx")) fmt = "GPS";
+    else if (form1_endung(name, ".txt")) fmt = "PELmoro";
 }
 
 // "*" any run of characters, "?" one character; letter case ignored.

@@ -128,9 +128,7 @@ void form1_sicher(const std::string& name, const std::function<void()>& fn) {
 }
 
 bool form1_endung(const std::string& name, const char* ext) {
-    const std::string n = platform::LCase(name);
-    const std::string e = ext;
-    return n.size() >= e.size() && n.compare(n.size() - e.size(), e.size(), e) == 0;
+    return platform::LCase(name).ends_with(ext);
 }
 
 void Waypl2View::keyReleaseEvent(QKeyEvent* e) {

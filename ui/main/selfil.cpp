@@ -50,10 +50,6 @@ QColor vb_farbe(uint32_t c, const QPalette& pal) {
                   static_cast<int>((c >> 16) & 0xFF));
 }
 
-bool endet_mit(const std::string& s, const std::string& e) {
-    return s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
-}
-
 // The text of a route name as the route chooser lists it.
 std::string routen_name(const std::string& n) {
     std::string s = n;
@@ -660,7 +656,7 @@ void selfil::datei_info() {
             }
             sel_vorhanden = false;
             const std::string s = platform::Trim(sel_datei);
-            if (!s.empty() && !endet_mit(s, ".") && !endet_mit(s, ":") && !endet_mit(s, "/") &&
+            if (!s.empty() && !s.ends_with('.') && !s.ends_with(':') && !s.ends_with('/') &&
                 s.find('|') == std::string::npos)
                 sel_vorhanden = app::datei_existiert(sel_datei);
             if (!sel_vorhanden && app::file_ext(sel_datei) == ".cal")
@@ -668,10 +664,10 @@ void selfil::datei_info() {
             const std::string name = app::file_name(sel_datei);
             if (sel_vorhanden) {
                 const std::string klein = platform::LCase(sel_datei);
-                if (art == 'W' && (endet_mit(klein, ".wpb") || endet_mit(klein, ".wp"))) {
+                if (art == 'W' && (klein.ends_with(".wpb") || klein.ends_with(".wp"))) {
                     KopfTitel k = wp_titel_lesen(sel_datei);
                     if (k.magie) t = k.titel;
-                } else if (art == 'T' && (endet_mit(klein, ".t") || endet_mit(klein, ".tb"))) {
+                } else if (art == 'T' && (klein.ends_with(".t") || klein.ends_with(".tb"))) {
                     KopfTitel k = track_titel_lesen(sel_datei);
                     if (k.magie) t = k.titel;
                 }

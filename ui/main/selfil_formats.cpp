@@ -367,9 +367,7 @@ std::string karte_bild_suchen(char art, const std::string& ordner, const std::st
     if (muster.empty()) return s;
     const std::string klein = LCase(s);
     for (const std::string& m : muster) {
-        const std::string ml = LCase(m);
-        if (klein.size() >= ml.size() && klein.compare(klein.size() - ml.size(), ml.size(), ml) == 0)
-            return s;
+        if (klein.ends_with(LCase(m))) return s;
     }
     // Only a "." of the file name starts its extension, not one of a folder name.
     return ohne_endung(s) + muster.front();
