@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/helpers.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -11,34 +12,6 @@ namespace app {
 namespace {
 
 constexpr size_t npos = std::string::npos;
-
-// The program's list cut: the text before the first sep (or before a carriage return that
-// comes first); s loses it and the separator, and a line feed that then leads s.
-std::string take_token(std::string& s, std::string_view sep) {
-    if (sep == " ") {
-        size_t a = s.find_first_not_of(' ');
-        if (a == npos) {
-            s.clear();
-        } else {
-            size_t e = s.find_last_not_of(' ');
-            s = s.substr(a, e - a + 1);
-        }
-    }
-    if (s.empty()) return std::string();
-    size_t p = s.find(sep);
-    size_t c = s.find('\r');
-    if (c != npos && (p == npos || c < p)) p = c;
-    std::string t;
-    if (p != npos) {
-        t = s.substr(0, p);
-        s.erase(0, std::min(s.size(), p + sep.size()));
-    } else {
-        t.swap(s);
-        s.clear();
-    }
-    if (!s.empty() && s[0] == '\n') s.erase(0, 1);
-    return t;
-}
 
 // True when the blank run at i is followed by '="': such blanks are dropped before attributes
 // are read, so that  lat ="1"  reads like  lat="1".
@@ -68,29 +41,22 @@ std::string drop_blanks_before_attr(std::string_view s) {
     return out;
 }
 
-// 1-based position of f in s from position start, 0 when absent.
-long instr(long start, const std::string& s, const std::string& f) {
-    if (start < 1 || static_cast<size_t>(start - 1) > s.size()) return 0;
-    size_t p = s.find(f, static_cast<size_t>(start - 1));
-    return p == npos ? 0 : static_cast<long>(p) + 1;
-}
-
 constexpr long kNoSlash = 1000000000L;
 
 std::string next_element_plain(std::string& xml, bool flag) {
-    take_token(xml, "<");
+    get_token(xml, "<");
     size_t gt = xml.find('>');
     size_t bl = xml.find(' ');
-    std::string name = take_token(xml, (bl != npos && gt != npos && bl < gt) ? " " : ">");
+    std::string name = get_token(xml, (bl != npos && gt != npos && bl < gt) ? " " : ">");
     std::string close = "</" + name + ">";
     std::string open = "<" + name + ">";
-    long c = instr(1, xml, close);
-    long s = flag ? instr(1, xml, "/>") : kNoSlash;
+    long c = platform::InStr(1, xml, close);
+    long s = flag ? platform::InStr(1, xml, "/>") : kNoSlash;
     std::string m = ((c >= 1 && c <= s) || s == 0) ? close : std::string("/>");
     long p = 1;
     for (;;) {
-        long o = instr(p, xml, open);
-        p = instr(p, xml, m);
+        long o = platform::InStr(p, xml, open);
+        p = platform::InStr(p, xml, m);
         if (o == 0 || o > p) break;
         ++p;
     }
@@ -127,11 +93,11 @@ std::string xml_get(std::string& xml, std::string_view tag, bool flag) {
     else if (w.find("<" + t + " ") != npos) open = "<" + t + " ";
     std::string r;
     if (!open.empty()) {
-        take_token(w, open);
-        r = take_token(w, "</" + t + ">");
+        get_token(w, open);
+        r = get_token(w, "</" + t + ">");
     } else {
-        take_token(w, t + "=\"");
-        r = take_token(w, " ");
+        get_token(w, t + "=\"");
+        r = get_token(w, " ");
     }
     if (flag) xml = std::move(w);
     return r;
