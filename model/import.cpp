@@ -147,7 +147,7 @@ void routes_follow(const std::string& old_key, int32_t c) {
     const std::string new_key = wayp_key(c);
     for (int32_t r = 0; r <= s.route_max; ++r) {
         route_rec& rt = s.route.at(static_cast<size_t>(r));
-        if (("$" + rt.keys).find("$" + old_key + "$") == std::string::npos) continue;
+        if (!route_has_key(rt, old_key)) continue;
         std::vector<std::string> items = dollar_items(rt.keys);
         for (std::string& item : items)
             if (item == old_key) item = new_key;

@@ -129,10 +129,10 @@ float track_distance(int32_t i) {
 // Route numbers (from 1) whose key list holds waypoint i, separated by ",".
 std::string route_numbers(int32_t i) {
     const ModelState& s = state();
-    const std::string find = "$" + wayp_key(i) + "$";
+    const std::string key = wayp_key(i);
     std::string out;
     for (int32_t r = 0; r <= s.route_max; ++r) {
-        if (("$" + s.route[r].keys).find(find) == std::string::npos) continue;
+        if (!route_has_key(s.route[r], key)) continue;
         if (!out.empty()) out += ",";
         out += std::to_string(r + 1);
     }

@@ -55,6 +55,10 @@ std::string dollar_join(const std::vector<std::string>& items) {
     return out;
 }
 
+bool route_has_key(const route_rec& r, const std::string& key) {
+    return ("$" + r.keys).find("$" + key + "$") != std::string::npos;
+}
+
 // --- Colour and route lists ---
 
 void route_color_show() {

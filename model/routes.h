@@ -27,6 +27,8 @@ route_rec& route_ref(int32_t r);
 std::vector<std::string> dollar_items(const std::string& list);
 // Items joined back, each followed by "$".
 std::string dollar_join(const std::vector<std::string>& items);
+// Whether key is one of the route's point keys (a whole item, compared exactly).
+bool route_has_key(const route_rec& r, const std::string& key);
 
 // Gives the current route its default colour when it has none and selects that colour in
 // the routes window.

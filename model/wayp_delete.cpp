@@ -10,6 +10,7 @@
 #include "app/state.h"
 #include "model/list_rows.h"
 #include "model/route_legs.h"
+#include "model/routes.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
 #include "model/wayp_index.h"
@@ -40,10 +41,6 @@ std::string next_item(const std::string& s, size_t& pos) {
         pos = end + 1;
     }
     return item;
-}
-
-bool route_has_key(const route_rec& r, const std::string& key) {
-    return ("$" + r.keys).find("$" + key + "$") != std::string::npos;
 }
 
 // Drops every point of the route whose key is key, together with its per-leg items, so that

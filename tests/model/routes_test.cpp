@@ -21,6 +21,16 @@ TEST_F(RouteTest, NameFieldIsPaddedCutAndShownTrimmed) {
     EXPECT_EQ(r.name, "A name longer th");
 }
 
+TEST_F(RouteTest, KeyIsFoundOnlyAsAWholeItem) {
+    model::route_rec r;
+    r.keys = "ALPHA$BETA@12$GAMMA$";
+    struct Case { const char* key; bool held; } cases[] = {
+        {"ALPHA", true}, {"BETA@12", true}, {"GAMMA", true}, {"ALPH", false},
+        {"BETA", false}, {"LPHA", false}, {"alpha", false}, {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(model::route_has_key(r, c.key), c.held) << c.key;
+}
+
 TEST_F(RouteTest, DefaultColourFromIndexAndShownInWindow) {
     struct Case { int32_t akt; int16_t color; int16_t expected; } cases[] = {
         {0, 0, 2}, {1, 0, 3}, {2, -1, 4}, {3, 0, 1}, {4, 0, 2}, {1, 5, 5},
