@@ -28,10 +28,6 @@ namespace {
 constexpr const char* crlf = "\r\n";
 constexpr double semi_je_grad = 2147483648.0 / 180.0;
 
-bool has(const std::string& s, const char* find) {
-    return s.find(find) != std::string::npos;
-}
-
 int32_t in_long(double v) {
     if (!(v > -2147483648.0)) return INT32_MIN;
     if (v > 2147483647.0) return INT32_MAX;
@@ -413,7 +409,7 @@ LeseEnde gpx_lesen(LeseJob& job) {
 
     Leser l{job, 0, {}};
     l.jetzt = in_long(platform::round_half_even((platform::NowLocal() - app::zeit_basis) * 86400) + 1);
-    const bool w = has(job.buchst, "W"), rt = has(job.buchst, "R");
+    const bool w = buchst_hat(job.buchst, "W"), rt = buchst_hat(job.buchst, "R");
     app::XmlText x(std::move(inhalt));
     job.total = static_cast<double>(x.size());
     for (;;) {
@@ -448,7 +444,7 @@ void gpx_schreiben(SchreibJob& job) {
     const std::string datei = app::state().job_datei;
     const model::ModelState& m = model::state();
     std::string out, rest;
-    const bool anhaengen = has(job.buchst, "A");
+    const bool anhaengen = buchst_hat(job.buchst, "A");
     if (anhaengen) {
         // The new waypoints and routes go in before the first route, track or the end of the
         // old file; nothing is written when the file has no such line.
@@ -473,7 +469,7 @@ void gpx_schreiben(SchreibJob& job) {
         if (schreib_fortschritt(job, row)) break;
     }
 
-    if (has(job.buchst, "R") && app::jobs().job_abbruch == 0) {
+    if (buchst_hat(job.buchst, "R") && app::jobs().job_abbruch == 0) {
         // The first waypoint of each key, compared exactly.
         std::unordered_map<std::string, int32_t> erster;
         for (int32_t j = 0; j <= m.wayp_max; ++j) erster.emplace(model::wayp_key(j), j);

@@ -21,11 +21,11 @@
 
 namespace formats {
 
-namespace {
-
-bool has(const std::string& s, const char* find) {
-    return s.find(find) != std::string::npos;
+bool buchst_hat(const std::string& buchst, const char* lauf) {
+    return buchst.find(lauf) != std::string::npos;
 }
+
+namespace {
 
 // Every format section by key, in the reading job's order. A key whose sections are not
 // built yet has empty entries and takes the unknown-format path.
@@ -273,7 +273,7 @@ void D_W_Schreiben(const std::string& buchst, bool geraet) {
     job.fenster = &optionen(geraet);
     job.datum_alt = geo::state().datum;
     job.posform_alt = geo::state().posform;
-    if (has(buchst, "R")) {
+    if (buchst_hat(buchst, "R")) {
         job.routen_keys = "$";
         for (int32_t i = 0; i <= m.route_max && static_cast<size_t>(i) < m.route.size(); ++i) {
             if (!route_gewaehlt(job, i)) continue;
@@ -303,16 +303,16 @@ int32_t zeile_gewaehlt(const SchreibJob& job, int32_t row, bool mit_routenpunkte
     const std::string& b = job.buchst;
     const int32_t i = model::lv_wp_index(row);
     if (i < 0 || i > model::state().wayp_max) return -1; // a row without its waypoint
-    if (has(b, "W") && !has(b, "WM")) return i;
-    if (has(b, "WM") && model::lv_selected(row)) return i;
-    if (mit_routenpunkten && has(b, "R") && job.routen_key_set.count(model::wayp_key(i)))
+    if (buchst_hat(b, "W") && !buchst_hat(b, "WM")) return i;
+    if (buchst_hat(b, "WM") && model::lv_selected(row)) return i;
+    if (mit_routenpunkten && buchst_hat(b, "R") && job.routen_key_set.count(model::wayp_key(i)))
         return i;
     return -1;
 }
 
 bool route_gewaehlt(const SchreibJob& job, int32_t i) {
-    if (!has(job.buchst, "R")) return false;
-    if (!has(job.buchst, "RM")) return true;
+    if (!buchst_hat(job.buchst, "R")) return false;
+    if (!buchst_hat(job.buchst, "RM")) return true;
     return job.fenster && i <= job.fenster->routen_m_ListCount() - 1 &&
            job.fenster->routen_m_Selected(i);
 }

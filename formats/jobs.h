@@ -65,6 +65,10 @@ void reset_state();
 // The options window for the device flag (false selfil, true selwp).
 Optionen& optionen(bool geraet);
 
+// True when the selection letters of a job hold the given run ("R", or "RM" for the marked
+// routes only).
+bool buchst_hat(const std::string& buchst, const char* lauf);
+
 // --- The reading job ---
 
 // What a reading section receives from the frame and hands back.

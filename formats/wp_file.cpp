@@ -26,10 +26,6 @@ namespace {
 
 constexpr const char* crlf = "\r\n";
 
-bool has(const std::string& s, const char* find) {
-    return s.find(find) != std::string::npos;
-}
-
 // The file is damaged where a read would go past its end or a counted length makes no sense.
 struct Kaputt {};
 
@@ -331,7 +327,7 @@ void kopf_schreiben(platform::BinWriter& w) {
 void wp_file_schreiben(SchreibJob& job) {
     const std::string datei = app::state().job_datei;
     const model::ModelState& m = model::state();
-    const bool mischen = has(job.buchst, "U");
+    const bool mischen = buchst_hat(job.buchst, "U");
 
     // The file as it stands: a new file gets the header, an existing one a block.
     platform::BinWriter w;
@@ -366,7 +362,7 @@ void wp_file_schreiben(SchreibJob& job) {
         if (schreib_fortschritt(job, row)) break;
     }
 
-    if (!mischen && has(job.buchst, "R")) {
+    if (!mischen && buchst_hat(job.buchst, "R")) {
         for (int32_t i = 0; i <= m.route_max && static_cast<size_t>(i) < m.route.size(); ++i) {
             if (!route_gewaehlt(job, i)) continue;
             const model::route_rec& r = m.route[static_cast<size_t>(i)];
