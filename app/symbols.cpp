@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "app/helpers.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "platform/boxes.h"
@@ -72,11 +73,12 @@ void load(SymbTable& t, int set) {
     const std::string dir = platform::current_folder();
     std::optional<std::string> found = platform::find_name_nocase(dir, name);
     std::vector<std::string> lines;
-    if (!found || !platform::read_lines(dir + "/" + *found, lines)) {
+    const std::string path = found ? path_join(dir, *found) : std::string();
+    if (!found || !platform::read_lines(path, lines)) {
         platform::MsgBox(res_txt(1010, name, dir), platform::vbCritical);
         return;
     }
-    t.file = dir + "/" + *found;
+    t.file = path;
     for (const std::string& raw : lines) {
         std::string rest = raw;
         std::string w1 = first_word(rest);
