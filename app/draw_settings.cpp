@@ -50,10 +50,6 @@ std::string num(long v) {
     return std::to_string(v);
 }
 
-std::string bool_num(bool b) {
-    return b ? "-1" : "0";
-}
-
 std::string joined(std::initializer_list<long> values) {
     std::string s;
     for (long v : values) {
@@ -247,9 +243,9 @@ void flags_zeich_write() {
     const std::string sec = st.profil;
 
     ini_write(sec, "K_MAX", platform::Str(z.k_max));
-    ini_write(sec, "tracks_split", bool_num(z.track_teilen) + " " + bool_num(z.datei_trackdatum) +
+    ini_write(sec, "tracks_split", bool_text(z.track_teilen) + " " + bool_text(z.datei_trackdatum) +
                                        " " + num(z.trim_beim_lesen) + " " +
-                                       bool_num(z.trackname_datei));
+                                       bool_text(z.trackname_datei));
     if (ini_read("Main", "map_options") == "yes")
         ini_write(sec, "map_flags",
                   platform::Str(z.best_karte_opt[0]) + " " + platform::Str(z.best_karte_opt[1]));

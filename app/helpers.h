@@ -27,6 +27,8 @@ std::string pad_left(N v, int width, std::string_view fill) {
         return pad_left(std::string_view(platform::CStrPoint(static_cast<double>(v))), width, fill);
 }
 std::string comma_to_point(std::string s);
+// A yes/no value as the settings file keeps it: "-1" or "0".
+inline std::string bool_text(bool b) { return b ? "-1" : "0"; }
 
 // Number texts
 std::string format_dec(float v, int limit);

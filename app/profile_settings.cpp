@@ -37,10 +37,6 @@ int16_t zahl(const std::string& s) {
     return platform::CInt(platform::Val(s));
 }
 
-std::string bool_text(bool b) {
-    return b ? "-1" : "0";
-}
-
 // Items of the key Garmin: 1 .. 12 as numbers, 13 and 14 with their values for an empty item.
 void garmin_lesen(AppState& st, std::string g) {
     st.gps_max_wp = zahl(get_token(g, " "));
