@@ -20,6 +20,7 @@
 #include "ui/main/qt_boxes.h"
 #include "ui/main/qt_clipboard.h"
 #include "ui/main/selfil.h"
+#include "ui/edit/edit_windows.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
 
     ui::JobWindowsScope job_windows; // op and op2, in which every long job runs
 
+    ui::install_edit_windows();
     ui::Form1 form1;
     form1.start_ordner = start_ordner;
     form1.Form_Load();
