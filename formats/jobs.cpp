@@ -59,20 +59,6 @@ std::vector<FormatEintrag>& table() {
     return t;
 }
 
-// The progress point runs when a second has passed since the last one, or when no job has
-// set the time yet.
-bool fortschritt_faellig() {
-    const double z = app::jobs().fortschritt_zeit;
-    const double jetzt = platform::Timer();
-    return z == 0 || jetzt - z >= 1 || jetzt < z;
-}
-
-void fortschritt_merken() {
-    double jetzt = platform::Timer();
-    if (jetzt == 0) jetzt = 1e-9; // 0 stands for "never"
-    app::jobs().fortschritt_zeit = jetzt;
-}
-
 // The reading job's steps after every section that ran its closing.
 void lese_gemeinsamer_abschluss() {
     model::routes_check();
@@ -86,6 +72,18 @@ void lese_gemeinsamer_abschluss() {
 }
 
 } // namespace
+
+bool fortschritt_faellig() {
+    const double z = app::jobs().fortschritt_zeit;
+    const double jetzt = platform::Timer();
+    return z == 0 || jetzt - z >= 1 || jetzt < z;
+}
+
+void fortschritt_merken() {
+    double jetzt = platform::Timer();
+    if (jetzt == 0) jetzt = 1e-9; // 0 stands for "never"
+    app::jobs().fortschritt_zeit = jetzt;
+}
 
 int16_t OptionenState::ListIndex(const std::string& control) const {
     if (control == "Trenn") return Trenn;

@@ -177,6 +177,11 @@ void datei_schreiben(const std::string& path, const std::string& data);
 
 // --- Shared helpers ---
 
+// The progress point of the file jobs is due when a second has passed since the last one (or
+// none was noted yet); fortschritt_merken notes the clock.
+bool fortschritt_faellig();
+void fortschritt_merken();
+
 // A count as inserted into texts: a blank in the place of the sign.
 std::string zahl(int64_t n);
 // The hourglass pointer on (true) or back to normal.
