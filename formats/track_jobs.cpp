@@ -12,6 +12,7 @@
 #include "draw/track_values.h"
 #include "formats/jobs.h"
 #include "formats/track_file.h"
+#include "formats/track_imports.h"
 #include "geo/state.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
@@ -32,12 +33,12 @@ std::vector<TrackFormatEintrag> make_table() {
     return {
         e("Track", track_file_lesen, track_file_schreiben, true),
         e("PELmoro", {}, {}, false),
-        e("3Dfield", {}, {}, false),
+        e("3Dfield", {}, dreid_schreiben, false),
         e("GPS", {}, {}, false),
         e("Google", {}, {}, false),
-        e("Forerunner", {}, {}, false),
+        e("Forerunner", forerunner_lesen, {}, false),
         e("OziExplorer", {}, {}, false),
-        e("Mapsource", {}, {}, false),
+        e("Mapsource", mapsource_lesen, {}, false),
         e("Waypoint+", {}, {}, false),
         e("PCX5", {}, {}, false),
         e("TerrainNavigator", {}, {}, false),
@@ -47,7 +48,7 @@ std::vector<TrackFormatEintrag> make_table() {
         e("Atlas", {}, {}, false),
         e("Fugawi", {}, {}, false),
         e("StreetAtlas", {}, {}, false),
-        e("NMEA", {}, {}, false),
+        e("NMEA", nmea_lesen, {}, false),
     };
 }
 

@@ -313,4 +313,46 @@ std::string general_date_text(Date d) {
     return short_date_text(d) + " " + long_time_text(d);
 }
 
+namespace {
+
+// A run of exactly n digits at s[i..]; moves i past it.
+bool ziffern(std::string_view s, size_t& i, size_t n, int& v) {
+    v = 0;
+    for (size_t k = 0; k < n; ++k, ++i) {
+        if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    return true;
+}
+
+bool zeichen(std::string_view s, size_t& i, char c) {
+    if (i >= s.size() || s[i] != c) return false;
+    ++i;
+    return true;
+}
+
+} // namespace
+
+bool date_from_text(std::string_view s, Date& d) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    size_t i = 0;
+    int y, mo, da, h = 0, mi = 0, se = 0;
+    if (!ziffern(s, i, 4, y) || !zeichen(s, i, '-') || !ziffern(s, i, 2, mo) ||
+        !zeichen(s, i, '-') || !ziffern(s, i, 2, da))
+        return false;
+    if (i < s.size()) {
+        if (!zeichen(s, i, ' ')) return false;
+        while (i < s.size() && s[i] == ' ') ++i;
+        if (!ziffern(s, i, 2, h) || !zeichen(s, i, ':') || !ziffern(s, i, 2, mi)) return false;
+        if (i < s.size() && (!zeichen(s, i, ':') || !ziffern(s, i, 2, se))) return false;
+        if (i != s.size()) return false;
+    }
+    if (mo < 1 || mo > 12 || da < 1 || h > 23 || mi > 59 || se > 59) return false;
+    const Date tag = DateSerial(y, mo, da);
+    if (Day(tag) != da) return false; // the 31st of a shorter month
+    d = tag + TimeSerial(h, mi, se);
+    return true;
+}
+
 } // namespace platform

@@ -1,0 +1,196 @@
+// The track points of MapSource text files: TAB-separated lines, the position format named in
+// the first line ("Grid"), the datum in the second ("Datum"), then one "Trackpoint" line per
+// point. Every other line ends a segment.
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/helpers.h"
+#include "app/jobs.h"
+#include "app/state.h"
+#include "app/times.h"
+#include "draw/trackpoints.h"
+#include "formats/jobs.h"
+#include "formats/track_imports.h"
+#include "formats/track_text.h"
+#include "geo/datum.h"
+#include "geo/koord_parse.h"
+#include "geo/state.h"
+#include "platform/boxes.h"
+#include "platform/date.h"
+#include "platform/files.h"
+#include "platform/number.h"
+#include "platform/text.h"
+
+namespace formats {
+
+namespace {
+
+constexpr int txt_nicht_lesbar = 8600;
+constexpr int32_t pause_sekunden = 28800; // 8 hours
+
+// The degree formats of the first line, in the order they are looked for.
+int16_t format_der_zeile(std::string_view zeile) {
+    if (zeile.find("hddd.ddddd\xB0") != std::string_view::npos) return 0;
+    if (zeile.find("hddd\xB0mm.mmm'") != std::string_view::npos) return 1;
+    if (zeile.find("hddd\xB0mm'ss.s") != std::string_view::npos) return 2;
+    return -1;
+}
+
+// The blank-separated words of a text.
+std::vector<std::string> woerter(const std::string& s) {
+    std::vector<std::string> w;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && s[i] == ' ') ++i;
+        if (i >= s.size()) break;
+        const size_t e = std::min(s.find(' ', i), s.size());
+        w.push_back(s.substr(i, e - i));
+        i = e;
+    }
+    return w;
+}
+
+// Words from..from+n-1 as one degree text: degrees, "°", minutes, "'", seconds.
+std::string grad_text(const std::vector<std::string>& w, size_t from, size_t n) {
+    std::string t;
+    for (size_t k = 0; k < n && from + k < w.size(); ++k) {
+        if (k == 1) t += "\xB0";
+        if (k == 2) t += "'";
+        t += w[from + k];
+    }
+    return t;
+}
+
+// The rest of s after its first n words (blanks after them removed).
+std::string nach_woertern(const std::string& s, size_t n) {
+    size_t i = 0;
+    for (size_t k = 0; k < n; ++k) {
+        while (i < s.size() && s[i] == ' ') ++i;
+        while (i < s.size() && s[i] != ' ') ++i;
+    }
+    while (i < s.size() && s[i] == ' ') ++i;
+    return s.substr(i);
+}
+
+void position_lesen(const std::string& feld, int16_t format, geo::pos_rec& pos) {
+    const std::vector<std::string> w = woerter(feld);
+    std::string lat, lon;
+    switch (format) {
+    case 0:
+        lat = grad_text(w, 0, 1);
+        lon = nach_woertern(feld, 1);
+        break;
+    case 1:
+        lat = grad_text(w, 0, 2);
+        lon = nach_woertern(feld, 2);
+        break;
+    default:
+        lat = grad_text(w, 0, 3);
+        lon = grad_text(w, 3, 3);
+        break;
+    }
+    geo::koord_parse("", lon, lat, pos, -1, -1);
+}
+
+// The time field: a date and time in the system's format, optionally with a zone note
+// "(UTC+2)"; without one the text is local time by the program's time-zone rules.
+int32_t zeit_lesen(std::string t) {
+    const size_t utc = t.find("(UTC");
+    bool mit_zone = false;
+    double offset_stunden = 0;
+    if (utc != std::string::npos) {
+        mit_zone = true;
+        offset_stunden = platform::CInt(platform::Val(std::string_view(t).substr(utc + 4)));
+        t.resize(utc);
+    }
+    platform::Date d;
+    if (!platform::date_from_text(t, d)) return 0;
+    double sek = (d - app::zeit_basis) * 86400.0;
+    if (mit_zone)
+        sek -= offset_stunden * 3600;
+    else
+        sek -= platform::round_half_even(app::zeitzone(std::floor(d), false) * 86400.0);
+    return platform::CLng(sek);
+}
+
+int16_t hoehe_lesen(const std::string& feld) {
+    const std::string t = platform::Trim(feld);
+    if (t.find(" m") != std::string::npos) return platform::CInt(platform::Val(t));
+    if (t.find(" ft") != std::string::npos) return platform::CInt(platform::Val(t) * 0.3048);
+    return draw::alt_none;
+}
+
+} // namespace
+
+TrackLeseEnde mapsource_lesen(TrackLeseJob& job) {
+    std::string daten;
+    if (!platform::read_file(app::state().job_datei, daten)) {
+        track_datei_meldung(txt_nicht_lesbar, platform::vbCritical);
+        return TrackLeseEnde::B;
+    }
+    size_t pos = 0;
+    std::string_view zeile;
+    if (!naechste_zeile(daten, pos, zeile) || zeile.find("Grid") == std::string_view::npos) {
+        track_datei_meldung(2430, platform::vbCritical);
+        return TrackLeseEnde::B;
+    }
+    const int16_t format = format_der_zeile(zeile);
+    if (format < 0) {
+        track_datei_meldung(2470, platform::vbCritical);
+        return TrackLeseEnde::B;
+    }
+    form1_posform_setzen(format);
+    geo::state().datum = job.datum_alt;
+    std::string zweite;
+    if (naechste_zeile(daten, pos, zeile)) zweite = std::string(zeile);
+    if (app::get_token(zweite, "\t") != "Datum") {
+        form1_listen_zurueck(job.posform_alt, job.datum_alt);
+        track_datei_meldung(2430, platform::vbCritical);
+        return TrackLeseEnde::B;
+    }
+    geo::datum_select(zweite, "WGS 84");
+    sanduhr(true);
+    job.laenge = static_cast<double>(daten.size());
+    app::op_anz("");
+
+    const draw::DrawState& d = draw::state();
+    bool trackpunkt_davor = false;
+    while (naechste_zeile(daten, pos, zeile)) {
+        std::string rest(zeile);
+        if (app::get_token(rest, "\t") != "Trackpoint") {
+            trackpunkt_davor = false;
+        } else {
+            const std::string f_pos = app::get_token(rest, "\t");
+            const std::string f_zeit = app::get_token(rest, "\t");
+            const std::string f_hoehe = app::get_token(rest, "\t");
+            geo::pos_rec p_pos;
+            position_lesen(f_pos, format, p_pos);
+            const int32_t zeit = zeit_lesen(f_zeit);
+            const int16_t hoehe = hoehe_lesen(f_hoehe);
+            const bool erster = !job.erster_punkt;
+            draw::trackp_rec& p = punkt_anhaengen(job);
+            p.lat = p_pos.lat;
+            p.lon = p_pos.lon;
+            p.time = zeit;
+            p.alt = hoehe;
+            p.seg_start = trackpunkt_davor ? 0 : -1;
+            if (erster) {
+                p.trk_start = 1;
+            } else {
+                const draw::trackp_rec& v = d.trackp[static_cast<size_t>(d.trackp_max - 1)];
+                p.trk_start = int64_t{zeit} - v.time >= pause_sekunden ? 1 : 0;
+            }
+            p.scr_x = 0;
+            job.erster_punkt = true;
+            trackpunkt_davor = true;
+        }
+        if (track_lese_fortschritt(job, static_cast<double>(pos))) break;
+    }
+    track_lese_schluss(job);
+    form1_listen_zurueck(job.posform_alt, job.datum_alt);
+    return TrackLeseEnde::A;
+}
+
+} // namespace formats
