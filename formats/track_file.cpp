@@ -71,8 +71,10 @@ Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t ver, int16
                 continue;
             }
             // The record's remaining fixed fields; a file cut inside them drops the record.
+            // While a repair is tried, a record the file cannot hold means the layout is wrong.
+            const Lauf kurz = reparatur >= 0 ? Lauf::beschaedigt : Lauf::fertig;
             const size_t rest = 5 + (ver >= version_text ? 2 : 0);
-            if (f.remaining() < rest) return Lauf::fertig;
+            if (f.remaining() < rest) return kurz;
             draw::trackp_rec& p = punkt_anhaengen(job);
             p.lat = lat;
             p.lon = lon;
@@ -96,14 +98,14 @@ Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t ver, int16
                 }
                 if (f.remaining() < static_cast<size_t>(n)) {
                     punkt_entfernen(job);
-                    return Lauf::fertig;
+                    return kurz;
                 }
                 p.text = f.bytes(static_cast<size_t>(n));
             }
             const size_t zahlen = (ver >= version_marker ? 2 : 0) + (ver >= version_neueste ? 2 : 0);
             if (f.remaining() < zahlen) {
                 punkt_entfernen(job);
-                return Lauf::fertig;
+                return kurz;
             }
             p.alt = ver >= version_marker ? f.i16() : draw::alt_none;
             p.pulse = ver >= version_neueste ? f.i16() : draw::pulse_none;
