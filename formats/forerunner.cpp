@@ -55,16 +55,23 @@ int32_t zeit_lesen(const std::string& t) {
 void trackpoint_lesen(TrackLeseJob& job, std::string tp, bool& segment_offen) {
     const app::AppState& a = app::state();
     draw::DrawState& d = draw::state();
-    draw::trackp_rec& p = punkt_anhaengen(job);
+    // Every field is read before the point is taken in, so a bad value adds nothing.
     std::string pos = app::xml_get(tp, "Position", false);
-    p.lat = grad_zu_semicircles(app::xml_get(pos, "Latitude", false));
-    p.lon = grad_zu_semicircles(app::xml_get(pos, "Longitude", false));
+    const int32_t lat = grad_zu_semicircles(app::xml_get(pos, "Latitude", false));
+    const int32_t lon = grad_zu_semicircles(app::xml_get(pos, "Longitude", false));
     const std::string alt = app::xml_get(pos, "Altitude", false);
-    p.alt = alt.empty() ? draw::alt_none : platform::CInt(platform::Val(alt));
-    p.time = zeit_lesen(app::xml_get(tp, "Time", false));
+    const int16_t hoehe = alt.empty() ? draw::alt_none : platform::CInt(platform::Val(alt));
+    const int32_t zeit = zeit_lesen(app::xml_get(tp, "Time", false));
+
+    draw::trackp_rec& p = punkt_anhaengen(job);
+    p.lat = lat;
+    p.lon = lon;
+    p.alt = hoehe;
+    p.time = zeit;
     p.seg_start = segment_offen ? 0 : -1;
     p.trk_start = d.trackp_max == 0 ? 1 : 0;
     p.scr_x = 0;
+    p.trk_no = draw::state().track_max;
     segment_offen = true;
     if (d.trackp_max > 0 && a.zeich_einst.track_teilen) {
         const draw::trackp_rec& v = d.trackp[static_cast<size_t>(d.trackp_max - 1)];

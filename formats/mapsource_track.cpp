@@ -183,6 +183,7 @@ TrackLeseEnde mapsource_lesen(TrackLeseJob& job) {
                 p.trk_start = int64_t{zeit} - v.time >= pause_sekunden ? 1 : 0;
             }
             p.scr_x = 0;
+            p.trk_no = draw::state().track_max;
             job.erster_punkt = true;
             trackpunkt_davor = true;
         }

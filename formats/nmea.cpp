@@ -79,6 +79,7 @@ void punkt_speichern(TrackLeseJob& job, const std::vector<std::string_view>& f, 
     p.alt = hoehe;
     p.colour = 1;
     p.scr_x = 0;
+    p.trk_no = draw::state().track_max;
     job.erster_punkt = true;
     luecke = false;
 }
