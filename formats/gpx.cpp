@@ -10,6 +10,7 @@
 #include "app/symbols.h"
 #include "app/times.h"
 #include "app/xml.h"
+#include "formats/fields.h"
 #include "formats/route_append.h"
 #include "geo/state.h"
 #include "model/waypoints.h"
@@ -38,16 +39,6 @@ int16_t in_int(double v, int16_t lo) {
     if (!(v > lo)) return lo;
     if (v > 32767) return 32767;
     return static_cast<int16_t>(v);
-}
-
-// Degrees to semicircles, rounded halves to even; a full turn more or less is the same
-// place, so 180 degrees of longitude becomes -180.
-int32_t semikreise(double grad) {
-    if (!std::isfinite(grad)) return 0;
-    double v = std::fmod(platform::round_half_even(grad * semi_je_grad), 4294967296.0);
-    if (v >= 2147483648.0) v -= 4294967296.0;
-    if (v < -2147483648.0) v += 4294967296.0;
-    return static_cast<int32_t>(v);
 }
 
 std::string grad_text(int32_t semi) {

@@ -97,6 +97,13 @@ protected:
         return app::jobs().akt == "OK";
     }
 
+    // For damaged input: every message and duplicate question is answered as closed,
+    // without failing the test.
+    void fragen_erlaubt() {
+        boxes->on_unexpected = [](const std::string&) {};
+        dialog->on_unexpected = [](const model::EinfuegQForm&) {};
+    }
+
     testsupport::TempDir dir;
 };
 
