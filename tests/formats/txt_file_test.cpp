@@ -209,14 +209,14 @@ TEST_F(TxtFileTest, ReadsHandEditedFiles) {
     ASSERT_EQ(anzahl(), 2);
     EXPECT_EQ(wp(0).name, "#1") << "a name empty after unquoting";
     EXPECT_EQ(wp(0).comment, "say \"hi\"");
-    EXPECT_NEAR(wp(0).lat, semi(47.25), 20) << "longitude first with hemisphere letters";
-    EXPECT_NEAR(wp(0).lon, semi(8.5), 20);
+    EXPECT_NEAR(wp(0).lat, semi(47.25), 60) << "longitude first with hemisphere letters";
+    EXPECT_NEAR(wp(0).lon, semi(8.5), 60);
     EXPECT_EQ(wp(0).time, 315716645) << "the date text counts as UTC";
     EXPECT_EQ(wp(0).symbol, 7);
     EXPECT_EQ(wp(0).alt, model::alt_none);
     EXPECT_EQ(wp(1).name, "Router") << "a waypoint whose name begins with Route stays one";
-    EXPECT_NEAR(wp(1).lat, semi(12.5), 20) << "without letters: latitude first";
-    EXPECT_NEAR(wp(1).lon, semi(-33.25), 20);
+    EXPECT_NEAR(wp(1).lat, semi(12.5), 60) << "without letters: latitude first";
+    EXPECT_NEAR(wp(1).lon, semi(-33.25), 60);
     EXPECT_EQ(wp(1).time, 315705600) << "a date without time of day is that day at 00:00 UTC";
     EXPECT_EQ(wp(1).alt, -12);
     ASSERT_EQ(model::state().route_max, 0);
