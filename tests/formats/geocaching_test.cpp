@@ -22,13 +22,6 @@ protected:
         model::state().wayp_format = "Geocaching";
         app::state().gps_name_len = 20;
     }
-    const model::wayp_rec& wp(int32_t i) const { return model::state().wayp.at(static_cast<size_t>(i)); }
-    int32_t anzahl() const { return model::state().wayp_max + 1; }
-    void leeren() {
-        model::reset_state();
-        model::reset_import_batch();
-        model::state().wayp_format = "Geocaching";
-    }
 };
 
 TEST_F(GeocachingTest, ReadsACache) {

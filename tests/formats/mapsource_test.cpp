@@ -27,14 +27,7 @@ protected:
         model::state().wayp_format = "Mapsource";
         app::state().gps_symbolsatz = 1;
     }
-    const model::wayp_rec& wp(int32_t i) const { return model::state().wayp.at(static_cast<size_t>(i)); }
-    int32_t anzahl() const { return model::state().wayp_max + 1; }
     const model::route_rec& rt(int32_t i) const { return model::state().route.at(static_cast<size_t>(i)); }
-    void leeren() {
-        model::reset_state();
-        model::reset_import_batch();
-        model::state().wayp_format = "Mapsource";
-    }
 };
 
 int32_t heute_00_00_01() {

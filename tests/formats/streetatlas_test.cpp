@@ -12,14 +12,6 @@ using modeltest::semi;
 
 namespace {
 
-int16_t datum_index(const std::string& name) {
-    const auto& l = geo::state().datum_liste;
-    for (size_t i = 0; i < l.size(); ++i)
-        if (l[i] == name) return static_cast<int16_t>(i);
-    ADD_FAILURE() << "no datum " << name;
-    return 0;
-}
-
 class StreetAtlasTest : public FormatsTest {
 protected:
     void SetUp() override {
@@ -31,8 +23,6 @@ protected:
         add_wp("SYD", "", -33.5, 151.25);
         add_rows();
     }
-    const model::wayp_rec& wp(int32_t i) const { return model::state().wayp.at(static_cast<size_t>(i)); }
-    int32_t anzahl() const { return model::state().wayp_max + 1; }
 };
 
 TEST_F(StreetAtlasTest, WritesLatitudeLongitudeAndLabel) {
@@ -64,8 +54,7 @@ TEST_F(StreetAtlasTest, DatumQuestionOnExport) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.antwort);
-        model::reset_state();
-        model::state().wayp_format = "StreetAtlas";
+        leeren();
         liste();
         const int16_t ed50 = datum_index("European 1950");
         geo::state().datum = ed50;
@@ -129,9 +118,7 @@ TEST_F(StreetAtlasTest, ReadOffWgs84AsksForTheDatum) {
 TEST_F(StreetAtlasTest, RoundTripAndDamage) {
     liste();
     ASSERT_TRUE(schreiben(dir.file("rt.txt"), "W"));
-    model::reset_state();
-    model::reset_import_batch();
-    model::state().wayp_format = "StreetAtlas";
+    leeren();
     app::state().gps_name_len = 20;
     lesen(dir.file("rt.txt"));
     ASSERT_EQ(anzahl(), 2);

@@ -23,14 +23,6 @@ std::string golden(const std::string& name) {
     return d;
 }
 
-int16_t datum_index(const std::string& name) {
-    const auto& l = geo::state().datum_liste;
-    for (size_t i = 0; i < l.size(); ++i)
-        if (l[i] == name) return static_cast<int16_t>(i);
-    ADD_FAILURE() << "no datum " << name;
-    return 0;
-}
-
 class TxtFileTest : public FormatsTest {
 protected:
     void SetUp() override {
@@ -66,14 +58,6 @@ protected:
     void optionen(int16_t trenn, int16_t zeitf) {
         app::state().selfil.Trenn = trenn;
         app::state().selfil.Zeitf = zeitf;
-    }
-    const model::wayp_rec& wp(int32_t i) const { return model::state().wayp.at(static_cast<size_t>(i)); }
-    int32_t anzahl() const { return model::state().wayp_max + 1; }
-    // Empties the list as a new list does.
-    void leeren() {
-        model::reset_state();
-        model::reset_import_batch();
-        model::state().wayp_format = "PELmoro";
     }
 };
 
