@@ -125,6 +125,10 @@ TEST_F(MapsourceTest, Refusals) {
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         leeren();
+        app::state().gps_symbolsatz = 0;
+        // A refused file leaves the list as it was.
+        imp(io("KEEP", "", 1, 1), -1);
+        end_batch();
         boxes->asked.clear();
         boxes->answer(platform::vbOK);
         const std::string pfad = dir.write("x.txt", f.inhalt);
@@ -132,7 +136,8 @@ TEST_F(MapsourceTest, Refusals) {
         ASSERT_EQ(boxes->asked.size(), 1u);
         EXPECT_EQ(boxes->asked[0].text, pfad + "\r\n" + app::res_txt(f.text));
         EXPECT_EQ(boxes->asked[0].flags, platform::vbCritical);
-        EXPECT_EQ(anzahl(), 0);
+        ASSERT_EQ(anzahl(), 1);
+        EXPECT_EQ(wp(0).name, "KEEP");
         EXPECT_EQ(model::state().route_max, -1);
     }
 }

@@ -6,6 +6,7 @@
 #include "geo/state.h"
 #include "model/list_rows.h"
 #include "platform/boxes.h"
+#include "platform/files.h"
 
 using formatstest::FormatsTest;
 using modeltest::semi;
@@ -30,8 +31,9 @@ TEST_F(StreetAtlasTest, WritesLatitudeLongitudeAndLabel) {
     geo::state().posform = 3; // UTM shown: the export still writes degrees and puts UTM back
     const int16_t datum = geo::state().datum;
     ASSERT_TRUE(schreiben(dir.file("s.txt"), "W"));
-    EXPECT_EQ(dir.read("s.txt"), "48.10000,-008.10000,MILL Old mill\r\n"
-                                 "-33.50000,151.25000,SYD \r\n");
+    std::string golden;
+    ASSERT_TRUE(platform::read_file(std::string(PELMORO_TEST_DATA) + "/streetatlas/two.txt", golden));
+    EXPECT_EQ(dir.read("s.txt"), golden);
     EXPECT_TRUE(boxes->asked.empty()) << "no question on WGS 84";
     EXPECT_EQ(geo::state().posform, 3);
     EXPECT_EQ(geo::state().datum, datum);

@@ -237,7 +237,8 @@ TEST_F(TxtFileTest, Refusals) {
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         leeren();
-        model::state().wayp_format = "PELmoro";
+        imp(io("KEEP", "", 1, 1), -1); // a refused file leaves the list as it was
+        end_batch();
         boxes->asked.clear();
         boxes->answer(f.antwort ? f.antwort : platform::vbOK);
         // After OK the datum is looked up from the header after its first character, which
@@ -246,7 +247,8 @@ TEST_F(TxtFileTest, Refusals) {
         lesen(dir.write("x.txt", f.inhalt));
         ASSERT_FALSE(boxes->asked.empty());
         EXPECT_NE(boxes->asked[0].text.find(app::res_txt(f.text)), std::string::npos) << boxes->asked[0].text;
-        EXPECT_EQ(anzahl(), f.wegpunkte);
+        EXPECT_EQ(anzahl(), 1 + f.wegpunkte);
+        EXPECT_EQ(wp(0).name, "KEEP");
         boxes->msg_answers.clear();
     }
 }
