@@ -78,6 +78,19 @@ TEST_F(Ident, EachSimulatedModelFillsTheTableAndTheCapabilities) {
     }
 }
 
+TEST_F(Ident, AReceiverThatSendsItsProtocolsWithoutWaiting) {
+    // Product_Data and the protocol array arrive in one piece: the array waits in the
+    // assembly buffer and is taken from there, no further byte arriving.
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    GarminSim::Fehler f;
+    f.ohne_warten = true;
+    sim.fehler(f);
+    EXPECT_EQ(garmin_ident(0), "eTrex Legend ");
+    EXPECT_EQ(t()(1, 0), 108);
+    EXPECT_EQ(t()(-1, 0), -1);
+}
+
 TEST_F(Ident, TheDescriptionIsCutBeforeItsVersionUnlessAskedWhole) {
     GarminSim sim(testsupport::etrex_legend());
     verbinden(sim);

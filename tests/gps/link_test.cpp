@@ -26,6 +26,12 @@ protected:
     std::string produkt(bool fragen = false) {
         return garmin_comm(pid_product_rqst, std::string(), pid_product_data, fragen);
     }
+    // The receiver answers nothing from now on.
+    void stumm() {
+        testsupport::GarminSim::Fehler f;
+        f.stumm_ab = 0;
+        sim_.fehler(f);
+    }
     static int id_of(const std::string& frame) { return frame.size() >= 2 ? static_cast<uint8_t>(frame[1]) : -1; }
     static std::vector<int> ids(const std::vector<GarminPacket>& v) {
         std::vector<int> out;
@@ -97,9 +103,7 @@ TEST_F(Link, NoiseAndShortAcksBeforeTheReply) {
 }
 
 TEST_F(Link, SilenceTimesOutAfterASecondWithoutAQuestion) {
-    testsupport::GarminSim::Fehler f;
-    f.stumm_ab = 0;
-    sim_.fehler(f);
+    stumm();
     std::string r = "x";
     const Zeit z = messen([&] { r = produkt(false); });
     EXPECT_EQ(r, "");
@@ -111,9 +115,7 @@ TEST_F(Link, SilenceTimesOutAfterASecondWithoutAQuestion) {
 }
 
 TEST_F(Link, ATimeOutAsksAndGivingUpEndsTheTransfer) {
-    testsupport::GarminSim::Fehler f;
-    f.stumm_ab = 0;
-    sim_.fehler(f);
+    stumm();
     boxes_->answer(platform::vbNo);
     EXPECT_EQ(produkt(true), "");
     ASSERT_EQ(boxes_->asked.size(), 1u);
@@ -162,9 +164,7 @@ TEST_F(Link, DamagedRepliesAreAskedForAgain) {
 
 TEST_F(Link, ThreeNaksAtMostThenNothing) {
     state().comm_wiederholen = true;
-    testsupport::GarminSim::Fehler f;
-    f.stumm_ab = 0;
-    sim_.fehler(f);
+    stumm();
     std::string r = "x";
     const Zeit z = messen([&] { r = produkt(false); });
     EXPECT_EQ(r, "");
@@ -175,9 +175,7 @@ TEST_F(Link, ThreeNaksAtMostThenNothing) {
 
 TEST_F(Link, TheAbortButtonStopsTheRepeats) {
     state().comm_wiederholen = true;
-    testsupport::GarminSim::Fehler f;
-    f.stumm_ab = 0;
-    sim_.fehler(f);
+    stumm();
     // The click arrives as an event during the wait.
     QTimer::singleShot(200, [] { app::jobs().job_abbruch = 1; });
     std::string r = "x";

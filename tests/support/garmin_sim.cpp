@@ -288,6 +288,12 @@ void GarminSim::packet_in(const GarminPacket& p) {
     }
     warteschlange_.clear();
     if (out.empty()) return;
+    if (fehler_.ohne_warten) {
+        std::string alle;
+        for (const GarminPacket& q : out) alle += sim_frame(q.id, q.data);
+        senden(alle);
+        return;
+    }
     warteschlange_.assign(out.begin() + 1, out.end());
     antwort_senden(out.front());
 }

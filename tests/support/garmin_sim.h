@@ -70,6 +70,7 @@ public:
         std::string muell;             // noise sent before every reply
         bool fluten = false;           // noise on the line without a pause
         bool ack_kurz = false;         // ACKs with one data byte
+        bool ohne_warten = false;      // all replies at once, in one write, without ACKs between
     };
     void fehler(const Fehler& f);
 
