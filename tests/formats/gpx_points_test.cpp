@@ -2,6 +2,7 @@
 // white space around them, fields inside extensions, separator characters in names, the
 // reading summary, times outside the record's span, and what a save keeps of the file it
 // replaces.
+#include <cstdlib>
 #include <memory>
 
 #include "app/restxt.h"
@@ -231,6 +232,44 @@ TEST_F(GpxPointsTest, ACommentTooLongForTheOwnFileIsCutWithAWarning) {
     ASSERT_EQ(anzahl(), 2);
     EXPECT_EQ(wp(0).comment, std::string(32767, 'x'));
     EXPECT_EQ(wp(1).name, "SHORT");
+}
+
+bool gpsbabel_da() {
+    static const bool da = std::system("command -v gpsbabel >/dev/null 2>&1") == 0;
+    return da;
+}
+
+// Markup characters and a route passing one name at two places, both ways through GPSBabel.
+TEST_F(GpxPointsTest, GpsbabelReadsAndWritesTheSameTexts) {
+    if (!gpsbabel_da()) GTEST_SKIP() << "gpsbabel is not installed";
+    app::state().gps_zeichensatz = -4;
+    // GPSBabel's file, made from a plain table.
+    dir.write("in.csv", "lat,lon,name,desc\n1.5,2.5,Bed & Breakfast,5 < 6 > 4\n-3.25,4.125,HUT,plain\n");
+    const std::string theirs = dir.file("theirs.gpx");
+    ASSERT_EQ(std::system(("gpsbabel -i unicsv -f '" + dir.file("in.csv") + "' -o gpx -F '" + theirs + "'").c_str()), 0);
+    lesen(theirs);
+    ASSERT_EQ(anzahl(), 2);
+    EXPECT_EQ(wp(0).name, "Bed & Breakfast");
+    EXPECT_EQ(wp(0).comment, "5 < 6 > 4");
+    EXPECT_EQ(wp(1).lat, semi(-3.25));
+
+    // Our file, with a route through RP at two places, read by GPSBabel.
+    leeren();
+    lesen(dir.write("r.gpx", gpx("<wpt lat=\"1\" lon=\"1\"><name>Fish &amp; Chips</name></wpt>\n"
+                                 "<rte><name>R</name>" +
+                                 rtept(1, 1, "Fish &amp; Chips") + rtept(2, 2, "RP") + rtept(3, 3, "RP") + "</rte>\n")));
+    ASSERT_EQ(anzahl(), 3);
+    ASSERT_TRUE(schreiben(dir.file("ours.gpx"), "WR"));
+    const std::string csv = dir.file("route.csv");
+    ASSERT_EQ(std::system(("gpsbabel -r -i gpx -f '" + dir.file("ours.gpx") + "' -o unicsv -F '" + csv + "'").c_str()), 0);
+    const std::string r = dir.read("route.csv");
+    const size_t a = r.find("1.000000,1.000000,\"Fish & Chips\"");
+    const size_t b = r.find("2.000000,2.000000,\"RP\"");
+    const size_t c = r.find("3.000000,3.000000,\"RP1\"");
+    EXPECT_NE(a, std::string::npos) << r;
+    EXPECT_NE(b, std::string::npos) << r;
+    EXPECT_NE(c, std::string::npos) << r;
+    EXPECT_TRUE(a < b && b < c) << r;
 }
 
 } // namespace
