@@ -50,20 +50,14 @@ protected:
         ASSERT_TRUE(geo::datum_datei_lesen(std::string(PELMORO_TEST_DATA) + "/../../data/Datum.ini"));
         ASSERT_TRUE(boxes->asked.empty());
     }
-    int16_t datum_nr(const std::string& name) {
-        const auto& l = geo::state().datum_liste;
-        for (size_t i = 0; i < l.size(); ++i)
-            if (l[i] == name) return static_cast<int16_t>(i);
-        ADD_FAILURE() << "no datum " << name;
+    static int16_t nr_in(const std::vector<std::string>& liste, const std::string& name) {
+        for (size_t i = 0; i < liste.size(); ++i)
+            if (liste[i] == name) return static_cast<int16_t>(i);
+        ADD_FAILURE() << "not in the list: " << name;
         return 0;
     }
-    int16_t format_nr(const std::string& name) {
-        const auto& l = geo::state().posform_liste;
-        for (size_t i = 0; i < l.size(); ++i)
-            if (l[i] == name) return static_cast<int16_t>(i);
-        ADD_FAILURE() << "no format " << name;
-        return 0;
-    }
+    static int16_t datum_nr(const std::string& name) { return nr_in(geo::state().datum_liste, name); }
+    static int16_t format_nr(const std::string& name) { return nr_in(geo::state().posform_liste, name); }
 };
 
 struct EpsgWerte {
