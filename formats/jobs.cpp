@@ -233,9 +233,9 @@ void wp_uebergeben(LeseJob& job, int16_t modus, bool merken) {
     if (merken && job.wp.name != alt) umbenennung_merken(alt, job.wp.name);
 }
 
-void rt_uebergeben(LeseJob& job) {
+void rt_uebergeben(LeseJob& job, bool umbenennen) {
     ++job.rt_anz;
-    route_anhaengen(job.rt);
+    route_anhaengen(job.rt, umbenennen);
 }
 
 bool lese_fortschritt(LeseJob& job, double pos) {
