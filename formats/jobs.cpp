@@ -120,21 +120,11 @@ const std::vector<FormatEintrag>& format_tabelle() {
 }
 
 FormatEintrag register_format(const FormatEintrag& e) {
-    for (FormatEintrag& t : table()) {
-        if (t.key == e.key) {
-            FormatEintrag alt = t;
-            t = e;
-            return alt;
-        }
-    }
-    table().push_back(e);
-    return FormatEintrag{e.key, {}, {}, false};
+    return tabelle_eintragen(table(), e);
 }
 
 const FormatEintrag* format_eintrag(const std::string& key) {
-    for (const FormatEintrag& t : table())
-        if (t.key == key) return &t;
-    return nullptr;
+    return tabellen_eintrag(table(), key);
 }
 
 std::string zahl(int64_t n) {
@@ -232,17 +222,23 @@ void rt_uebergeben(LeseJob& job) {
     route_anhaengen(job.rt);
 }
 
-bool lese_fortschritt(LeseJob& job, double pos) {
+bool lese_schritt(double pos, double total, const std::function<std::string()>& anz) {
     if (!fortschritt_faellig()) return false;
     fortschritt_merken();
-    if (job.total > 0) app::op_balken(static_cast<float>(pos / job.total));
-    if (job.wp_anz > 1) app::op_anz(app::res_txt(2530, zahl(job.wp_anz), zahl(job.rt_anz)));
+    if (total > 0) app::op_balken(static_cast<float>(pos / total));
+    if (anz) app::op_anz(anz());
     platform::DoEvents();
     if (app::jobs().job_abbruch != 0) {
         platform::MsgBox(app::res_txt(2420), platform::vbCritical);
         return true;
     }
     return false;
+}
+
+bool lese_fortschritt(LeseJob& job, double pos) {
+    if (job.wp_anz <= 1) return lese_schritt(pos, job.total, nullptr);
+    return lese_schritt(pos, job.total,
+                        [&job] { return app::res_txt(2530, zahl(job.wp_anz), zahl(job.rt_anz)); });
 }
 
 void lese_beginn(LeseJob& job) {
