@@ -1,11 +1,16 @@
 #include "formats/fields.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "app/helpers.h"
+#include "app/jobs.h"
 #include "app/restxt.h"
+#include "app/state.h"
 #include "geo/state.h"
 #include "platform/boxes.h"
 #include "platform/number.h"
+#include "platform/text.h"
 
 namespace formats {
 
@@ -25,6 +30,20 @@ int32_t semikreise(double grad) {
     if (v >= 2147483648.0) v -= 4294967296.0;
     if (v < -2147483648.0) v += 4294967296.0;
     return static_cast<int32_t>(v);
+}
+
+void tracks_melden(const std::string& datei) {
+    app::AppState& a = app::state();
+    app::op2_anz2(app::res_txt(2414));
+    if (a.wayp_datei_offen.empty() || a.wayp_datei_offen.back() == '|') a.track_datei_offen = datei;
+}
+
+std::string grad_text(int32_t semi) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.6f", static_cast<double>(semi) / (2147483648.0 / 180.0));
+    std::string s = b;
+    if (s == "-0.000000") s = "0.000000";
+    return s;
 }
 
 std::string gaenseweg(const std::string& feld) {
@@ -51,6 +70,44 @@ std::string datum_schreiben(const std::string& wgs_name) {
         g.datum = g.datum_wgs84;
     if (wgs_name.empty() || g.datum != g.datum_wgs84) return gezeigt();
     return wgs_name;
+}
+
+namespace {
+
+// A word of a position: its first character one of erste, exactly one ".", and a number
+// after the first character.
+bool koord_wort(const std::string& w, const char* erste) {
+    if (w.size() < 2 || std::string_view(erste).find(w[0]) == std::string_view::npos) return false;
+    if (app::token_count(w, ".") != 2) return false;
+    const std::string rest = w.substr(1);
+    bool ziffer = false;
+    for (char c : rest) {
+        if (c >= '0' && c <= '9') ziffer = true;
+        else if (c != '.') return false;
+    }
+    return ziffer;
+}
+
+} // namespace
+
+int32_t koord_lesen(const std::string& zeile) {
+    const int32_t n = static_cast<int32_t>(zeile.size());
+    for (int32_t i = 4; i <= n - 20; ++i) {
+        // Character i + 1 (1-based) is zeile[i].
+        if (zeile[static_cast<size_t>(i)] != ' ' || i + 1 >= n) continue;
+        std::string rest = zeile.substr(static_cast<size_t>(i));
+        const std::string t1 = app::get_token(rest, " ");
+        const std::string t2 = app::get_token(rest, " ");
+        if (koord_wort(t1, "NS+-") && koord_wort(t2, "EW+-")) return i;
+    }
+    return 0;
+}
+
+std::string endung_ersetzen(const std::string& pfad, const std::string& ext) {
+    const size_t schnitt = pfad.rfind('/');
+    const size_t punkt = pfad.rfind('.');
+    if (punkt == std::string::npos || (schnitt != std::string::npos && punkt < schnitt)) return pfad + ext;
+    return pfad.substr(0, punkt) + ext;
 }
 
 } // namespace formats

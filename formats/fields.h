@@ -25,6 +25,14 @@ private:
 // place, so 180 degrees of longitude becomes -180. A value that is no number gives 0.
 int32_t semikreise(double grad);
 
+// After reading the waypoints of a file that also holds tracks: the status window says so
+// (text 2414), and the file waits to be opened as a track too, unless other files wait to be
+// read first.
+void tracks_melden(const std::string& datei);
+
+// Semicircles as degrees with six decimals and a point ("-0.000000" is written "0.000000").
+std::string grad_text(int32_t semi);
+
 // The field without its quotes: a text that begins and ends with a double quote loses both,
 // and every doubled double quote inside becomes one. Any other text is returned unchanged
 // (not trimmed).
@@ -35,5 +43,17 @@ std::string gaenseweg(const std::string& feld);
 // result is wgs_name when it is not empty and the list stands on WGS 84, otherwise the name
 // the datum list shows.
 std::string datum_schreiben(const std::string& wgs_name);
+
+// Where the position of a waypoint line begins: the smallest i (4 <= i <= length - 20) such
+// that character i + 1 is a blank and the next two blank-separated words are a latitude and a
+// longitude (the first beginning with "N", "S", "+" or "-", the second with "E", "W", "+" or
+// "-", each holding exactly one "." and numeric after its first character). The text up to i
+// is the name part. 0 when there is none.
+int32_t koord_lesen(const std::string& zeile);
+
+// The path of a file that an export writes beside the chosen one: the chosen path with its
+// extension (from the last "." of the file name) replaced by ext, or ext appended when the
+// file name has none, so that the new name never leaves the chosen folder.
+std::string endung_ersetzen(const std::string& pfad, const std::string& ext);
 
 } // namespace formats

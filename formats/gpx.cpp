@@ -27,7 +27,6 @@ namespace formats {
 namespace {
 
 constexpr const char* crlf = "\r\n";
-constexpr double semi_je_grad = 2147483648.0 / 180.0;
 
 int32_t in_long(double v) {
     if (!(v > -2147483648.0)) return INT32_MIN;
@@ -41,13 +40,6 @@ int16_t in_int(double v, int16_t lo) {
     return static_cast<int16_t>(v);
 }
 
-std::string grad_text(int32_t semi) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%.6f", static_cast<double>(semi) / semi_je_grad);
-    std::string s = b;
-    if (s == "-0.000000") s = "0.000000";
-    return s;
-}
 
 // --- Writing ---
 
@@ -421,10 +413,7 @@ LeseEnde gpx_lesen(LeseJob& job) {
     }
 
     lese_abschluss(job, 1);
-    if (job.datei_hat_tracks) {
-        app::op2_anz2(app::res_txt(2414));
-        if (a.wayp_datei_offen.empty() || a.wayp_datei_offen.back() == '|') a.track_datei_offen = datei;
-    }
+    if (job.datei_hat_tracks) tracks_melden(datei);
     geo::state().posform = job.posform_alt;
     geo::state().datum = job.datum_alt;
     if (l.frage.gefragt == 1) app::symb_ext(-15, std::string());

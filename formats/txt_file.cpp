@@ -286,6 +286,7 @@ LeseEnde txt_lesen(LeseJob& job) {
     zeile = gaenseweg(platform::Trim(replace_all(zeile, '\t', ' ')));
     if (zeile.compare(0, 5, "Track") == 0) {
         job.datei_hat_tracks = true;
+        tracks_melden(datei);
         return LeseEnde::frueh;
     }
     // An empty file, like any other, is not a file of this type.
