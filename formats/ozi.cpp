@@ -237,7 +237,8 @@ LeseEnde ozi_lesen(LeseJob& job) {
                                 : static_cast<int16_t>(meter);
                     wp_uebergeben(job, job.import_modus, false);
                     if (punkt) {
-                        r.keys += platform::Trim(w.name) + "$";
+                        // The point names its waypoint by key, so that a waypoint with a key tag is found.
+                        r.keys += model::wayp_key(platform::Trim(w.name), w.comment) + "$";
                     } else if (!platform::Trim(r.name).empty()) {
                         ++job.rt_anz;
                         route_abgeben();

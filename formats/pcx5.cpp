@@ -91,7 +91,7 @@ std::string wegpunkt_zeile(const model::wayp_rec& w, int n, int16_t p) {
     const platform::Date d = app::zeit_basis + w.time / 86400.0;
     const int monat = platform::Month(d);
     const std::string datum = platform::FormatDate(d, "dd") + "-" + std::string(kMonate).substr(static_cast<size_t>(monat - 1) * 3, 3) +
-                              "-" + platform::FormatDate(d, "yy hh:nn:ss") + " ";
+                              "-" + platform::FormatDate(d, "yy hh:nn:ss");
     const std::string hoehe =
         w.alt == model::alt_none ? std::string(" -9999 ") : app::pad_left(std::string_view(std::to_string(w.alt)), 6, " ") + " ";
     std::string text = w.comment.substr(0, 40);

@@ -173,7 +173,8 @@ LeseEnde wpplus_lesen(LeseJob& job) {
                 w.alt = model::alt_none;
                 wp_uebergeben(job, job.import_modus, false);
                 if (art == "RP") {
-                    r.keys += platform::Trim(w.name) + "$";
+                    // The point names its waypoint by key, so that a waypoint with a key tag is found.
+                    r.keys += model::wayp_key(platform::Trim(w.name), w.comment) + "$";
                 } else if (!platform::Trim(r.name).empty()) {
                     ++job.rt_anz;
                     route_abgeben();

@@ -14,7 +14,9 @@
 #include "geo/state.h"
 #include "model/import_fixture.h"
 #include "model/save_commands.h"
+#include "model/routes.h"
 #include "model/standins.h"
+#include "platform/files.h"
 #include "support/temp_dir.h"
 
 namespace formatstest {
@@ -108,6 +110,31 @@ protected:
         model::reset_import_batch();
         model::state().wayp_format = key;
     }
+    // The list of the exchange format tests: MILL (a comment with a comma, time, symbol and
+    // altitude) and SYD (a key tag, south and west, no time, no altitude) in their rows, and
+    // the route "Tour" through both and through a key that is not in the list.
+    void beispiel_liste() {
+        model::ModelState& m = model::state();
+        int32_t i = add_wp("MILL", "Old mill, river", 47.5, 8.25);
+        m.wayp[static_cast<size_t>(i)].time = 1000;
+        m.wayp[static_cast<size_t>(i)].symbol = 18;
+        m.wayp[static_cast<size_t>(i)].alt = 1000;
+        add_wp("SYD", "@ABC harbour", -33.8, -70.65);
+        add_rows();
+        model::route_rec r;
+        r.name = model::route_name_fix("Tour");
+        r.keys = "MILL$SYD@ABC$GONE$";
+        r.color = 1;
+        m.route = {r};
+        m.route_max = 0;
+    }
+    // The bytes of a file of tests/data.
+    static std::string testdatei(const std::string& name) {
+        std::string d;
+        EXPECT_TRUE(platform::read_file(std::string(PELMORO_TEST_DATA) + "/" + name, d)) << name;
+        return d;
+    }
+
     // The index of a datum in the datum list.
     static int16_t datum_index(const std::string& name) {
         const auto& l = geo::state().datum_liste;
