@@ -159,16 +159,26 @@ LeseEnde kml_wp_lesen(LeseJob& job) {
         return LeseEnde::frueh;
     }
     app::op_anz("");
-    app::XmlText x(app::xml_normalize(data));
+    // Placemarks are taken in document order wherever they stand, with attributes or
+    // without; they do not nest.
+    const std::string x = app::xml_normalize(data);
     data.clear();
     data.shrink_to_fit();
     job.total = static_cast<double>(x.size());
     const int32_t heute = heute_zeit();
 
     model::wayp_io_rec& w = job.wp;
+    size_t pos = 0;
     for (;;) {
-        std::string pm = app::xml_get(x, "Placemark", true);
-        if (pm.empty()) break;
+        size_t a = x.find("<Placemark", pos);
+        while (a != std::string::npos && a + 10 < x.size() && x[a + 10] != '>' && x[a + 10] != ' ')
+            a = x.find("<Placemark", a + 10);
+        if (a == std::string::npos) break;
+        const size_t inhalt = x.find('>', a);
+        if (inhalt == std::string::npos) break;
+        const size_t ende = x.find("</Placemark>", inhalt);
+        std::string pm = x.substr(inhalt + 1, ende == std::string::npos ? std::string::npos : ende - inhalt - 1);
+        pos = ende == std::string::npos ? x.size() : ende + 12;
         std::string punkt = app::xml_get(pm, "Point", false);
         if (!punkt.empty()) {
             w = model::wayp_io_rec{};
@@ -191,7 +201,7 @@ LeseEnde kml_wp_lesen(LeseJob& job) {
             // Lines are tracks for the track reader.
             job.datei_hat_tracks = true;
         }
-        if (lese_fortschritt(job, job.total - static_cast<double>(x.size()))) break;
+        if (lese_fortschritt(job, static_cast<double>(pos))) break;
     }
     lese_abschluss(job, 2);
     if (job.datei_hat_tracks) tracks_melden(datei);
