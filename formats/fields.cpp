@@ -7,8 +7,12 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "app/times.h"
+#include "formats/jobs.h"
+#include "geo/pos_text.h"
 #include "geo/state.h"
 #include "platform/boxes.h"
+#include "platform/date.h"
 #include "platform/number.h"
 #include "platform/text.h"
 
@@ -36,6 +40,32 @@ void tracks_melden(const std::string& datei) {
     app::AppState& a = app::state();
     app::op2_anz2(app::res_txt(2414));
     if (a.wayp_datei_offen.empty() || a.wayp_datei_offen.back() == '|') a.track_datei_offen = datei;
+}
+
+int32_t heute_zeit() {
+    return static_cast<int32_t>((std::floor(platform::NowLocal()) - app::zeit_basis) * 86400) + 1;
+}
+
+std::unordered_map<std::string, int32_t> erste_wegpunkte() {
+    const model::ModelState& m = model::state();
+    std::unordered_map<std::string, int32_t> erster;
+    for (int32_t j = 0; j <= m.wayp_max; ++j) erster.emplace(model::wayp_key(j), j);
+    return erster;
+}
+
+void grad5_texte(const model::wayp_rec& w, std::string& lat, std::string& lon) {
+    std::string zone, x, y;
+    geo::pos_text(geo::pos_rec{w.lat, w.lon}, zone, x, y, 0, 0);
+    x = app::comma_to_point(x);
+    y = app::comma_to_point(y);
+    // "N 47.50000°" and "E008.25000°" lose their letters, "°" and the latitude's blank.
+    lat = y.size() >= 3 ? std::string(" ") + (y[0] == 'S' ? "-" : "") + y.substr(2, y.size() - 3) : " ";
+    lon = x.size() >= 2 ? std::string(" ") + (x[0] == 'W' ? "-" : "") + x.substr(1, x.size() - 2) : " ";
+}
+
+void anzeige_zurueck(int16_t posform, int16_t datum) {
+    form1_posform_setzen(posform);
+    geo::state().datum = datum;
 }
 
 std::string grad_text(int32_t semi) {

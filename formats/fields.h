@@ -3,6 +3,9 @@
 // unquoting a field and the datum question before an export that names its datum.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+
+#include "model/waypoints.h"
 
 namespace formats {
 
@@ -29,6 +32,22 @@ int32_t semikreise(double grad);
 // (text 2414), and the file waits to be opened as a track too, unless other files wait to be
 // read first.
 void tracks_melden(const std::string& datei);
+
+// The time the readers give a waypoint whose file has none: today at 00:00:01.
+int32_t heute_zeit();
+
+// The first waypoint of each key in array order, for the route points of an export (keys are
+// compared exactly).
+std::unordered_map<std::string, int32_t> erste_wegpunkte();
+
+// The latitude and longitude texts of the OziExplorer and Waypoint+ lines in decimal degrees
+// on the main window's datum: a blank, "-" for south or west, at least two (three) integer
+// digits and five decimals, a point.
+void grad5_texte(const model::wayp_rec& w, std::string& lat, std::string& lon);
+
+// Puts the main window's position format and then its datum back (the format's own default
+// datum must not count).
+void anzeige_zurueck(int16_t posform, int16_t datum);
 
 // Semicircles as degrees with six decimals and a point ("-0.000000" is written "0.000000").
 std::string grad_text(int32_t semi);

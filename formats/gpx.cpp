@@ -451,8 +451,7 @@ void gpx_schreiben(SchreibJob& job) {
 
     if (buchst_hat(job.buchst, "R") && app::jobs().job_abbruch == 0) {
         // The first waypoint of each key, compared exactly.
-        std::unordered_map<std::string, int32_t> erster;
-        for (int32_t j = 0; j <= m.wayp_max; ++j) erster.emplace(model::wayp_key(j), j);
+        const auto erster = erste_wegpunkte();
         for (int32_t i = 0; i <= m.route_max && static_cast<size_t>(i) < m.route.size(); ++i) {
             if (!route_gewaehlt(job, i)) continue;
             const model::route_rec& r = m.route[static_cast<size_t>(i)];

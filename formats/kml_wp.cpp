@@ -54,10 +54,6 @@ size_t dokument_ende(const std::string& s) {
     return std::string::npos;
 }
 
-int32_t heute_zeit() {
-    return static_cast<int32_t>((std::floor(platform::NowLocal()) - app::zeit_basis) * 86400) + 1;
-}
-
 // The leading number of a coordinate token; blanks before it do not matter.
 double zahl(const std::string& s) {
     const double v = platform::Val(s);
@@ -113,8 +109,7 @@ void kml_wp_schreiben(SchreibJob& job) {
     zeile(out, 4, "<name>Routes</name>");
 
     if (buchst_hat(job.buchst, "R") && !abbruch) {
-        std::unordered_map<std::string, int32_t> erster;
-        for (int32_t j = 0; j <= m.wayp_max; ++j) erster.emplace(model::wayp_key(j), j);
+        const auto erster = erste_wegpunkte();
         for (int32_t r = 0; r <= m.route_max && static_cast<size_t>(r) < m.route.size(); ++r) {
             if (!route_gewaehlt(job, r)) continue;
             const model::route_rec& rt = m.route[static_cast<size_t>(r)];

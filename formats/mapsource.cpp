@@ -78,8 +78,7 @@ LeseEnde mapsource_lesen(LeseJob& job) {
     job.total = static_cast<double>(text.size());
     app::op_anz("");
     // Every waypoint gets the day of the import, 00:00:01.
-    const int32_t heute =
-        static_cast<int32_t>((std::floor(platform::NowLocal()) - app::zeit_basis) * 86400) + 1;
+    const int32_t heute = heute_zeit();
 
     model::wayp_io_rec& w = job.wp;
     while (zeilen.naechste(zeile)) {
@@ -123,8 +122,7 @@ LeseEnde mapsource_lesen(LeseJob& job) {
 
     lese_abschluss(job, 2);
     route_abgeben(r);
-    form1_posform_setzen(job.posform_alt);
-    geo::state().datum = job.datum_alt;
+    anzeige_zurueck(job.posform_alt, job.datum_alt);
     return LeseEnde::geschlossen;
 }
 

@@ -49,13 +49,8 @@ std::string gedruckt(int64_t v) {
 
 // Items 1 to 6 of a waypoint line: number, name, latitude, longitude, day number and symbol.
 std::string wegpunkt_anfang(const model::wayp_rec& w, int32_t index) {
-    std::string zone, x, y;
-    geo::pos_text(geo::pos_rec{w.lat, w.lon}, zone, x, y, 0, 0);
-    x = app::comma_to_point(x);
-    y = app::comma_to_point(y);
-    // "N 47.50000°" and "E008.25000°" lose their letters, "°" and the latitude's blank.
-    const std::string lat = y.size() >= 3 ? std::string(" ") + (y[0] == 'S' ? "-" : "") + y.substr(2, y.size() - 3) : " ";
-    const std::string lon = x.size() >= 2 ? std::string(" ") + (x[0] == 'W' ? "-" : "") + x.substr(1, x.size() - 2) : " ";
+    std::string lat, lon;
+    grad5_texte(w, lat, lon);
     // The name is a field of its own too: a comma in it would end the field.
     return gedruckt(index + 1) + "," + ersetzen(w.name, ',', kKomma) + "," + lat + "," + lon + "," +
            platform::Str(static_cast<double>(app::zeit_basis) + w.time / 86400.0) + "," + gedruckt(w.symbol);
@@ -82,10 +77,6 @@ struct Felder {
     std::string f(size_t k) const { return k >= 1 && k <= v.size() ? v[k - 1] : std::string(); }
 };
 
-int32_t heute_zeit() {
-    return static_cast<int32_t>((std::floor(platform::NowLocal()) - app::zeit_basis) * 86400) + 1;
-}
-
 } // namespace
 
 void ozi_schreiben(SchreibJob& job) {
@@ -97,10 +88,7 @@ void ozi_schreiben(SchreibJob& job) {
     sanduhr(true);
     app::op_anz("OziExplorer file");
     platform::DoEvents();
-    auto zurueck = [&job] {
-        form1_posform_setzen(job.posform_alt);
-        geo::state().datum = job.datum_alt;
-    };
+    auto zurueck = [&job] { anzeige_zurueck(job.posform_alt, job.datum_alt); };
 
     try {
         int32_t zeilen = 0;
@@ -127,8 +115,7 @@ void ozi_schreiben(SchreibJob& job) {
         if (buchst_hat(job.buchst, "R") && !abbruch) {
             a.job_datei = endung_ersetzen(gewaehlt, ".rte");
             std::string out = kopf("Route", datum);
-            std::unordered_map<std::string, int32_t> erster;
-            for (int32_t j = 0; j <= m.wayp_max; ++j) erster.emplace(model::wayp_key(j), j);
+            const auto erster = erste_wegpunkte();
             for (int32_t r = 0; r <= m.route_max && static_cast<size_t>(r) < m.route.size(); ++r) {
                 if (!route_gewaehlt(job, r)) continue;
                 const model::route_rec& rt = m.route[static_cast<size_t>(r)];
@@ -179,10 +166,7 @@ LeseEnde ozi_lesen(LeseJob& job) {
     zeilen.naechste(zeile);
     form1_posform_setzen(0);
     geo::state().datum = job.datum_alt;
-    auto zurueck = [&job] {
-        form1_posform_setzen(job.posform_alt);
-        geo::state().datum = job.datum_alt;
-    };
+    auto zurueck = [&job] { anzeige_zurueck(job.posform_alt, job.datum_alt); };
     geo::datum_select(zeile, "WGS 84");
     zeilen.naechste(zeile);
     zeilen.naechste(zeile);

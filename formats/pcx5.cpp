@@ -142,10 +142,7 @@ void pcx5_schreiben(SchreibJob& job) {
     platform::DoEvents();
     struct Zurueck {
         SchreibJob& job;
-        ~Zurueck() {
-            form1_posform_setzen(job.posform_alt);
-            geo::state().datum = job.datum_alt;
-        }
+        ~Zurueck() { anzeige_zurueck(job.posform_alt, job.datum_alt); }
     } zurueck{job};
     KurzeNamen kurz;
     if (a.gps_name_len > 6 && job.fenster->ListIndex("naml") == 0) kurz.kuerzen();
@@ -182,8 +179,7 @@ void pcx5_schreiben(SchreibJob& job) {
     if (buchst_hat(job.buchst, "R") && !abbruch) {
         a.job_datei = endung_ersetzen(gewaehlt, ".rte");
         std::string out = kopf(datum, system, false);
-        std::unordered_map<std::string, int32_t> erster;
-        for (int32_t j = 0; j <= m.wayp_max; ++j) erster.emplace(model::wayp_key(j), j);
+        const auto erster = erste_wegpunkte();
         for (int32_t r = 0; r <= m.route_max && static_cast<size_t>(r) < m.route.size(); ++r) {
             if (!route_gewaehlt(job, r)) continue;
             const model::route_rec& rt = m.route[static_cast<size_t>(r)];
@@ -219,7 +215,7 @@ LeseEnde pcx5_lesen(LeseJob& job) {
     lese_beginn(job);
     job.total = static_cast<double>(text.size());
     app::op_anz("");
-    const int32_t heute = static_cast<int32_t>((std::floor(platform::NowLocal()) - app::zeit_basis) * 86400) + 1;
+    const int32_t heute = heute_zeit();
     auto route_abgeben = [&r] {
         r.color = 0;
         route_anhaengen(r);
@@ -261,11 +257,10 @@ LeseEnde pcx5_lesen(LeseJob& job) {
                 }
                 f = g.posform;
             }
-            ++job.wp_anz;
             std::string rest = platform::LTrim(zeile);
             size_t pos = static_cast<size_t>(koord_lesen(rest));
             if (pos == 0 &&
-                platform::MsgBox(datei + crlf + app::res_txt(2461, zahl(job.wp_anz)),
+                platform::MsgBox(datei + crlf + app::res_txt(2461, zahl(job.wp_anz + 1)),
                                  platform::vbOKCancel | platform::vbCritical) == platform::vbCancel)
                 return abbrechen();
             w = model::wayp_io_rec{};
@@ -321,8 +316,7 @@ LeseEnde pcx5_lesen(LeseJob& job) {
     }
     lese_abschluss(job, 2);
     route_abgeben();
-    form1_posform_setzen(job.posform_alt);
-    g.datum = job.datum_alt;
+    anzeige_zurueck(job.posform_alt, job.datum_alt);
     return LeseEnde::geschlossen;
 }
 

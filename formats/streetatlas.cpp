@@ -25,11 +25,6 @@ void dezimalgrad(int16_t datum) {
     geo::state().datum = datum;
 }
 
-void zurueck(int16_t posform, int16_t datum) {
-    form1_posform_setzen(posform);
-    geo::state().datum = datum;
-}
-
 } // namespace
 
 void streetatlas_schreiben(SchreibJob& job) {
@@ -67,13 +62,13 @@ void streetatlas_schreiben(SchreibJob& job) {
     try {
         datei_schreiben(app::state().job_datei, out);
     } catch (...) {
-        zurueck(job.posform_alt, job.datum_alt);
+        anzeige_zurueck(job.posform_alt, job.datum_alt);
         throw;
     }
     schreib_abschluss(job, false);
     // A file cut short by the user is no finished export.
     if (abbruch) app::jobs().akt.clear();
-    zurueck(job.posform_alt, job.datum_alt);
+    anzeige_zurueck(job.posform_alt, job.datum_alt);
 }
 
 LeseEnde streetatlas_lesen(LeseJob& job) {
@@ -109,11 +104,11 @@ LeseEnde streetatlas_lesen(LeseJob& job) {
             if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
         }
     } catch (...) {
-        zurueck(job.posform_alt, job.datum_alt);
+        anzeige_zurueck(job.posform_alt, job.datum_alt);
         throw;
     }
     lese_abschluss(job, 2);
-    zurueck(job.posform_alt, job.datum_alt);
+    anzeige_zurueck(job.posform_alt, job.datum_alt);
     return LeseEnde::geschlossen;
 }
 

@@ -262,8 +262,7 @@ void txt_schreiben(SchreibJob& job) {
 
     if (buchst_hat(job.buchst, "R") && !abbruch) {
         out += crlf;
-        std::unordered_map<std::string, int32_t> erster;
-        for (int32_t j = 0; j <= m.wayp_max; ++j) erster.emplace(model::wayp_key(j), j);
+        const auto erster = erste_wegpunkte();
         for (int32_t r = 0; r <= m.route_max && static_cast<size_t>(r) < m.route.size(); ++r) {
             if (!route_gewaehlt(job, r)) continue;
             ++job.rt_anz;

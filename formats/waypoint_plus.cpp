@@ -39,12 +39,8 @@ std::string feld(std::string s) {
 
 // The fields of a waypoint or route point line after "WP," or "RP,".
 std::string punkt(const model::wayp_rec& w) {
-    std::string zone, x, y;
-    geo::pos_text(geo::pos_rec{w.lat, w.lon}, zone, x, y, 0, 0);
-    x = app::comma_to_point(x);
-    y = app::comma_to_point(y);
-    const std::string lat = y.size() >= 3 ? std::string(" ") + (y[0] == 'S' ? "-" : "") + y.substr(2, y.size() - 3) : " ";
-    const std::string lon = x.size() >= 2 ? std::string(" ") + (x[0] == 'W' ? "-" : "") + x.substr(1, x.size() - 2) : " ";
+    std::string lat, lon;
+    grad5_texte(w, lat, lon);
     const platform::Date d = app::zeit_basis + w.time / 86400.0;
     return "D," + feld(w.name) + "," + lat + "," + lon + "," + platform::FormatDate(d, "mm/dd/yyyy") + "," +
            platform::FormatDate(d, "hh:nn:ss") + "," + feld(w.comment) + " ";
@@ -56,10 +52,7 @@ void wpplus_schreiben(SchreibJob& job) {
     const model::ModelState& m = model::state();
     form1_posform_setzen(0);
     geo::state().datum = job.datum_alt;
-    auto zurueck = [&job] {
-        form1_posform_setzen(job.posform_alt);
-        geo::state().datum = job.datum_alt;
-    };
+    auto zurueck = [&job] { anzeige_zurueck(job.posform_alt, job.datum_alt); };
     try {
         const std::string datum = datum_schreiben("WGS84");
         std::string out = "Datum," + datum + "," + datum + ",0,0,0,0,0" + crlf;
@@ -82,8 +75,7 @@ void wpplus_schreiben(SchreibJob& job) {
         }
         // The routes are written also after an abort of the waypoint lines.
         if (buchst_hat(job.buchst, "R")) {
-            std::unordered_map<std::string, int32_t> erster;
-            for (int32_t j = 0; j <= m.wayp_max; ++j) erster.emplace(model::wayp_key(j), j);
+            const auto erster = erste_wegpunkte();
             for (int32_t r = 0; r <= m.route_max && static_cast<size_t>(r) < m.route.size(); ++r) {
                 if (!route_gewaehlt(job, r)) continue;
                 const model::route_rec& rt = m.route[static_cast<size_t>(r)];
@@ -121,10 +113,7 @@ LeseEnde wpplus_lesen(LeseJob& job) {
         platform::MsgBox(app::res_txt(2430) + crlf + datei, platform::vbCritical);
         return LeseEnde::frueh;
     }
-    auto zurueck = [&job] {
-        form1_posform_setzen(job.posform_alt);
-        geo::state().datum = job.datum_alt;
-    };
+    auto zurueck = [&job] { anzeige_zurueck(job.posform_alt, job.datum_alt); };
     form1_posform_setzen(0);
     geo::state().datum = job.datum_alt;
     geo::datum_select(app::get_token(zeile, ","), "WGS84");
@@ -135,7 +124,7 @@ LeseEnde wpplus_lesen(LeseJob& job) {
     r.keys.clear();
     job.total = static_cast<double>(text.size());
     app::op_anz("");
-    const int32_t heute = static_cast<int32_t>((std::floor(platform::NowLocal()) - app::zeit_basis) * 86400) + 1;
+    const int32_t heute = heute_zeit();
     auto route_abgeben = [&r] {
         r.color = 0;
         route_anhaengen(r);

@@ -4,6 +4,7 @@
 // a temporary folder, and a builder of binary files field by field.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "model/save_commands.h"
 #include "model/routes.h"
 #include "model/standins.h"
+#include "platform/date.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
 
@@ -133,6 +135,26 @@ protected:
         std::string d;
         EXPECT_TRUE(platform::read_file(std::string(PELMORO_TEST_DATA) + "/" + name, d)) << name;
         return d;
+    }
+
+    // Today at 00:00:01, the time the readers give a waypoint without one.
+    static int32_t heute_00_00_01() {
+        return static_cast<int32_t>((std::floor(platform::NowLocal()) - 32873) * 86400) + 1;
+    }
+    // Damaged input: every beginning of a good file (in steps of schritt bytes) and the head
+    // of one followed by binary garbage are read without a crash or a hang; every message is
+    // answered as closed.
+    void beschaedigt_lesen(const std::string& ganz, size_t schritt, const std::string& muell_kopf,
+                           const std::string& endung) {
+        fragen_erlaubt();
+        for (size_t n = 0; n < ganz.size(); n += schritt) {
+            leeren();
+            lesen(dir.write("cut" + endung, ganz.substr(0, n)));
+        }
+        std::string muell = muell_kopf;
+        for (int i = 0; i < 500; ++i) muell += static_cast<char>((i * 37 + 11) & 0xFF);
+        leeren();
+        lesen(dir.write("junk" + endung, muell));
     }
 
     // The index of a datum in the datum list.

@@ -18,10 +18,6 @@ using modeltest::semi;
 
 namespace {
 
-int32_t heute_00_00_01() {
-    return static_cast<int32_t>((std::floor(platform::NowLocal()) - 32873) * 86400) + 1;
-}
-
 size_t anzahl_von(const std::string& s, const std::string& t) {
     size_t n = 0;
     for (size_t p = s.find(t); p != std::string::npos; p = s.find(t, p + 1)) ++n;
@@ -161,17 +157,7 @@ TEST_F(KmlTest, RefusalsAndDamage) {
     ASSERT_EQ(boxes->asked.size(), 1u);
     EXPECT_EQ(boxes->asked[0].text, f + "\r\n" + app::res_txt(2430));
 
-    fragen_erlaubt();
-    const std::string ganz = testdatei("kml/two.kml");
-    for (size_t n = 0; n < ganz.size(); n += 37) {
-        leeren();
-        lesen(dir.write("cut.kml", ganz.substr(0, n)));
-    }
-    std::string muell = "<Placemark><Point><coordinates>";
-    for (int i = 0; i < 500; ++i) muell += static_cast<char>((i * 59 + 13) & 0xFF);
-    leeren();
-    lesen(dir.write("junk.kml", muell + "1e999,-1e999,99999999</coordinates></Point></Placemark>"));
-    SUCCEED();
+    beschaedigt_lesen(testdatei("kml/two.kml"), 37, "<Placemark><Point><coordinates>1e999,-1e999,99999999 ", ".kml");
 }
 
 TEST_F(KmlTest, GpsbabelBothWays) {

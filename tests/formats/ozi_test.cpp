@@ -18,10 +18,6 @@ using modeltest::semi;
 
 namespace {
 
-int32_t heute_00_00_01() {
-    return static_cast<int32_t>((std::floor(platform::NowLocal()) - 32873) * 86400) + 1;
-}
-
 class OziTest : public FormatsTest {
 protected:
     void SetUp() override {
@@ -186,17 +182,8 @@ TEST_F(OziTest, RefusesOtherFiles) {
 }
 
 TEST_F(OziTest, DamagedInputNeverCrashes) {
-    fragen_erlaubt();
-    const std::string ganz = testdatei("ozi/two.wpt") + " 3 ,X,999,-999,1e308,99999999, 1, 3,0,0,,0,0,0,99999999\r\n";
-    for (size_t n = 40; n < ganz.size(); n += 9) {
-        leeren();
-        lesen(dir.write("cut.wpt", ganz.substr(0, n)));
-    }
-    std::string muell = "OziExplorer Route File\r\nWGS 84\r\n\r\n\r\n";
-    for (int i = 0; i < 400; ++i) muell += static_cast<char>((i * 29 + 11) & 0xFF);
-    leeren();
-    lesen(dir.write("junk.rte", muell));
-    SUCCEED();
+    beschaedigt_lesen(testdatei("ozi/two.wpt") + " 3 ,X,999,-999,1e308,99999999, 1, 3,0,0,,0,0,0,99999999\r\n", 9,
+                      "OziExplorer Route File\r\nWGS 84\r\n\r\n\r\n", ".rte");
 }
 
 // Our files read by GPSBabel, and GPSBabel's files read by us.

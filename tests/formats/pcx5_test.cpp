@@ -190,17 +190,7 @@ TEST_F(Pcx5Test, ReaderQuestionsAndCases) {
 }
 
 TEST_F(Pcx5Test, DamagedInputNeverCrashes) {
-    fragen_erlaubt();
-    const std::string ganz = testdatei("pcx5/two_dm.rte");
-    for (size_t n = 0; n < ganz.size(); n += 17) {
-        leeren();
-        lesen(dir.write("cut.rte", ganz.substr(0, n)));
-    }
-    std::string muell = "U  LAT LON DMS\r\nW  ";
-    for (int i = 0; i < 500; ++i) muell += static_cast<char>((i * 37 + 1) & 0xFF);
-    leeren();
-    lesen(dir.write("junk.wpt", muell));
-    SUCCEED();
+    beschaedigt_lesen(testdatei("pcx5/two_dm.rte"), 17, "U  LAT LON DMS\r\nW  ", ".wpt");
 }
 
 } // namespace

@@ -14,10 +14,6 @@ using modeltest::semi;
 
 namespace {
 
-int32_t heute_00_00_01() {
-    return static_cast<int32_t>((std::floor(platform::NowLocal()) - 32873) * 86400) + 1;
-}
-
 class WaypointPlusTest : public FormatsTest {
 protected:
     void SetUp() override {
@@ -118,17 +114,7 @@ TEST_F(WaypointPlusTest, Refusals) {
 }
 
 TEST_F(WaypointPlusTest, DamagedInputNeverCrashes) {
-    fragen_erlaubt();
-    const std::string ganz = testdatei("wpplus/two.txt");
-    for (size_t n = 0; n < ganz.size(); n += 11) {
-        leeren();
-        lesen(dir.write("cut.txt", ganz.substr(0, n)));
-    }
-    std::string muell = "Datum,WGS84\r\nWP,D,";
-    for (int i = 0; i < 400; ++i) muell += static_cast<char>((i * 43 + 5) & 0xFF);
-    leeren();
-    lesen(dir.write("junk.txt", muell));
-    SUCCEED();
+    beschaedigt_lesen(testdatei("wpplus/two.txt"), 11, "Datum,WGS84\r\nWP,D,", ".txt");
 }
 
 } // namespace
