@@ -13,6 +13,8 @@
 #include "geo/state.h"
 #include "platform/boxes.h"
 #include "platform/date.h"
+#include "platform/error.h"
+#include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
 
@@ -66,6 +68,17 @@ void grad5_texte(const model::wayp_rec& w, std::string& lat, std::string& lon) {
 void anzeige_zurueck(int16_t posform, int16_t datum) {
     form1_posform_setzen(posform);
     geo::state().datum = datum;
+}
+
+std::string datei_text(const std::string& datei) {
+    std::string text;
+    if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
+    return text;
+}
+
+void fremd_abschluss(SchreibJob& job, bool abbruch) {
+    schreib_abschluss(job, false);
+    if (abbruch) app::jobs().akt.clear();
 }
 
 std::string grad_text(int32_t semi) {

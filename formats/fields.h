@@ -49,6 +49,28 @@ void grad5_texte(const model::wayp_rec& w, std::string& lat, std::string& lon);
 // datum must not count).
 void anzeige_zurueck(int16_t posform, int16_t datum);
 
+// The same when the scope ends, whatever way: for the sections that show positions in the
+// format of the file while they run.
+class AnzeigeZurueck {
+public:
+    AnzeigeZurueck(int16_t posform, int16_t datum) : posform_(posform), datum_(datum) {}
+    ~AnzeigeZurueck() { anzeige_zurueck(posform_, datum_); }
+    AnzeigeZurueck(const AnzeigeZurueck&) = delete;
+    AnzeigeZurueck& operator=(const AnzeigeZurueck&) = delete;
+
+private:
+    int16_t posform_, datum_;
+};
+
+// The whole file a reading section reads; a file that cannot be read ends the job with an
+// error naming it.
+std::string datei_text(const std::string& datei);
+
+// The closing of a foreign format's writing section: the counts, and "OK" unless the user
+// aborted the export (a file cut short is no finished export).
+struct SchreibJob;
+void fremd_abschluss(SchreibJob& job, bool abbruch);
+
 // Semicircles as degrees with six decimals and a point ("-0.000000" is written "0.000000").
 std::string grad_text(int32_t semi);
 

@@ -368,8 +368,7 @@ int32_t gpx_zeit_lesen(const std::string& s) {
 LeseEnde gpx_lesen(LeseJob& job) {
     app::AppState& a = app::state();
     const std::string datei = a.job_datei;
-    std::string data;
-    if (!platform::read_file(datei, data)) throw platform::Error(datei + ": File not found");
+    std::string data = datei_text(datei);
     lese_beginn(job);
 
     // A file cut short lacks the end of its gpx element: it is refused as a whole, so that
@@ -428,7 +427,7 @@ void gpx_schreiben(SchreibJob& job) {
     if (anhaengen) {
         // The new waypoints and routes go in before the first route, track or the end of the
         // old file; nothing is written when the file has no such line.
-        if (!platform::read_file(datei, out)) throw platform::Error(datei + ": File not found");
+        out = datei_text(datei);
         const size_t at = anhang_stelle(out);
         if (at == std::string::npos) throw platform::EndOfFile();
         rest = out.substr(at);

@@ -69,7 +69,7 @@ void kml_wp_schreiben(SchreibJob& job) {
     if (buchst_hat(job.buchst, "A")) {
         // The new folders go in before the end of the old document; a file without it stays
         // as it was.
-        if (!platform::read_file(datei, out)) throw platform::Error(datei + ": File not found");
+        out = datei_text(datei);
         const size_t at = dokument_ende(out);
         if (at == std::string::npos) throw platform::EndOfFile();
         out.resize(at);
@@ -146,8 +146,7 @@ void kml_wp_schreiben(SchreibJob& job) {
 
 LeseEnde kml_wp_lesen(LeseJob& job) {
     const std::string datei = app::state().job_datei;
-    std::string data;
-    if (!platform::read_file(datei, data)) throw platform::Error(datei + ": File not found");
+    std::string data = datei_text(datei);
     lese_beginn(job);
     if (data.find_first_not_of(" \t\r\n") == std::string::npos) {
         platform::MsgBox(datei + crlf + app::res_txt(2430), platform::vbCritical);

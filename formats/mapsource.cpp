@@ -45,8 +45,7 @@ void route_abgeben(model::route_rec& r) {
 
 LeseEnde mapsource_lesen(LeseJob& job) {
     const std::string datei = app::state().job_datei;
-    std::string text;
-    if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
+    std::string text = datei_text(datei);
     Zeilen zeilen(text);
     auto ablehnen = [&datei](int nr) {
         platform::MsgBox(datei + "\r\n" + app::res_txt(nr), platform::vbCritical);

@@ -88,72 +88,63 @@ void ozi_schreiben(SchreibJob& job) {
     sanduhr(true);
     app::op_anz("OziExplorer file");
     platform::DoEvents();
-    auto zurueck = [&job] { anzeige_zurueck(job.posform_alt, job.datum_alt); };
+    AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
 
-    try {
-        int32_t zeilen = 0;
-        bool abbruch = false;
-        const std::string gewaehlt = a.job_datei;
-        if (buchst_hat(job.buchst, "W")) {
-            a.job_datei = endung_ersetzen(gewaehlt, ".wpt");
-            std::string out = kopf("Waypoint", datum);
-            for (int32_t row = 0; row <= m.wayp_max; ++row) {
-                const int32_t i = zeile_gewaehlt(job, row, false);
-                if (i >= 0) {
-                    const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
-                    out += wegpunkt_anfang(w, i) + ", 1, 3,   8388608,     65535," + ersetzen(w.comment, ',', kKomma) +
-                           ", 0, 0, 0, " + hoehe_fuss(w.alt) + crlf;
-                    job.wp_anz = ++zeilen;
-                }
-                if (schreib_fortschritt(job, row)) {
-                    abbruch = true;
-                    break;
-                }
+    int32_t zeilen = 0;
+    bool abbruch = false;
+    const std::string gewaehlt = a.job_datei;
+    if (buchst_hat(job.buchst, "W")) {
+        a.job_datei = endung_ersetzen(gewaehlt, ".wpt");
+        std::string out = kopf("Waypoint", datum);
+        for (int32_t row = 0; row <= m.wayp_max; ++row) {
+            const int32_t i = zeile_gewaehlt(job, row, false);
+            if (i >= 0) {
+                const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
+                out += wegpunkt_anfang(w, i) + ", 1, 3,   8388608,     65535," + ersetzen(w.comment, ',', kKomma) +
+                       ", 0, 0, 0, " + hoehe_fuss(w.alt) + crlf;
+                job.wp_anz = ++zeilen;
             }
-            datei_schreiben(a.job_datei, out);
+            if (schreib_fortschritt(job, row)) {
+                abbruch = true;
+                break;
+            }
         }
-        if (buchst_hat(job.buchst, "R") && !abbruch) {
-            a.job_datei = endung_ersetzen(gewaehlt, ".rte");
-            std::string out = kopf("Route", datum);
-            const auto erster = erste_wegpunkte();
-            for (int32_t r = 0; r <= m.route_max && static_cast<size_t>(r) < m.route.size(); ++r) {
-                if (!route_gewaehlt(job, r)) continue;
-                const model::route_rec& rt = m.route[static_cast<size_t>(r)];
-                const std::string nr = std::to_string(job.rt_anz) + " ";
-                ++job.rt_anz;
-                out += "R," + nr + "," + rt.name + "," + crlf;
-                int32_t punkt = 0;
-                DollarLeser keys(rt.keys);
-                while (!keys.leer()) {
-                    const auto it = erster.find(keys.naechster());
-                    if (it == erster.end()) continue;
-                    const model::wayp_rec& w = m.wayp[static_cast<size_t>(it->second)];
-                    std::string text = w.comment;
-                    const size_t ende = text.find_first_of(",\r");
-                    if (ende != std::string::npos) text.resize(ende);
-                    out += "W," + nr + "," + std::to_string(++punkt) + " ," + wegpunkt_anfang(w, it->second) +
-                           ", 1, 0,   8388608,     65535," + text + ", 0, 0" + crlf;
-                    ++zeilen;
-                }
+        datei_schreiben(a.job_datei, out);
+    }
+    if (buchst_hat(job.buchst, "R") && !abbruch) {
+        a.job_datei = endung_ersetzen(gewaehlt, ".rte");
+        std::string out = kopf("Route", datum);
+        const auto erster = erste_wegpunkte();
+        for (int32_t r = 0; r <= m.route_max && static_cast<size_t>(r) < m.route.size(); ++r) {
+            if (!route_gewaehlt(job, r)) continue;
+            const model::route_rec& rt = m.route[static_cast<size_t>(r)];
+            const std::string nr = std::to_string(job.rt_anz) + " ";
+            ++job.rt_anz;
+            out += "R," + nr + "," + rt.name + "," + crlf;
+            int32_t punkt = 0;
+            DollarLeser keys(rt.keys);
+            while (!keys.leer()) {
+                const auto it = erster.find(keys.naechster());
+                if (it == erster.end()) continue;
+                const model::wayp_rec& w = m.wayp[static_cast<size_t>(it->second)];
+                std::string text = w.comment;
+                const size_t ende = text.find_first_of(",\r");
+                if (ende != std::string::npos) text.resize(ende);
+                out += "W," + nr + "," + std::to_string(++punkt) + " ," + wegpunkt_anfang(w, it->second) +
+                       ", 1, 0,   8388608,     65535," + text + ", 0, 0" + crlf;
+                ++zeilen;
             }
-            job.wp_anz = zeilen;
-            datei_schreiben(a.job_datei, out);
         }
         job.wp_anz = zeilen;
-        schreib_abschluss(job, false);
-        // A file cut short by the user is no finished export.
-        if (abbruch) app::jobs().akt.clear();
-    } catch (...) {
-        zurueck();
-        throw;
+        datei_schreiben(a.job_datei, out);
     }
-    zurueck();
+    job.wp_anz = zeilen;
+    fremd_abschluss(job, abbruch);
 }
 
 LeseEnde ozi_lesen(LeseJob& job) {
     const std::string datei = app::state().job_datei;
-    std::string text;
-    if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
+    std::string text = datei_text(datei);
     Zeilen zeilen(text);
     std::string zeile;
     zeilen.naechste(zeile);
@@ -166,7 +157,7 @@ LeseEnde ozi_lesen(LeseJob& job) {
     zeilen.naechste(zeile);
     form1_posform_setzen(0);
     geo::state().datum = job.datum_alt;
-    auto zurueck = [&job] { anzeige_zurueck(job.posform_alt, job.datum_alt); };
+    AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     geo::datum_select(zeile, "WGS 84");
     zeilen.naechste(zeile);
     zeilen.naechste(zeile);
@@ -184,61 +175,55 @@ LeseEnde ozi_lesen(LeseJob& job) {
     };
 
     model::wayp_io_rec& w = job.wp;
-    try {
-        while (zeilen.naechste(zeile)) {
-            // A blank line holds nothing; the lines after it are still read.
-            if (!platform::Trim(zeile).empty()) {
-                const std::string art = zeile.substr(0, zeile.find(','));
-                if (art == "R") {
+    while (zeilen.naechste(zeile)) {
+        // A blank line holds nothing; the lines after it are still read.
+        if (!platform::Trim(zeile).empty()) {
+            const std::string art = zeile.substr(0, zeile.find(','));
+            if (art == "R") {
+                ++job.rt_anz;
+                route_abgeben();
+                std::string name = Felder(zeile).f(3);
+                if (platform::Trim(name).empty()) name = "_";
+                name.resize(16, ' ');
+                r.name = name.substr(0, 16);
+            } else {
+                const bool punkt = art == "W";
+                const Felder f(zeile, punkt ? 3 : 0);
+                w = model::wayp_io_rec{};
+                w.name = ersetzen(f.f(2), kKomma, ',');
+                geo::pos_rec pos;
+                geo::koord_parse("", f.f(4), f.f(3), pos, 0, -1);
+                w.lat = pos.lat;
+                w.lon = pos.lon;
+                // The day number with its time of day, in UTC.
+                const double v = platform::Val(f.f(5));
+                double t = v > 0 ? platform::round_half_even((v - app::zeit_basis) * 86400.0) : 0;
+                if (!(t > -2147483648.0 && t < 2147483647.0)) t = 0;
+                w.time = t == 0 ? heute : static_cast<int32_t>(t);
+                const double sym = platform::round_half_even(platform::Val(f.f(6)));
+                w.mode_symbol = sym >= -32768 && sym <= 32767 ? static_cast<int16_t>(sym) : 0;
+                w.comment = ersetzen(platform::Trim(f.f(11)), kKomma, ',');
+                const std::string hoehe = platform::Trim(f.f(15));
+                const double fuss = platform::Val(hoehe);
+                const double meter = platform::round_half_even(fuss * 0.3048);
+                w.alt = hoehe.empty() || fuss == -777 || !(meter > -32768 && meter <= 32767)
+                            ? model::alt_none
+                            : static_cast<int16_t>(meter);
+                wp_uebergeben(job, job.import_modus, false);
+                if (punkt) {
+                    // The point names its waypoint by key, so that a waypoint with a key tag is found.
+                    r.keys += model::wayp_key(platform::Trim(w.name), w.comment) + "$";
+                } else if (!platform::Trim(r.name).empty()) {
                     ++job.rt_anz;
                     route_abgeben();
-                    std::string name = Felder(zeile).f(3);
-                    if (platform::Trim(name).empty()) name = "_";
-                    name.resize(16, ' ');
-                    r.name = name.substr(0, 16);
-                } else {
-                    const bool punkt = art == "W";
-                    const Felder f(zeile, punkt ? 3 : 0);
-                    w = model::wayp_io_rec{};
-                    w.name = ersetzen(f.f(2), kKomma, ',');
-                    geo::pos_rec pos;
-                    geo::koord_parse("", f.f(4), f.f(3), pos, 0, -1);
-                    w.lat = pos.lat;
-                    w.lon = pos.lon;
-                    // The day number with its time of day, in UTC.
-                    const double v = platform::Val(f.f(5));
-                    double t = v > 0 ? platform::round_half_even((v - app::zeit_basis) * 86400.0) : 0;
-                    if (!(t > -2147483648.0 && t < 2147483647.0)) t = 0;
-                    w.time = t == 0 ? heute : static_cast<int32_t>(t);
-                    const double sym = platform::round_half_even(platform::Val(f.f(6)));
-                    w.mode_symbol = sym >= -32768 && sym <= 32767 ? static_cast<int16_t>(sym) : 0;
-                    w.comment = ersetzen(platform::Trim(f.f(11)), kKomma, ',');
-                    const std::string hoehe = platform::Trim(f.f(15));
-                    const double fuss = platform::Val(hoehe);
-                    const double meter = platform::round_half_even(fuss * 0.3048);
-                    w.alt = hoehe.empty() || fuss == -777 || !(meter > -32768 && meter <= 32767)
-                                ? model::alt_none
-                                : static_cast<int16_t>(meter);
-                    wp_uebergeben(job, job.import_modus, false);
-                    if (punkt) {
-                        // The point names its waypoint by key, so that a waypoint with a key tag is found.
-                        r.keys += model::wayp_key(platform::Trim(w.name), w.comment) + "$";
-                    } else if (!platform::Trim(r.name).empty()) {
-                        ++job.rt_anz;
-                        route_abgeben();
-                        r.name = std::string(16, ' ');
-                    }
+                    r.name = std::string(16, ' ');
                 }
             }
-            if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
         }
-    } catch (...) {
-        zurueck();
-        throw;
+        if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }
     lese_abschluss(job, 2);
     route_abgeben();
-    zurueck();
     return LeseEnde::geschlossen;
 }
 

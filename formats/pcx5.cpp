@@ -140,10 +140,7 @@ void pcx5_schreiben(SchreibJob& job) {
     sanduhr(true);
     app::op_anz(app::res_txt(2585));
     platform::DoEvents();
-    struct Zurueck {
-        SchreibJob& job;
-        ~Zurueck() { anzeige_zurueck(job.posform_alt, job.datum_alt); }
-    } zurueck{job};
+    AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     KurzeNamen kurz;
     if (a.gps_name_len > 6 && job.fenster->ListIndex("naml") == 0) kurz.kuerzen();
     const int n = a.gps_name_len;
@@ -196,15 +193,12 @@ void pcx5_schreiben(SchreibJob& job) {
         }
         datei_schreiben(a.job_datei, out);
     }
-    schreib_abschluss(job, false);
-    // A file cut short by the user is no finished export.
-    if (abbruch) app::jobs().akt.clear();
+    fremd_abschluss(job, abbruch);
 }
 
 LeseEnde pcx5_lesen(LeseJob& job) {
     const std::string datei = app::state().job_datei;
-    std::string text;
-    if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
+    std::string text = datei_text(datei);
     geo::GeoState& g = geo::state();
     sanduhr(true);
     model::route_rec& r = job.rt;

@@ -275,8 +275,7 @@ void txt_schreiben(SchreibJob& job) {
 
 LeseEnde txt_lesen(LeseJob& job) {
     const std::string datei = app::state().job_datei;
-    std::string text;
-    if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
+    std::string text = datei_text(datei);
     Zeilen zeilen(text);
     geo::GeoState& g = geo::state();
 
