@@ -9,6 +9,7 @@
 #include "app/state.h"
 #include "app/times.h"
 #include "formats/jobs.h"
+#include "formats/route_append.h"
 #include "geo/pos_text.h"
 #include "geo/state.h"
 #include "platform/boxes.h"
@@ -42,6 +43,11 @@ void tracks_melden(const std::string& datei) {
     app::AppState& a = app::state();
     app::op2_anz2(app::res_txt(2414));
     if (a.wayp_datei_offen.empty() || a.wayp_datei_offen.back() == '|') a.track_datei_offen = datei;
+}
+
+void route_abgeben(model::route_rec& r) {
+    r.color = 0;
+    route_anhaengen(r);
 }
 
 int32_t heute_zeit() {

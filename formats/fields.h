@@ -33,6 +33,10 @@ int32_t semikreise(double grad);
 // read first.
 void tracks_melden(const std::string& datei);
 
+// A route read from a file goes to route appending without a colour of its own (so that it
+// gets its default colour); its key list is empty afterwards.
+void route_abgeben(model::route_rec& r);
+
 // The time the readers give a waypoint whose file has none: today at 00:00:01.
 int32_t heute_zeit();
 

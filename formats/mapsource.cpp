@@ -35,12 +35,6 @@ int16_t hoehe(const std::string& feld) {
     return m > -32768 && m <= 32767 ? static_cast<int16_t>(m) : model::alt_none;
 }
 
-// The route read last enters the route list (when it has points).
-void route_abgeben(model::route_rec& r) {
-    r.color = 0;
-    route_anhaengen(r);
-}
-
 } // namespace
 
 LeseEnde mapsource_lesen(LeseJob& job) {

@@ -169,10 +169,6 @@ LeseEnde ozi_lesen(LeseJob& job) {
     job.total = static_cast<double>(text.size());
     app::op_anz("");
     const int32_t heute = heute_zeit();
-    auto route_abgeben = [&r] {
-        r.color = 0;
-        route_anhaengen(r);
-    };
 
     model::wayp_io_rec& w = job.wp;
     while (zeilen.naechste(zeile)) {
@@ -181,7 +177,7 @@ LeseEnde ozi_lesen(LeseJob& job) {
             const std::string art = zeile.substr(0, zeile.find(','));
             if (art == "R") {
                 ++job.rt_anz;
-                route_abgeben();
+                route_abgeben(r);
                 std::string name = Felder(zeile).f(3);
                 if (platform::Trim(name).empty()) name = "_";
                 name.resize(16, ' ');
@@ -215,7 +211,7 @@ LeseEnde ozi_lesen(LeseJob& job) {
                     r.keys += model::wayp_key(platform::Trim(w.name), w.comment) + "$";
                 } else if (!platform::Trim(r.name).empty()) {
                     ++job.rt_anz;
-                    route_abgeben();
+                    route_abgeben(r);
                     r.name = std::string(16, ' ');
                 }
             }
@@ -223,7 +219,7 @@ LeseEnde ozi_lesen(LeseJob& job) {
         if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }
     lese_abschluss(job, 2);
-    route_abgeben();
+    route_abgeben(r);
     return LeseEnde::geschlossen;
 }
 

@@ -210,10 +210,6 @@ LeseEnde pcx5_lesen(LeseJob& job) {
     job.total = static_cast<double>(text.size());
     app::op_anz("");
     const int32_t heute = heute_zeit();
-    auto route_abgeben = [&r] {
-        r.color = 0;
-        route_anhaengen(r);
-    };
     // Cancel on a question ends the read; the import batch of the lines before still ends.
     auto abbrechen = [&job] {
         model::wayp_import(job.wp, 2);
@@ -295,7 +291,7 @@ LeseEnde pcx5_lesen(LeseJob& job) {
             }
         } else if (tag == "R") {
             ++job.rt_anz;
-            route_abgeben();
+            route_abgeben(r);
             app::get_token(zeile, " ");
             // The name follows the route number after blanks of any count.
             std::string name = platform::LTrim(zeile).substr(0, 16);
@@ -303,13 +299,13 @@ LeseEnde pcx5_lesen(LeseJob& job) {
             name.resize(16, ' ');
             r.name = name;
         } else if (!r.keys.empty()) {
-            route_abgeben();
+            route_abgeben(r);
             r.name = std::string(16, ' ');
         }
         if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }
     lese_abschluss(job, 2);
-    route_abgeben();
+    route_abgeben(r);
     anzeige_zurueck(job.posform_alt, job.datum_alt);
     return LeseEnde::geschlossen;
 }

@@ -116,10 +116,6 @@ LeseEnde wpplus_lesen(LeseJob& job) {
     job.total = static_cast<double>(text.size());
     app::op_anz("");
     const int32_t heute = heute_zeit();
-    auto route_abgeben = [&r] {
-        r.color = 0;
-        route_anhaengen(r);
-    };
 
     model::wayp_io_rec& w = job.wp;
     while (zeilen.naechste(zeile)) {
@@ -155,12 +151,12 @@ LeseEnde wpplus_lesen(LeseJob& job) {
                 r.keys += model::wayp_key(platform::Trim(w.name), w.comment) + "$";
             } else if (!platform::Trim(r.name).empty()) {
                 ++job.rt_anz;
-                route_abgeben();
+                route_abgeben(r);
                 r.name = std::string(16, ' ');
             }
         } else if (art == "RN") {
             ++job.rt_anz;
-            route_abgeben();
+            route_abgeben(r);
             app::get_token(zeile, ",");
             std::string name = zeile;
             if (platform::Trim(name).empty()) name = "_";
@@ -170,7 +166,7 @@ LeseEnde wpplus_lesen(LeseJob& job) {
         if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }
     lese_abschluss(job, 2);
-    route_abgeben();
+    route_abgeben(r);
     return LeseEnde::geschlossen;
 }
 

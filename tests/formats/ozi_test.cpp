@@ -171,13 +171,16 @@ TEST_F(OziTest, RefusesOtherFiles) {
     for (const std::string& kopf : {std::string("OziExplorer Track Point File Version 2.0\r\nWGS 84\r\n"), std::string(""),
                                     std::string("\x01\x02\xff garbage")}) {
         leeren();
+        imp(io("KEEP", "", 1, 1), -1); // a refused file leaves the list as it was
+        end_batch();
         boxes->asked.clear();
         boxes->answer(platform::vbOK);
         const std::string f = dir.write("t.plt", kopf);
         lesen(f);
         ASSERT_EQ(boxes->asked.size(), 1u);
         EXPECT_EQ(boxes->asked[0].text, app::res_txt(2430) + "\r\n" + f);
-        EXPECT_EQ(anzahl(), 0);
+        ASSERT_EQ(anzahl(), 1);
+        EXPECT_EQ(wp(0).name, "KEEP");
     }
 }
 
