@@ -53,8 +53,12 @@ TEST_F(OziTest, FileNamesBesideTheChosenOne) {
         SCOPED_TRACE(f.gewaehlt);
         EXPECT_TRUE(schreiben(dir.file(f.gewaehlt), f.buchst));
         std::string d;
-        if (f.wpt) EXPECT_TRUE(platform::read_file(dir.file(f.wpt), d));
-        if (f.rte) EXPECT_TRUE(platform::read_file(dir.file(f.rte), d));
+        if (f.wpt) {
+            EXPECT_TRUE(platform::read_file(dir.file(f.wpt), d));
+        }
+        if (f.rte) {
+            EXPECT_TRUE(platform::read_file(dir.file(f.rte), d));
+        }
     }
     std::string d;
     EXPECT_FALSE(platform::read_file(dir.file("a.wpt"), d)) << "routes alone write no waypoint file";
