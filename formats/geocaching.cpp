@@ -45,8 +45,7 @@ std::string cdata_text(const std::string& s) {
 
 LeseEnde geocaching_lesen(LeseJob& job) {
     const std::string datei = app::state().job_datei;
-    std::string text;
-    if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
+    std::string text = datei_text(datei);
     lese_beginn(job);
     job.total = static_cast<double>(text.size());
     app::op_anz("");

@@ -28,7 +28,6 @@ namespace formats {
 namespace {
 
 constexpr const char* crlf = "\r\n";
-constexpr double semi_je_grad = 2147483648.0 / 180.0;
 
 int32_t in_long(double v) {
     if (!(v > -2147483648.0)) return INT32_MIN;
@@ -42,13 +41,6 @@ int16_t in_int(double v, int16_t lo) {
     return static_cast<int16_t>(v);
 }
 
-std::string grad_text(int32_t semi) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%.6f", static_cast<double>(semi) / semi_je_grad);
-    std::string s = b;
-    if (s == "-0.000000") s = "0.000000";
-    return s;
-}
 
 // --- Writing ---
 
@@ -503,8 +495,7 @@ int32_t gpx_zeit_lesen(const std::string& s) {
 LeseEnde gpx_lesen(LeseJob& job) {
     app::AppState& a = app::state();
     const std::string datei = a.job_datei;
-    std::string data;
-    if (!platform::read_file(datei, data)) throw platform::Error(datei + ": File not found");
+    std::string data = datei_text(datei);
     lese_beginn(job);
 
     // A file cut short lacks the end of its gpx element: it is refused as a whole, so that
@@ -547,10 +538,7 @@ LeseEnde gpx_lesen(LeseJob& job) {
     }
 
     lese_abschluss(job, 1);
-    if (job.datei_hat_tracks) {
-        app::op2_anz2(app::res_txt(2414));
-        if (a.wayp_datei_offen.empty() || a.wayp_datei_offen.back() == '|') a.track_datei_offen = datei;
-    }
+    if (job.datei_hat_tracks) tracks_melden(datei);
     geo::state().posform = job.posform_alt;
     geo::state().datum = job.datum_alt;
     if (l.frage.gefragt == 1) app::symb_ext(-15, std::string());
@@ -566,7 +554,7 @@ void gpx_schreiben(SchreibJob& job) {
     if (anhaengen) {
         // The new waypoints and routes go in before the first route, track or the end of the
         // old file; nothing is written when the file has no such line.
-        if (!platform::read_file(datei, out)) throw platform::Error(datei + ": File not found");
+        out = datei_text(datei);
         const size_t at = anhang_stelle(out);
         if (at == std::string::npos) throw platform::EndOfFile();
         rest = out.substr(at);
@@ -593,8 +581,7 @@ void gpx_schreiben(SchreibJob& job) {
 
     if (buchst_hat(job.buchst, "R") && app::jobs().job_abbruch == 0) {
         // The first waypoint of each key, compared exactly.
-        std::unordered_map<std::string, int32_t> erster;
-        for (int32_t j = 0; j <= m.wayp_max; ++j) erster.emplace(model::wayp_key(j), j);
+        const auto erster = erste_wegpunkte();
         for (int32_t i = 0; i <= m.route_max && static_cast<size_t>(i) < m.route.size(); ++i) {
             if (!route_gewaehlt(job, i)) continue;
             const model::route_rec& r = m.route[static_cast<size_t>(i)];

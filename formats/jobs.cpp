@@ -8,10 +8,14 @@
 #include "app/state.h"
 #include "formats/geocaching.h"
 #include "formats/gpx.h"
+#include "formats/kml_wp.h"
 #include "formats/mapsource.h"
+#include "formats/ozi.h"
+#include "formats/pcx5.h"
 #include "formats/route_append.h"
 #include "formats/streetatlas.h"
 #include "formats/txt_file.h"
+#include "formats/waypoint_plus.h"
 #include "formats/wp_file.h"
 #include "geo/state.h"
 #include "model/import.h"
@@ -41,13 +45,13 @@ std::vector<FormatEintrag> make_table() {
         e("Waypoints", wp_file_lesen, wp_file_schreiben, false),
         e("PELmoro", txt_lesen, txt_schreiben, false),
         e("GPS", gpx_lesen, gpx_schreiben, false),
-        e("Google", {}, {}, false),
-        e("OziExplorer", {}, {}, false),
+        e("Google", kml_wp_lesen, kml_wp_schreiben, false),
+        e("OziExplorer", ozi_lesen, ozi_schreiben, false),
         e("Mapsource", mapsource_lesen, {}, true),
-        e("Waypoint+", {}, {}, true),
+        e("Waypoint+", wpplus_lesen, wpplus_schreiben, true),
         e("Fugawi", {}, {}, true),
         e("StreetAtlas", streetatlas_lesen, streetatlas_schreiben, true),
-        e("PCX5", {}, {}, true),
+        e("PCX5", pcx5_lesen, pcx5_schreiben, true),
         e("TerrainNavigator", {}, {}, true),
         e("Geocaching", geocaching_lesen, {}, false),
         e("GeogridViewer", {}, {}, true),

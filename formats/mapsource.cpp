@@ -35,18 +35,11 @@ int16_t hoehe(const std::string& feld) {
     return m > -32768 && m <= 32767 ? static_cast<int16_t>(m) : model::alt_none;
 }
 
-// The route read last enters the route list (when it has points).
-void route_abgeben(model::route_rec& r) {
-    r.color = 0;
-    route_anhaengen(r);
-}
-
 } // namespace
 
 LeseEnde mapsource_lesen(LeseJob& job) {
     const std::string datei = app::state().job_datei;
-    std::string text;
-    if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
+    std::string text = datei_text(datei);
     Zeilen zeilen(text);
     auto ablehnen = [&datei](int nr) {
         platform::MsgBox(datei + "\r\n" + app::res_txt(nr), platform::vbCritical);
@@ -78,8 +71,7 @@ LeseEnde mapsource_lesen(LeseJob& job) {
     job.total = static_cast<double>(text.size());
     app::op_anz("");
     // Every waypoint gets the day of the import, 00:00:01.
-    const int32_t heute =
-        static_cast<int32_t>((std::floor(platform::NowLocal()) - app::zeit_basis) * 86400) + 1;
+    const int32_t heute = heute_zeit();
 
     model::wayp_io_rec& w = job.wp;
     while (zeilen.naechste(zeile)) {
@@ -123,8 +115,7 @@ LeseEnde mapsource_lesen(LeseJob& job) {
 
     lese_abschluss(job, 2);
     route_abgeben(r);
-    form1_posform_setzen(job.posform_alt);
-    geo::state().datum = job.datum_alt;
+    anzeige_zurueck(job.posform_alt, job.datum_alt);
     return LeseEnde::geschlossen;
 }
 

@@ -25,15 +25,11 @@ void dezimalgrad(int16_t datum) {
     geo::state().datum = datum;
 }
 
-void zurueck(int16_t posform, int16_t datum) {
-    form1_posform_setzen(posform);
-    geo::state().datum = datum;
-}
-
 } // namespace
 
 void streetatlas_schreiben(SchreibJob& job) {
     const model::ModelState& m = model::state();
+    AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     dezimalgrad(job.datum_alt);
     datum_schreiben("");
     sanduhr(true);
@@ -47,40 +43,25 @@ void streetatlas_schreiben(SchreibJob& job) {
         if (i >= 0) {
             const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
             ++job.wp_anz;
-            std::string zone, x, y;
-            geo::pos_text(geo::pos_rec{w.lat, w.lon}, zone, x, y, 0, 0);
-            x = app::comma_to_point(x);
-            y = app::comma_to_point(y);
-            if (x.size() >= 2 && y.size() >= 3) {
-                std::string lon = (x[0] == 'W' ? "-" : "") + x.substr(1);
-                std::string lat = (y[0] == 'S' ? "-" : "") + y.substr(2);
-                lon.back() = ',';
-                lat.back() = ',';
-                out += lat + lon + platform::Trim(w.name) + " " + platform::Trim(w.comment) + "\r\n";
-            }
+            std::string lat, lon;
+            grad5_texte(w, lat, lon);
+            out += lat.substr(1) + "," + lon.substr(1) + "," + platform::Trim(w.name) + " " +
+                   platform::Trim(w.comment) + "\r\n";
         }
         if (schreib_fortschritt(job, row)) {
             abbruch = true;
             break;
         }
     }
-    try {
-        datei_schreiben(app::state().job_datei, out);
-    } catch (...) {
-        zurueck(job.posform_alt, job.datum_alt);
-        throw;
-    }
-    schreib_abschluss(job, false);
-    // A file cut short by the user is no finished export.
-    if (abbruch) app::jobs().akt.clear();
-    zurueck(job.posform_alt, job.datum_alt);
+    datei_schreiben(app::state().job_datei, out);
+    fremd_abschluss(job, abbruch);
 }
 
 LeseEnde streetatlas_lesen(LeseJob& job) {
     const std::string datei = app::state().job_datei;
-    std::string text;
-    if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
+    std::string text = datei_text(datei);
     sanduhr(true);
+    AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     dezimalgrad(job.datum_alt);
     // The file names no datum; away from WGS 84 the user may switch to it for the read.
     if (geo::state().datum != geo::state().datum_wgs84) geo::datum_select("-", "");
@@ -91,29 +72,23 @@ LeseEnde streetatlas_lesen(LeseJob& job) {
     Zeilen zeilen(text);
     std::string zeile;
     model::wayp_io_rec& w = job.wp;
-    try {
-        while (zeilen.naechste(zeile)) {
-            // A blank line holds no waypoint.
-            if (!platform::Trim(zeile).empty()) {
-                const std::string lat = app::get_token(zeile, ",");
-                const std::string lon = app::get_token(zeile, ",");
-                w = model::wayp_io_rec{};
-                w.name = platform::Trim(platform::UCase(zeile));
-                w.comment = w.name;
-                geo::pos_rec pos;
-                geo::koord_parse("", lon, lat, pos, 0, -1);
-                w.lat = pos.lat;
-                w.lon = pos.lon;
-                wp_uebergeben(job, job.import_modus, false);
-            }
-            if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
+    while (zeilen.naechste(zeile)) {
+        // A blank line holds no waypoint.
+        if (!platform::Trim(zeile).empty()) {
+            const std::string lat = app::get_token(zeile, ",");
+            const std::string lon = app::get_token(zeile, ",");
+            w = model::wayp_io_rec{};
+            w.name = platform::Trim(platform::UCase(zeile));
+            w.comment = w.name;
+            geo::pos_rec pos;
+            geo::koord_parse("", lon, lat, pos, 0, -1);
+            w.lat = pos.lat;
+            w.lon = pos.lon;
+            wp_uebergeben(job, job.import_modus, false);
         }
-    } catch (...) {
-        zurueck(job.posform_alt, job.datum_alt);
-        throw;
+        if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }
     lese_abschluss(job, 2);
-    zurueck(job.posform_alt, job.datum_alt);
     return LeseEnde::geschlossen;
 }
 

@@ -262,8 +262,7 @@ void txt_schreiben(SchreibJob& job) {
 
     if (buchst_hat(job.buchst, "R") && !abbruch) {
         out += crlf;
-        std::unordered_map<std::string, int32_t> erster;
-        for (int32_t j = 0; j <= m.wayp_max; ++j) erster.emplace(model::wayp_key(j), j);
+        const auto erster = erste_wegpunkte();
         for (int32_t r = 0; r <= m.route_max && static_cast<size_t>(r) < m.route.size(); ++r) {
             if (!route_gewaehlt(job, r)) continue;
             ++job.rt_anz;
@@ -276,8 +275,7 @@ void txt_schreiben(SchreibJob& job) {
 
 LeseEnde txt_lesen(LeseJob& job) {
     const std::string datei = app::state().job_datei;
-    std::string text;
-    if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
+    std::string text = datei_text(datei);
     Zeilen zeilen(text);
     geo::GeoState& g = geo::state();
 
@@ -286,6 +284,7 @@ LeseEnde txt_lesen(LeseJob& job) {
     zeile = gaenseweg(platform::Trim(replace_all(zeile, '\t', ' ')));
     if (zeile.compare(0, 5, "Track") == 0) {
         job.datei_hat_tracks = true;
+        tracks_melden(datei);
         return LeseEnde::frueh;
     }
     // An empty file, like any other, is not a file of this type.

@@ -105,20 +105,11 @@ TEST_F(GeocachingTest, CoordinatesWithoutPositionStopTheRead) {
 }
 
 TEST_F(GeocachingTest, DamagedInputNeverCrashes) {
-    fragen_erlaubt();
-    const std::string ganz = std::string(kKopf) +
-                             "<waypoint>\n<name id=\"GC1\"><![CDATA[A]]></name>\n<coord lat=\"1e300\" lon=\"-400\"/>\n"
-                             "</waypoint>\n<waypoint>\n<name id=\"GC2\"><![CDATA[B]]></name>\n"
-                             "<coord lat=\"x\" lon=\"\"/>\n</waypoint>\n";
-    for (size_t n = 0; n < ganz.size(); n += 5) {
-        leeren();
-        lesen(dir.write("cut.loc", ganz.substr(0, n)));
-    }
-    std::string muell = "<waypoint>\n<name";
-    for (int i = 0; i < 500; ++i) muell += static_cast<char>((i * 41 + 3) & 0xFF);
-    leeren();
-    lesen(dir.write("junk.loc", muell));
-    SUCCEED();
+    beschaedigt_lesen(std::string(kKopf) +
+                          "<waypoint>\n<name id=\"GC1\"><![CDATA[A]]></name>\n<coord lat=\"1e300\" lon=\"-400\"/>\n"
+                          "</waypoint>\n<waypoint>\n<name id=\"GC2\"><![CDATA[B]]></name>\n"
+                          "<coord lat=\"x\" lon=\"\"/>\n</waypoint>\n",
+                      5, "<waypoint>\n<name", ".loc");
 }
 
 TEST_F(GeocachingTest, ReadsWhatGpsbabelWrites) {

@@ -30,10 +30,6 @@ protected:
     const model::route_rec& rt(int32_t i) const { return model::state().route.at(static_cast<size_t>(i)); }
 };
 
-int32_t heute_00_00_01() {
-    return static_cast<int32_t>((std::floor(platform::NowLocal()) - 32873) * 86400) + 1;
-}
-
 TEST_F(MapsourceTest, ReadsWaypointsAndRoutes) {
     geo::state().posform = 4;
     const int16_t datum = geo::state().datum;
@@ -143,18 +139,8 @@ TEST_F(MapsourceTest, Refusals) {
 }
 
 TEST_F(MapsourceTest, DamagedInputNeverCrashes) {
-    fragen_erlaubt();
-    std::string d;
-    ASSERT_TRUE(platform::read_file(std::string(PELMORO_TEST_DATA) + "/mapsource/waypoints_routes.txt", d));
-    for (size_t n = 0; n < d.size(); n += 23) {
-        leeren();
-        lesen(dir.write("cut.txt", d.substr(0, n)));
-    }
-    std::string muell = "Grid\thddd\xb0mm.mmm'\r\nDatum\tWGS 84\r\nWaypoint\t";
-    for (int i = 0; i < 500; ++i) muell += static_cast<char>((i * 31 + 7) & 0xFF);
-    leeren();
-    lesen(dir.write("junk.txt", muell));
-    SUCCEED();
+    beschaedigt_lesen(testdatei("mapsource/waypoints_routes.txt"), 23,
+                      "Grid\thddd\xb0mm.mmm'\r\nDatum\tWGS 84\r\nWaypoint\t", ".txt");
 }
 
 // GPSBabel's MapSource text of generated waypoints and a route, in each degree form.

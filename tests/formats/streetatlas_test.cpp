@@ -127,12 +127,7 @@ TEST_F(StreetAtlasTest, RoundTripAndDamage) {
     EXPECT_EQ(wp(0).name, "MILL OLD MILL");
     EXPECT_NEAR(wp(1).lon, semi(151.25), 60);
 
-    fragen_erlaubt();
-    std::string muell = "1,2";
-    for (int i = 0; i < 400; ++i) muell += static_cast<char>((i * 53) & 0xFF);
-    lesen(dir.write("junk.txt", muell));
-    lesen(dir.write("short.txt", ",\n,,\n9999999999,-99999999999999,X\n"));
-    SUCCEED();
+    beschaedigt_lesen(",\n,,\n9999999999,-99999999999999,X\n" + dir.read("rt.txt"), 3, "1,2", ".txt");
 }
 
 } // namespace

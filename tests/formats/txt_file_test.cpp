@@ -261,23 +261,11 @@ TEST_F(TxtFileTest, TrackFileIsHandedOn) {
 }
 
 TEST_F(TxtFileTest, DamagedFilesNeverCrash) {
-    fragen_erlaubt();
     liste();
     optionen(0, 0);
     ASSERT_TRUE(schreiben(dir.file("g.txt"), "WR"));
     const std::string ganz = dir.read("g.txt");
-    for (size_t n = 30; n < ganz.size(); n += 7) {
-        leeren();
-        model::state().wayp_format = "PELmoro";
-        lesen(dir.write("cut.txt", ganz.substr(0, n)));
-        EXPECT_LE(anzahl(), 2);
-    }
-    std::string muell = ganz.substr(0, 40);
-    for (int i = 0; i < 300; ++i) muell += static_cast<char>((i * 37) & 0xFF);
-    leeren();
-    model::state().wayp_format = "PELmoro";
-    lesen(dir.write("junk.txt", muell));
-    SUCCEED();
+    beschaedigt_lesen(ganz, 7, ganz.substr(0, 40), ".txt");
 }
 
 } // namespace
