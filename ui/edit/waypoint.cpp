@@ -163,9 +163,8 @@ WAYPOINT::WAYPOINT(QWidget* parent) : QDialog(parent) {
     Form_Load();
 }
 
-WAYPOINT::~WAYPOINT() {
-    if (geo::state().relativ && !relativ->isChecked()) geo::state().relativ = 0;
-}
+// Without the window there is no relative display.
+WAYPOINT::~WAYPOINT() { geo::state().relativ = 0; }
 
 std::string WAYPOINT::text(const QLineEdit* e) { return platform::from_qstring(e->text()); }
 

@@ -37,6 +37,7 @@
 #include "ui/edit/edit_windows.h"
 #include "ui/edit/waypoint.h"
 #include "ui/main/form1.h"
+#include "ui/main/form1_list.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/form1_view.h"
 #include "ui/main/op.h"
@@ -298,6 +299,23 @@ TEST_F(WaypointTest, TheNewButtonOfTheMainWindowOpensTheEditorModally) {
         w->Abbr_Click();
     });
     f.Waypl2_DblClick();
+}
+
+TEST_F(WaypointTest, EnterOnARowOfTheListOpensItsWaypoint) {
+    ui::Form1& f = starten();
+    wp("ALPHA", 47.0, 8.0);
+    wp("BETA", 47.1, 8.1);
+    QApplication::processEvents();
+    f.Waypl2->setFocus();
+    f.Waypl2->setCurrentIndex(f.Waypl2->model()->index(1, 0));
+    std::string gezeigt;
+    wenn_gezeigt([&](ui::WAYPOINT* w) {
+        gezeigt = s8(w->nam->text());
+        w->Abbr_Click();
+    });
+    QTest::keyClick(f.Waypl2, Qt::Key_Return);
+    EXPECT_EQ(gezeigt, "BETA");
+    EXPECT_EQ(model::state().wayp_akt, 1);
 }
 
 TEST_F(WaypointTest, RenamingReplacesTheKeyInEveryRoute) {
@@ -612,6 +630,41 @@ TEST_F(WaypointTest, PresetAndMapMillimetreOffsetsGiveThePosition) {
     oeffnen(1);
     EXPECT_TRUE(w.relativ->isChecked());
     w.Abbr_Click();
+}
+
+TEST_F(WaypointTest, ThePresetOfDegreeTextsEndsAtTheNextUnitSign) {
+    starten();
+    format_datum(1);
+    struct Fall {
+        const char* lat;
+        const char* lon;
+        int16_t caret;
+        std::string v_lat, v_lon;
+    };
+    const std::vector<Fall> faelle = {
+        // The caret inside the minutes: the rest of them up to the point become zeros.
+        {"N47\xB0" "30.500'", "E08\xB0" "15.250'", 5, "N47\xB0" "30.", "E08\xB0" "10."},
+        // Right after a unit sign nothing is added.
+        {"N47\xB0" "30.500'", "E08\xB0" "15.250'", 4, "N47\xB0", "E08\xB0"},
+        // No caret seen: the whole texts.
+        {"N47\xB0" "30.500'", "E08\xB0" "15.250'", 0, "N47\xB0" "30.500'", "E08\xB0" "15.250'"},
+        // Texts of different length: the whole texts, whatever the caret.
+        {"N47\xB0" "30.5'", "E008\xB0" "15.25'", 3, "N47\xB0" "30.5'", "E008\xB0" "15.25'"},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.caret);
+        ui::WAYPOINT& w = oeffnen(1);
+        ui::WAYPOINT::set_text(w.lat, c.lat);
+        ui::WAYPOINT::set_text(w.lon, c.lon);
+        w.cursor_pos = c.caret;
+        w.Vorgabe_Click();
+        EXPECT_EQ(geo::state().vorgabe_lat, c.v_lat);
+        EXPECT_EQ(geo::state().vorgabe_lon, c.v_lon);
+        EXPECT_EQ(w.cursor_pos, 0);
+        EXPECT_TRUE(w.relativ->isChecked());
+        w.Abbr_Click();
+        w.vorgabe_relativ = false;
+    }
 }
 
 TEST_F(WaypointTest, SwitchingTheRelativeDisplayOffGivesTheTextsBack) {
