@@ -210,7 +210,10 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     for (auto& [i, b] : Edit_w) {
         b->setObjectName("Edit_w");
         b->setProperty(index_property, i);
-        connect(b, &QPushButton::clicked, this, [] { nicht_verfuegbar(); });
+        connect(b, &QPushButton::clicked, this, [i = i] {
+            if (form1_nachbarn().edit_w) form1_nachbarn().edit_w(static_cast<int16_t>(i));
+            else nicht_verfuegbar();
+        });
     }
     platzieren(Edit_w[1], r_edit_w1);
     platzieren(Edit_w[0], r_edit_w0);
@@ -256,7 +259,10 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     track_speichern = [] { return model::track_datei_speichern(0); };
     drucker_eigenschaften = [](const std::string&) { nicht_verfuegbar(); };
     edit_befehl = [](int) { nicht_verfuegbar(); };
-    editor_oeffnen = [] { nicht_verfuegbar(); };
+    editor_oeffnen = [] {
+        if (form1_nachbarn().edit_w) form1_nachbarn().edit_w(0);
+        else nicht_verfuegbar();
+    };
     link_oeffnen = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
     uhr = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
 }
