@@ -631,13 +631,10 @@ void Routen::menu_eintraege_zeigen() {
 // --- Window events ---
 
 void Routen::closeEvent(QCloseEvent* e) {
-    if (e->spontaneous()) {
-        // The user's close only hides the window.
-        e->ignore();
-        sicher("schliess_Click", [&] { schliess_Click(); });
-        return;
-    }
-    QMainWindow::closeEvent(e);
+    // Closing through the title bar only hides the window; the program's end does not close
+    // it but ends with it.
+    e->ignore();
+    sicher("schliess_Click", [&] { schliess_Click(); });
 }
 
 void Routen::resizeEvent(QResizeEvent* e) {
