@@ -493,10 +493,14 @@ void Routen::Form_Load() {
                 if (breiten_setzen_) return;
                 platform::ListView& l = model::routen_fenster().W_Liste2;
                 if (spalte >= l.column_count()) return;
+                // The list showing the model's width is no change of it.
+                if (neu == static_cast<int>(W_Liste2->logicalDpiX() / 1440.0 * l.header(spalte + 1).width + 0.5))
+                    return;
                 const float t = static_cast<float>(twips_from_px(W_Liste2, neu));
                 std::vector<float>& b = app::state().w_liste2_widths;
                 b.resize(static_cast<size_t>(l.column_count()), 0);
                 b[static_cast<size_t>(spalte)] = t;
+                breiten_ = b;
                 breiten_setzen_ = true;
                 l.set_header_width(spalte + 1, t);
                 breiten_setzen_ = false;
@@ -512,6 +516,7 @@ void Routen::spaltenbreiten_anwenden(const std::vector<float>& breiten) {
         lv.set_header_width(k, breiten[static_cast<size_t>(k - 1)]);
     breiten_setzen_ = false;
     app::state().w_liste2_widths = breiten;
+    breiten_ = breiten;
 }
 
 void Routen::Form_Resize() {
@@ -540,11 +545,7 @@ void Routen::Form_Activate() {
     speed_eh->setText(platform::to_qstring(app::state().einheit_speed_text));
     // A profile switch may have brought other column widths.
     const std::vector<float>& b = app::state().w_liste2_widths;
-    const platform::ListView& lv = model::routen_fenster().W_Liste2;
-    bool anders = false;
-    for (int k = 1; k <= lv.column_count() && static_cast<size_t>(k) <= b.size(); ++k)
-        if (lv.header(k).width != b[static_cast<size_t>(k - 1)]) anders = true;
-    if (anders) spaltenbreiten_anwenden(std::vector<float>(b));
+    if (b != breiten_) spaltenbreiten_anwenden(std::vector<float>(b));
 }
 
 void Routen::geometrie_melden() {

@@ -192,6 +192,7 @@ private:
     float y_alt_ = 0;                  // pointer y at the previous move over the leg list
     bool zeigt_ = false;               // felder_zeigen is running
     bool breiten_setzen_ = false;      // column widths are being applied
+    std::vector<float> breiten_;       // the column widths last applied or set by the user
 };
 
 // Installs the routes window in the main window's hooks.

@@ -197,8 +197,11 @@ void selrou::closeEvent(QCloseEvent* e) {
 
 bool selrou::eventFilter(QObject* o, QEvent* e) {
     if (o != routen_m->viewport() || mode() != "V") return QDialog::eventFilter(o, e);
+    const QEvent::Type art = e->type();
+    if (art != QEvent::MouseButtonPress && art != QEvent::MouseMove && art != QEvent::MouseButtonRelease)
+        return QDialog::eventFilter(o, e);
     auto* m = static_cast<QMouseEvent*>(e);
-    switch (e->type()) {
+    switch (art) {
     case QEvent::MouseButtonPress: {
         const QModelIndex i = routen_m->indexAt(m->position().toPoint());
         press_zeile_ = i.isValid() ? i.row() : -1;
