@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -214,6 +215,9 @@ void FarbeBox::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), grund);
     p.setPen(schrift);
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignTop, text);
+    // Each colour option stands on its own colour.
+    for (QWidget* o : findChildren<QWidget*>(QStringLiteral("Farbe"), Qt::FindDirectChildrenOnly))
+        p.fillRect(o->geometry(), to_qcolor(back_color(o)));
 }
 
 // --- The window ---
@@ -242,6 +246,10 @@ Routen::~Routen() {
 }
 
 void Routen::bauen() {
+    // The design's captions fit the small dialog font.
+    QFont klein = font();
+    klein.setPointSizeF(std::min(klein.pointSizeF(), 8.0));
+    setFont(klein);
     innen = new QWidget(this);
     innen->setObjectName(QStringLiteral("innen"));
     setCentralWidget(innen);
@@ -252,6 +260,7 @@ void Routen::bauen() {
         auto* l = new QLabel(QString::fromLatin1(text), in);
         l->setObjectName(QString::fromLatin1(name));
         l->setTextFormat(Qt::PlainText);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         if (!tag.empty()) set_tag(l, tag);
         return l;
     };
@@ -287,6 +296,7 @@ void Routen::bauen() {
         o->setProperty(index_property, i);
         platz(o, 240 * (i - 1), 0, i == 1 ? 252 : 255, 255);
         set_back_color(o, i == 1 ? 0xFFFFFFu : static_cast<uint32_t>(app::color_rgb(static_cast<int16_t>(i))));
+        o->setAutoFillBackground(false); // the colour box paints the option's colour below it
         gruppe->addButton(o, i);
         Farbe[static_cast<size_t>(i)] = o;
     }
@@ -419,6 +429,11 @@ void Routen::zweig_feld_verbinden(QLineEdit* feld, int art) {
     const auto welches = static_cast<model::ZweigFeld>(art);
     connect(feld, &QLineEdit::textChanged, this, [this, welches](const QString& text) {
         if (zeigt_) return;
+        // The box keeps what the user typed.
+        model::RoutenFenster& w = model::routen_fenster();
+        (welches == model::ZweigFeld::speed ? w.speed_feld
+         : welches == model::ZweigFeld::korr ? w.korr_feld
+                                             : w.anw) = platform::from_qstring(text);
         const char* name = welches == model::ZweigFeld::speed  ? "speed_feld_Change"
                            : welches == model::ZweigFeld::korr ? "korr_feld_Change"
                                                                : "anw_Change";
@@ -431,6 +446,7 @@ void Routen::zweig_feld_verbinden(QLineEdit* feld, int art) {
 void Routen::Form_Load() {
     form_sprache(this);
     set_back_color(Farbe[5], farbe_cyan);
+    Farbe[5]->setAutoFillBackground(false);
     app::AppState& a = app::state();
     a.routen_geladen = true;
     model::RoutenFenster& w = model::routen_fenster();
@@ -681,7 +697,10 @@ bool Routen::eventFilter(QObject* o, QEvent* e) {
         } else if (o == speed_feld || o == korr_feld || o == anw) {
             model::RoutenFenster& w = model::routen_fenster();
             (o == speed_feld ? w.speed_feld_fokus : o == korr_feld ? w.korr_feld_fokus : w.anw_fokus) = true;
-            static_cast<QLineEdit*>(o)->selectAll();
+            // Selected after the click that gave the focus has placed the caret.
+            auto* feld = static_cast<QLineEdit*>(o);
+            feld->selectAll();
+            QTimer::singleShot(0, feld, [feld] { feld->selectAll(); });
         }
         break;
     case QEvent::FocusOut:
