@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/restxt.h"
 
@@ -22,6 +23,22 @@ inline void load_shipped_texts() {
     app::res_txt(1520); // any text that exists: the first lookup loads the table
     fs::current_path(here);
     fs::remove_all(dir);
+}
+
+// The benchmarks' folder for their generated files, under the temporary folder: made at the
+// first call and removed when the program ends.
+inline const std::filesystem::path& work_dir() {
+    struct Dir {
+        std::filesystem::path path;
+        ~Dir() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Dir d{std::filesystem::temp_directory_path() /
+                       ("pelmoro_bench_files_" + std::to_string(::getpid()))};
+    std::filesystem::create_directories(d.path);
+    return d.path;
 }
 
 } // namespace bench

@@ -28,25 +28,11 @@ namespace fs = std::filesystem;
 
 int32_t semi(double deg) { return static_cast<int32_t>(deg / 180 * 2147483648.0); }
 
-// A folder of its own, removed when the program ends.
-struct WorkDir {
-    fs::path dir = fs::temp_directory_path() / ("pelmoro_gpx_bench_" + std::to_string(::getpid()));
-    ~WorkDir() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
-
-const fs::path& work_dir() {
-    static const WorkDir w;
-    return w.dir;
-}
 
 void prepare() {
     static bool done = false;
     if (done) return;
     done = true;
-    fs::create_directories(work_dir());
     bench::load_shipped_texts();
     geo::posform_builtin_fill();
     geo::datum_datei_lesen(std::string(PELMORO_SOURCE_DIR) + "/data/Datum.ini");
@@ -88,7 +74,7 @@ void fill_list(int n) {
 }
 
 std::string path_for(int n) {
-    return (work_dir() / ("list" + std::to_string(n) + ".gpx")).string();
+    return (bench::work_dir() / ("list" + std::to_string(n) + ".gpx")).string();
 }
 
 size_t file_size(const std::string& p) {

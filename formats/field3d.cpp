@@ -16,9 +16,12 @@ namespace formats {
 
 namespace {
 
-std::string grad_text(int32_t semicircles) {
-    return app::comma_to_point(
+// Degrees with five decimals and a point; a value that rounds to zero has no sign.
+std::string grad_fuenf(int32_t semicircles) {
+    std::string s = app::comma_to_point(
         platform::Format(semicircles * geo::semi_rad / (geo::PI / 180.0), "0.00000"));
+    if (s == "-0.00000") s = "0.00000";
+    return s;
 }
 
 // The text after its first blank-separated word (the blanks between them removed).
@@ -53,9 +56,9 @@ void dreid_schreiben(TrackSchreibJob& job) {
     platform::DoEvents();
     for (int32_t i = job.erster; i <= job.letzter; ++i) {
         const draw::trackp_rec& p = d.trackp[static_cast<size_t>(i)];
-        job.daten += grad_text(p.lon);
+        job.daten += grad_fuenf(p.lon);
         job.daten += '\t';
-        job.daten += grad_text(p.lat);
+        job.daten += grad_fuenf(p.lat);
         job.daten += '\t';
         job.daten += z_wert(p.text);
         job.daten += "\r\n";

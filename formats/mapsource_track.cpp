@@ -11,6 +11,7 @@
 #include "app/state.h"
 #include "app/times.h"
 #include "draw/trackpoints.h"
+#include "formats/fields.h"
 #include "formats/jobs.h"
 #include "formats/track_imports.h"
 #include "formats/track_text.h"
@@ -31,10 +32,10 @@ constexpr int txt_nicht_lesbar = 8600;
 constexpr int32_t pause_sekunden = 28800; // 8 hours
 
 // The degree formats of the first line, in the order they are looked for.
-int16_t format_der_zeile(std::string_view zeile) {
-    if (zeile.find("hddd.ddddd\xB0") != std::string_view::npos) return 0;
-    if (zeile.find("hddd\xB0mm.mmm'") != std::string_view::npos) return 1;
-    if (zeile.find("hddd\xB0mm'ss.s") != std::string_view::npos) return 2;
+int16_t format_der_zeile(const std::string& zeile) {
+    if (zeile.find("hddd.ddddd\xB0") != std::string::npos) return 0;
+    if (zeile.find("hddd\xB0mm.mmm'") != std::string::npos) return 1;
+    if (zeile.find("hddd\xB0mm'ss.s") != std::string::npos) return 2;
     return -1;
 }
 
@@ -106,7 +107,7 @@ int32_t zeit_lesen(std::string t) {
         t.resize(utc);
     }
     platform::Date d;
-    if (!platform::date_from_text(t, d)) return 0;
+    if (!platform::date_recognize(t, d)) return 0;
     double sek = (d - app::zeit_basis) * 86400.0;
     if (mit_zone)
         sek -= offset_stunden * 3600;
@@ -130,9 +131,9 @@ TrackLeseEnde mapsource_lesen(TrackLeseJob& job) {
         track_datei_meldung(txt_nicht_lesbar, platform::vbCritical);
         return TrackLeseEnde::B;
     }
-    size_t pos = 0;
-    std::string_view zeile;
-    if (!naechste_zeile(daten, pos, zeile) || zeile.find("Grid") == std::string_view::npos) {
+    Zeilen zeilen(daten);
+    std::string zeile;
+    if (!zeilen.naechste(zeile) || zeile.find("Grid") == std::string::npos) {
         track_datei_meldung(2430, platform::vbCritical);
         return TrackLeseEnde::B;
     }
@@ -144,7 +145,7 @@ TrackLeseEnde mapsource_lesen(TrackLeseJob& job) {
     form1_posform_setzen(format);
     geo::state().datum = job.datum_alt;
     std::string zweite;
-    if (naechste_zeile(daten, pos, zeile)) zweite = std::string(zeile);
+    if (zeilen.naechste(zeile)) zweite = zeile;
     if (app::get_token(zweite, "\t") != "Datum") {
         form1_listen_zurueck(job.posform_alt, job.datum_alt);
         track_datei_meldung(2430, platform::vbCritical);
@@ -157,8 +158,8 @@ TrackLeseEnde mapsource_lesen(TrackLeseJob& job) {
 
     const draw::DrawState& d = draw::state();
     bool trackpunkt_davor = false;
-    while (naechste_zeile(daten, pos, zeile)) {
-        std::string rest(zeile);
+    while (zeilen.naechste(zeile)) {
+        std::string rest = zeile;
         if (app::get_token(rest, "\t") != "Trackpoint") {
             trackpunkt_davor = false;
         } else {
@@ -187,7 +188,7 @@ TrackLeseEnde mapsource_lesen(TrackLeseJob& job) {
             job.erster_punkt = true;
             trackpunkt_davor = true;
         }
-        if (track_lese_fortschritt(job, static_cast<double>(pos))) break;
+        if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }
     track_lese_schluss(job);
     form1_listen_zurueck(job.posform_alt, job.datum_alt);

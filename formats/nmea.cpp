@@ -7,6 +7,7 @@
 #include "app/state.h"
 #include "draw/trackpoints.h"
 #include "formats/jobs.h"
+#include "formats/fields.h"
 #include "formats/track_imports.h"
 #include "formats/track_text.h"
 #include "geo/koord_parse.h"
@@ -98,9 +99,9 @@ TrackLeseEnde nmea_lesen(TrackLeseJob& job) {
     int16_t hoehe = draw::alt_none;
     bool luecke = true;
     std::vector<std::string_view> f;
-    std::string_view line;
-    size_t pos = 0;
-    while (naechste_zeile(daten, pos, line)) {
+    std::string line;
+    Zeilen zeilen(daten);
+    while (zeilen.naechste(line)) {
         if (line.starts_with("$GPGGA,") || line == "$GPGGA") {
             felder_teilen(line, f);
             const double h = platform::round_half_even(platform::Val(feld(f, 9)));
@@ -112,7 +113,7 @@ TrackLeseEnde nmea_lesen(TrackLeseJob& job) {
             else
                 luecke = true;
         }
-        if (track_lese_fortschritt(job, static_cast<double>(pos))) break;
+        if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }
     track_lese_schluss(job);
     return TrackLeseEnde::A;

@@ -159,6 +159,9 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
             if (platform::Trim(titel_box).empty()) titel_box = app::res_txt(1330);
             sanduhr(true);
             job.laenge = static_cast<double>(f.size());
+            // Room for the points the file can hold (a record has at least 18 bytes), so that a
+            // long track is not copied again and again while the array grows.
+            d.trackp.reserve(static_cast<size_t>(d.trackp_max + 1) + f.size() / 18 + 1);
             app::op_anz("");
         }
 

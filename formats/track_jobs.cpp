@@ -163,16 +163,8 @@ void punkt_entfernen(TrackLeseJob& job) {
 }
 
 bool track_lese_fortschritt(TrackLeseJob& job, double pos) {
-    if (!fortschritt_faellig()) return false;
-    fortschritt_merken();
-    if (job.laenge > 0) app::op_balken(static_cast<float>(pos / job.laenge));
-    if (job.punkte > 1) app::op_anz(app::res_txt(2410, zahl(job.punkte)));
-    platform::DoEvents();
-    if (app::jobs().job_abbruch != 0) {
-        platform::MsgBox(app::res_txt(2420), platform::vbCritical);
-        return true;
-    }
-    return false;
+    if (job.punkte <= 1) return lese_schritt(pos, job.laenge, nullptr);
+    return lese_schritt(pos, job.laenge, [&job] { return app::res_txt(2410, zahl(job.punkte)); });
 }
 
 void track_lese_schluss(TrackLeseJob& job) {
@@ -259,17 +251,6 @@ void form1_listen_zurueck(int16_t posform, int16_t datum) {
     if (datum >= 0) geo::state().datum = datum;
 }
 
-std::string gaenseweg(const std::string& s) {
-    if (s.size() < 2 || s.front() != '"' || s.back() != '"') return s;
-    std::string out;
-    out.reserve(s.size() - 2);
-    for (size_t i = 1; i + 1 < s.size(); ++i) {
-        out.push_back(s[i]);
-        if (s[i] == '"' && i + 2 < s.size() && s[i + 1] == '"') ++i;
-    }
-    return out;
-}
-
 // --- The dispatch table ---
 
 const std::vector<TrackFormatEintrag>& track_format_tabelle() {
@@ -277,21 +258,11 @@ const std::vector<TrackFormatEintrag>& track_format_tabelle() {
 }
 
 TrackFormatEintrag register_track_format(const TrackFormatEintrag& e) {
-    for (TrackFormatEintrag& t : table()) {
-        if (t.key == e.key) {
-            TrackFormatEintrag alt = t;
-            t = e;
-            return alt;
-        }
-    }
-    table().push_back(e);
-    return TrackFormatEintrag{e.key, {}, {}, false};
+    return tabelle_eintragen(table(), e);
 }
 
 const TrackFormatEintrag* track_format_eintrag(const std::string& key) {
-    for (const TrackFormatEintrag& t : table())
-        if (t.key == key) return &t;
-    return nullptr;
+    return tabellen_eintrag(table(), key);
 }
 
 } // namespace formats

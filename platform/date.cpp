@@ -313,45 +313,52 @@ std::string general_date_text(Date d) {
     return short_date_text(d) + " " + long_time_text(d);
 }
 
-namespace {
-
-// A run of exactly n digits at s[i..]; moves i past it.
-bool ziffern(std::string_view s, size_t& i, size_t n, int& v) {
-    v = 0;
-    for (size_t k = 0; k < n; ++k, ++i) {
-        if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
-        v = v * 10 + (s[i] - '0');
-    }
-    return true;
-}
-
-bool zeichen(std::string_view s, size_t& i, char c) {
-    if (i >= s.size() || s[i] != c) return false;
-    ++i;
-    return true;
-}
-
-} // namespace
-
-bool date_from_text(std::string_view s, Date& d) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+bool date_recognize(std::string_view s, Date& d) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     size_t i = 0;
-    int y, mo, da, h = 0, mi = 0, se = 0;
-    if (!ziffern(s, i, 4, y) || !zeichen(s, i, '-') || !ziffern(s, i, 2, mo) ||
-        !zeichen(s, i, '-') || !ziffern(s, i, 2, da))
+    // A run of 1 .. max digits at i as a number; -1 when there is none.
+    auto zahl = [&s, &i](size_t min, size_t max) {
+        size_t n = 0;
+        int v = 0;
+        while (i < s.size() && n < max && s[i] >= '0' && s[i] <= '9') {
+            v = v * 10 + (s[i] - '0');
+            ++i;
+            ++n;
+        }
+        return n >= min ? v : -1;
+    };
+    auto zeichen = [&s, &i](char c) {
+        if (i < s.size() && s[i] == c) {
+            ++i;
+            return true;
+        }
         return false;
+    };
+    const int y = zahl(4, 4);
+    if (y < 0 || !zeichen('-')) return false;
+    const int mo = zahl(1, 2);
+    if (mo < 1 || mo > 12 || !zeichen('-')) return false;
+    const int day = zahl(1, 2);
+    if (day < 1 || day > 31) return false;
+    Date r = DateSerial(y, mo, day);
+    if (Month(r) != mo) return false; // the 31st of a shorter month
     if (i < s.size()) {
-        if (!zeichen(s, i, ' ')) return false;
-        while (i < s.size() && s[i] == ' ') ++i;
-        if (!ziffern(s, i, 2, h) || !zeichen(s, i, ':') || !ziffern(s, i, 2, mi)) return false;
-        if (i < s.size() && (!zeichen(s, i, ':') || !ziffern(s, i, 2, se))) return false;
+        if (s[i] != ' ' && s[i] != 'T') return false;
+        while (i < s.size() && (s[i] == ' ' || s[i] == 'T')) ++i;
+        const int h = zahl(1, 2);
+        if (h < 0 || h > 23 || !zeichen(':')) return false;
+        const int mi = zahl(2, 2);
+        if (mi < 0 || mi > 59) return false;
+        int sec = 0;
+        if (zeichen(':')) {
+            sec = zahl(2, 2);
+            if (sec < 0 || sec > 59) return false;
+        }
         if (i != s.size()) return false;
+        r += TimeSerial(h, mi, sec);
     }
-    if (mo < 1 || mo > 12 || da < 1 || h > 23 || mi > 59 || se > 59) return false;
-    const Date tag = DateSerial(y, mo, da);
-    if (Day(tag) != da) return false; // the 31st of a shorter month
-    d = tag + TimeSerial(h, mi, se);
+    d = r;
     return true;
 }
 

@@ -50,10 +50,10 @@ std::string long_time_text(Date d);
 // General date: date and long time; the date alone at 00:00:00 and the time alone when the
 // date part is 0 (1899-12-30).
 std::string general_date_text(Date d);
-// A date text in the system's format back to a date: the short date, optionally followed by
-// a blank and the short or long time ("2021-06-01", "2021-06-01 10:20", "2021-06-01 10:20:30");
-// blanks around are ignored. False for anything else, also for days, months and times that
-// do not exist.
-bool date_from_text(std::string_view s, Date& d);
+
+// The system's date recognition: a text in the short date form, optionally followed by a
+// blank (or "T") and a time "hh:mm" or "hh:mm:ss", blanks around it allowed. False, d
+// unchanged, for any other text or a day, month or time out of range.
+bool date_recognize(std::string_view s, Date& d);
 
 } // namespace platform

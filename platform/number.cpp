@@ -481,4 +481,23 @@ std::string format_single(float v, std::string_view pattern, char decimal) {
 }
 } // namespace detail
 
+bool IsNumeric(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    bool ziffer = false, punkt = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            ziffer = true;
+        } else if (c == '.' && !punkt) {
+            punkt = true;
+        } else {
+            return false;
+        }
+    }
+    return ziffer;
+}
+
 } // namespace platform

@@ -13,6 +13,9 @@ namespace platform {
 // "E" or "D" and the prefixes "&H" (hexadecimal) and "&O" (octal) are understood; 0 when
 // s does not start with a number. Never throws.
 double Val(std::string_view s);
+// The classic numeric test of a short text: blanks around, an optional sign, digits with at
+// most one decimal point.
+bool IsNumeric(std::string_view s);
 
 // Round to the nearest integer, halves to the even neighbour.
 double round_half_even(double v);

@@ -479,7 +479,7 @@ TEST_F(TrackImportTest, ThreeDFieldTableByteForByte) {
         SCOPED_TRACE(dezimal);
         platform::locale().decimal = dezimal;
         track_setzen({punkt(semi(47.5), semi(8.25), 1, ""), punkt(semi(-33.123456), semi(-70.000004), 2, "$D 12.4 m"),
-                      punkt(semi(0), semi(179.999999), 3, "$D   41 ft"), punkt(1, 2, 4, "$Depth"),
+                      punkt(semi(0), semi(179.999999), 3, "$D   41 ft"), punkt(1, 2, 4, "$Depth"), punkt(-1, -2, 4, "$D 0 m"),
                       punkt(1, 2, 5, "D 3 m")});
         model::save_state().track_geaendert = true;
         ASSERT_TRUE(schreiben(dir.file("z.txt"), "", "3Dfield"));
@@ -488,6 +488,7 @@ TEST_F(TrackImportTest, ThreeDFieldTableByteForByte) {
                   "-70.00000\t-33.12346\t12.4\r\n"
                   "180.00000\t0.00000\t12.50\r\n"
                   "0.00000\t0.00000\t\r\n"
+                  "0.00000\t0.00000\t0\r\n"
                   "0.00000\t0.00000\t0.5\r\n");
         // The table keeps neither times nor texts: the track still counts as changed.
         EXPECT_TRUE(model::save_state().track_geaendert);

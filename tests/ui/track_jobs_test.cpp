@@ -173,6 +173,13 @@ TEST_F(TrackJobsTest, AHandedOverTrackOpensThroughTheDrawingCommand) {
     EXPECT_FALSE(windows_->window().isVisible());
 }
 
+TEST_F(TrackJobsTest, TheReceiversTrackIsNotAvailableHere) {
+    ui::T_Garmin_Lesen_Click();
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2354)});
+    EXPECT_EQ(app::state().track_datei_offen, "");
+    EXPECT_TRUE(selfil_->modes.empty());
+}
+
 TEST_F(TrackJobsTest, ThePanelOpensAppendsAndSavesTracks) {
     const std::string a = track_datei("a.t", 3, "A");
     const std::string b = track_datei("b.t", 2, "B");

@@ -140,18 +140,23 @@ void Track_Datei_speich_Click(int16_t index) {
 }
 
 void zeich_st_Form_Activate() {
-    if (!app::state().track_datei_offen.empty()) Track_datei_lesen_Click();
+    std::string& offen = app::state().track_datei_offen;
+    // "<g>" asks for the receiver's track log, which this window cannot read.
+    if (offen == "<g>") {
+        offen.clear();
+        nicht_verfuegbar();
+    }
+    if (!offen.empty()) Track_datei_lesen_Click();
 }
 
 zeich_st_standin::zeich_st_standin(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("zeich_st");
-    setWindowTitle(platform::to_qstring(app::res_txt(txt_fenster)));
     auto* spalte = new QVBoxLayout(this);
     auto* knoepfe = new QHBoxLayout;
-    Track_datei_lesen = new QPushButton(platform::to_qstring(app::res_txt(350)), this);
+    Track_datei_lesen = new QPushButton(this);
     Track_datei_lesen->setObjectName("Track_datei_lesen");
-    Track_Datei_speich[0] = new QPushButton(platform::to_qstring(app::res_txt(360)), this);
-    Track_Datei_speich[1] = new QPushButton(platform::to_qstring(app::res_txt(txt_speich_unter)), this);
+    Track_Datei_speich[0] = new QPushButton(this);
+    Track_Datei_speich[1] = new QPushButton(this);
     for (int i = 0; i < 2; ++i) {
         Track_Datei_speich[i]->setObjectName("Track_Datei_speich");
         Track_Datei_speich[i]->setProperty("index", i);
@@ -185,7 +190,6 @@ zeich_st_standin::zeich_st_standin(QWidget* parent) : QWidget(parent, Qt::Window
     connect(track_titel, &QLineEdit::textEdited, this, [](const QString& t) {
         app::state().zeich_einst.zeich_st.track_titel = platform::from_qstring(t);
     });
-    auffrischen();
 }
 
 void zeich_st_standin::zeigen() {
@@ -197,6 +201,11 @@ void zeich_st_standin::zeigen() {
 }
 
 void zeich_st_standin::auffrischen() {
+    // The texts in the language chosen now.
+    setWindowTitle(platform::to_qstring(app::res_txt(txt_fenster)));
+    Track_datei_lesen->setText(platform::to_qstring(app::res_txt(350)));
+    Track_Datei_speich[0]->setText(platform::to_qstring(app::res_txt(360)));
+    Track_Datei_speich[1]->setText(platform::to_qstring(app::res_txt(txt_speich_unter)));
     const app::ZeichStControls& z = app::state().zeich_einst.zeich_st;
     const QString titel = platform::to_qstring(z.track_titel);
     if (track_titel->text() != titel) track_titel->setText(titel);
