@@ -173,7 +173,7 @@ void column4(SpalteParts& p, int32_t i, int16_t so, const std::string& nk, bool 
         p.tooltip = p.text;
         // The number is padded in the key so that 5.0 km sorts before 12.0 km.
         if (with_key) p.key = (pr == 0 ? std::string("'''") : platform::Format(t, "0000.0")) + nk;
-        p.header = "Prox";
+        if (with_header) p.header = app::res_txt(8267);
         break;
     }
     default: {
@@ -257,7 +257,7 @@ SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert, bool with_header) {
         } else if (with_key) {
             p.key = nk;
         }
-        p.header = "Symb";
+        if (with_header) p.header = app::res_txt(8266);
         break;
     case 4:
         column4(p, i, so, nk, with_key, with_header);

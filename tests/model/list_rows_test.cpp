@@ -292,8 +292,8 @@ TEST_F(ListTest, HeadersFollowTheirSettings) {
     EXPECT_EQ(lv.header(1).text, app::res_txt(1650));
     EXPECT_EQ(lv.header(2).text, app::res_txt(180));
     EXPECT_EQ(lv.header(3).text, app::res_txt(2345));
-    EXPECT_EQ(lv.header(4).text, "Symb");
-    EXPECT_EQ(lv.header(5).text, "Prox");
+    EXPECT_EQ(lv.header(4).text, app::res_txt(8266));
+    EXPECT_EQ(lv.header(5).text, app::res_txt(8267));
     EXPECT_EQ(lv.header(6).text, app::res_txt(2650));
     EXPECT_EQ(lv.header(7).text, app::res_txt(2260));
     EXPECT_EQ(lv.header(8).width, 0);
