@@ -1,6 +1,8 @@
 #include "model/list_rows.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <unordered_map>
 
 #include "app/helpers.h"
@@ -139,6 +141,41 @@ std::string route_numbers(int32_t i) {
     return out;
 }
 
+// Sort key of a shown coordinate by its value, so that south comes before north and west
+// before east, and -5 before 12: a degree text ("S 26.81234\xB0", "N 52\xB012'36.0\"") or a grid
+// number. A relative or unreadable text keeps its text after every number; an empty one
+// (outside the grid) comes last.
+std::string wert_schluessel(const std::string& t) {
+    if (t.empty()) return "~";
+    double v = 0;
+    bool negativ = false, zahl = false;
+    double teiler = 1;
+    size_t i = 0;
+    if (t[0] == 'S' || t[0] == 'W') negativ = true;
+    if (t[0] == 'N' || t[0] == 'S' || t[0] == 'E' || t[0] == 'W') i = 1;
+    while (i < t.size() && t[i] == ' ') ++i;
+    if (i < t.size() && t[i] == '-') {
+        negativ = true;
+        ++i;
+    }
+    // Up to three numbers: degrees (or the grid value), minutes, seconds.
+    for (int teil = 0; teil < 3 && i < t.size(); ++teil) {
+        const size_t von = i;
+        while (i < t.size() && ((t[i] >= '0' && t[i] <= '9') || t[i] == '.')) ++i;
+        if (i == von) break;
+        v += platform::Val(t.substr(von, i - von)) / teiler;
+        zahl = true;
+        teiler *= 60;
+        if (i < t.size() && (t[i] == '\xB0' || t[i] == '\'' || t[i] == 'g')) ++i;
+        if (i < t.size() && t[i] == '"') ++i;
+    }
+    if (!zahl || i != t.size()) return "}" + t;
+    if (negativ) v = -v;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%016.6f", v + 100000000.0);
+    return buf;
+}
+
 void column4(SpalteParts& p, int32_t i, int16_t so, const std::string& nk, bool with_key,
              bool with_header) {
     const wayp_rec& w = state().wayp[i];
@@ -266,6 +303,11 @@ SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert, bool with_header) {
         std::string z, x, y;
         geo::pos_text(pos_of(w), z, x, y, -1, -1);
         if (!z.empty()) z += "  ";
+        // Zone numbers sort by value ("5V" before "32U").
+        const std::string zk = z.size() > 1 && std::isdigit(static_cast<unsigned char>(z[0])) &&
+                                       !std::isdigit(static_cast<unsigned char>(z[1]))
+                                   ? "0" + z
+                                   : z;
         const int16_t pf = geo::state().posform;
         if (pf >= 0 && pf <= 2) {
             p.text = z + y + "  " + x;
@@ -273,7 +315,7 @@ SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert, bool with_header) {
             p.text = z + x + "  " + y;
         }
         p.tooltip = p.text;
-        if (with_key) p.key = so == 8 ? z + x + nk : z + y + nk;
+        if (with_key) p.key = zk + wert_schluessel(so == 8 ? x : y) + nk;
         if (with_header) p.header = app::res_txt(2650);
         break;
     }
@@ -429,10 +471,24 @@ void sort_oben_do(int an) {
     if (lv.Count() == 0) return;
     if (an == 1) {
         lv.EnsureVisible(1);
-    } else if (s.wayp_akt >= 0) {
-        const long row = wp_lv_pos(s.wayp_akt) + 1;
-        lv.EnsureVisible(std::min<long>(row + 4, lv.Count()));
+    } else {
+        zeile_zeigen();
     }
+}
+
+void zeile_zeigen() {
+    ModelState& s = state();
+    platform::ListView& lv = s.Waypl2;
+    if (lv.Count() == 0) return;
+    long row = 0;
+    if (s.wayp_akt >= 0 && s.wayp_akt <= s.wayp_max) row = lv.find_or_0(row_key(s.wayp_akt));
+    if (row == 0) row = lv.focus();
+    if (row == 0) {
+        lv.EnsureVisible(1);
+        return;
+    }
+    lv.EnsureVisible(row);
+    lv.EnsureVisible(std::min<long>(row + 4, lv.Count()));
 }
 
 void register_list_jobs() {
@@ -513,11 +569,7 @@ void wayp_sort_do(int art) {
         }
         lv.set_header_text(5, wp_spalte_parts(0, 4, lv.Count() > 0 && lv.Selected(1)).header);
         lv.sort_by(key_col);
-        if (s.wayp_akt >= 0 && lv.Count() > 0) {
-            const long row = wp_lv_pos(s.wayp_akt) + 1;
-            lv.EnsureVisible(row);
-            lv.EnsureVisible(std::min<long>(row + 4, lv.Count()));
-        }
+        zeile_zeigen();
         if (job_abbruch != 0)
             platform::MsgBox(app::res_txt(2190, s.wayp_max + 1), platform::vbCritical);
     } catch (const std::exception& e) {

@@ -44,6 +44,9 @@ int32_t wp_lv_pos(int32_t i);
 void wp_count_show();
 // Rewrites the marked-rows-to-the-top prefix of every row (an 1 on, 0 off) and sorts.
 void sort_oben_do(int an);
+// Scrolls the list to the current waypoint's row (else the focused row, else the top), as
+// after a new sort order or position format.
+void zeile_zeigen();
 // Fills the operations window's job "SOR " and a column (wayp_sort_do); wayp_sort does it
 // when the job has no procedure yet.
 void register_list_jobs();
