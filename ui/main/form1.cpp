@@ -442,9 +442,9 @@ void Form1::menus_bauen() {
         } else {
             std::function<void()> fn = nv;
             if (std::string(h.tag) == "860")
-                fn = [] {
-                    about w;
-                    w.OK->setVisible(true);
+                fn = [this] {
+                    about w(this);
+                    w.als_info();
                     w.exec();
                 };
             in_array(eintrag(hilfe, "hilf", QString::fromUtf8(h.caption), h.tag, fn), i);
