@@ -226,6 +226,14 @@ void Wayp_Datei_lesen_Click() {
     struct Frei {
         ~Frei() { form1_befehle().lesen_laeuft = false; }
     } frei;
+    // The track question concerns only a track found in the file read now: a track pending
+    // from before waits for its own caller, and the one found here is gone on every way out,
+    // so that later opens do not ask about it again.
+    struct TrackZurueck {
+        std::string vorher = app::state().track_datei_offen;
+        TrackZurueck() { app::state().track_datei_offen.clear(); }
+        ~TrackZurueck() { app::state().track_datei_offen = vorher; }
+    } track_zurueck;
 
     model::ModelState& m = model::state();
     app::AppState& a = app::state();
