@@ -469,6 +469,20 @@ TEST_F(OpWindowTest, StatusWindowClosing) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(app::jobs().job_fenster, 0);
     EXPECT_EQ(w.OK->text(), QString("OK"));
+    // Return and Escape close it wherever the focus is, and a shown window has its button
+    // focused for the keys.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        ui::op2 s;
+        s.show();
+        s.anz->setFocusPolicy(Qt::StrongFocus);
+        s.anz->setFocus();
+        QTest::keyClick(&s, key);
+        EXPECT_FALSE(s.isVisible()) << key;
+    }
+    ui::op2 s;
+    s.show();
+    QApplication::processEvents();
+    EXPECT_EQ(s.focusWidget(), s.OK);
 }
 
 TEST_F(OpWindowTest, ClearingTheListRowsCannotBeAborted) {

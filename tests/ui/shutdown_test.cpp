@@ -176,6 +176,27 @@ TEST_F(ShutdownTest, AMaximisedWindowStoresItsNormalPlaceAndState2) {
     EXPECT_NEAR(platform::Val(pos), 10500, 15) << pos;
 }
 
+TEST_F(ShutdownTest, TheWindowComesBackAtTheSamePlaceAndSizeAtEveryStart) {
+    // The window has a frame here: a size stored with the frame and restored without it
+    // (or the other way round) would grow or shrink the window at every start.
+    ini("[Main]\r\nLang3= 0\r\n");
+    form1test::TestForm1& f = starten();
+    f.move(120, 90);
+    f.resize(1000, 700);
+    QApplication::processEvents();
+    const QRect erst = f.geometry();
+    const QPoint platz = f.pos();
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(form_->close());
+        form_.reset();
+        form1test::TestForm1& g = starten();
+        QApplication::processEvents();
+        EXPECT_EQ(g.size(), erst.size());
+        EXPECT_EQ(g.pos(), platz);
+    }
+}
+
 TEST_F(ShutdownTest, EachChangedPrinterIsOfferedInTurn) {
     ini("[Main]\r\nLang3= 0\r\n");
     form1test::TestForm1& f = starten();

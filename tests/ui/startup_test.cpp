@@ -216,7 +216,7 @@ TEST_F(Form1Test, TheWindowPlaceIsRestoredOntoTheScreen) {
     struct Fall {
         const char* pos_main;
         double left, top;         // twips, outer frame
-        double hoehe, breite;     // twips, outer frame; 0: the size stays
+        double hoehe, breite;     // twips, the window without its frame; 0: the size stays
         bool maximiert;
     };
     const Fall faelle[] = {
@@ -236,8 +236,8 @@ TEST_F(Form1Test, TheWindowPlaceIsRestoredOntoTheScreen) {
         EXPECT_NEAR(ui::twips_from_px(&f, g.left()), c.left, 15) << c.pos_main;
         EXPECT_NEAR(ui::twips_from_px(&f, g.top()), c.top, 15) << c.pos_main;
         if (c.hoehe > 0) {
-            EXPECT_NEAR(ui::twips_from_px(&f, g.height()), c.hoehe, 15) << c.pos_main;
-            EXPECT_NEAR(ui::twips_from_px(&f, g.width()), c.breite, 15) << c.pos_main;
+            EXPECT_NEAR(ui::twips_from_px(&f, f.height()), c.hoehe, 15) << c.pos_main;
+            EXPECT_NEAR(ui::twips_from_px(&f, f.width()), c.breite, 15) << c.pos_main;
         }
     }
 }

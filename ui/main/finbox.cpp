@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/restxt.h"
 #include "platform/text.h"
 
 namespace ui {
@@ -91,6 +92,10 @@ std::string FInBox::ask(const app::FinboxFrage& f) {
     Label3->setText(platform::to_qstring(f.prompt2));
     Text1->setText(platform::to_qstring(f.def1));
     Text2->setText(platform::to_qstring(f.def2));
+    if (app::res_txt_geladen()) {
+        OKButton->setText(platform::to_qstring(app::res_txt(30)));
+        CancelButton->setText(platform::to_qstring(app::res_txt(2350)));
+    }
     CancelButton->setDefault(f.flag);
     OKButton->setDefault(!f.flag);
 

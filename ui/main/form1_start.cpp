@@ -319,13 +319,11 @@ void Form1::fenster_position_setzen() {
     groesse_anwenden();
 }
 
-// The stored size is the outer size; the frame's share is taken off for the client area
-// (known only once the window has its frame, so this runs again after the window is shown).
+// The stored size is the window's own size without the frame, as it is written at exit: the
+// frame a window manager adds is known only later (or never, without one), so a size with
+// the frame in it would grow the window by the frame at every start.
 void Form1::groesse_anwenden() {
-    if (soll_groesse_.isValid()) {
-        const QSize rand = frameGeometry().size() - geometry().size();
-        resize(soll_groesse_ - rand);
-    }
+    if (soll_groesse_.isValid()) resize(soll_groesse_);
     if (soll_maximiert_ && isVisible()) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -501,15 +499,14 @@ void Form1::layout_schreiben() {
                        platform::Str(Datum->currentIndex()));
     if (a.zeich_offen) app::flags_zeich_write();
 
-    // The main window: the normal place and size with the state before (minimised counts
-    // as normal).
+    // The main window: the normal place (of the frame, as move() takes it) and size (without
+    // the frame, as resize() takes it) with the state before (minimised counts as normal).
     const int zustand = isMaximized() ? 2 : 0;
-    QRect normal = frameGeometry();
+    QRect normal(pos(), size());
     if (isMaximized() || isMinimized()) {
         const QRect n = normalGeometry();
-        const QSize rand = frameGeometry().size() - geometry().size();
         const QPoint versatz = geometry().topLeft() - frameGeometry().topLeft();
-        if (n.isValid()) normal = QRect(n.topLeft() - versatz, n.size() + rand);
+        if (n.isValid()) normal = QRect(n.topLeft() - versatz, n.size());
     }
     app::ini_write("Main", "pos_main",
                    z1(twips_from_px(this, normal.left())) + " " + z1(twips_from_px(this, normal.top())) +

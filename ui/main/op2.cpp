@@ -95,6 +95,23 @@ bool op2::eventFilter(QObject* o, QEvent* e) {
     return QWidget::eventFilter(o, e);
 }
 
+void op2::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
+        OK_Click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+// Shown in the middle of a job, the window paints at once instead of waiting for the job's
+// next pause, and its button has the focus for the keys that close it.
+void op2::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    OK->setFocus(Qt::OtherFocusReason);
+    raise();
+    repaint();
+}
+
 void op2::mouseMoveEvent(QMouseEvent* e) {
     Form_MouseMove();
     QWidget::mouseMoveEvent(e);
