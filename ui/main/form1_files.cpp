@@ -17,6 +17,7 @@
 #include "app/state.h"
 #include "formats/jobs.h"
 #include "geo/geodesy.h"
+#include "model/list_name.h"
 #include "model/list_rows.h"
 #include "model/routes.h"
 #include "model/route_legs.h"
@@ -59,7 +60,7 @@ bool job(const std::string& caption) {
 bool aenderungen_sichern() {
     model::ModelState& m = model::state();
     if (m.wayp_max < 0 || !m.wayp_geaendert) return true;
-    const int a = platform::MsgBox(app::res_txt(1030, app::file_name(m.wayp_datei)),
+    const int a = platform::MsgBox(app::res_txt(1030, model::wayp_liste_name()),
                                    platform::vbYesNoCancel | platform::vbExclamation);
     if (a == platform::vbYes) {
         if (!model::Wayp_Datei_Speichern(0)) {
@@ -148,7 +149,7 @@ bool track_datei_konvertieren(const std::string& pfad, bool& ende) {
     app::AppState& a = app::state();
     model::Standins& st = model::standin();
     if (st.trackp_max >= 0 && model::save_state().track_geaendert) {
-        const int antwort = platform::MsgBox(app::res_txt(1060, app::file_name(a.track_datei)),
+        const int antwort = platform::MsgBox(app::res_txt(1060, model::track_name(a.track_datei)),
                                              platform::vbYesNoCancel | platform::vbExclamation);
         if (antwort == platform::vbYes) {
             if (!model::track_datei_speichern(0)) {

@@ -19,6 +19,7 @@
 #include "app/state.h"
 #include "geo/datum.h"
 #include "geo/state.h"
+#include "model/list_name.h"
 #include "model/list_rows.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
@@ -445,7 +446,7 @@ bool Form1::Form_QueryUnload() {
     // The waypoint list and the track may be saved first; Cancel or a failed save keeps
     // the program running.
     if (m.wayp_max >= 0 && m.wayp_geaendert) {
-        const int r = platform::MsgBox(app::res_txt(1030, app::file_name(m.wayp_datei)),
+        const int r = platform::MsgBox(app::res_txt(1030, model::wayp_liste_name()),
                                        platform::vbYesNoCancel | platform::vbExclamation,
                                        app::res_txt(1040));
         if (r == platform::vbYes) {
@@ -458,7 +459,7 @@ bool Form1::Form_QueryUnload() {
         }
     }
     if (model::standin().trackp_max >= 0 && model::save_state().track_geaendert) {
-        const int r = platform::MsgBox(app::res_txt(1060, app::file_name(a.track_datei)),
+        const int r = platform::MsgBox(app::res_txt(1060, model::track_name(a.track_datei)),
                                        platform::vbYesNoCancel | platform::vbExclamation,
                                        app::res_txt(1040));
         if (r == platform::vbYes) {
