@@ -378,8 +378,8 @@ void Form1::menus_bauen() {
         for (auto& [i, a] : *arr) a->setCheckable(true);
     sys->addSeparator();
     const char* zonen[] = {"UTC", "Berlin (MEZ)", "London", "New York", "Sydney", "andere..."};
-    QMenu* zls = untermenu(sys, "Zeit_LS", QStringLiteral("&Zeitzone dieser Liste"), "8251");
-    QMenu* zs = untermenu(sys, "Zeit_S", QStringLiteral("&Zeitzone zuhause"), "8252");
+    QMenu* zls = untermenu(sys, "Zeit_LS", QStringLiteral("&Zeitzone dieser Liste"), "");
+    QMenu* zs = untermenu(sys, "Zeit_S", QStringLiteral("&Zeitzone zuhause"), "");
     for (int i = 0; i < 6; ++i) {
         in_array(eintrag(zls, "Zeit_LZ", QString::fromUtf8(zonen[i]), std::to_string(8253 + i), nv), i);
         in_array(eintrag(zs, "Zeit_Z", QString::fromUtf8(zonen[i]), std::to_string(8253 + i), nv), i);
@@ -507,17 +507,8 @@ void Form1::sprach_menu_aktualisieren() {
     }
     while (m_lang_sel.size() < n) {
         const int index = static_cast<int>(m_lang_sel.size());
-        QAction* act = eintrag(m_lang, "m_lang_sel", QStringLiteral("&English"), "", [this, index] {
-            // The language menu: the chosen language becomes current everywhere.
-            app::AppState& st = app::state();
-            st.sprache = static_cast<int16_t>(index);
-            for (size_t k = 0; k < m_lang_sel.size(); ++k)
-                m_lang_sel[k]->setChecked(static_cast<int>(k) == index);
-            auswahl_fuellen(sort);
-            app::ini_write("Main", "Lang3", platform::Str(st.sprache));
-            forms_sprache();
-            list_headers_setzen();
-        });
+        QAction* act = eintrag(m_lang, "m_lang_sel", QStringLiteral("&English"), "",
+                               [this, index] { sprache_wechseln(static_cast<int16_t>(index)); });
         act->setCheckable(true);
         in_array(act, index);
         m_lang_sel.push_back(act);
@@ -533,7 +524,7 @@ void Form1::sprach_menu_aktualisieren() {
 void Form1::list_headers_setzen() {
     platform::ListView& lv = model::state().Waypl2;
     if (lv.Count() > 0 || lv.column_count() < 8) return;
-    const int nummern[] = {1650, 180, 2345, 2330, 2220, 0, 2260};
+    const int nummern[] = {1650, 180, 2345, 8266, 2220, 2650, 2260};
     for (int k = 0; k < 7; ++k)
         if (nummern[k] > 0) lv.set_header_text(k + 1, app::res_txt(nummern[k]));
 }
