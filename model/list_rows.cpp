@@ -248,6 +248,19 @@ std::string name_key(const std::string& name) {
 
 std::string row_key(int32_t i) { return "I" + std::to_string(i); }
 
+std::string position_spalte_text(const geo::pos_rec& pos, std::string* zone, std::string* x,
+                                 std::string* y) {
+    std::string z, xt, yt;
+    geo::pos_text(pos, z, xt, yt, -1, -1);
+    if (!z.empty()) z += "  ";
+    const int16_t pf = geo::state().posform;
+    const std::string text = pf >= 0 && pf <= 2 ? z + yt + "  " + xt : z + xt + "  " + yt;
+    if (zone) *zone = z;
+    if (x) *x = xt;
+    if (y) *y = yt;
+    return text;
+}
+
 SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert, bool with_header) {
     const ModelState& s = state();
     const Standins& st = standin();
@@ -301,19 +314,12 @@ SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert, bool with_header) {
         break;
     case 5: {
         std::string z, x, y;
-        geo::pos_text(pos_of(w), z, x, y, -1, -1);
-        if (!z.empty()) z += "  ";
+        p.text = position_spalte_text(pos_of(w), &z, &x, &y);
         // Zone numbers sort by value ("5V" before "32U").
         const std::string zk = z.size() > 1 && std::isdigit(static_cast<unsigned char>(z[0])) &&
                                        !std::isdigit(static_cast<unsigned char>(z[1]))
                                    ? "0" + z
                                    : z;
-        const int16_t pf = geo::state().posform;
-        if (pf >= 0 && pf <= 2) {
-            p.text = z + y + "  " + x;
-        } else {
-            p.text = z + x + "  " + y;
-        }
         p.tooltip = p.text;
         if (with_key) p.key = zk + wert_schluessel(so == 8 ? x : y) + nk;
         if (with_header) p.header = app::res_txt(2650);

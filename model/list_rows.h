@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "geo/state.h"
+
 namespace model {
 
 // The fourteen sort orders, by their position in the main window's sort list.
@@ -17,6 +19,11 @@ int sort_order_column(int order);
 std::string name_key(const std::string& name);
 // Key of the row of waypoint i: "I" and the index.
 std::string row_key(int32_t i);
+// The position column's text of a position in the selected format and datum: latitude before
+// longitude for the degree formats, the zone and two blanks before easting and northing for a
+// grid; optionally the zone (with its blanks), x and y texts apart.
+std::string position_spalte_text(const geo::pos_rec& pos, std::string* zone = nullptr,
+                                 std::string* x = nullptr, std::string* y = nullptr);
 
 // The four parts of column k (0 .. 6) of waypoint i, joined by "|": text, tooltip, key (only
 // for the column of the current sort order) and header.

@@ -176,3 +176,4 @@ TEST_F(Form1SpracheTest, AnEmptyListHasEveryHeaderInTheLanguage) {
 }
 
 } // namespace
+

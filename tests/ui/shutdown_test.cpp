@@ -45,6 +45,8 @@ TEST_F(ShutdownTest, AnUnchangedListEndsAtOnceAndTheNextStartRestoresTheLayout) 
     model::state().Waypl2.set_header_width(2, 1777.0f);
     f.move(ui::px_from_twips(&f, 1500), ui::px_from_twips(&f, 1200));
     const QRect vorher = f.frameGeometry();
+    std::vector<float> breiten;
+    for (int k = 1; k <= 8; ++k) breiten.push_back(model::state().Waypl2.header(k).width);
 
     EXPECT_TRUE(f.close());
     EXPECT_TRUE(boxes_->asked.empty());
@@ -53,8 +55,10 @@ TEST_F(ShutdownTest, AnUnchangedListEndsAtOnceAndTheNextStartRestoresTheLayout) 
     EXPECT_EQ(app::ini_read("Main", "Opt"), "3 1 2");
     EXPECT_EQ(ini_text().find("Opt= 3 1 2"), ini_text().find("Opt="));
     EXPECT_EQ(app::ini_read("Main", "scale"), "50000");
-    const std::string col = app::ini_read("Standard", "col_main");
-    EXPECT_EQ(col, "1319.8 1777.0 708.1 500.0 515.9 2124.3 720.0 0.0");
+    // The widths as they were at the end (the first start's defaults, one changed).
+    std::string col = app::ini_read("Standard", "col_main");
+    EXPECT_EQ(col.substr(0, 14), "1319.8 1777.0 ");
+    for (int k = 0; k < 8; ++k) EXPECT_NEAR(platform::Val(app::get_token(col, " ")), breiten[k], 0.05) << k;
     std::string pos = app::ini_read("Main", "pos_main");
     EXPECT_NE(pos.find(" 0,"), std::string::npos) << pos;
 

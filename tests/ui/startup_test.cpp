@@ -208,8 +208,11 @@ TEST_F(Form1Test, TheDefaultColumnWidthsApplyWithoutAProfileValue) {
     ini("[Main]\r\nLang3= 0\r\n");
     starten();
     const platform::ListView& lv = model::state().Waypl2;
-    const float erwartet[] = {1319.8f, 1319.8f, 708.1f, 500.0f, 515.9f, 2124.3f, 720.0f, 0.0f};
-    for (int k = 1; k <= 8; ++k) EXPECT_FLOAT_EQ(lv.header(k).width, erwartet[k - 1]) << k;
+    // The stored defaults, widened where the window's font needs more; the hidden key column
+    // stays hidden.
+    const float erwartet[] = {1319.8f, 1319.8f, 708.1f, 500.0f, 515.9f, 2124.3f, 720.0f};
+    for (int k = 1; k <= 7; ++k) EXPECT_GE(lv.header(k).width, erwartet[k - 1]) << k;
+    EXPECT_EQ(lv.header(8).width, 0);
 }
 
 TEST_F(Form1Test, TheWindowPlaceIsRestoredOntoTheScreen) {

@@ -550,6 +550,7 @@ void Form1::lists_verbinden() {
         form1_sicher("posform_Click", [this] {
             ui::posform_Click();
             form1_listen_zeigen(*this);
+            Waypl2->position_breite();
         });
     });
     connect(Datum, &QComboBox::currentIndexChanged, this, [](int i) {

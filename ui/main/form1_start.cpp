@@ -330,11 +330,14 @@ void Form1::groesse_anwenden() {
 
 void Form1::spalten_setzen() {
     std::string s = app::ini_read(app::state().profil, "col_main");
-    if (s.empty()) s = app::col_main_standard;
+    const bool standard = s.empty();
+    if (standard) s = app::col_main_standard;
     platform::ListView& lv = model::state().Waypl2;
     for (int k = 1; k <= lv.column_count() && !platform::Trim(s).empty(); ++k)
         lv.set_header_width(k, static_cast<float>(platform::Val(app::get_token(s, " "))));
     Waypl2->apply_widths();
+    // The default widths grow to the window's font and both languages' headers.
+    if (standard) Waypl2->standard_breiten();
 }
 
 void Form1::datei_oeffnen_nach_start() {

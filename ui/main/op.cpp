@@ -109,6 +109,12 @@ void op::show_modal() {
     j.op_sichtbar = true;
     exec();
     j.op_sichtbar = false;
+    // The status window left showing the job's result takes the keys, so that Return
+    // closes it.
+    if (status_ && status_->isVisible()) {
+        status_->raise();
+        status_->activateWindow();
+    }
 }
 
 void op::showEvent(QShowEvent* e) {

@@ -54,17 +54,22 @@ int knopf_text(int result) {
     }
 }
 
-bool ist_status(const QWidget* w) { return w && w->objectName() == QLatin1String("op2"); }
+// The operations window and the status window: small windows whose text a box must not hide.
+bool ist_status(const QWidget* w) {
+    return w && (w->objectName() == QLatin1String("op2") || w->objectName() == QLatin1String("op"));
+}
 
 // The window a box belongs to: the modal window running, else the active one, else the main
-// window. The status window does not count: a box centred over it would hide its text.
+// window. The job windows do not count: a box centred over one would hide its text; a box
+// asked during a job goes over the main window beside them.
 QWidget* eltern_fenster() {
-    if (QWidget* m = QApplication::activeModalWidget()) return m;
+    QWidget* m = QApplication::activeModalWidget();
+    if (m && !ist_status(m)) return m;
     QWidget* a = QApplication::activeWindow();
     if (a && !ist_status(a)) return a;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("Form1") && w->isVisible()) return w;
-    return a;
+    return m ? m : a;
 }
 
 } // namespace
@@ -77,10 +82,11 @@ QPoint box_platz(const QSize& groesse, const QWidget* ueber) {
     r.moveCenter(ueber ? ueber->frameGeometry().center() : screen.center());
     // A shown status window keeps its text readable: the box goes below it, else above it,
     // else to its left.
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!ist_status(w) || !w->isVisible() || w == ueber) continue;
-        const QRect s = w->frameGeometry().adjusted(-4, -4, 4, 4);
-        if (!r.intersects(s)) continue;
+    QRect s;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (ist_status(w) && w->isVisible() && w != ueber) s = s.united(w->frameGeometry());
+    if (!s.isNull()) s.adjust(-4, -4, 4, 4);
+    if (!s.isNull() && r.intersects(s)) {
         if (screen.isNull() || s.bottom() + r.height() <= screen.bottom()) r.moveTop(s.bottom() + 1);
         else if (s.top() - r.height() >= screen.top()) r.moveBottom(s.top() - 1);
         else r.moveRight(s.left() - 1);
@@ -96,7 +102,9 @@ QPoint box_platz(const QSize& groesse, const QWidget* ueber) {
 
 int QtBoxes::msg_box(const std::string& text, int flags, const std::string& title) {
     QWidget* eltern = eltern_fenster();
-    QMessageBox box(eltern);
+    // A box asked during a job stays modal over the job's window, placed beside it.
+    QWidget* modal = QApplication::activeModalWidget();
+    QMessageBox box(ist_status(modal) ? modal : eltern);
     box.setTextFormat(Qt::PlainText); // outside texts are never read as rich text
     box.setText(platform::to_qstring(text));
     box.setWindowTitle(platform::to_qstring(title.empty() ? platform::app_title() : title));
