@@ -8,6 +8,7 @@
 
 #include "app/restxt.h"
 #include "platform/text.h"
+#include "ui/main/qt_boxes.h"
 
 namespace ui {
 
@@ -99,6 +100,9 @@ std::string FInBox::ask(const app::FinboxFrage& f) {
     CancelButton->setDefault(f.flag);
     OKButton->setDefault(!f.flag);
 
+    // Over the window that asked, like the message boxes.
+    adjustSize();
+    move(box_platz(size(), box_eltern()));
     exec();
 
     std::string result = platform::from_qstring(Text1->text());

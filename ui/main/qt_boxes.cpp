@@ -59,10 +59,12 @@ bool ist_status(const QWidget* w) {
     return w && (w->objectName() == QLatin1String("op2") || w->objectName() == QLatin1String("op"));
 }
 
+} // namespace
+
 // The window a box belongs to: the modal window running, else the active one, else the main
 // window. The job windows do not count: a box centred over one would hide its text; a box
 // asked during a job goes over the main window beside them.
-QWidget* eltern_fenster() {
+QWidget* box_eltern() {
     QWidget* m = QApplication::activeModalWidget();
     if (m && !ist_status(m)) return m;
     QWidget* a = QApplication::activeWindow();
@@ -71,8 +73,6 @@ QWidget* eltern_fenster() {
         if (w->objectName() == QLatin1String("Form1") && w->isVisible()) return w;
     return m ? m : a;
 }
-
-} // namespace
 
 QPoint box_platz(const QSize& groesse, const QWidget* ueber) {
     QRect screen;
@@ -101,7 +101,7 @@ QPoint box_platz(const QSize& groesse, const QWidget* ueber) {
 }
 
 int QtBoxes::msg_box(const std::string& text, int flags, const std::string& title) {
-    QWidget* eltern = eltern_fenster();
+    QWidget* eltern = box_eltern();
     // A box asked during a job stays modal over the job's window, placed beside it.
     QWidget* modal = QApplication::activeModalWidget();
     QMessageBox box(ist_status(modal) ? modal : eltern);
@@ -140,7 +140,7 @@ int QtBoxes::msg_box(const std::string& text, int flags, const std::string& titl
 
 std::string QtBoxes::input_box(const std::string& prompt, const std::string& title,
                                const std::string& default_text) {
-    QWidget* eltern = eltern_fenster();
+    QWidget* eltern = box_eltern();
     QInputDialog dlg(eltern);
     dlg.setWindowTitle(platform::to_qstring(title.empty() ? platform::app_title() : title));
     dlg.setLabelText(platform::to_qstring(prompt));
