@@ -31,6 +31,8 @@
 #include "ui/main/form1.h"
 #include "ui/main/op.h"
 #include "ui/main/op2.h"
+#include "ui/main/translation.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -519,6 +521,20 @@ TEST_F(OpWindowTest, ButtonTexts) {
     EXPECT_EQ(op().neu->text(), QString("Restart"));
     EXPECT_FALSE(op().neu->isVisibleTo(&op()));
     EXPECT_TRUE(op().anz->isReadOnly());
+}
+
+TEST_F(OpWindowTest, TheButtonsFollowALanguageChosenLater) {
+    // The job windows are made at start, before the language is chosen.
+    testsupport::TempDir d;
+    app::res_build_file(std::string(PELMORO_TEST_DATA) + "/../../data/pelmoro.txt", d.file("pelmoro.res"), true);
+    testsupport::CurrentFolderScope hier(d.path());
+    app::state().sprache = 1;
+    ui::forms_sprache();
+    EXPECT_EQ(platform::from_qstring(op().Abbr->text()), app::res_txt(2350));
+    EXPECT_NE(op().Abbr->text(), QString("Cancel"));
+    EXPECT_EQ(platform::from_qstring(op2().OK->text()), app::res_txt(30));
+    app::state().sprache = 0;
+    app::res_txt(30);
 }
 
 } // namespace

@@ -34,6 +34,7 @@ op2::op2(QWidget* parent) : QWidget(parent, Qt::Tool) {
     }
     OK = new QPushButton(this);
     OK->setObjectName("OK");
+    set_tag(OK, "30");
     OK->installEventFilter(this);
     anz->installEventFilter(this);
     setMouseTracking(true);
@@ -107,6 +108,7 @@ void op2::keyPressEvent(QKeyEvent* e) {
 // next pause, and its button has the focus for the keys that close it.
 void op2::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    OK->setText(platform::to_qstring(app::res_txt(30))); // in the language of the moment
     OK->setFocus(Qt::OtherFocusReason);
     raise();
     repaint();
