@@ -200,6 +200,12 @@ std::string fill_placeholders(std::string text, const std::string* args[3]) {
     return text;
 }
 
+} // namespace
+
+bool res_txt_geladen() { return table().ever_loaded; }
+
+namespace {
+
 std::string lookup(int n, const std::string& a1, const std::string& a2, const std::string& a3) {
     if (n < 1) return std::string();
     TextTable& t = table();

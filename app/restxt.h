@@ -74,6 +74,10 @@ void res_read_image(const std::string& data, std::string& header, std::vector<Re
 using ResFatalHook = std::function<void()>;
 ResFatalHook set_res_fatal_hook(ResFatalHook hook);
 
+// True once a language file was loaded in this run: texts can be looked up without the
+// start-up's file checks (message boxes shown before that keep the toolkit's own words).
+bool res_txt_geladen();
+
 // Forgets the loaded text table (the next lookup loads the language file again, as the
 // first one of the run does).
 void res_txt_reset();

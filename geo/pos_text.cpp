@@ -107,11 +107,16 @@ struct Ausgabe {
 // digits, or in kilometres with three decimals when the grid is shown in kilometres.
 void gitter_texte(Ausgabe& o, double E, double N, int stellen_x, int stellen_y) {
     const bool km = app::state().gitter_km;
-    auto muster = [km](int stellen) {
-        return km ? std::string(stellen - 3, '0') + ".000" : std::string(stellen, '0');
+    // In kilometres a minus sign takes the place of the first leading zero ("-124.470" beside
+    // "0512.345"); whole metres keep every digit, as the reading side counts them.
+    auto text = [km](double v, int stellen) {
+        if (!km) return zahl(v, std::string(stellen, '0'));
+        v /= 1000;
+        return zahl(v, v < 0 ? std::string(std::max(stellen - 4, 1), '0') + ".000"
+                             : std::string(stellen - 3, '0') + ".000");
     };
-    o.x = zahl(km ? E / 1000 : E, muster(stellen_x));
-    o.y = zahl(km ? N / 1000 : N, muster(stellen_y));
+    o.x = text(E, stellen_x);
+    o.y = text(N, stellen_y);
 }
 
 // --- The formats ---------------------------------------------------------------------
@@ -132,6 +137,11 @@ void grad_format(const pos_rec& pos, double phi, double lam, int16_t f, double p
         int16_t fx = f, fy = f;
         o.x = latlon_text((lam / deg_rad - p0) * k, "E", fx);
         o.y = latlon_text(k * (phi / deg_rad), "N", fy);
+        // A format in other units than degrees (grads) shows its own unit sign.
+        if (k != 1) {
+            o.x = platform::Replace(o.x, "\xB0", "g");
+            o.y = platform::Replace(o.y, "\xB0", "g");
+        }
     }
     o.zone.clear();
 }
@@ -626,6 +636,12 @@ void pos_text(const pos_rec& pos, std::string& zone, std::string& x, std::string
             grad_format(pos, phi, lam, f, 0, 1, relativ, o);
         }
         break;
+    }
+    // A place outside a grid's area has no grid texts at all, not half of them.
+    if (f > 2 && (xt.empty() || yt.empty())) {
+        xt.clear();
+        yt.clear();
+        z.clear();
     }
     zone = app::comma_to_point(z);
     x = app::comma_to_point(xt);

@@ -1,6 +1,8 @@
 #include "model/list_rows.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <unordered_map>
 
 #include "app/helpers.h"
@@ -138,6 +140,41 @@ std::string route_numbers(int32_t i) {
     return out;
 }
 
+// Sort key of a shown coordinate by its value, so that south comes before north and west
+// before east, and -5 before 12: a degree text ("S 26.81234\xB0", "N 52\xB012'36.0\"") or a grid
+// number. A relative or unreadable text keeps its text after every number; an empty one
+// (outside the grid) comes last.
+std::string wert_schluessel(const std::string& t) {
+    if (t.empty()) return "~";
+    double v = 0;
+    bool negativ = false, zahl = false;
+    double teiler = 1;
+    size_t i = 0;
+    if (t[0] == 'S' || t[0] == 'W') negativ = true;
+    if (t[0] == 'N' || t[0] == 'S' || t[0] == 'E' || t[0] == 'W') i = 1;
+    while (i < t.size() && t[i] == ' ') ++i;
+    if (i < t.size() && t[i] == '-') {
+        negativ = true;
+        ++i;
+    }
+    // Up to three numbers: degrees (or the grid value), minutes, seconds.
+    for (int teil = 0; teil < 3 && i < t.size(); ++teil) {
+        const size_t von = i;
+        while (i < t.size() && ((t[i] >= '0' && t[i] <= '9') || t[i] == '.')) ++i;
+        if (i == von) break;
+        v += platform::Val(t.substr(von, i - von)) / teiler;
+        zahl = true;
+        teiler *= 60;
+        if (i < t.size() && (t[i] == '\xB0' || t[i] == '\'' || t[i] == 'g')) ++i;
+        if (i < t.size() && t[i] == '"') ++i;
+    }
+    if (!zahl || i != t.size()) return "}" + t;
+    if (negativ) v = -v;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%016.6f", v + 100000000.0);
+    return buf;
+}
+
 void column4(SpalteParts& p, int32_t i, int16_t so, const std::string& nk, bool with_key,
              bool with_header) {
     const wayp_rec& w = state().wayp[i];
@@ -172,7 +209,7 @@ void column4(SpalteParts& p, int32_t i, int16_t so, const std::string& nk, bool 
         p.tooltip = p.text;
         // The number is padded in the key so that 5.0 km sorts before 12.0 km.
         if (with_key) p.key = (pr == 0 ? std::string("'''") : platform::Format(t, "0000.0")) + nk;
-        p.header = "Prox";
+        if (with_header) p.header = app::res_txt(8267);
         break;
     }
     default: {
@@ -221,6 +258,19 @@ std::string name_key(const std::string& name) {
 
 std::string row_key(int32_t i) { return "I" + std::to_string(i); }
 
+std::string position_spalte_text(const geo::pos_rec& pos, std::string* zone, std::string* x,
+                                 std::string* y) {
+    std::string z, xt, yt;
+    geo::pos_text(pos, z, xt, yt, -1, -1);
+    if (!z.empty()) z += "  ";
+    const int16_t pf = geo::state().posform;
+    const std::string text = pf >= 0 && pf <= 2 ? z + yt + "  " + xt : z + xt + "  " + yt;
+    if (zone) *zone = z;
+    if (x) *x = xt;
+    if (y) *y = yt;
+    return text;
+}
+
 SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert, bool with_header) {
     const ModelState& s = state();
     const Standins& st = standin();
@@ -267,23 +317,21 @@ SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert, bool with_header) {
         } else if (with_key) {
             p.key = nk;
         }
-        p.header = "Symb";
+        if (with_header) p.header = app::res_txt(8266);
         break;
     case 4:
         column4(p, i, so, nk, with_key, with_header);
         break;
     case 5: {
         std::string z, x, y;
-        geo::pos_text(pos_of(w), z, x, y, -1, -1);
-        if (!z.empty()) z += "  ";
-        const int16_t pf = geo::state().posform;
-        if (pf >= 0 && pf <= 2) {
-            p.text = z + y + "  " + x;
-        } else {
-            p.text = z + x + "  " + y;
-        }
+        p.text = position_spalte_text(pos_of(w), &z, &x, &y);
+        // Zone numbers sort by value ("5V" before "32U").
+        const std::string zk = z.size() > 1 && std::isdigit(static_cast<unsigned char>(z[0])) &&
+                                       !std::isdigit(static_cast<unsigned char>(z[1]))
+                                   ? "0" + z
+                                   : z;
         p.tooltip = p.text;
-        if (with_key) p.key = so == 8 ? z + x + nk : z + y + nk;
+        if (with_key) p.key = zk + wert_schluessel(so == 8 ? x : y) + nk;
         if (with_header) p.header = app::res_txt(2650);
         break;
     }
@@ -439,10 +487,24 @@ void sort_oben_do(int an) {
     if (lv.Count() == 0) return;
     if (an == 1) {
         lv.EnsureVisible(1);
-    } else if (s.wayp_akt >= 0) {
-        const long row = wp_lv_pos(s.wayp_akt) + 1;
-        lv.EnsureVisible(std::min<long>(row + 4, lv.Count()));
+    } else {
+        zeile_zeigen();
     }
+}
+
+void zeile_zeigen() {
+    ModelState& s = state();
+    platform::ListView& lv = s.Waypl2;
+    if (lv.Count() == 0) return;
+    long row = 0;
+    if (s.wayp_akt >= 0 && s.wayp_akt <= s.wayp_max) row = lv.find_or_0(row_key(s.wayp_akt));
+    if (row == 0) row = lv.focus();
+    if (row == 0) {
+        lv.EnsureVisible(1);
+        return;
+    }
+    lv.EnsureVisible(row);
+    lv.EnsureVisible(std::min<long>(row + 4, lv.Count()));
 }
 
 void register_list_jobs() {
@@ -523,11 +585,7 @@ void wayp_sort_do(int art) {
         }
         lv.set_header_text(5, wp_spalte_parts(0, 4, lv.Count() > 0 && lv.Selected(1)).header);
         lv.sort_by(key_col);
-        if (s.wayp_akt >= 0 && lv.Count() > 0) {
-            const long row = wp_lv_pos(s.wayp_akt) + 1;
-            lv.EnsureVisible(row);
-            lv.EnsureVisible(std::min<long>(row + 4, lv.Count()));
-        }
+        zeile_zeigen();
         if (job_abbruch != 0)
             platform::MsgBox(app::res_txt(2190, s.wayp_max + 1), platform::vbCritical);
     } catch (const std::exception& e) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "geo/state.h"
+
 namespace model {
 
 // The route mask of sort order 11 (one "1" or "0" per route): the rows' distances are taken
@@ -22,6 +24,11 @@ int sort_order_column(int order);
 std::string name_key(const std::string& name);
 // Key of the row of waypoint i: "I" and the index.
 std::string row_key(int32_t i);
+// The position column's text of a position in the selected format and datum: latitude before
+// longitude for the degree formats, the zone and two blanks before easting and northing for a
+// grid; optionally the zone (with its blanks), x and y texts apart.
+std::string position_spalte_text(const geo::pos_rec& pos, std::string* zone = nullptr,
+                                 std::string* x = nullptr, std::string* y = nullptr);
 
 // The four parts of column k (0 .. 6) of waypoint i, joined by "|": text, tooltip, key (only
 // for the column of the current sort order) and header.
@@ -49,6 +56,9 @@ int32_t wp_lv_pos(int32_t i);
 void wp_count_show();
 // Rewrites the marked-rows-to-the-top prefix of every row (an 1 on, 0 off) and sorts.
 void sort_oben_do(int an);
+// Scrolls the list to the current waypoint's row (else the focused row, else the top), as
+// after a new sort order or position format.
+void zeile_zeigen();
 // Fills the operations window's job "SOR " and a column (wayp_sort_do); wayp_sort does it
 // when the job has no procedure yet.
 void register_list_jobs();

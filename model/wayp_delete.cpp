@@ -1,3 +1,4 @@
+#include "model/list_name.h"
 #include "model/wayp_delete.h"
 
 #include <exception>
@@ -214,7 +215,7 @@ bool wayp_liste_neu(int16_t still) {
     ModelState& s = state();
     if (s.routen_offen) lists_refresh();
     if (s.wayp_max >= 0 && s.wayp_geaendert) {
-        const int antwort = platform::MsgBox(app::res_txt(2080, app::file_name(s.wayp_datei)),
+        const int antwort = platform::MsgBox(app::res_txt(2080, wayp_liste_name()),
                                              platform::vbYesNoCancel | platform::vbExclamation);
         if (antwort == platform::vbYes) {
             if (!Wayp_Datei_Speichern(0)) {

@@ -263,13 +263,33 @@ TEST_F(PosTest, DatumFileGrids) {
             EXPECT_LT(postest::abstand_m(lesen(t, 11, "European 1950"), p), 2.0);
         } else if (r.key == "l93_grs80") {
             const Texte t = texte(p, 12, "GRS 80");
-            EXPECT_NEAR(zahl(t.x), r.E, 1.5);
-            // Lambert northings are shown only below 5000 km, so this grid's are empty.
+            // Lambert northings are shown only below 5000 km, so this grid has no texts here.
+            EXPECT_EQ(t.x, "");
             EXPECT_EQ(t.y, "");
             EXPECT_EQ(t.zone, "");
             EXPECT_EQ(st.letzte_zone, 5);
         }
     }
+}
+
+TEST_F(PosTest, NegativeGridValuesInKilometres) {
+    // A datum file grid without false easting: west of its meridian the easting is negative.
+    geo::grid_rec tm;
+    tm.p0 = 3, tm.p1 = 0, tm.k0 = 0.9996f, tm.fe = 0, tm.fn = 0, tm.kind = "   ";
+    geo::state().grid_tab = {tm};
+    app::state().gitter_km = true;
+    const auto west = pos_deg(45, 3 - 1.6);
+    const Texte t = texte(west, 11, "WGS 84");
+    ASSERT_FALSE(t.x.empty());
+    EXPECT_EQ(t.x.substr(0, 1), "-");
+    EXPECT_NE(t.x.substr(1, 1), "0") << t.x;
+    EXPECT_EQ(t.x.size(), texte(pos_deg(45, 3 + 1.6), 11, "WGS 84").x.size());
+    EXPECT_LT(postest::abstand_m(lesen(t, 11, "WGS 84"), west), 2.0);
+    // In whole metres every digit stays, as the reading side counts them.
+    app::state().gitter_km = false;
+    const Texte m = texte(west, 11, "WGS 84");
+    EXPECT_EQ(m.x.size(), 8u) << m.x;
+    EXPECT_LT(postest::abstand_m(lesen(m, 11, "WGS 84"), west), 2.0);
 }
 
 // The OS worked example (Airy 1830, 52 39 27.2531 N, 1 43 4.5177 E: E 651409.903,
@@ -371,8 +391,9 @@ TEST_F(PosTest, DatumFileDegreeFormat) {
     geo::state().grid_tab = {g, dm};
     const auto p = pos_deg(45, 90 + 2.33722917);
     Texte t = texte(p, 11, "WGS 84");
-    EXPECT_EQ(t.x, "E100.00000\xB0");
-    EXPECT_EQ(t.y, "N 50.00000\xB0");
+    // Grads carry their own unit sign, and read back with it.
+    EXPECT_EQ(t.x, "E100.00000g");
+    EXPECT_EQ(t.y, "N 50.00000g");
     EXPECT_LT(postest::abstand_m(lesen(t, 11, "WGS 84"), p), 1.5);
     t = texte(p, 12, "WGS 84");
     EXPECT_EQ(t.y, "N 45\xB0" "00.000'");
@@ -465,10 +486,10 @@ TEST_F(PosTest, GaussKruegerStrips) {
     t = texte(pos_deg(-10, 10), 5, "WGS 84");
     EXPECT_EQ(t.x, "");
     EXPECT_EQ(t.y, "");
-    // Beyond 500 km from the strip meridian the easting is empty.
+    // Beyond 500 km from the strip meridian the place is outside the grid: no texts.
     t = texte(pos_deg(10, 24), 5, "WGS 84", 1);
     EXPECT_EQ(t.x, "");
-    EXPECT_NE(t.y, "");
+    EXPECT_EQ(t.y, "");
     app::state().gitter_km = true;
     t = texte(pos_deg(48.137, 11.575), 5, "Potsdam (Rauenberg) DHDN");
     EXPECT_EQ(t.x, "4468.472");
@@ -481,6 +502,11 @@ TEST_F(PosTest, SwissAndNationalGridsOutsideTheirAreas) {
     EXPECT_EQ(t.y.substr(0, 2), "07");
     EXPECT_EQ(t.y.size(), 6u);
     t = texte(pos_deg(38.72, -9.14), 6, "CH-1903");
+    EXPECT_EQ(t.x, "");
+    EXPECT_EQ(t.y, "");
+    // Far away one of the two values can fall into the number range by chance (Wellington);
+    // the place is outside the grid all the same.
+    t = texte(pos_deg(-41.29, 174.78), 6, "CH-1903");
     EXPECT_EQ(t.x, "");
     EXPECT_EQ(t.y, "");
     // British: the square SV near the false origin; beyond 1500 km north or 1000 km east

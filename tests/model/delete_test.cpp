@@ -7,6 +7,7 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "list_fixture.h"
+#include "model/list_name.h"
 #include "model/save_commands.h"
 #include "model/wayp_delete.h"
 #include "platform/files.h"
@@ -380,6 +381,36 @@ TEST_F(EmptyListTest, RedrawUnlessStill) {
     EXPECT_TRUE(redraws.empty());
     model::wayp_liste_neu(0);
     EXPECT_EQ(redraws, (std::vector<int16_t>{0}));
+}
+
+TEST_F(EmptyListTest, TheSaveQuestionAlwaysNamesTheList) {
+    // A list never saved (or put together from several files) has no file name: the question
+    // names it by its title, else says that it was not saved yet; it never shows a hole.
+    struct Case {
+        const char* what;
+        std::string datei, titel, name;
+    };
+    const Case cases[] = {
+        {"a file", dir.file("trip.wp"), "Trip", "trip.wp"},
+        {"no file, a title", "", "  My trip ", "\"My trip\""},
+        {"a folder of appended files", dir.path() + "/", "Tour", "\"Tour\""},
+        {"neither", "", "", app::res_txt(8276)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        add_wp("A");
+        model::state().wayp_datei = c.datei;
+        model::save_state().form1_wayp_titel = c.titel;
+        model::state().wayp_geaendert = true;
+        boxes->asked.clear();
+        boxes->answer(platform::vbCancel);
+        EXPECT_FALSE(model::wayp_liste_neu(0));
+        ASSERT_EQ(boxes->asked.size(), 1u);
+        EXPECT_EQ(boxes->asked[0].text, app::res_txt(2080, c.name));
+        EXPECT_EQ(boxes->asked[0].text.find("  "), std::string::npos);
+    }
+    EXPECT_EQ(model::track_name(""), app::res_txt(8276));
+    EXPECT_EQ(model::track_name("/a/b.t"), "b.t");
 }
 
 } // namespace

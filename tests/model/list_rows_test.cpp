@@ -156,31 +156,45 @@ TEST_F(SortTest, RouteDistancesWithNoRouteChosenAreZero) {
     }
 }
 
-TEST_F(SortTest, PositionOrdersSortByTheCoordinateTexts) {
-    // Degrees and minutes: x is the longitude text, y the latitude text.
-    for (int order : {8, 9}) {
-        sort_by_order(order);
-        const platform::ListView& lv = model::state().Waypl2;
-        for (long p = 1; p < lv.Count(); ++p)
-            EXPECT_LE(platform::UCase(lv.SubItem(p, 7)), platform::UCase(lv.SubItem(p + 1, 7)));
-        for (long p = 1; p <= lv.Count(); ++p) {
-            int32_t i = model::lv_wp_index(static_cast<int32_t>(p - 1));
-            std::string z, x, y;
-            const model::wayp_rec& w = model::state().wayp[i];
-            geo::pos_text(geo::pos_rec{w.lat, w.lon}, z, x, y, -1, -1);
-            EXPECT_EQ(lv.SubItem(p, 5), y + "  " + x) << "latitude first in a degree format";
-            EXPECT_EQ(lv.SubItem(p, 7), (order == 8 ? x : y) + model::name_key(w.name));
-        }
+TEST_F(SortTest, PositionOrdersSortByTheCoordinateValues) {
+    // Shown texts sort badly: "N 0.6" before "N 83", then "S 1" before "S 78", and E before W.
+    // The orders go by value instead, south to north and west to east, in every format.
+    model::ModelState& s = model::state();
+    s.wayp.clear();
+    s.wayp_max = -1;
+    s.Waypl2.Clear();
+    add_wp("N83", "", 83, -120.5);
+    add_wp("S1", "", -1, 4);
+    add_wp("N06", "", 0.6, 179);
+    add_wp("S78", "", -78, -3);
+    add_wp("N2", "", 2, 30);
+    add_rows();
+    for (int16_t f : {0, 1, 2}) {
+        geo::state().posform = f;
+        EXPECT_EQ(sort_by_order(9), (Names{"S78", "S1", "N06", "N2", "N83"})) << "format " << f;
+        EXPECT_EQ(sort_by_order(8), (Names{"N83", "S78", "S1", "N2", "N06"})) << "format " << f;
+        expect_rows_match_waypoints();
     }
-    // In a grid the zone comes first, then easting and northing.
-    geo::state().posform = 3;
-    sort_by_order(8);
-    const platform::ListView& lv = model::state().Waypl2;
+    // The position column still shows latitude first in a degree format.
     std::string z, x, y;
-    geo::pos_text(geo::pos_rec{model::state().wayp[0].lat, model::state().wayp[0].lon}, z, x, y, -1, -1);
+    geo::pos_text(geo::pos_rec{s.wayp[0].lat, s.wayp[0].lon}, z, x, y, -1, -1);
+    EXPECT_EQ(s.Waypl2.SubItem(s.Waypl2.Find("I0"), 5), y + "  " + x);
+
+    // In a grid the zone comes first, then the value: two points of one UTM zone, the one
+    // with the smaller easting first, even where its text would sort after the other's.
+    s.wayp.clear();
+    s.wayp_max = -1;
+    s.Waypl2.Clear();
+    add_wp("EAST", "", 48.1, 11.9);
+    add_wp("WEST", "", 48.1, 9.2);
+    add_wp("OTHER", "", 48.1, 13.5);
+    add_rows();
+    geo::state().posform = 3;
+    EXPECT_EQ(sort_by_order(8), (Names{"WEST", "EAST", "OTHER"}));
+    geo::pos_text(geo::pos_rec{s.wayp[0].lat, s.wayp[0].lon}, z, x, y, -1, -1);
     ASSERT_FALSE(z.empty());
-    EXPECT_EQ(lv.SubItem(lv.Find("I0"), 5), z + "  " + x + "  " + y);
-    EXPECT_EQ(lv.SubItem(lv.Find("I0"), 7), z + "  " + x + "CAMP 2 ");
+    EXPECT_EQ(s.Waypl2.SubItem(s.Waypl2.Find("I0"), 5), z + "  " + x + "  " + y);
+    EXPECT_EQ(s.Waypl2.SubItem(s.Waypl2.Find("I0"), 7).substr(0, z.size() + 2), z + "  ");
 }
 
 TEST_F(SortTest, MarkedRowsToTheTop) {
@@ -220,6 +234,24 @@ TEST_F(SortTest, MarkedRowsToTheTop) {
     }
     EXPECT_EQ(names_in_row_order(), (Names{"ALPHA", "camp", "CAMP-2", "Zed", "Camp"}));
     // Scrolled to four rows below the current waypoint (ALPHA, row 1), at most the last row.
+    EXPECT_EQ(lv.last_ensure_visible(), lv.Key(5));
+}
+
+TEST_F(SortTest, ANewOrderShowsTheCurrentRowOrTheTop) {
+    platform::ListView& lv = model::state().Waypl2;
+    // No current waypoint and no focus: the list goes back to its top.
+    model::state().wayp_akt = -1;
+    lv.EnsureVisible(lv.Count());
+    sort_by_order(7);
+    EXPECT_EQ(lv.last_ensure_visible(), lv.Key(1));
+    // The focused row when there is no current waypoint.
+    lv.set_focus(lv.Find("I0"));
+    sort_by_order(0);
+    EXPECT_EQ(lv.last_ensure_visible(), lv.Key(std::min<long>(lv.Find("I0") + 4, lv.Count())));
+    // The current waypoint's row first (ALPHA is row 1 by name: rows 1 to 5 are kept in view).
+    model::state().wayp_akt = 2;
+    sort_by_order(0);
+    EXPECT_EQ(lv.Find("I2"), 1);
     EXPECT_EQ(lv.last_ensure_visible(), lv.Key(5));
 }
 
@@ -308,8 +340,8 @@ TEST_F(ListTest, HeadersFollowTheirSettings) {
     EXPECT_EQ(lv.header(1).text, app::res_txt(1650));
     EXPECT_EQ(lv.header(2).text, app::res_txt(180));
     EXPECT_EQ(lv.header(3).text, app::res_txt(2345));
-    EXPECT_EQ(lv.header(4).text, "Symb");
-    EXPECT_EQ(lv.header(5).text, "Prox");
+    EXPECT_EQ(lv.header(4).text, app::res_txt(8266));
+    EXPECT_EQ(lv.header(5).text, app::res_txt(8267));
     EXPECT_EQ(lv.header(6).text, app::res_txt(2650));
     EXPECT_EQ(lv.header(7).text, app::res_txt(2260));
     EXPECT_EQ(lv.header(8).width, 0);

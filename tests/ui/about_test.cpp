@@ -177,6 +177,41 @@ TEST_F(AboutTest, HelpMenuShowsLinksAndNeverTheDisclaimer) {
     EXPECT_EQ(a.Vers[5]->text(), QString("Contact: info@pelmoro.example.org"));
 }
 
+TEST_F(AboutTest, InformationBoxClosesWithReturnOrEscape) {
+    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        ui::about a;
+        prepare(a);
+        a.als_info();
+        bool geschlossen = false;
+        when(a, [&] { return a.Vers[7]->isVisible(); }, [&] {
+            QTest::keyClick(&a, static_cast<Qt::Key>(key));
+            geschlossen = !a.isVisible();
+            if (!geschlossen) a.hide();
+        });
+        a.exec();
+        EXPECT_TRUE(geschlossen);
+        EXPECT_EQ(ende_, 0);
+    }
+}
+
+TEST_F(AboutTest, GermanLinesFitTheBox) {
+    app::ini_write("Main", "contact", std::string("information@pelmoro.example.org"));
+    app::state().sprache = 1;
+    ui::about a;
+    prepare(a);
+    a.als_info();
+    when(a, [&] { return a.Vers[7]->isVisible(); }, [&] { a.OK->click(); });
+    a.exec();
+    for (QLabel* l : a.Vers) {
+        SCOPED_TRACE(l->text().toStdString());
+        EXPECT_LE(l->x() + l->fontMetrics().horizontalAdvance(l->text()), l->x() + l->width());
+        EXPECT_LE(l->x() + l->width(), a.width());
+    }
+    EXPECT_EQ(a.Vers[1]->text(), platform::to_qstring(app::res_txt(8270)));
+    EXPECT_LE(a.OK->x() + a.OK->width(), a.width());
+}
+
 TEST_F(AboutTest, EmptyAddressesAreNoLinks) {
     ui::about a;
     prepare(a);

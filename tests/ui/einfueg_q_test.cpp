@@ -2,6 +2,7 @@
 // answer codes, Escape and the cancel button keep the old waypoint, the option stays between
 // questions, typing follows the receiver's rules, a too long name continues in the comment,
 // and outside texts stay plain text.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -307,6 +308,28 @@ TEST_F(EinfuegQ, LayoutFollowsTheDescriptions) {
         EXPECT_GE(w->beschr_n->x() + w->beschr_n->width(), ui::px_from_twips(w, need - 420) - 1);
         w->OK->click();
     });
+}
+
+TEST_F(EinfuegQ, EveryCaptionShowsWhole) {
+    // "from now on without asking" and the other boxes and buttons keep their whole caption
+    // in both languages (a switch reads the language file again: it stays in reach).
+    testsupport::TempDir d;
+    app::res_build_file(std::string(PELMORO_TEST_DATA) + "/../../data/pelmoro.txt", d.file("pelmoro.res"), true);
+    testsupport::CurrentFolderScope hier(d.path());
+    for (int16_t sprache : {0, 1}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        ui::forms_sprache(); // as the language menu does
+        ask([](ui::einfueg_q* w) {
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+                if (!b->isVisibleTo(w) || b->text().isEmpty()) continue;
+                EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+            }
+            EXPECT_EQ(platform::from_qstring(w->ohne->text()), app::res_txt(220));
+            w->OK->click();
+        });
+    }
+    app::state().sprache = 0;
 }
 
 } // namespace

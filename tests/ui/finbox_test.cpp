@@ -133,6 +133,22 @@ TEST(FInBox, KeepsItsWindowBetweenCalls) {
     EXPECT_EQ(app::finbox("b", "t", "2", "", "", "", false), "2");
 }
 
+TEST(FInBox, ShowsOverTheMainWindow) {
+    ui::FinboxScope scope;
+    QWidget haupt;
+    haupt.setObjectName("Form1");
+    haupt.setGeometry(300, 200, 640, 480);
+    haupt.show();
+    QApplication::processEvents();
+    QPoint mitte;
+    when_shown([&](ui::FInBox* b) {
+        mitte = b->frameGeometry().center();
+        b->OKButton->click();
+    });
+    app::finbox("Name?", "&New profile", "x", "", "", "", false);
+    EXPECT_LE((mitte - haupt.frameGeometry().center()).manhattanLength(), 4);
+}
+
 TEST(Finbox, CaptionRules) {
     EXPECT_EQ(app::finbox_caption(""), "PELmoro");
     EXPECT_EQ(app::finbox_caption("&&"), "PELmoro");

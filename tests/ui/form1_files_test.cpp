@@ -358,6 +358,50 @@ TEST_F(Form1FilesTest, AHandedOverGpxFileIsRead) {
     EXPECT_EQ(model::state().wayp_format, "GPS");
 }
 
+TEST_F(Form1FilesTest, TheTrackQuestionComesOnceForTheFileThatHasTheTrack) {
+    const std::string a = wp_file("a.wp", {"ALPHA"});
+    const std::string b = wp_file("b.wp", {"BETA"});
+    // A reader that finds a track in the first file, as the GPX reader does.
+    const app::JobFn wo = app::register_job("W_O", [a](const std::string&) {
+        const bool mit_track = app::state().job_datei == a;
+        formats::D_W_Lesen("WR");
+        if (mit_track) app::state().track_datei_offen = a;
+    });
+    std::vector<std::string> panel;
+    ui::form1_nachbarn().zeich_st_zeigen = [&] { panel.push_back(app::state().track_datei_offen); };
+
+    for (int antwort : {vbYes, vbNo}) {
+        SCOPED_TRACE(antwort);
+        panel.clear();
+        boxes->asked.clear();
+        model::state().wayp_geaendert = false;
+        if (model::state().wayp_max >= 0) boxes->answer(vbNo); // replace the list
+        dialog.push_back({a, typ_wp});
+        boxes->answer(antwort);
+        ui::Wayp_Datei_lesen_Click();
+        ASSERT_FALSE(boxes->asked.empty());
+        EXPECT_NE(boxes->asked.back().text.find(app::res_txt(6410)), std::string::npos);
+        EXPECT_EQ(panel, antwort == vbYes ? std::vector<std::string>{a} : std::vector<std::string>{});
+        EXPECT_EQ(app::state().track_datei_offen, "");
+
+        // The next file has no track: no question about the earlier one.
+        boxes->asked.clear();
+        model::state().wayp_geaendert = false;
+        boxes->answer(vbNo);
+        dialog.push_back({b, typ_wp});
+        ui::Wayp_Datei_lesen_Click();
+        ASSERT_EQ(boxes->asked.size(), 1u); // replace or append only
+        EXPECT_EQ(names(), (std::vector<std::string>{"BETA"}));
+        EXPECT_EQ(app::state().track_datei_offen, "");
+    }
+    // A cancelled file dialog leaves a track pending from the caller as it was.
+    app::state().track_datei_offen = "/x/pending.t";
+    dialog.push_back({"", typ_wp});
+    ui::Wayp_Datei_lesen_Click();
+    EXPECT_EQ(app::state().track_datei_offen, "/x/pending.t");
+    app::register_job("W_O", wo);
+}
+
 TEST_F(Form1FilesTest, ABusyOpenCommandReturnsAtOnce) {
     ui::form1_befehle().lesen_laeuft = true;
     ui::Wayp_Datei_lesen_Click();

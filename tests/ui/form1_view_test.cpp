@@ -171,9 +171,9 @@ TEST_F(Form1ViewTest, EachSortOrderSortsTheRowsByItsColumn) {
         {5, 4, {"Zed", "CAMP-2", "Camp", "camp", "ALPHA"}},
         {6, 4, {"Camp", "Zed", "ALPHA", "CAMP-2", "camp"}},
         {7, 6, {"camp", "Camp", "CAMP-2", "Zed", "ALPHA"}},
-        // degrees and minutes: "E000..." before "E003..." before "W005..."
-        {8, 5, {"Zed", "Camp", "camp", "CAMP-2", "ALPHA"}},
-        {9, 5, {"Camp", "ALPHA", "Zed", "CAMP-2", "camp"}},
+        // by value: west to east, south to north
+        {8, 5, {"ALPHA", "Zed", "Camp", "camp", "CAMP-2"}},
+        {9, 5, {"camp", "Camp", "ALPHA", "Zed", "CAMP-2"}},
         {10, 4, {"Zed", "camp", "ALPHA", "Camp", "CAMP-2"}},
         {11, 4, {"ALPHA", "Zed", "Camp", "CAMP-2", "camp"}},
         {12, 4, {"camp", "Camp", "Zed", "ALPHA", "CAMP-2"}},

@@ -1,6 +1,7 @@
 // Files handed to the running program: by name (command line, second instance), over the
 // per-user socket from a second instance, by dropping them on the main window, and a
 // waypoint file left pending for the next activation of the main window.
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QMimeData>
 #include <QTest>
@@ -220,6 +221,19 @@ TEST_F(Form1Test, TheSocketRefusesMessagesBeyondItsLimit) {
     struct stat st {};
     ASSERT_EQ(stat(server.voller_name().toLocal8Bit().constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u);
+}
+
+TEST(InstanceName, OneNamePerUserDisplayAndProgramFolder) {
+    const QString a = ui::InstanceLink::standard_name(":0", "/opt/pelmoro");
+    EXPECT_EQ(a, ui::InstanceLink::standard_name(":0", "/opt/pelmoro"));
+    EXPECT_NE(a, ui::InstanceLink::standard_name(":1", "/opt/pelmoro"));
+    EXPECT_NE(a, ui::InstanceLink::standard_name(":0", "/home/u/pelmoro"));
+    EXPECT_NE(a, ui::InstanceLink::standard_name("", "/opt/pelmoro"));
+    // The display's odd characters do not reach the file name.
+    const QString n = QFileInfo(ui::InstanceLink::standard_name("host/x:10.0", "/p")).fileName();
+    EXPECT_FALSE(n.contains(u'/'));
+    EXPECT_FALSE(n.contains(u':'));
+    EXPECT_TRUE(n.contains(QStringLiteral("host_x_10_0")));
 }
 
 } // namespace

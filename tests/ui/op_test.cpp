@@ -32,6 +32,8 @@
 #include "ui/main/form1.h"
 #include "ui/main/op.h"
 #include "ui/main/op2.h"
+#include "ui/main/translation.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -470,6 +472,20 @@ TEST_F(OpWindowTest, StatusWindowClosing) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(app::jobs().job_fenster, 0);
     EXPECT_EQ(w.OK->text(), QString("OK"));
+    // Return and Escape close it wherever the focus is, and a shown window has its button
+    // focused for the keys.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        ui::op2 s;
+        s.show();
+        s.anz->setFocusPolicy(Qt::StrongFocus);
+        s.anz->setFocus();
+        QTest::keyClick(&s, key);
+        EXPECT_FALSE(s.isVisible()) << key;
+    }
+    ui::op2 s;
+    s.show();
+    QApplication::processEvents();
+    EXPECT_EQ(s.focusWidget(), s.OK);
 }
 
 TEST_F(OpWindowTest, ClearingTheListRowsCannotBeAborted) {
@@ -506,6 +522,20 @@ TEST_F(OpWindowTest, ButtonTexts) {
     EXPECT_EQ(op().neu->text(), QString("Restart"));
     EXPECT_FALSE(op().neu->isVisibleTo(&op()));
     EXPECT_TRUE(op().anz->isReadOnly());
+}
+
+TEST_F(OpWindowTest, TheButtonsFollowALanguageChosenLater) {
+    // The job windows are made at start, before the language is chosen.
+    testsupport::TempDir d;
+    app::res_build_file(std::string(PELMORO_TEST_DATA) + "/../../data/pelmoro.txt", d.file("pelmoro.res"), true);
+    testsupport::CurrentFolderScope hier(d.path());
+    app::state().sprache = 1;
+    ui::forms_sprache();
+    EXPECT_EQ(platform::from_qstring(op().Abbr->text()), app::res_txt(2350));
+    EXPECT_NE(op().Abbr->text(), QString("Cancel"));
+    EXPECT_EQ(platform::from_qstring(op2().OK->text()), app::res_txt(30));
+    app::state().sprache = 0;
+    app::res_txt(30);
 }
 
 } // namespace

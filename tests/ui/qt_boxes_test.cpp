@@ -39,6 +39,31 @@ void click(QWidget* box, QMessageBox::StandardButton b) {
     mb->button(b)->click();
 }
 
+TEST(QtBoxes, ABoxGoesOverItsWindowAndOffTheStatusWindow) {
+    QWidget haupt;
+    haupt.setObjectName("Form1");
+    haupt.setGeometry(100, 100, 640, 480);
+    haupt.show();
+    QWidget status(nullptr, Qt::Tool);
+    status.setObjectName("op2");
+    status.setGeometry(420, 300, 280, 80);
+    status.show();
+    QApplication::processEvents();
+    ui::QtBoxes boxes;
+    QRect gesehen;
+    when_modal([&](QWidget* w) {
+        gesehen = w->frameGeometry();
+        click(w, QMessageBox::Ok);
+    });
+    boxes.msg_box("A question whose text is long enough to be seen", platform::vbOKOnly, "t");
+    EXPECT_FALSE(gesehen.intersects(status.frameGeometry())) << gesehen.x() << "," << gesehen.y();
+    EXPECT_TRUE(haupt.frameGeometry().intersects(gesehen));
+    // Without a status window the box is centred over its window.
+    status.hide();
+    const QPoint p = ui::box_platz(QSize(200, 100), &haupt);
+    EXPECT_EQ(QRect(p, QSize(200, 100)).center(), haupt.frameGeometry().center());
+}
+
 TEST(QtBoxes, ButtonsGiveTheirResults) {
     struct Case {
         int flags;

@@ -46,6 +46,8 @@ TEST_F(ShutdownTest, AnUnchangedListEndsAtOnceAndTheNextStartRestoresTheLayout) 
     model::state().Waypl2.set_header_width(2, 1777.0f);
     f.move(ui::px_from_twips(&f, 1500), ui::px_from_twips(&f, 1200));
     const QRect vorher = f.frameGeometry();
+    std::vector<float> breiten;
+    for (int k = 1; k <= 8; ++k) breiten.push_back(model::state().Waypl2.header(k).width);
 
     EXPECT_TRUE(f.close());
     EXPECT_TRUE(boxes_->asked.empty());
@@ -54,8 +56,10 @@ TEST_F(ShutdownTest, AnUnchangedListEndsAtOnceAndTheNextStartRestoresTheLayout) 
     EXPECT_EQ(app::ini_read("Main", "Opt"), "3 1 2");
     EXPECT_EQ(ini_text().find("Opt= 3 1 2"), ini_text().find("Opt="));
     EXPECT_EQ(app::ini_read("Main", "scale"), "50000");
-    const std::string col = app::ini_read("Standard", "col_main");
-    EXPECT_EQ(col, "1319.8 1777.0 708.1 500.0 515.9 2124.3 720.0 0.0");
+    // The widths as they were at the end (the first start's defaults, one changed).
+    std::string col = app::ini_read("Standard", "col_main");
+    EXPECT_EQ(col.substr(0, 14), "1319.8 1777.0 ");
+    for (int k = 0; k < 8; ++k) EXPECT_NEAR(platform::Val(app::get_token(col, " ")), breiten[k], 0.05) << k;
     std::string pos = app::ini_read("Main", "pos_main");
     EXPECT_NE(pos.find(" 0,"), std::string::npos) << pos;
 
@@ -175,6 +179,27 @@ TEST_F(ShutdownTest, AMaximisedWindowStoresItsNormalPlaceAndState2) {
     app::get_token(pos, ",");
     EXPECT_NEAR(platform::Val(app::get_token(pos, " ")), 7500, 15) << pos;
     EXPECT_NEAR(platform::Val(pos), 10500, 15) << pos;
+}
+
+TEST_F(ShutdownTest, TheWindowComesBackAtTheSamePlaceAndSizeAtEveryStart) {
+    // The window has a frame here: a size stored with the frame and restored without it
+    // (or the other way round) would grow or shrink the window at every start.
+    ini("[Main]\r\nLang3= 0\r\n");
+    form1test::TestForm1& f = starten();
+    f.move(120, 90);
+    f.resize(1000, 700);
+    QApplication::processEvents();
+    const QRect erst = f.geometry();
+    const QPoint platz = f.pos();
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(form_->close());
+        form_.reset();
+        form1test::TestForm1& g = starten();
+        QApplication::processEvents();
+        EXPECT_EQ(g.size(), erst.size());
+        EXPECT_EQ(g.pos(), platz);
+    }
 }
 
 TEST_F(ShutdownTest, EachChangedPrinterIsOfferedInTurn) {

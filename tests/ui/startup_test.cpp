@@ -208,15 +208,18 @@ TEST_F(Form1Test, TheDefaultColumnWidthsApplyWithoutAProfileValue) {
     ini("[Main]\r\nLang3= 0\r\n");
     starten();
     const platform::ListView& lv = model::state().Waypl2;
-    const float erwartet[] = {1319.8f, 1319.8f, 708.1f, 500.0f, 515.9f, 2124.3f, 720.0f, 0.0f};
-    for (int k = 1; k <= 8; ++k) EXPECT_FLOAT_EQ(lv.header(k).width, erwartet[k - 1]) << k;
+    // The stored defaults, widened where the window's font needs more; the hidden key column
+    // stays hidden.
+    const float erwartet[] = {1319.8f, 1319.8f, 708.1f, 500.0f, 515.9f, 2124.3f, 720.0f};
+    for (int k = 1; k <= 7; ++k) EXPECT_GE(lv.header(k).width, erwartet[k - 1]) << k;
+    EXPECT_EQ(lv.header(8).width, 0);
 }
 
 TEST_F(Form1Test, TheWindowPlaceIsRestoredOntoTheScreen) {
     struct Fall {
         const char* pos_main;
         double left, top;         // twips, outer frame
-        double hoehe, breite;     // twips, outer frame; 0: the size stays
+        double hoehe, breite;     // twips, the window without its frame; 0: the size stays
         bool maximiert;
     };
     const Fall faelle[] = {
@@ -236,8 +239,8 @@ TEST_F(Form1Test, TheWindowPlaceIsRestoredOntoTheScreen) {
         EXPECT_NEAR(ui::twips_from_px(&f, g.left()), c.left, 15) << c.pos_main;
         EXPECT_NEAR(ui::twips_from_px(&f, g.top()), c.top, 15) << c.pos_main;
         if (c.hoehe > 0) {
-            EXPECT_NEAR(ui::twips_from_px(&f, g.height()), c.hoehe, 15) << c.pos_main;
-            EXPECT_NEAR(ui::twips_from_px(&f, g.width()), c.breite, 15) << c.pos_main;
+            EXPECT_NEAR(ui::twips_from_px(&f, f.height()), c.hoehe, 15) << c.pos_main;
+            EXPECT_NEAR(ui::twips_from_px(&f, f.width()), c.breite, 15) << c.pos_main;
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/ini.h"
@@ -31,6 +32,8 @@ constexpr int zeilen = 8;
 constexpr double zeilen_pause = 0.3;
 constexpr double schluss_pause = 2.0;
 constexpr double neubau_pause = 0.5;
+constexpr int design_breite = 7340;  // twips
+constexpr int txt_hinweis = 8270;    // the notice line under the version
 
 // The program's picture: a compass rose, drawn here so that no image file is needed.
 QPixmap bild_zeichnen(int seite) {
@@ -86,7 +89,6 @@ about::about(QWidget* parent) : QDialog(parent) {
                              zeilen_h);
         Vers[i]->installEventFilter(this);
     }
-    Vers[1]->setText(QStringLiteral("Free GPS data manager for Linux"));
 
     const int seite = px_from_twips(this, 1400);
     Bild = new QLabel(this);
@@ -119,7 +121,7 @@ about::about(QWidget* parent) : QDialog(parent) {
     for (QPushButton* b : {OK, nicht}) b->setAutoDefault(false);
     set_tag(OK, "30");
     set_tag(nicht, "40");
-    setFixedSize(px_from_twips(this, 7340), px_from_twips(this, 4800));
+    setFixedSize(px_from_twips(this, design_breite), px_from_twips(this, 4800));
 
     connect(OK, &QPushButton::clicked, this, &about::OK_Click);
     connect(nicht, &QPushButton::clicked, this, &about::nicht_Click);
@@ -213,6 +215,7 @@ void about::Form_Activate() {
         return;
     }
     schritt([&] {
+        Vers[1]->setText(platform::to_qstring(app::res_txt(txt_hinweis)));
         Vers[2]->setText(platform::to_qstring(app::res_txt(20)));
         Vers[3]->setText(platform::to_qstring(app::res_txt(12)));
         // A line without its address shows nothing rather than a dead link.
@@ -220,6 +223,7 @@ void about::Form_Activate() {
         Vers[5]->setText(mail.empty() ? QString() : platform::to_qstring(app::res_txt(15, mail)));
         Vers[6]->setText(QString());
         Vers[7]->setText(platform::to_qstring(app::res_txt(14)));
+        breite_anpassen();
     });
     for (int i = 1; i < zeilen; ++i) Vers[i]->setVisible(false);
     bild_aktiv_ = false;
@@ -234,6 +238,23 @@ void about::Form_Activate() {
     } else {
         schritt([&] { links_faerben(true); });
     }
+}
+
+// The window grows to the right until its longest line fits (German lines are longer than the
+// design); the buttons keep their distance from the right edge.
+void about::breite_anpassen() {
+    const int design = px_from_twips(this, design_breite);
+    int noetig = design;
+    for (QLabel* l : Vers) {
+        const int rechts = l->x() + l->fontMetrics().horizontalAdvance(l->text()) + px_from_twips(this, 240);
+        noetig = std::max(noetig, rechts);
+    }
+    const int mehr = noetig - width();
+    if (mehr <= 0) return;
+    for (QLabel* l : Vers) l->resize(l->width() + mehr, l->height());
+    ausschluss->resize(ausschluss->width() + mehr, ausschluss->height());
+    for (QPushButton* b : {OK, nicht}) b->move(b->x() + mehr, b->y());
+    setFixedSize(width() + mehr, height());
 }
 
 void about::about_ausschluss() {
@@ -262,8 +283,15 @@ void about::nicht_Click() {
 }
 
 void about::reject() {
-    // Escape refuses the disclaimer; otherwise only OK ends the window's run.
+    // Escape refuses the disclaimer and closes the box opened from the help menu; the
+    // start-up picture runs on to its end.
     if (ausschluss_modus_) nicht_Click();
+    else if (!OK->isHidden()) hide();
+}
+
+void about::als_info() {
+    OK->setVisible(true);
+    OK->setDefault(true);
 }
 
 void about::closeEvent(QCloseEvent* e) {

@@ -33,6 +33,9 @@ public:
     void nicht_Click();
     void Vers_Click(int index);
     void Bild_Click();
+    // Shows the box as the help menu's information window: OK visible and the default
+    // button, so that Return and Escape close it.
+    void als_info();
 
     // The picture answers clicks (from the sixth line's showing on).
     bool bild_aktiv() const { return bild_aktiv_; }
@@ -69,6 +72,7 @@ private:
     // window was hidden meanwhile.
     bool warten(double sekunden);
     void links_faerben(bool als_link);
+    void breite_anpassen();
 
     bool bild_aktiv_ = false;
     bool ausschluss_modus_ = false;

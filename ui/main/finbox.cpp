@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/restxt.h"
 #include "platform/text.h"
+#include "ui/main/qt_boxes.h"
 
 namespace ui {
 
@@ -91,9 +93,16 @@ std::string FInBox::ask(const app::FinboxFrage& f) {
     Label3->setText(platform::to_qstring(f.prompt2));
     Text1->setText(platform::to_qstring(f.def1));
     Text2->setText(platform::to_qstring(f.def2));
+    if (app::res_txt_geladen()) {
+        OKButton->setText(platform::to_qstring(app::res_txt(30)));
+        CancelButton->setText(platform::to_qstring(app::res_txt(2350)));
+    }
     CancelButton->setDefault(f.flag);
     OKButton->setDefault(!f.flag);
 
+    // Over the window that asked, like the message boxes.
+    adjustSize();
+    move(box_platz(size(), box_eltern()));
     exec();
 
     std::string result = platform::from_qstring(Text1->text());

@@ -194,6 +194,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     platzieren(Datum, r_datum);
     refp_h = new QLabel(QStringLiteral("Referenzpunkt"), innen);
     refp_h->setObjectName("refp_h");
+    set_tag(refp_h, "8261");
     platzieren(refp_h, r_refp_h);
     refp = new QComboBox(innen);
     refp->setObjectName("refp");
@@ -203,6 +204,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     platzieren(sort, r_sort);
     sort_oben = new QCheckBox(QStringLiteral("&markierte nach oben"), innen);
     sort_oben->setObjectName("sort_oben");
+    set_tag(sort_oben, "8262");
     platzieren(sort_oben, r_sort_oben);
 
     Edit_w[1] = new QPushButton(QStringLiteral("ne&uer Waypoint"), innen);
@@ -210,6 +212,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     for (auto& [i, b] : Edit_w) {
         b->setObjectName("Edit_w");
         b->setProperty(index_property, i);
+        set_tag(b, i == 1 ? "8263" : "8264");
         connect(b, &QPushButton::clicked, this, [i = i] {
             if (form1_nachbarn().edit_w) form1_nachbarn().edit_w(static_cast<int16_t>(i));
             else nicht_verfuegbar();
@@ -219,6 +222,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     platzieren(Edit_w[0], r_edit_w0);
     R_W_einfueg = new QPushButton(QString::fromUtf8("&in Route einfügen"), innen);
     R_W_einfueg->setObjectName("R_W_einfueg");
+    set_tag(R_W_einfueg, "8265");
     platzieren(R_W_einfueg, r_r_w_einfueg);
     R_W_einfueg->setVisible(false);
     connect(R_W_einfueg, &QPushButton::clicked, this,
@@ -293,82 +297,89 @@ void Form1::menus_bauen() {
 
     QMenu* datei = bar->addMenu(QStringLiteral("&Datei"));
     datei->setObjectName("Datei");
-    eintrag(datei, "wayp_neu", QStringLiteral("&neue Liste"), "", nv);
-    eintrag(datei, "Wayp_Datei_lesen", QString::fromUtf8("&öffnen"), "",
+    set_tag(datei, "8200");
+    eintrag(datei, "wayp_neu", QStringLiteral("&neue Liste"), "8201", nv);
+    eintrag(datei, "Wayp_Datei_lesen", QString::fromUtf8("&öffnen"), "8202",
             [this] { Wayp_Datei_lesen_Click(); });
-    in_array(eintrag(datei, "Wayp_Datei_Speich", QStringLiteral("&speichern"), "", nv), 0);
-    in_array(eintrag(datei, "Wayp_Datei_Speich", QStringLiteral("s&peichern unter..."), "", nv), 1);
-    eintrag(datei, "druck", QStringLiteral("&drucken..."), "", nv);
-    QMenu* batch = untermenu(datei, "batch_m", QStringLiteral("to *.gpx"), "");
+    in_array(eintrag(datei, "Wayp_Datei_Speich", QStringLiteral("&speichern"), "8203", nv), 0);
+    in_array(eintrag(datei, "Wayp_Datei_Speich", QStringLiteral("s&peichern unter..."), "8204", nv), 1);
+    eintrag(datei, "druck", QStringLiteral("&drucken..."), "8205", nv);
+    QMenu* batch = untermenu(datei, "batch_m", QStringLiteral("to *.gpx"), "8206");
     in_array(eintrag(batch, "batch", QStringLiteral("*.wp"), "", nv), 0);
     in_array(eintrag(batch, "batch", QStringLiteral("*.t"), "", nv), 1);
     datei->addSeparator();
-    Ende = eintrag(datei, "Ende", QStringLiteral("Programm &beenden"), "", [this] { Ende_Click(); });
+    Ende = eintrag(datei, "Ende", QStringLiteral("Programm &beenden"), "8207", [this] { Ende_Click(); });
 
     QMenu* gps = bar->addMenu(QStringLiteral("&GPS"));
     gps->setObjectName("GPS");
-    eintrag(gps, "Wayp_Garmin_lesen", QStringLiteral("lesen: &WP"), "", nv);
-    R_Garmin_Lesen = eintrag(gps, "R_Garmin_Lesen", QStringLiteral("lesen: &Routen"), "", nv);
-    eintrag(gps, "T_Garmin_Lesen", QStringLiteral("lesen: &Track"), "", nv);
-    eintrag(gps, "Wayp_Garmin_Speichern", QStringLiteral("&schreiben..."), "", nv);
+    set_tag(gps, "8208");
+    eintrag(gps, "Wayp_Garmin_lesen", QStringLiteral("lesen: &WP"), "8209", nv);
+    R_Garmin_Lesen = eintrag(gps, "R_Garmin_Lesen", QStringLiteral("lesen: &Routen"), "8210", nv);
+    eintrag(gps, "T_Garmin_Lesen", QStringLiteral("lesen: &Track"), "8211", nv);
+    eintrag(gps, "Wayp_Garmin_Speichern", QStringLiteral("&schreiben..."), "8212", nv);
     gps->addSeparator();
-    gar_off = eintrag(gps, "gar_off", QStringLiteral("&ausschalten"), "", nv);
-    eintrag(gps, "gar_ident", QString::fromUtf8("&Empfänger Eigenschaften"), "", nv);
+    gar_off = eintrag(gps, "gar_off", QStringLiteral("&ausschalten"), "8213", nv);
+    eintrag(gps, "gar_ident", QString::fromUtf8("&Empfänger Eigenschaften"), "8214", nv);
 
     bbb = bar->addMenu(QStringLiteral("&Bearbeiten"));
     bbb->setObjectName("bbb");
-    eintrag(bbb, "B_kop", QStringLiteral("markierte Waypoints &kopieren"), "", nv);
-    eintrag(bbb, "B_aus", QStringLiteral("markierte Waypoints a&usschneiden"), "", nv);
-    eintrag(bbb, "B_loesch", QString::fromUtf8("markierte Waypoints &löschen"), "", nv);
-    eintrag(bbb, "B_einfueg", QString::fromUtf8("&einfügen"), "", nv);
-    eintrag(bbb, "B_test", QStringLiteral("Zwischenablage &testen"), "", nv);
+    set_tag(bbb, "8215");
+    eintrag(bbb, "B_kop", QStringLiteral("markierte Waypoints &kopieren"), "8216", nv);
+    eintrag(bbb, "B_aus", QStringLiteral("markierte Waypoints a&usschneiden"), "8217", nv);
+    eintrag(bbb, "B_loesch", QString::fromUtf8("markierte Waypoints &löschen"), "8218", nv);
+    eintrag(bbb, "B_einfueg", QString::fromUtf8("&einfügen"), "8219", nv);
+    eintrag(bbb, "B_test", QStringLiteral("Zwischenablage &testen"), "8220", nv);
     bbb->addSeparator();
-    eintrag(bbb, "B_alle", QStringLiteral("&alle markieren"), "", nv);
-    eintrag(bbb, "mark_inv", QStringLiteral("Markierung &umkehren"), "", nv);
-    eintrag(bbb, "mark_g", QStringLiteral("&Gruppe markieren..."), "", nv);
-    eintrag(bbb, "mark_recover", QStringLiteral("Markierung wiederherstellen"), "", nv);
+    eintrag(bbb, "B_alle", QStringLiteral("&alle markieren"), "8221", nv);
+    eintrag(bbb, "mark_inv", QStringLiteral("Markierung &umkehren"), "8222", nv);
+    eintrag(bbb, "mark_g", QStringLiteral("&Gruppe markieren..."), "8223", nv);
+    eintrag(bbb, "mark_recover", QStringLiteral("Markierung wiederherstellen"), "8224", nv);
     bbb->addSeparator();
-    eintrag(bbb, "suchen", QStringLiteral("&Suchen..."), "", nv);
+    eintrag(bbb, "suchen", QStringLiteral("&Suchen..."), "8225", nv);
 
     QMenu* neu = bar->addMenu(QStringLiteral("neu..."));
     neu->setObjectName("neu");
-    eintrag(neu, "neu_mitt", QStringLiteral("neuer WP aus &Mittelwert"), "", nv);
-    eintrag(neu, "neu_symb", QStringLiteral("Symbolliste"), "", nv);
-    eintrag(neu, "row", QString::fromUtf8("Reihe füllen"), "", nv);
+    set_tag(neu, "8226");
+    eintrag(neu, "neu_mitt", QStringLiteral("neuer WP aus &Mittelwert"), "8227", nv);
+    eintrag(neu, "neu_symb", QStringLiteral("Symbolliste"), "8228", nv);
+    eintrag(neu, "row", QString::fromUtf8("Reihe füllen"), "8229", nv);
 
     QAction* routen_akt = bar->addAction(QStringLiteral("Routen..."));
     routen_akt->setObjectName("routen_akt");
+    set_tag(routen_akt, "8230");
     connect(routen_akt, &QAction::triggered, this, nv);
     QAction* zeich_akt = bar->addAction(QStringLiteral("Track, Zeichnung..."));
     zeich_akt->setObjectName("zeich_akt");
+    set_tag(zeich_akt, "8231");
     connect(zeich_akt, &QAction::triggered, this,
             [this] { form1_sicher("zeich_akt_Click", [this] { zeich_akt_Click(); }); });
 
     QMenu* sys = bar->addMenu(QStringLiteral("S&ystem"));
     sys->setObjectName("System");
-    QMenu* ei_dist = untermenu(sys, "ei_dist", QString::fromUtf8("Einheit für &Entfernung"), "");
+    set_tag(sys, "8232");
+    QMenu* ei_dist = untermenu(sys, "ei_dist", QString::fromUtf8("Einheit für &Entfernung"), "8233");
     const char* dist[] = {"&Kilometer", "&Meile", "&Nautische Meile", "&Fuß", "&Yard"};
     for (int i = 0; i < 5; ++i) {
-        einh[i] = eintrag(ei_dist, "einh", QString::fromUtf8(dist[i]), "", nv);
+        einh[i] = eintrag(ei_dist, "einh", QString::fromUtf8(dist[i]), std::to_string(8234 + i), nv);
         in_array(einh[i], i);
     }
-    QMenu* ei_s = untermenu(sys, "ei_s", QString::fromUtf8("Einheit für &Geschwindigkeit"), "");
+    QMenu* ei_s = untermenu(sys, "ei_s", QString::fromUtf8("Einheit für &Geschwindigkeit"), "8239");
     const char* speed[] = {"km/h", "mph", "Knoten", "min/km", "min/mile"};
     for (int i = 0; i < 5; ++i) {
-        einh_s[i] = eintrag(ei_s, "einh_s", QString::fromUtf8(speed[i]), "", nv);
+        einh_s[i] = eintrag(ei_s, "einh_s", QString::fromUtf8(speed[i]), std::to_string(8240 + i), nv);
         in_array(einh_s[i], i);
     }
-    QMenu* ei_alt = untermenu(sys, "ei_alt", QString::fromUtf8("Einheit für &Höhe"), "");
+    QMenu* ei_alt = untermenu(sys, "ei_alt", QString::fromUtf8("Einheit für &Höhe"), "8245");
     const char* alt[] = {"&Meter", "&Fuß"};
     for (int i = 0; i < 2; ++i) {
-        einh_alt[i] = eintrag(ei_alt, "einh_alt", QString::fromUtf8(alt[i]), "", nv);
+        einh_alt[i] = eintrag(ei_alt, "einh_alt", QString::fromUtf8(alt[i]), i == 0 ? "8246" : "8237", nv);
         in_array(einh_alt[i], i);
     }
-    QMenu* ei_grid = untermenu(sys, "ei_grid", QString::fromUtf8("Einheit für metrische Koordinaten"), "");
-    ei_grid_u[0] = eintrag(ei_grid, "ei_grid_u", QStringLiteral("&m"), "", nv);
-    ei_grid_u[1] = eintrag(ei_grid, "ei_grid_u", QStringLiteral("&km (mit Punkt)"), "", nv);
+    QMenu* ei_grid = untermenu(sys, "ei_grid", QString::fromUtf8("Einheit für metrische Koordinaten"), "8247");
+    ei_grid_u[0] = eintrag(ei_grid, "ei_grid_u", QStringLiteral("&m"), "8248", nv);
+    ei_grid_u[1] = eintrag(ei_grid, "ei_grid_u", QStringLiteral("&km (mit Punkt)"), "8249", nv);
     ei_grid->addSeparator();
-    ei_grid_u[3] = eintrag(ei_grid, "ei_grid_u", QString::fromUtf8("UTM: führende 0 ergänzen"), "", nv);
+    ei_grid_u[3] = eintrag(ei_grid, "ei_grid_u", QString::fromUtf8("UTM: führende 0 ergänzen"), "8250", nv);
     for (auto& [i, a] : ei_grid_u) in_array(a, i);
     for (auto* arr : {&einh, &einh_s, &einh_alt, &ei_grid_u})
         for (auto& [i, a] : *arr) a->setCheckable(true);
@@ -377,14 +388,14 @@ void Form1::menus_bauen() {
     QMenu* zls = untermenu(sys, "Zeit_LS", QStringLiteral("&Zeitzone dieser Liste"), "");
     QMenu* zs = untermenu(sys, "Zeit_S", QStringLiteral("&Zeitzone zuhause"), "");
     for (int i = 0; i < 6; ++i) {
-        in_array(eintrag(zls, "Zeit_LZ", QString::fromUtf8(zonen[i]), "", nv), i);
-        in_array(eintrag(zs, "Zeit_Z", QString::fromUtf8(zonen[i]), "", nv), i);
+        in_array(eintrag(zls, "Zeit_LZ", QString::fromUtf8(zonen[i]), std::to_string(8253 + i), nv), i);
+        in_array(eintrag(zs, "Zeit_Z", QString::fromUtf8(zonen[i]), std::to_string(8253 + i), nv), i);
     }
-    eintrag(zls, "Zeit_LH", QStringLiteral("Hilfe..."), "", nv);
-    eintrag(zs, "Zeit_H", QStringLiteral("Hilfe..."), "", nv);
+    eintrag(zls, "Zeit_LH", QStringLiteral("Hilfe..."), "8259", nv);
+    eintrag(zs, "Zeit_H", QStringLiteral("Hilfe..."), "8259", nv);
     Zeit_LS = zls->menuAction();
     Zeit_S = zs->menuAction();
-    back_b = eintrag(sys, "back_b", QStringLiteral("&Hintergrund blau"), "", nv);
+    back_b = eintrag(sys, "back_b", QStringLiteral("&Hintergrund blau"), "8260", nv);
     back_b->setCheckable(true);
     sys->addSeparator();
     QMenu* progstart_m = untermenu(sys, "progstart_m", QStringLiteral("Programmstart..."), "655");
@@ -438,9 +449,9 @@ void Form1::menus_bauen() {
         } else {
             std::function<void()> fn = nv;
             if (std::string(h.tag) == "860")
-                fn = [] {
-                    about w;
-                    w.OK->setVisible(true);
+                fn = [this] {
+                    about w(this);
+                    w.als_info();
                     w.exec();
                 };
             in_array(eintrag(hilfe, "hilf", QString::fromUtf8(h.caption), h.tag, fn), i);
@@ -503,17 +514,8 @@ void Form1::sprach_menu_aktualisieren() {
     }
     while (m_lang_sel.size() < n) {
         const int index = static_cast<int>(m_lang_sel.size());
-        QAction* act = eintrag(m_lang, "m_lang_sel", QStringLiteral("&English"), "", [this, index] {
-            // The language menu: the chosen language becomes current everywhere.
-            app::AppState& st = app::state();
-            st.sprache = static_cast<int16_t>(index);
-            for (size_t k = 0; k < m_lang_sel.size(); ++k)
-                m_lang_sel[k]->setChecked(static_cast<int>(k) == index);
-            auswahl_fuellen(sort);
-            app::ini_write("Main", "Lang3", platform::Str(st.sprache));
-            forms_sprache();
-            list_headers_setzen();
-        });
+        QAction* act = eintrag(m_lang, "m_lang_sel", QStringLiteral("&English"), "",
+                               [this, index] { sprache_wechseln(static_cast<int16_t>(index)); });
         act->setCheckable(true);
         in_array(act, index);
         m_lang_sel.push_back(act);
@@ -529,7 +531,7 @@ void Form1::sprach_menu_aktualisieren() {
 void Form1::list_headers_setzen() {
     platform::ListView& lv = model::state().Waypl2;
     if (lv.Count() > 0 || lv.column_count() < 8) return;
-    const int nummern[] = {1650, 180, 2345, 2330, 2220, 0, 2260};
+    const int nummern[] = {1650, 180, 2345, 8266, 2220, 2650, 2260};
     for (int k = 0; k < 7; ++k)
         if (nummern[k] > 0) lv.set_header_text(k + 1, app::res_txt(nummern[k]));
 }
@@ -555,6 +557,7 @@ void Form1::lists_verbinden() {
         form1_sicher("posform_Click", [this] {
             ui::posform_Click();
             form1_listen_zeigen(*this);
+            Waypl2->position_breite();
         });
     });
     connect(Datum, &QComboBox::currentIndexChanged, this, [](int i) {

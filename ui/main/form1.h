@@ -149,6 +149,12 @@ public:
     void menus_aktualisieren();
     // Rebuilds the language menu from the language file's names and checks entry sprache.
     void sprach_menu_aktualisieren();
+    // The language menu's command: language index becomes current and every open window,
+    // the time-zone entries, the column headers and an untouched list title follow at once.
+    void sprache_wechseln(int16_t index);
+    // Puts the texts that the window builds at run time (time zones, headers, a default list
+    // title) into the current language; titel_standard: the title is the default one.
+    void laufzeit_texte(bool titel_standard);
 
     // --- Commands the start-up and the hand-over run ---
     // The open command for waypoint files (it opens a pending file without asking).

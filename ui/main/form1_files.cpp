@@ -18,6 +18,7 @@
 #include "draw/trackpoints.h"
 #include "formats/jobs.h"
 #include "geo/geodesy.h"
+#include "model/list_name.h"
 #include "model/list_rows.h"
 #include "model/routes.h"
 #include "model/route_legs.h"
@@ -60,7 +61,7 @@ bool job(const std::string& caption) {
 bool aenderungen_sichern() {
     model::ModelState& m = model::state();
     if (m.wayp_max < 0 || !m.wayp_geaendert) return true;
-    const int a = platform::MsgBox(app::res_txt(1030, app::file_name(m.wayp_datei)),
+    const int a = platform::MsgBox(app::res_txt(1030, model::wayp_liste_name()),
                                    platform::vbYesNoCancel | platform::vbExclamation);
     if (a == platform::vbYes) {
         if (!model::Wayp_Datei_Speichern(0)) {
@@ -149,7 +150,7 @@ bool track_datei_konvertieren(const std::string& pfad, bool& ende) {
     app::AppState& a = app::state();
     draw::DrawState& st = draw::state();
     if (st.trackp_max >= 0 && model::save_state().track_geaendert) {
-        const int antwort = platform::MsgBox(app::res_txt(1060, app::file_name(a.track_datei)),
+        const int antwort = platform::MsgBox(app::res_txt(1060, model::track_name(a.track_datei)),
                                              platform::vbYesNoCancel | platform::vbExclamation);
         if (antwort == platform::vbYes) {
             if (!model::track_datei_speichern(0)) {
@@ -227,6 +228,14 @@ void Wayp_Datei_lesen_Click() {
     struct Frei {
         ~Frei() { form1_befehle().lesen_laeuft = false; }
     } frei;
+    // The track question concerns only a track found in the file read now: a track pending
+    // from before waits for its own caller, and the one found here is gone on every way out,
+    // so that later opens do not ask about it again.
+    struct TrackZurueck {
+        std::string vorher = app::state().track_datei_offen;
+        TrackZurueck() { app::state().track_datei_offen.clear(); }
+        ~TrackZurueck() { app::state().track_datei_offen = vorher; }
+    } track_zurueck;
 
     model::ModelState& m = model::state();
     app::AppState& a = app::state();

@@ -58,6 +58,12 @@ public:
     // Puts the headers' widths in twips on the columns, and reads the columns back.
     void apply_widths();
     void widths_to_headers();
+    // Default widths: every column grows until its header (in either language) and a typical
+    // value fit.
+    void standard_breiten();
+    // After a change of the position format: the position column grows when its texts (a
+    // typical one and those of the rows in view) no longer fit; it never shrinks.
+    void position_breite();
 
 protected:
     // Enter on a row acts as a double click on it (the editor, or the comment's link).
@@ -72,6 +78,8 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // Widens column k (1 .. 8) to px pixels when it is narrower.
+    void mindestens(int k, int px);
     Waypl2Model* model_;
     Form1* form_;
     bool widths_applying_ = false;

@@ -20,6 +20,7 @@
 #include "draw/trackpoints.h"
 #include "geo/datum.h"
 #include "geo/state.h"
+#include "model/list_name.h"
 #include "model/list_rows.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
@@ -321,23 +322,24 @@ void Form1::fenster_position_setzen() {
     groesse_anwenden();
 }
 
-// The stored size is the outer size; the frame's share is taken off for the client area
-// (known only once the window has its frame, so this runs again after the window is shown).
+// The stored size is the window's own size without the frame, as it is written at exit: the
+// frame a window manager adds is known only later (or never, without one), so a size with
+// the frame in it would grow the window by the frame at every start.
 void Form1::groesse_anwenden() {
-    if (soll_groesse_.isValid()) {
-        const QSize rand = frameGeometry().size() - geometry().size();
-        resize(soll_groesse_ - rand);
-    }
+    if (soll_groesse_.isValid()) resize(soll_groesse_);
     if (soll_maximiert_ && isVisible()) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void Form1::spalten_setzen() {
     std::string s = app::ini_read(app::state().profil, "col_main");
-    if (s.empty()) s = app::col_main_standard;
+    const bool standard = s.empty();
+    if (standard) s = app::col_main_standard;
     platform::ListView& lv = model::state().Waypl2;
     for (int k = 1; k <= lv.column_count() && !platform::Trim(s).empty(); ++k)
         lv.set_header_width(k, static_cast<float>(platform::Val(app::get_token(s, " "))));
     Waypl2->apply_widths();
+    // The default widths grow to the window's font and both languages' headers.
+    if (standard) Waypl2->standard_breiten();
 }
 
 void Form1::datei_oeffnen_nach_start() {
@@ -449,7 +451,7 @@ bool Form1::Form_QueryUnload() {
     // The waypoint list and the track may be saved first; Cancel or a failed save keeps
     // the program running.
     if (m.wayp_max >= 0 && m.wayp_geaendert) {
-        const int r = platform::MsgBox(app::res_txt(1030, app::file_name(m.wayp_datei)),
+        const int r = platform::MsgBox(app::res_txt(1030, model::wayp_liste_name()),
                                        platform::vbYesNoCancel | platform::vbExclamation,
                                        app::res_txt(1040));
         if (r == platform::vbYes) {
@@ -462,7 +464,7 @@ bool Form1::Form_QueryUnload() {
         }
     }
     if (draw::state().trackp_max >= 0 && model::save_state().track_geaendert) {
-        const int r = platform::MsgBox(app::res_txt(1060, app::file_name(a.track_datei)),
+        const int r = platform::MsgBox(app::res_txt(1060, model::track_name(a.track_datei)),
                                        platform::vbYesNoCancel | platform::vbExclamation,
                                        app::res_txt(1040));
         if (r == platform::vbYes) {
@@ -503,15 +505,14 @@ void Form1::layout_schreiben() {
                        platform::Str(Datum->currentIndex()));
     if (a.zeich_offen) app::flags_zeich_write();
 
-    // The main window: the normal place and size with the state before (minimised counts
-    // as normal).
+    // The main window: the normal place (of the frame, as move() takes it) and size (without
+    // the frame, as resize() takes it) with the state before (minimised counts as normal).
     const int zustand = isMaximized() ? 2 : 0;
-    QRect normal = frameGeometry();
+    QRect normal(pos(), size());
     if (isMaximized() || isMinimized()) {
         const QRect n = normalGeometry();
-        const QSize rand = frameGeometry().size() - geometry().size();
         const QPoint versatz = geometry().topLeft() - frameGeometry().topLeft();
-        if (n.isValid()) normal = QRect(n.topLeft() - versatz, n.size() + rand);
+        if (n.isValid()) normal = QRect(n.topLeft() - versatz, n.size());
     }
     app::ini_write("Main", "pos_main",
                    z1(twips_from_px(this, normal.left())) + " " + z1(twips_from_px(this, normal.top())) +

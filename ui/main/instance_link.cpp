@@ -1,5 +1,6 @@
 #include "ui/main/instance_link.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -11,6 +12,9 @@
 #include <unistd.h>
 
 #include <memory>
+
+#include "platform/files.h"
+#include "platform/text.h"
 
 namespace ui {
 
@@ -54,8 +58,21 @@ InstanceLink::~InstanceLink() = default;
 
 // The socket lies in the user's own runtime folder when there is one; the shared temporary
 // folder is the fall-back, where both ends check that the other is the same user.
+// The name holds the user, the display and the program's folder: a copy running for another
+// display, or installed in another folder, is another program run and gets no hand-over.
 QString InstanceLink::standard_name() {
-    const QString name = QStringLiteral("pelmoro-transfer-%1").arg(static_cast<qulonglong>(getuid()));
+    return standard_name(qEnvironmentVariable("DISPLAY", qEnvironmentVariable("WAYLAND_DISPLAY")),
+                         QString::fromStdString(platform::utf8_from_cp1252(platform::program_folder())));
+}
+
+QString InstanceLink::standard_name(const QString& display, const QString& ordner) {
+    QString anzeige;
+    for (QChar c : display.left(32)) anzeige += c.isLetterOrNumber() ? c : QChar(u'_');
+    const QByteArray h = QCryptographicHash::hash(ordner.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    const QString name = QStringLiteral("pelmoro-transfer-%1-%2-%3")
+                             .arg(static_cast<qulonglong>(getuid()))
+                             .arg(anzeige.isEmpty() ? QStringLiteral("none") : anzeige)
+                             .arg(QString::fromLatin1(h));
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(QString::fromLocal8Bit(runtime)).isDir())
         return QDir(QString::fromLocal8Bit(runtime)).filePath(name);

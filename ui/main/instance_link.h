@@ -20,8 +20,10 @@ public:
     explicit InstanceLink(const QString& name = QString(), QObject* parent = nullptr);
     ~InstanceLink() override;
 
-    // "pelmoro-transfer-" followed by the user id.
+    // "pelmoro-transfer-", the user id, the display and a short hash of the program's folder
+    // (in the user's runtime folder when there is one).
     static QString standard_name();
+    static QString standard_name(const QString& display, const QString& ordner);
     static constexpr int max_laenge = 64 * 1024;
 
     const QString& name() const { return name_; }

@@ -53,6 +53,7 @@ op::op(op2* status, QWidget* parent) : QDialog(parent), status_(status) {
     anz->setFocusPolicy(Qt::NoFocus);
     Abbr = new QPushButton(this);
     Abbr->setObjectName("Abbr");
+    set_tag(Abbr, "2350");
     neu = new QPushButton(QStringLiteral("Neustart"), this);
     neu->setObjectName("neu");
     neu->setVisible(false);
@@ -110,10 +111,19 @@ void op::show_modal() {
     j.op_sichtbar = true;
     exec();
     j.op_sichtbar = false;
+    // The status window left showing the job's result takes the keys, so that Return
+    // closes it.
+    if (status_ && status_->isVisible()) {
+        status_->raise();
+        status_->activateWindow();
+    }
 }
 
 void op::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    // The window is made before the language is chosen: its button follows the language
+    // of the moment it shows.
+    Abbr->setText(platform::to_qstring(app::res_txt(2350)));
     // The job runs from the activation, once the window is on the screen and its modal
     // run has begun.
     QTimer::singleShot(0, this, &op::Form_Activate);

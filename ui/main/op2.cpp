@@ -34,6 +34,7 @@ op2::op2(QWidget* parent) : QWidget(parent, Qt::Tool) {
     }
     OK = new QPushButton(this);
     OK->setObjectName("OK");
+    set_tag(OK, "30");
     OK->installEventFilter(this);
     anz->installEventFilter(this);
     setMouseTracking(true);
@@ -93,6 +94,24 @@ bool op2::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     return QWidget::eventFilter(o, e);
+}
+
+void op2::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
+        OK_Click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+// Shown in the middle of a job, the window paints at once instead of waiting for the job's
+// next pause, and its button has the focus for the keys that close it.
+void op2::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    OK->setText(platform::to_qstring(app::res_txt(30))); // in the language of the moment
+    OK->setFocus(Qt::OtherFocusReason);
+    raise();
+    repaint();
 }
 
 void op2::mouseMoveEvent(QMouseEvent* e) {

@@ -35,6 +35,9 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    // Return, Enter and Escape close the window wherever its focus is.
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     // A second movement within a second at the same place closes the window.

@@ -1,10 +1,13 @@
 #include "ui/main/qt_boxes.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/restxt.h"
 #include "platform/error.h"
 #include "platform/text.h"
 
@@ -38,10 +41,70 @@ std::vector<ButtonDef> buttons_for(int flags) {
     }
 }
 
+// Language text of a message box button by its result.
+int knopf_text(int result) {
+    switch (result) {
+    case platform::vbOK: return 30;
+    case platform::vbCancel: return 2350;
+    case platform::vbYes: return 8271;
+    case platform::vbNo: return 8272;
+    case platform::vbAbort: return 8273;
+    case platform::vbRetry: return 8274;
+    default: return 8275;
+    }
+}
+
+// The operations window and the status window: small windows whose text a box must not hide.
+bool ist_status(const QWidget* w) {
+    return w && (w->objectName() == QLatin1String("op2") || w->objectName() == QLatin1String("op"));
+}
+
 } // namespace
 
+// The window a box belongs to: the modal window running, else the active one, else the main
+// window. The job windows do not count: a box centred over one would hide its text; a box
+// asked during a job goes over the main window beside them.
+QWidget* box_eltern() {
+    QWidget* m = QApplication::activeModalWidget();
+    if (m && !ist_status(m)) return m;
+    QWidget* a = QApplication::activeWindow();
+    if (a && !ist_status(a)) return a;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Form1") && w->isVisible()) return w;
+    return m ? m : a;
+}
+
+QPoint box_platz(const QSize& groesse, const QWidget* ueber) {
+    QRect screen;
+    if (QScreen* sc = ueber ? ueber->screen() : QGuiApplication::primaryScreen())
+        screen = sc->availableGeometry();
+    QRect r(QPoint(0, 0), groesse);
+    r.moveCenter(ueber ? ueber->frameGeometry().center() : screen.center());
+    // A shown status window keeps its text readable: the box goes below it, else above it,
+    // else to its left.
+    QRect s;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (ist_status(w) && w->isVisible() && w != ueber) s = s.united(w->frameGeometry());
+    if (!s.isNull()) s.adjust(-4, -4, 4, 4);
+    if (!s.isNull() && r.intersects(s)) {
+        if (screen.isNull() || s.bottom() + r.height() <= screen.bottom()) r.moveTop(s.bottom() + 1);
+        else if (s.top() - r.height() >= screen.top()) r.moveBottom(s.top() - 1);
+        else r.moveRight(s.left() - 1);
+    }
+    if (!screen.isNull()) {
+        if (r.right() > screen.right()) r.moveRight(screen.right());
+        if (r.bottom() > screen.bottom()) r.moveBottom(screen.bottom());
+        if (r.left() < screen.left()) r.moveLeft(screen.left());
+        if (r.top() < screen.top()) r.moveTop(screen.top());
+    }
+    return r.topLeft();
+}
+
 int QtBoxes::msg_box(const std::string& text, int flags, const std::string& title) {
-    QMessageBox box(QApplication::activeWindow());
+    QWidget* eltern = box_eltern();
+    // A box asked during a job stays modal over the job's window, placed beside it.
+    QWidget* modal = QApplication::activeModalWidget();
+    QMessageBox box(ist_status(modal) ? modal : eltern);
     box.setTextFormat(Qt::PlainText); // outside texts are never read as rich text
     box.setText(platform::to_qstring(text));
     box.setWindowTitle(platform::to_qstring(title.empty() ? platform::app_title() : title));
@@ -56,11 +119,18 @@ int QtBoxes::msg_box(const std::string& text, int flags, const std::string& titl
     QMessageBox::StandardButtons set;
     for (auto& d : defs) set |= d.button;
     box.setStandardButtons(set);
+    // The buttons speak the chosen language (once the language file is there).
+    if (app::res_txt_geladen())
+        for (auto& d : defs)
+            if (QAbstractButton* b = box.button(d.button))
+                b->setText(platform::to_qstring(app::res_txt(knopf_text(d.result))));
     size_t def_index = static_cast<size_t>((flags >> 8) & 3);
     if (def_index < defs.size()) box.setDefaultButton(defs[def_index].button);
     int close_result = platform::default_close_result(flags);
     for (auto& d : defs)
         if (d.result == close_result) box.setEscapeButton(d.button);
+    box.adjustSize();
+    box.move(box_platz(box.sizeHint().expandedTo(box.size()), eltern));
     box.exec();
     auto* clicked = box.clickedButton();
     for (auto& d : defs)
@@ -70,10 +140,17 @@ int QtBoxes::msg_box(const std::string& text, int flags, const std::string& titl
 
 std::string QtBoxes::input_box(const std::string& prompt, const std::string& title,
                                const std::string& default_text) {
-    QInputDialog dlg(QApplication::activeWindow());
+    QWidget* eltern = box_eltern();
+    QInputDialog dlg(eltern);
     dlg.setWindowTitle(platform::to_qstring(title.empty() ? platform::app_title() : title));
     dlg.setLabelText(platform::to_qstring(prompt));
     dlg.setTextValue(platform::to_qstring(default_text));
+    if (app::res_txt_geladen()) {
+        dlg.setOkButtonText(platform::to_qstring(app::res_txt(30)));
+        dlg.setCancelButtonText(platform::to_qstring(app::res_txt(2350)));
+    }
+    dlg.adjustSize();
+    dlg.move(box_platz(dlg.sizeHint().expandedTo(dlg.size()), eltern));
     if (dlg.exec() != QDialog::Accepted) return "";
     return platform::from_qstring(dlg.textValue());
 }

@@ -1,8 +1,20 @@
 #pragma once
 // Message and input boxes on Qt widgets, installed by the program at start.
+#include <QPoint>
+#include <QSize>
+
 #include "platform/boxes.h"
 
+class QWidget;
+
 namespace ui {
+
+// The window a box belongs to: the modal window running, else the active window, else the
+// main window (never the operations or status window).
+QWidget* box_eltern();
+// Where a box of this size goes: centred over the window it belongs to (the screen's middle
+// without one), off a shown status window, and on the screen.
+QPoint box_platz(const QSize& groesse, const QWidget* ueber);
 
 class QtBoxes : public platform::Boxes {
 public:

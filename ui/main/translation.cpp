@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPalette>
@@ -18,6 +19,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/helpers.h"
@@ -138,6 +140,19 @@ void caption_setzen(QObject* o, Art a, const std::string& text) {
     }
 }
 
+// A button or box placed by hand (no layout) grows to the right until its new caption fits,
+// as far as its window reaches: a translated caption is never cut.
+void breite_passend(QObject* o, Art a) {
+    if (a != Art::CheckBox && a != Art::OptionButton && a != Art::CommandButton) return;
+    auto* w = static_cast<QWidget*>(o);
+    QWidget* p = w->parentWidget();
+    if (!p || p->layout() || w->isWindow()) return;
+    const int noetig = w->sizeHint().width();
+    if (noetig <= w->width()) return;
+    const int platz = p->width() > 0 ? p->width() - w->x() : noetig;
+    w->resize(std::max(w->width(), std::min(noetig, platz)), w->height());
+}
+
 void tooltip_setzen(QObject* o, Art a, const std::string& text) {
     if (a == Art::MenuItem || a == Art::NoTooltip) kein_tooltip();
     static_cast<QWidget*>(o)->setToolTip(tooltip_text(text));
@@ -154,6 +169,7 @@ void steuerelement(QObject* o, uint32_t liste_farbe, uint32_t standard) {
     if (hat_caption(a) && !tag.empty()) {
         const std::string erstes = app::get_token(tag, " ");
         caption_setzen(o, a, text_nr(erstes));
+        breite_passend(o, a);
     }
     if (!tag.empty()) tooltip_setzen(o, a, text_nr(tag));
 }
