@@ -23,6 +23,7 @@ struct SelwpWahl {
     bool ausw_r = false;          // routes
     bool ausw_rm = false;         // only the routes selected in routen_m
     std::vector<bool> routen_m;   // one entry per route: selected
+    bool r_k = false;             // printing: leg rows with positions, else with comments
 };
 
 // The windows and services the commands start, installed by their owners.
