@@ -90,6 +90,8 @@ void drucker_waehlen(int32_t index) {
     const std::vector<std::string> namen = drucker_sammlung();
     if (index < 0 || static_cast<size_t>(index) >= namen.size()) return;
     PrintState& s = state();
+    // The printer that is current already keeps its settings (quality, PDF file).
+    if (s.drucker && s.drucker_index == index) return;
     const bool pdf = static_cast<size_t>(index) + 1 == namen.size();
     s.drucker = neuer_drucker(namen[static_cast<size_t>(index)], pdf);
     s.drucker_index = index;

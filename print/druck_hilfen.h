@@ -44,6 +44,18 @@ struct PrintState {
     std::string blatt_x_num, blatt_y_num;
     // The drawing window's surface (nullptr while there is none).
     Ausgabe* zeich = nullptr;
+    // What the heading of a drawing reads of the drawing and its control panel: the scale
+    // denominator of the last drawing (0 before the first), the map picture, whether
+    // waypoints and tracks are drawn, and the track and map titles. The drawing windows
+    // keep these up to date.
+    struct Zeichnung {
+        int32_t massstab = 0;
+        std::string karte_datei;
+        int16_t zeigen_w = 0;
+        int16_t zeigen_t = 0;
+        std::string track_titel;
+        std::string karte_titel;
+    } zeichnung;
     // The printer choice dialog offers its test-strip button (set by the printout before
     // the printer check).
     bool strip_sichtbar = false;
