@@ -58,8 +58,9 @@ public:
     std::string device_name() const override { return "Recorder"; }
     void set_orientation(int16_t o) override { ausrichtung = o; }
     int16_t orientation() const override { return ausrichtung; }
-    void set_print_quality(int16_t) override {}
-    int16_t print_quality() const override { return -4; }
+    void set_print_quality(int16_t q) override { qualitaet = q; }
+    int16_t print_quality() const override { return qualitaet; }
+    int16_t qualitaet = -4;
     int32_t page() const override { return page_; }
     void new_page() override {
         ++page_;

@@ -19,7 +19,6 @@
 #include "model/route_standins.h"
 #include "model/save_commands.h"
 #include "model/waypoints.h"
-#include "platform/events.h"
 #include "platform/number.h"
 #include "platform/text.h"
 #include "print/druck_hilfen.h"
@@ -236,7 +235,6 @@ void Print_head::set_enable() {
                          tr && hat_titel(z.track_titel, t), tr && td, tr && td, k && hat_titel(z.karte_titel, t),
                          k, k, true, true};
     for (int i = 0; i < 12; ++i) head[static_cast<size_t>(i)]->setEnabled(an[i]);
-    platform::DoEvents();
     if (Ausw[0]->isChecked()) {
         for (int i = 0; i <= 9; ++i) head[static_cast<size_t>(i)]->setChecked(false);
         head[10]->setChecked(true);
