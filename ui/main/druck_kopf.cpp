@@ -32,7 +32,7 @@ namespace ui {
 
 namespace {
 
-constexpr int innen_breite = 7515, innen_hoehe = 4020;
+constexpr int innen_breite = 8250, innen_hoehe = 4020;
 
 std::unique_ptr<Print_head>& dialog() {
     static std::unique_ptr<Print_head> d;
@@ -74,7 +74,7 @@ Print_head::Print_head(QWidget* parent) : QDialog(parent) {
         Ausw[i]->setObjectName("Ausw");
         Ausw[i]->setProperty(index_property, i);
         set_tag(Ausw[i], i == 0 ? "6580" : "6581");
-        setzen(Ausw[i], this, i == 0 ? 600 : 3720, 240, 3000, 255);
+        setzen(Ausw[i], this, i == 0 ? 600 : 3420, 240, 2700, 255);
     }
     Ausw[0]->setChecked(true);
     struct Item {
@@ -83,11 +83,11 @@ Print_head::Print_head(QWidget* parent) : QDialog(parent) {
         int x, y;
     };
     const Item items[12] = {
-        {"Waypoints: Titel", "6572", 600, 840}, {"Dateiname", "6573", 2280, 840},
-        {"mit Verzeichnis", "6574", 3720, 840},  {"Routen: Namen", "6575", 600, 1080},
-        {"Track: Titel", "6576", 600, 1320},     {"Dateiname", "6573", 2280, 1320},
-        {"mit Verzeichnis", "6574", 3720, 1320}, {"Karte: Titel", "6578", 600, 1560},
-        {"Dateiname", "6573", 2280, 1560},       {"Verzeichnis", "6577", 3720, 1560},
+        {"Waypoints: Titel", "6572", 600, 840}, {"Dateiname", "6573", 2640, 840},
+        {"mit Verzeichnis", "6574", 4320, 840},  {"Routen: Namen", "6575", 600, 1080},
+        {"Track: Titel", "6576", 600, 1320},     {"Dateiname", "6573", 2640, 1320},
+        {"mit Verzeichnis", "6574", 4320, 1320}, {"Karte: Titel", "6578", 600, 1560},
+        {"Dateiname", "6573", 2640, 1560},       {"Verzeichnis", "6577", 4320, 1560},
         {"Maßstab", "4230", 600, 1800},          {"Zusatztext", "6582", 600, 2160},
     };
     for (int i = 0; i < 12; ++i) {
@@ -95,18 +95,18 @@ Print_head::Print_head(QWidget* parent) : QDialog(parent) {
         head[i]->setObjectName("head");
         head[i]->setProperty(index_property, i);
         set_tag(head[i], items[i].tag);
-        setzen(head[i], this, items[i].x, items[i].y, 1600, 255);
+        setzen(head[i], this, items[i].x, items[i].y, items[i].x == 600 ? 2000 : 1650, 255);
     }
     head[2]->hide();
     head[6]->hide();
     zus = new QLineEdit(QStringLiteral("Text1"), this);
     zus->setObjectName("zus");
-    setzen(zus, this, 2280, 2130, 5000, 315);
+    setzen(zus, this, 2640, 2130, 3300, 315);
     headline = new QLabel(QStringLiteral("Label1"), this);
     headline->setObjectName("headline");
     headline->setTextFormat(Qt::PlainText);
     headline->setFrameShape(QFrame::Box);
-    setzen(headline, this, 240, 2640, 7035, 375);
+    setzen(headline, this, 240, 2640, 7770, 375);
     headline->installEventFilter(this);
     Warn = new QLabel(QStringLiteral("Label1"), this);
     Warn->setObjectName("Warn");
@@ -120,15 +120,15 @@ Print_head::Print_head(QWidget* parent) : QDialog(parent) {
     OKButton->setObjectName("OKButton");
     OKButton->setDefault(true);
     set_tag(OKButton, "30");
-    setzen(OKButton, this, 5880, 3120, 1395, 375);
+    setzen(OKButton, this, 6210, 3120, 1800, 375);
     CancelButton = new QPushButton(QString::fromUtf8("Keine Überschrift"), this);
     CancelButton->setObjectName("CancelButton");
     set_tag(CancelButton, "6590");
-    setzen(CancelButton, this, 5880, 720, 1395, 375);
+    setzen(CancelButton, this, 6210, 720, 1800, 375);
     Abbr = new QPushButton(QStringLiteral("Abbr"), this);
     Abbr->setObjectName("Abbr");
     set_tag(Abbr, "2350");
-    setzen(Abbr, this, 5880, 1200, 1395, 375);
+    setzen(Abbr, this, 6210, 1200, 1800, 375);
     resize(px_from_twips(this, innen_breite), px_from_twips(this, innen_hoehe));
 
     for (int i = 0; i < 2; ++i)

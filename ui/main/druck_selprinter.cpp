@@ -34,7 +34,7 @@ namespace ui {
 
 namespace {
 
-constexpr int innen_breite = 5490, innen_hoehe = 2100;
+constexpr int innen_breite = 5490, innen_hoehe = 2160;
 constexpr int psel_x = 600, psel_y = 600, psel_w = 3012, psel_h = 255;
 constexpr int psel_h_max = 2500;
 
@@ -99,7 +99,7 @@ Selprinter::Selprinter(QWidget* parent) : QDialog(parent) {
     sw = new QCheckBox(QStringLiteral("schwarzweiß"), this);
     sw->setObjectName("sw");
     set_tag(sw, "3810");
-    setzen(sw, this, psel_x, 1200, 1275, 255);
+    setzen(sw, this, psel_x, 1650, 3000, 285);
     prop = new QPushButton(QStringLiteral("Eigenschaften..."), this);
     prop->setObjectName("prop");
     set_tag(prop, "3820 3819");
