@@ -1,7 +1,10 @@
 // The printer output helpers: text boxes, axis labels, the printer check and the sheet bars.
 #include "druck_fixture.h"
 
+#include <QPrinterInfo>
+
 #include "platform/locale.h"
+#include "platform/text.h"
 
 using namespace printtest;
 
@@ -155,4 +158,11 @@ TEST_F(HilfenTest, CollectionEndsWithThePdfEntryAndChoosesByPosition) {
     EXPECT_EQ(print::state().drucker_index, 2);
     print::set_drucker_sammlung(alt);
     print::set_drucker_fabrik(altf);
+}
+
+TEST_F(HilfenTest, CollectionListsThePrintersQtKnows) {
+    std::vector<std::string> erwartet;
+    for (const QString& n : QPrinterInfo::availablePrinterNames()) erwartet.push_back(platform::from_qstring(n));
+    erwartet.push_back(app::res_txt(8900));
+    EXPECT_EQ(print::drucker_sammlung(), erwartet);
 }
