@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/locale.h"
 #include "platform/text.h"
+#include "ui/main/druck_job.h"
 #include "ui/main/einfueg_q.h"
 #include "ui/main/finbox.h"
 #include "ui/main/form1.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     ui::install_edit_windows();
     ui::Form1 form1;
     ui::ZeichStStandinScope zeich_st; // the track file commands until the drawing panel exists
+    ui::DruckScope druck(&form1); // the print job and the printer choice
     form1.start_ordner = start_ordner;
     form1.Form_Load();
     return application.exec();
