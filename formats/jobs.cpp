@@ -63,20 +63,6 @@ std::vector<FormatEintrag>& table() {
     return t;
 }
 
-// The progress point runs when a second has passed since the last one, or when no job has
-// set the time yet.
-bool fortschritt_faellig() {
-    const double z = app::jobs().fortschritt_zeit;
-    const double jetzt = platform::Timer();
-    return z == 0 || jetzt - z >= 1 || jetzt < z;
-}
-
-void fortschritt_merken() {
-    double jetzt = platform::Timer();
-    if (jetzt == 0) jetzt = 1e-9; // 0 stands for "never"
-    app::jobs().fortschritt_zeit = jetzt;
-}
-
 // The reading job's steps after every section that ran its closing.
 void lese_gemeinsamer_abschluss() {
     model::routes_check();
@@ -90,6 +76,18 @@ void lese_gemeinsamer_abschluss() {
 }
 
 } // namespace
+
+bool fortschritt_faellig() {
+    const double z = app::jobs().fortschritt_zeit;
+    const double jetzt = platform::Timer();
+    return z == 0 || jetzt - z >= 1 || jetzt < z;
+}
+
+void fortschritt_merken() {
+    double jetzt = platform::Timer();
+    if (jetzt == 0) jetzt = 1e-9; // 0 stands for "never"
+    app::jobs().fortschritt_zeit = jetzt;
+}
 
 int16_t OptionenState::ListIndex(const std::string& control) const {
     if (control == "Trenn") return Trenn;
@@ -126,21 +124,11 @@ const std::vector<FormatEintrag>& format_tabelle() {
 }
 
 FormatEintrag register_format(const FormatEintrag& e) {
-    for (FormatEintrag& t : table()) {
-        if (t.key == e.key) {
-            FormatEintrag alt = t;
-            t = e;
-            return alt;
-        }
-    }
-    table().push_back(e);
-    return FormatEintrag{e.key, {}, {}, false};
+    return tabelle_eintragen(table(), e);
 }
 
 const FormatEintrag* format_eintrag(const std::string& key) {
-    for (const FormatEintrag& t : table())
-        if (t.key == key) return &t;
-    return nullptr;
+    return tabellen_eintrag(table(), key);
 }
 
 std::string zahl(int64_t n) {
@@ -238,17 +226,23 @@ void rt_uebergeben(LeseJob& job, bool umbenennen) {
     route_anhaengen(job.rt, umbenennen);
 }
 
-bool lese_fortschritt(LeseJob& job, double pos) {
+bool lese_schritt(double pos, double total, const std::function<std::string()>& anz) {
     if (!fortschritt_faellig()) return false;
     fortschritt_merken();
-    if (job.total > 0) app::op_balken(static_cast<float>(pos / job.total));
-    if (job.wp_anz > 1) app::op_anz(app::res_txt(2530, zahl(job.wp_anz), zahl(job.rt_anz)));
+    if (total > 0) app::op_balken(static_cast<float>(pos / total));
+    if (anz) app::op_anz(anz());
     platform::DoEvents();
     if (app::jobs().job_abbruch != 0) {
         platform::MsgBox(app::res_txt(2420), platform::vbCritical);
         return true;
     }
     return false;
+}
+
+bool lese_fortschritt(LeseJob& job, double pos) {
+    if (job.wp_anz <= 1) return lese_schritt(pos, job.total, nullptr);
+    return lese_schritt(pos, job.total,
+                        [&job] { return app::res_txt(2530, zahl(job.wp_anz), zahl(job.rt_anz)); });
 }
 
 void lese_beginn(LeseJob& job) {

@@ -21,6 +21,7 @@
 #include "ui/main/qt_boxes.h"
 #include "ui/main/qt_clipboard.h"
 #include "ui/main/selfil.h"
+#include "ui/main/zeich_st_standin.h"
 #include "ui/edit/edit_windows.h"
 
 namespace {
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
 
     ui::install_edit_windows();
     ui::Form1 form1;
+    ui::ZeichStStandinScope zeich_st; // the track file commands until the drawing panel exists
     form1.start_ordner = start_ordner;
     form1.Form_Load();
     return application.exec();

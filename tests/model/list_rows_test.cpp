@@ -7,6 +7,7 @@
 #include "app/times.h"
 #include "geo/pos_text.h"
 #include "list_fixture.h"
+#include "model/track_view.h"
 #include "platform/boxes.h"
 #include "platform/error.h"
 #include "platform/text.h"
@@ -93,9 +94,8 @@ TEST_F(SortTest, EachOfTheFourteenOrders) {
     // Order 11 measures against the legs of the first route (ALPHA - Zed).
     model::state().route_spalte_auswahl = "100";
     // Order 12: a track along 3 to 3.299 degrees east at 20 degrees south.
-    model::Standins& st = model::standin();
-    for (int k = 0; k < 300; ++k) st.trackp.push_back({semi(-20), semi(3 + k * 0.001)});
-    st.trackp_max = 299;
+    modeltest::TrackPunkte track;
+    for (int k = 0; k < 300; ++k) track.punkte.push_back({semi(-20), semi(3 + k * 0.001)});
 
     struct Case {
         int order;
@@ -423,12 +423,11 @@ TEST_F(ListTest, SortRequestDoesNothingOnAnEmptyListOrDuringAFileJob) {
 
 TEST_F(ListTest, TrackDistanceFindsThePointBetweenTheCoarseSteps) {
     // The nearest track point (index 57) is not on the coarse grid of every tenth point.
-    model::Standins& st = model::standin();
+    modeltest::TrackPunkte track;
     for (int k = 0; k < 120; ++k) {
         const double lat = k == 57 ? 5.0 : 0.0;
-        st.trackp.push_back({semi(lat), semi(k * 0.01)});
+        track.punkte.push_back({semi(lat), semi(k * 0.01)});
     }
-    st.trackp_max = 119;
     // 0.1 degrees of latitude (11.13 km) from point 57; the coarse points are over 500 km away.
     int32_t i = add_wp("W", "", 4.9, 0.57);
     model::standin().form1.sort = 12;
