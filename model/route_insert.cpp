@@ -68,20 +68,20 @@ struct RoutePoints {
     }
 };
 
+
+} // namespace
+
 void routen_zeichnen(int16_t mode) {
     if (app::state().zeich_einst.zeich_status == 0) return;
     if (route_standin().routen_zeichnen) route_standin().routen_zeichnen(mode, -1);
 }
 
-// Index of the first waypoint whose key equals key exactly, -1 when none.
 int32_t wp_of_key(const std::string& key) {
     const ModelState& s = state();
     for (int32_t j = 0; j <= s.wayp_max; ++j)
         if (wayp_key(j) == key) return j;
     return -1;
 }
-
-} // namespace
 
 void route_insert_wps(int16_t quelle) {
     ModelState& s = state();

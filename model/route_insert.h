@@ -4,8 +4,15 @@
 // route's four "$" lists (keys, speeds, course corrections, instructions) stay in step:
 // every point keeps its own items wherever it moves.
 #include <cstdint>
+#include <string>
 
 namespace model {
+
+// Index of the first waypoint whose key equals key exactly (letter case counts), -1 when none.
+int32_t wp_of_key(const std::string& key);
+// Draws the current route while the drawing is shown: mode 1 in its colour, 0 in white
+// (which takes it off the picture before its legs change).
+void routen_zeichnen(int16_t mode);
 
 // quelle 1: the waypoints marked in the main list, 0: the current waypoint wayp_akt,
 // -1: remove the current waypoint from the current route.

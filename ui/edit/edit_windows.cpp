@@ -11,6 +11,8 @@ namespace ui {
 void install_edit_windows() {
     // Each window of this folder fills its hooks in form1_nachbarn() here.
     form1_nachbarn().edit_w = Edit_w_Click;
+    // The routes window opens a leg's waypoint as the main window's edit command does.
+    wp_editor_oeffnen() = [] { Edit_w_Click(0); };
     routen_installieren();
     selrou_installieren();
     selwp_installieren();

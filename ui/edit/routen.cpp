@@ -27,7 +27,12 @@
 #include "app/names.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/route_track.h"
+#include "formats/jobs.h"
 #include "model/route_befehle.h"
+#include "model/route_insert.h"
+#include "model/route_zweige.h"
+#include "model/wp_reihe.h"
 #include "model/route_legs.h"
 #include "model/route_standins.h"
 #include "model/routen_fenster.h"
@@ -79,12 +84,6 @@ QCursor zieh_zeiger() {
     p.setBrush(Qt::NoBrush);
     p.drawRect(10, 18, 14, 9);
     return QCursor(bild, 0, 0);
-}
-
-// The drawing of the current route, while the drawing is shown.
-void routen_zeichnen(int16_t modus) {
-    if (app::state().zeich_einst.zeich_status == 0) return;
-    if (model::route_standin().routen_zeichnen) model::route_standin().routen_zeichnen(modus, -1);
 }
 
 } // namespace
@@ -385,6 +384,35 @@ void Routen::bauen() {
     hint_right->setVisible(false);
     connect(hint_right, &QAction::triggered, this, [this] { hint_right_Click(); });
 
+    auto befehl = [this](const char* name, const char* text, const char* tag, std::function<void()> fn) {
+        QAction* a = new QAction(QString::fromUtf8(text), this);
+        a->setObjectName(QString::fromLatin1(name));
+        set_tag(a, tag);
+        connect(a, &QAction::triggered, this, [this, fn] {
+            fn();
+            felder_zeigen();
+        });
+        m_edit->addAction(a);
+        return a;
+    };
+    m_w_open = befehl("m_w_open", "Waypoint &\u00f6ffnen", "5210", [this] { m_w_open_Click(); });
+    m_w_entf = befehl("m_w_entf", "&entfernen", "3240", [this] { m_w_entf_Click(); });
+    m_w_aus = befehl("m_w_aus", "&ausschneiden", "3285", [this] { m_w_aus_Click(); });
+    m_w_kop = befehl("m_w_kop", "&kopieren", "3280", [this] { m_w_kop_Click(); });
+    m_w_einf = befehl("m_w_einf", "&einf\u00fcgen", "570", [this] { m_w_einf_Click(); });
+    m_w_test = befehl("m_w_test", "Zwischenablage &testen", "565", [] { model::m_w_test_Click(); });
+    m_w_alle = befehl("m_w_alle", "&alle markieren", "3333", [this] { alle_Click(); });
+    m_w_mark = befehl("m_w_mark", "Markierung in die Waypointliste &\u00fcbernehmen", "3245",
+                      [] { model::m_w_mark_Click(); });
+    m_w_markw = befehl("m_w_markw", "Markierung von der &Waypointliste \u00fcbernehmen", "3246",
+                       [] { model::m_w_markw_Click(); });
+    m_w_rename = befehl("m_w_rename", "alle umbenennen", "3241", [] { model::m_w_rename_Click(); });
+    m_w_track = befehl("m_w_track", "Route in &Track umwandeln", "3247", [] { draw::route_in_track(); });
+    m_edit->addSeparator()->setObjectName(QStringLiteral("m_w_trenn"));
+    m_w_umk = befehl("m_w_umk", "Reihenfolge &umkehren", "3330", [] { model::m_w_umk_Click(); });
+    m_w_opt = befehl("m_w_opt", "Reihenfolge &optimieren", "3331", [] { model::m_w_opt_Click(); });
+    m_w_man = befehl("m_w_man", "Reihenfolge &manuell \u00e4ndern", "3332", [] { model::m_w_man_Click(); });
+
     auto eintrag = [this](const char* name, const char* text, const char* tag, void (*fn)(), const char* proc) {
         QAction* a = new QAction(QString::fromUtf8(text), this);
         a->setObjectName(QString::fromLatin1(name));
@@ -614,6 +642,12 @@ void Routen::felder_zeigen() {
     feld(korr_feld, w.korr_feld_fokus, w.korr_feld);
     feld(anw, w.anw_fokus, w.anw);
     m_r_kop->setEnabled(w.m_r_kop);
+    m_w_entf->setEnabled(w.m_w_entf);
+    m_w_aus->setEnabled(w.m_w_aus);
+    m_w_kop->setEnabled(w.m_w_kop);
+    m_w_mark->setEnabled(w.m_w_mark);
+    m_w_rename->setEnabled(w.m_w_rename);
+    m_w_open->setEnabled(w.m_w_open);
     menu_eintraege_zeigen();
     Pfeil->update();
     zeigt_ = false;
@@ -774,7 +808,11 @@ void Routen::Rahmen2_MouseDown(int button) {
 
 void Routen::m_route_Click() { hint_right->setVisible(!rechts_benutzt); }
 
-void Routen::m_edit_Click() { hint_right->setVisible(!rechts_benutzt); }
+void Routen::m_edit_Click() {
+    m_w_einf->setEnabled(model::zweige_einfuegbar());
+    m_w_test->setEnabled(model::ablage_pruefbar());
+    hint_right->setVisible(!rechts_benutzt);
+}
 
 void Routen::hint_right_Click() {
     rechts_benutzt = true;
@@ -820,20 +858,53 @@ void Routen::W_Liste2_Click() {
     if (!w.speed_feld_fokus && !w.korr_feld_fokus && !w.anw_fokus) model::route_w_felder();
 }
 
-void Routen::W_Liste2_DblClick() {
-    // Opening the leg's waypoint in the editor comes with the leg commands.
-    nicht_verfuegbar();
-}
+void Routen::W_Liste2_DblClick() { m_w_open_Click(); }
 
 void Routen::W_Liste2_KeyUp(int key_code, int shift) {
     if (key_code == 65 && shift == 2) {
         alle_Click();
         return;
     }
-    // Removing, copying, cutting and pasting legs come with the leg commands.
-    const bool befehl = key_code == 8 || key_code == 46 || ((key_code == 67 || key_code == 86 || key_code == 88) && shift == 2) ||
-                        (key_code == 45 && (shift == 1 || shift == 2));
-    if (befehl) nicht_verfuegbar();
+    if (key_code == 8 || key_code == 46) m_w_entf_Click();
+    if ((key_code == 67 && shift == 2) || (key_code == 45 && shift == 2)) m_w_kop_Click();
+    if ((key_code == 86 && shift == 2) || (key_code == 45 && shift == 1)) m_w_einf_Click();
+    if (key_code == 88 && shift == 2) m_w_aus_Click();
+}
+
+std::function<void()>& wp_editor_oeffnen() {
+    static std::function<void()> f;
+    return f;
+}
+
+void Routen::m_w_open_Click() {
+    try {
+        if (!model::m_w_open_waypoint()) return;
+        if (!wp_editor_oeffnen()) {
+            nicht_verfuegbar();
+            return;
+        }
+        wp_editor_oeffnen()();
+    } catch (const std::exception& e) {
+        platform::report_error(e, "m_w_open_Click");
+    }
+}
+
+void Routen::m_w_entf_Click() { model::m_w_entf_Click(); }
+
+void Routen::m_w_kop_Click() {
+    model::m_w_kop_Click();
+    if (m_edit->isVisible()) m_edit_Click();
+}
+
+void Routen::m_w_aus_Click() { model::m_w_aus_Click(); }
+
+// The main list's item events wait while the pasted waypoints are merged.
+void Routen::m_w_einf_Click() {
+    struct Sperre {
+        Sperre() { formats::state().waypl_sperre = true; }
+        ~Sperre() { formats::state().waypl_sperre = false; }
+    } sperre;
+    model::m_w_einf_Click();
 }
 
 void Routen::W_Liste2_MouseDown(int button, int row, const QPoint& global) {
@@ -898,7 +969,7 @@ void Routen::W_Liste2_MouseUp(int row) {
                     : app::res_txt(3337, platform::Format(s.route_mark_von + 1, "00"),
                                    platform::Format(s.route_mark_bis + 1, "00"), t);
             if (platform::MsgBox(frage, platform::vbOKCancel | platform::vbQuestion) != platform::vbCancel) {
-                routen_zeichnen(0);
+                model::routen_zeichnen(0);
                 int32_t first = 0, end = 0;
                 const int32_t von = s.route_mark_von, bis = s.route_mark_bis;
                 model::zweige_verschieben(von, bis, t, n, first, end);
@@ -909,7 +980,7 @@ void Routen::W_Liste2_MouseUp(int row) {
                 // The marked range and the leg fields follow the block in its new place.
                 model::route_w_felder();
                 model::route_liste_pos(-1);
-                routen_zeichnen(1);
+                model::routen_zeichnen(1);
                 s.wayp_geaendert = true;
             }
         }
@@ -952,6 +1023,10 @@ void routen_installieren() {
         if (!pos.empty()) app::ini_write("Main", "pos_rou", pos);
         app::ini_write(app::state().profil, "col_rou", r->col_rou_text());
     };
+    app::register_job("FIL", [](const std::string& p) {
+        std::string param = p;
+        model::fill_do(param);
+    });
     model::standin().routen_hide = [] {
         if (Routen* r = Routen::vorhanden()) r->hide();
     };

@@ -123,6 +123,20 @@ public:
     QAction* m_r_versch = nullptr;
     QAction* m_r_sort = nullptr;
     QMenu* m_edit = nullptr;
+    QAction* m_w_open = nullptr;
+    QAction* m_w_entf = nullptr;
+    QAction* m_w_aus = nullptr;
+    QAction* m_w_kop = nullptr;
+    QAction* m_w_einf = nullptr;
+    QAction* m_w_test = nullptr;
+    QAction* m_w_alle = nullptr;
+    QAction* m_w_mark = nullptr;
+    QAction* m_w_markw = nullptr;
+    QAction* m_w_rename = nullptr;
+    QAction* m_w_track = nullptr;
+    QAction* m_w_umk = nullptr;
+    QAction* m_w_opt = nullptr;
+    QAction* m_w_man = nullptr;
     QAction* hint_right = nullptr;
 
     // True once a menu was opened with the right mouse button or the hint was chosen.
@@ -147,6 +161,12 @@ public:
     void m_route_Click();
     void m_edit_Click();
     void m_rlist_Click(int index);
+    // Leg commands.
+    void m_w_open_Click();
+    void m_w_entf_Click();
+    void m_w_kop_Click();
+    void m_w_aus_Click();
+    void m_w_einf_Click();
 
     // The leg list's events (rows from 0).
     void W_Liste2_ItemClick(int row);
@@ -195,7 +215,11 @@ private:
     std::vector<float> breiten_;       // the column widths last applied or set by the user
 };
 
-// Installs the routes window in the main window's hooks.
+// Opens the waypoint editor for model::state().wayp_akt as a leg's waypoint (the name
+// proposal hidden, OK disabled until a field changes); installed by the editor.
+std::function<void()>& wp_editor_oeffnen();
+
+// Installs the routes window in the main window's hooks and the job FIL.
 void routen_installieren();
 
 } // namespace ui

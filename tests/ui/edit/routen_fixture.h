@@ -18,6 +18,7 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/trackpoints.h"
 #include "geo/state.h"
 #include "model/list_rows.h"
 #include "model/route_befehle.h"
@@ -50,6 +51,7 @@ protected:
         app::reset_jobs();
         geo::reset_state();
         model::reset_state();
+        draw::reset_state();
         ui::reset_form1_befehle();
         ui::reset_form1_ansicht();
         testsupport::load_shipped_texts();
@@ -70,6 +72,7 @@ protected:
         ui::reset_form1_ansicht();
         model::routen_waehler() = nullptr;
         model::reset_state();
+        draw::reset_state();
         app::reset_state();
     }
     static void loeschen() {

@@ -12,7 +12,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <memory>
+
 #include "app/ini.h"
+#include "draw/trackpoints.h"
+#include "platform/clipboard.h"
 #include "app/names.h"
 #include "app/helpers.h"
 #include "model/route_befehle.h"
@@ -393,6 +397,91 @@ TEST_F(RoutenPlatz, WrittenAtProgramEnd) {
     EXPECT_EQ(pos.substr(0, 13), "1500.0 750.0 ");
     const std::string col = app::ini_read("Standard", "col_rou");
     EXPECT_EQ(col.substr(0, 13), "600.0 1305.0 ");
+}
+
+} // namespace
+
+namespace {
+
+using routentest::RoutenFensterTest;
+
+class RoutenZweige : public RoutenFensterTest {
+protected:
+    void SetUp() override {
+        RoutenFensterTest::SetUp();
+        alt_ = platform::set_clipboard(std::make_unique<platform::MemoryClipboard>());
+    }
+    void TearDown() override {
+        platform::set_clipboard(std::move(alt_));
+        RoutenFensterTest::TearDown();
+    }
+    std::unique_ptr<platform::Clipboard> alt_;
+};
+
+TEST_F(RoutenZweige, KeysAndMenuRunTheLegCommands) {
+    punkte(4);
+    route("R", keys(4), "$1$2$3$");
+    route("S", "P3$");
+    ui::Routen& w = oeffnen(0);
+    klicken(w, 1);
+    klicken(w, 2, Qt::ShiftModifier);
+    EXPECT_TRUE(w.m_w_kop->isEnabled());
+    EXPECT_FALSE(w.m_w_open->isEnabled()); // two rows marked
+
+    // Ctrl+C copies the marked legs with their values.
+    w.W_Liste2->setFocus();
+    QTest::keyClick(w.W_Liste2, Qt::Key_C, Qt::ControlModifier);
+    const std::string text = platform::clipboard().text();
+    EXPECT_NE(text.find("\r\n\r\n1$2$\r\n"), std::string::npos);
+    w.m_edit_Click();
+    EXPECT_TRUE(w.m_w_einf->isEnabled());
+    EXPECT_TRUE(w.m_w_test->isEnabled());
+
+    // Delete removes them after the question.
+    boxes->answer(platform::vbOK);
+    QTest::keyClick(w.W_Liste2, Qt::Key_Delete);
+    EXPECT_EQ(model::state().route[0].keys, "P0$P3$");
+    EXPECT_EQ(model::state().route[0].speeds, "$3$");
+
+    // Pasting into the other route in front of its only point brings them back with their
+    // speeds.
+    QTest::mouseClick(w.next[1], Qt::LeftButton);
+    ASSERT_EQ(model::state().route_akt, 1);
+    klicken(w, 0);
+    w.m_w_einf->trigger();
+    EXPECT_EQ(model::state().route[1].keys, "P1$P2$P3$");
+    EXPECT_EQ(model::state().route[1].speeds, "1$2$$");
+
+    // A copy from the main list carries no values and disables nothing.
+    platform::clipboard().set_text("no text of ours");
+    w.m_edit_Click();
+    EXPECT_FALSE(w.m_w_einf->isEnabled());
+    EXPECT_FALSE(w.m_w_test->isEnabled());
+}
+
+TEST_F(RoutenZweige, OpeningALegWithoutEditorSaysNotAvailable) {
+    punkte(2);
+    route("R", keys(2));
+    ui::Routen& w = oeffnen(0);
+    klicken(w, 1);
+    bool geoeffnet = false;
+    ui::wp_editor_oeffnen() = [&] { geoeffnet = true; };
+    QTest::mouseDClick(w.W_Liste2->viewport(), Qt::LeftButton, Qt::NoModifier, zeile(w, 1));
+    EXPECT_TRUE(geoeffnet);
+    EXPECT_EQ(model::state().wayp_akt, 1);
+    ui::wp_editor_oeffnen() = nullptr;
+    boxes->answer(platform::vbOK);
+    w.m_w_open->trigger();
+    EXPECT_EQ(boxes->asked.back().text, app::res_txt(2354));
+}
+
+TEST_F(RoutenZweige, RouteBecomesATrack) {
+    punkte(3);
+    route("R", keys(3), "$36$36$");
+    ui::Routen& w = oeffnen(0);
+    w.m_w_track->trigger();
+    ASSERT_EQ(draw::state().trackp_max, 2);
+    EXPECT_EQ(draw::state().trackp[2].time, 86400 + 200);
 }
 
 } // namespace

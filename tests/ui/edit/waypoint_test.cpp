@@ -35,6 +35,7 @@
 #include "platform/boxes.h"
 #include "platform/text.h"
 #include "ui/edit/edit_windows.h"
+#include "ui/edit/routen.h"
 #include "ui/edit/waypoint.h"
 #include "ui/main/form1.h"
 #include "ui/main/form1_list.h"
@@ -316,6 +317,23 @@ TEST_F(WaypointTest, EnterOnARowOfTheListOpensItsWaypoint) {
     QTest::keyClick(f.Waypl2, Qt::Key_Return);
     EXPECT_EQ(gezeigt, "BETA");
     EXPECT_EQ(model::state().wayp_akt, 1);
+}
+
+TEST_F(WaypointTest, TheRoutesWindowOpensALegsWaypointInTheEditor) {
+    starten();
+    wp("ALPHA", 47.0, 8.0);
+    wp("BETA", 47.1, 8.1);
+    ui::install_edit_windows();
+    model::state().wayp_akt = 1; // what the routes window sets for the chosen leg
+    std::string gezeigt;
+    wenn_gezeigt([&](ui::WAYPOINT* w) {
+        gezeigt = s8(w->nam->text());
+        w->Abbr_Click();
+    });
+    ASSERT_TRUE(ui::wp_editor_oeffnen());
+    ui::wp_editor_oeffnen()();
+    EXPECT_EQ(gezeigt, "BETA");
+    ui::wp_editor_oeffnen() = nullptr;
 }
 
 TEST_F(WaypointTest, RenamingReplacesTheKeyInEveryRoute) {
