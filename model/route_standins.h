@@ -44,6 +44,7 @@ struct RoutenStandin {
     std::array<bool, 2> next_enabled{false, false}; // previous / next route buttons
     std::array<std::string, 2> next_tooltip;
     std::string Rahmen1;             // frame caption around the route name
+    bool Quick = false;              // check box "quick insert": new waypoints go into the route
     std::array<std::string, 2> vonbis; // first and last key of the route
     // The insertion arrow: two lines whose tips meet at the row boundary.
     std::array<LineControl, 2> Pfeil{LineControl{220, 420, 160, 360, false},

@@ -31,6 +31,8 @@ struct Form1Nachbarn {
     // Shows the drawing control panel without waiting; it opens the pending track file
     // (app::state().track_datei_offen) when it activates.
     std::function<void()> zeich_st_zeigen;
+    // The waypoint editor: index 1 a new waypoint, 0 the current one (wayp_akt).
+    std::function<void(int16_t index)> edit_w;
     // Shows the routes window without waiting.
     std::function<void()> routen_zeigen;
     // Shows the search and replace dialog modally.

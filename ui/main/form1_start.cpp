@@ -17,6 +17,7 @@
 #include "app/profile_settings.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/trackpoints.h"
 #include "geo/datum.h"
 #include "geo/state.h"
 #include "model/list_rows.h"
@@ -102,7 +103,7 @@ void Form1::Form_Load() {
         m.wayp_max = -1;
         m.wayp_akt = -1;
         m.route_max = -1;
-        model::standin().trackp_max = -1;
+        draw::state().trackp_max = -1;
         // The profile reader recomputes the list's distances and translates every window.
         a.forms_sprache = [] { forms_sprache(); };
         a.wp_dist_update = [] { model::wp_dist_update(); };
@@ -459,7 +460,7 @@ bool Form1::Form_QueryUnload() {
             return false;
         }
     }
-    if (model::standin().trackp_max >= 0 && model::save_state().track_geaendert) {
+    if (draw::state().trackp_max >= 0 && model::save_state().track_geaendert) {
         const int r = platform::MsgBox(app::res_txt(1060, app::file_name(a.track_datei)),
                                        platform::vbYesNoCancel | platform::vbExclamation,
                                        app::res_txt(1040));
