@@ -65,7 +65,7 @@ TEST(KoordLesen, Table) {
 
 TEST(Utf8Encode, Table) {
     EXPECT_EQ(formats::UTF8_encode(""), "");
-    EXPECT_EQ(formats::UTF8_encode("a<b>c&d"), "a-b-c-d");
+    EXPECT_EQ(formats::UTF8_encode("a<b>c&d"), "a&lt;b&gt;c&amp;d") << "markup characters stay text";
     EXPECT_EQ(formats::UTF8_encode("\xfc"), "\xc3\xbc");
     EXPECT_EQ(formats::UTF8_encode("\x80"), "\xe2\x82\xac") << "the euro sign of the code page";
 }

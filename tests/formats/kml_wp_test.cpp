@@ -70,7 +70,7 @@ TEST_F(KmlTest, TextsAndChoices) {
 
     ASSERT_FALSE(schreiben(dir.file("w.kml"), "W"));
     const std::string w = dir.read("w.kml");
-    EXPECT_NE(w.find("<name>A-B -1-</name>"), std::string::npos);
+    EXPECT_NE(w.find("<name>A&amp;B &lt;1&gt;</name>"), std::string::npos);
     EXPECT_NE(w.find("<description>M\xc3\xbchle</description>"), std::string::npos) << "UTF-8";
     EXPECT_NE(w.find("<coordinates>8.500000,50.100000</coordinates>"), std::string::npos);
     EXPECT_NE(w.find("    <name>Routes</name>\r\n  </Folder>\r\n</Document>"), std::string::npos)
@@ -80,7 +80,7 @@ TEST_F(KmlTest, TextsAndChoices) {
     leeren();
     lesen(dir.file("w.kml"));
     ASSERT_EQ(anzahl(), 2);
-    EXPECT_EQ(wp(0).name, "A-B -1-");
+    EXPECT_EQ(wp(0).name, "A&B <1>");
     EXPECT_EQ(wp(0).comment, "M\xfchle");
 }
 

@@ -32,6 +32,7 @@
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
 #include "geo/state.h"
+#include "model/routen_fenster.h"
 #include "model/list_rows.h"
 #include "model/route_insert.h"
 #include "model/route_legs.h"
@@ -1458,7 +1459,7 @@ void WAYPOINT::OK_Click() {
             // 17, 18: the routes window.
             model::Route_set_W_Liste(1);
             if (m.routen_offen && neu &&
-                (model::route_standin().routen.Quick ||
+                (model::routen_fenster().Quick ||
                  platform::MsgBox(app::res_txt(4330, text(nam)), platform::vbYesNo | platform::vbQuestion) ==
                      platform::vbYes))
                 model::route_insert_wps(0);

@@ -867,7 +867,7 @@ void Form1::wayp_big_timer_Timer() {
             model::route_colors_show();
         }
     }
-    if (m.routen_offen && model::route_standin().routen.W_Liste2.editing() == 0)
+    if (m.routen_offen && model::routen_fenster().route_zieh_zeile == -1)
         model::route_liste_pos(-1);
     if (m.klick_zeit != 0) {
         const double jetzt = uhr();

@@ -30,6 +30,7 @@
 #include "platform/number.h"
 #include "platform/text.h"
 #include "ui/main/form1.h"
+#include "ui/main/form1_files.h"
 #include "ui/main/form1_list.h"
 #include "ui/main/instance_link.h"
 #include "ui/main/translation.h"
@@ -521,6 +522,7 @@ void Form1::layout_schreiben() {
     const platform::ListView& lv = model::state().Waypl2;
     for (int k = 1; k <= lv.column_count(); ++k) col += z1(lv.header(k).width) + " ";
     app::ini_write(a.profil, "col_main", col);
+    if (form1_nachbarn().routen_layout_schreiben) form1_nachbarn().routen_layout_schreiben();
 }
 
 } // namespace ui
