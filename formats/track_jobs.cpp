@@ -10,7 +10,9 @@
 #include "draw/current_point.h"
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
+#include "formats/atlas_bna.h"
 #include "formats/jobs.h"
+#include "formats/terrainnav.h"
 #include "formats/track_file.h"
 #include "geo/state.h"
 #include "model/save_commands.h"
@@ -40,11 +42,11 @@ std::vector<TrackFormatEintrag> make_table() {
         e("Mapsource", {}, {}, false),
         e("Waypoint+", {}, {}, false),
         e("PCX5", {}, {}, false),
-        e("TerrainNavigator", {}, {}, false),
+        e("TerrainNavigator", terrainnav_lesen, terrainnav_schreiben, false),
         e("GeogridViewer", {}, {}, false),
         e("Garlink", {}, {}, false),
         e("Gardown", {}, {}, false),
-        e("Atlas", {}, {}, false),
+        e("Atlas", atlas_lesen, atlas_schreiben, false),
         e("Fugawi", {}, {}, false),
         e("StreetAtlas", {}, {}, false),
         e("NMEA", {}, {}, false),
