@@ -11,6 +11,7 @@
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
 #include "formats/atlas_bna.h"
+#include "formats/garlink.h"
 #include "formats/jobs.h"
 #include "formats/terrainnav.h"
 #include "formats/track_file.h"
@@ -44,8 +45,8 @@ std::vector<TrackFormatEintrag> make_table() {
         e("PCX5", {}, {}, false),
         e("TerrainNavigator", terrainnav_lesen, terrainnav_schreiben, false),
         e("GeogridViewer", {}, {}, false),
-        e("Garlink", {}, {}, false),
-        e("Gardown", {}, {}, false),
+        e("Garlink", garlink_lesen, garlink_schreiben, false),
+        e("Gardown", gardown_lesen, gardown_schreiben, false),
         e("Atlas", atlas_lesen, atlas_schreiben, false),
         e("Fugawi", {}, {}, false),
         e("StreetAtlas", {}, {}, false),
