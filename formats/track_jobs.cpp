@@ -11,6 +11,7 @@
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
 #include "formats/atlas_bna.h"
+#include "formats/fugawi.h"
 #include "formats/garlink.h"
 #include "formats/jobs.h"
 #include "formats/terrainnav.h"
@@ -48,7 +49,7 @@ std::vector<TrackFormatEintrag> make_table() {
         e("Garlink", garlink_lesen, garlink_schreiben, false),
         e("Gardown", gardown_lesen, gardown_schreiben, false),
         e("Atlas", atlas_lesen, atlas_schreiben, false),
-        e("Fugawi", {}, {}, false),
+        e("Fugawi", fugawi_lesen, fugawi_schreiben, false),
         e("StreetAtlas", {}, {}, false),
         e("NMEA", {}, {}, false),
     };
