@@ -13,6 +13,7 @@
 #include "formats/atlas_bna.h"
 #include "formats/fugawi.h"
 #include "formats/garlink.h"
+#include "formats/geogrid.h"
 #include "formats/jobs.h"
 #include "formats/terrainnav.h"
 #include "formats/track_file.h"
@@ -45,7 +46,7 @@ std::vector<TrackFormatEintrag> make_table() {
         e("Waypoint+", {}, {}, false),
         e("PCX5", {}, {}, false),
         e("TerrainNavigator", terrainnav_lesen, terrainnav_schreiben, false),
-        e("GeogridViewer", {}, {}, false),
+        e("GeogridViewer", geogrid_lesen, geogrid_schreiben, false),
         e("Garlink", garlink_lesen, garlink_schreiben, false),
         e("Gardown", gardown_lesen, gardown_schreiben, false),
         e("Atlas", atlas_lesen, atlas_schreiben, false),
