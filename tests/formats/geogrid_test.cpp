@@ -101,3 +101,38 @@ TEST_F(GeogridTest, GpsbabelReadsOurOverlayAndWeReadItsOverlay) {
 }
 
 } // namespace
+
+namespace {
+
+// Every beginning of a good file of each format, and the good head followed by binary
+// garbage, is read without a crash or a hang.
+TEST_F(GeogridTest, DamagedFilesOfEveryFormat) {
+    struct Fall {
+        const char* key;
+        const char* datei;
+        std::string inhalt;
+    };
+    const Fall faelle[] = {
+        {"TerrainNavigator", "d.txf", "47.1, 8.1, \"A\", ff\r\n47.2, 8.2, \"A\", ff\r\n"},
+        {"Atlas", "d.bna", "\"Track\",\"Track\",-2 \r\n8.1,47.1\r\n8.2,47.2\r\n"},
+        {"Garlink", "d.twp", "Description:Lat/Lon,,WGS-84\r\n047\xB0" "12.345'N 008\xB0" "30.123'E 20.03.05 12:34:56 \r\n"},
+        {"Gardown", "d.gd", "D  100   WGS 84\r\nT  N47 12.3450 E008 30.1230     Mar 05 12:34:56 2020 \r\n"},
+        {"Fugawi", "d.txt", "48.20000,011.50000,520,20200305,123456\r\n"},
+        {"GeogridViewer", "d.ovl", "[Symbol 1]\r\nXKoord0=8.25\r\nYKoord0=47.5\r\n[Overlay] \r\n"},
+        {"GeogridViewer", "d.coo", "Geographische Koordinaten (dezimal)\r\nWGS84\r\n8.5, 47.25\r\n"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.key);
+        for (size_t n = 0; n <= f.inhalt.size(); n += 3) {
+            track_setzen({});
+            lesen(dir.write(f.datei, f.inhalt.substr(0, n)), f.key);
+        }
+        std::string muell = f.inhalt;
+        for (int i = 0; i < 800; ++i) muell += static_cast<char>((i * 41 + 3) & 0xFF);
+        track_setzen({});
+        lesen(dir.write(f.datei, muell), f.key);
+        EXPECT_GE(draw::state().trackp_max, 0);
+    }
+}
+
+} // namespace
