@@ -10,7 +10,12 @@
 #include "draw/current_point.h"
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
+#include "formats/atlas_bna.h"
+#include "formats/fugawi.h"
+#include "formats/garlink.h"
+#include "formats/geogrid.h"
 #include "formats/jobs.h"
+#include "formats/terrainnav.h"
 #include "formats/track_file.h"
 #include "formats/track_imports.h"
 #include "geo/state.h"
@@ -41,12 +46,12 @@ std::vector<TrackFormatEintrag> make_table() {
         e("Mapsource", mapsource_lesen, {}, false),
         e("Waypoint+", {}, {}, false),
         e("PCX5", {}, {}, false),
-        e("TerrainNavigator", {}, {}, false),
-        e("GeogridViewer", {}, {}, false),
-        e("Garlink", {}, {}, false),
-        e("Gardown", {}, {}, false),
-        e("Atlas", {}, {}, false),
-        e("Fugawi", {}, {}, false),
+        e("TerrainNavigator", terrainnav_lesen, terrainnav_schreiben, false),
+        e("GeogridViewer", geogrid_lesen, geogrid_schreiben, false),
+        e("Garlink", garlink_lesen, garlink_schreiben, false),
+        e("Gardown", gardown_lesen, gardown_schreiben, false),
+        e("Atlas", atlas_lesen, atlas_schreiben, false),
+        e("Fugawi", fugawi_lesen, fugawi_schreiben, false),
         e("StreetAtlas", {}, {}, false),
         e("NMEA", nmea_lesen, {}, false),
     };

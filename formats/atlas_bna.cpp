@@ -1,0 +1,99 @@
+#include "formats/atlas_bna.h"
+
+#include "app/helpers.h"
+#include "app/jobs.h"
+#include "app/state.h"
+#include "draw/trackpoints.h"
+#include "formats/fields.h"
+#include "formats/jobs.h"
+#include "geo/koord_parse.h"
+#include "geo/pos_text.h"
+#include "geo/state.h"
+#include "platform/error.h"
+#include "platform/events.h"
+#include "platform/number.h"
+#include "platform/text.h"
+
+namespace formats {
+
+namespace {
+
+// An object's count is a 16-bit number.
+constexpr int32_t objekt_max = 32767;
+
+} // namespace
+
+TrackLeseEnde atlas_lesen(TrackLeseJob& job) {
+    const std::string text = datei_text(app::state().job_datei);
+    sanduhr(true);
+    job.laenge = static_cast<double>(text.size());
+    app::op_anz("");
+    const int32_t track = draw::state().track_max;
+    Zeilen zeilen(text);
+    std::string zeile, zone;
+    int32_t rest_punkte = 0;
+    bool erster = true;
+    while (zeilen.naechste(zeile)) {
+        const bool kopf = rest_punkte <= 0;
+        if (kopf) {
+            rest_punkte = -platform::CInt(platform::Val(app::get_token_n(zeile, ",", 3)));
+            // A header must be followed by the first point of its object.
+            if (!zeilen.naechste(zeile)) throw platform::EndOfFile();
+        }
+        --rest_punkte;
+        std::string x, y;
+        std::string rest = zeile;
+        if (app::token_count(zeile, ",") > 2) zone = app::get_token(rest, ",");
+        x = app::get_token(rest, ",");
+        y = rest;
+        geo::pos_rec pos{};
+        geo::koord_parse(zone, x, y, pos, -1, -1);
+        draw::trackp_rec& p = punkt_anhaengen(job);
+        p.seg_start = kopf ? -1 : 0;
+        p.trk_start = erster ? 1 : 0;
+        p.lat = pos.lat;
+        p.lon = pos.lon;
+        p.time = 0;
+        p.alt = draw::alt_none;
+        p.scr_x = 0;
+        p.trk_no = track;
+        erster = false;
+        job.erster_punkt = true;
+        if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
+    }
+    track_lese_schluss(job);
+    return TrackLeseEnde::A;
+}
+
+void atlas_schreiben(TrackSchreibJob& job) {
+    const draw::DrawState& d = draw::state();
+    app::op_anz("BNA file");
+    platform::DoEvents();
+    const bool grad = geo::state().posform == 0;
+    int32_t rest_punkte = 0;
+    for (int32_t i = job.erster; i <= job.letzter; ++i) {
+        if (rest_punkte == 0) {
+            // A segment longer than an object can count goes on in a further object.
+            int32_t n = 1;
+            while (i + n <= job.letzter && n < objekt_max && d.trackp[static_cast<size_t>(i + n)].seg_start == 0) ++n;
+            job.daten += "\"Track\",\"Track\",-" + std::to_string(n) + " \r\n";
+            rest_punkte = n;
+        }
+        --rest_punkte;
+        const draw::trackp_rec& p = d.trackp[static_cast<size_t>(i)];
+        std::string zone, x, y;
+        geo::pos_text(geo::pos_rec{p.lat, p.lon}, zone, x, y, -1, -1);
+        if (grad) {
+            x = platform::Left(x, 10);
+            y = platform::Left(y, 10);
+            y = (platform::Left(y, 1) == "S" ? "-" : "") + platform::Mid(y, 3);
+            x = (platform::Left(x, 1) == "W" ? "-" : "") + platform::Mid(x, 2);
+        }
+        if (!zone.empty()) job.daten += zone + ",";
+        job.daten += x + "," + y + "\r\n";
+        if (track_schreib_fortschritt(job, i)) break;
+    }
+    track_schreib_schluss(job);
+}
+
+} // namespace formats
