@@ -6,6 +6,7 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "formats/fugawi.h"
 #include "formats/geocaching.h"
 #include "formats/gpx.h"
 #include "formats/mapsource.h"
@@ -45,7 +46,7 @@ std::vector<FormatEintrag> make_table() {
         e("OziExplorer", {}, {}, false),
         e("Mapsource", mapsource_lesen, {}, true),
         e("Waypoint+", {}, {}, true),
-        e("Fugawi", {}, {}, true),
+        e("Fugawi", fugawi_lesen, fugawi_schreiben, true),
         e("StreetAtlas", streetatlas_lesen, streetatlas_schreiben, true),
         e("PCX5", {}, {}, true),
         e("TerrainNavigator", {}, {}, true),
