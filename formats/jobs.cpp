@@ -6,6 +6,7 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "formats/bna.h"
 #include "formats/fugawi.h"
 #include "formats/geocaching.h"
 #include "formats/gpx.h"
@@ -54,7 +55,7 @@ std::vector<FormatEintrag> make_table() {
         e("GeogridViewer", {}, {}, true),
         e("Garlink", {}, {}, true),
         e("Gardown", {}, {}, true),
-        e("Atlas", {}, {}, true),
+        e("Atlas", bna_lesen, bna_schreiben, true),
         e("CORPSCON", {}, {}, true),
     };
 }
