@@ -8,6 +8,7 @@
 #include "app/state.h"
 #include "formats/bna.h"
 #include "formats/fugawi.h"
+#include "formats/garlink.h"
 #include "formats/geocaching.h"
 #include "formats/gpx.h"
 #include "formats/mapsource.h"
@@ -53,7 +54,7 @@ std::vector<FormatEintrag> make_table() {
         e("TerrainNavigator", {}, {}, true),
         e("Geocaching", geocaching_lesen, {}, false),
         e("GeogridViewer", {}, {}, true),
-        e("Garlink", {}, {}, true),
+        e("Garlink", garlink_lesen, garlink_schreiben, true),
         e("Gardown", {}, {}, true),
         e("Atlas", bna_lesen, bna_schreiben, true),
         e("CORPSCON", {}, {}, true),
