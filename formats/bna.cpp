@@ -7,6 +7,7 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "formats/fields.h"
+#include "formats/zeilen_felder.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
 #include "geo/state.h"
@@ -95,20 +96,12 @@ geo::pos_rec position(const Koord& k) {
 // as signed numbers.
 std::string koord_text(int32_t lat, int32_t lon) {
     std::string zone, x, y;
-    geo::pos_text(geo::pos_rec{lat, lon}, zone, x, y, -1, -1);
+    pos_texte(lat, lon, zone, x, y);
     if (geo::state().posform == 0 && x.size() >= 2 && y.size() >= 3) {
-        x = app::comma_to_point(x);
-        y = app::comma_to_point(y);
         x = (x[0] == 'W' ? "-" : "") + x.substr(1, x.size() - 2);
         y = (y[0] == 'S' ? "-" : "") + y.substr(2, y.size() - 3);
     }
     return (zone.empty() ? std::string() : zone + ",") + x + "," + y + "\r\n";
-}
-
-std::string name16(const std::string& name) {
-    std::string n = name.substr(0, 16);
-    n.resize(16, ' ');
-    return n;
 }
 
 } // namespace

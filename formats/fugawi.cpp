@@ -10,6 +10,7 @@
 #include "app/state.h"
 #include "app/times.h"
 #include "formats/fields.h"
+#include "formats/zeilen_felder.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -25,18 +26,6 @@
 namespace formats {
 
 namespace {
-
-// The positions are decimal degrees on the datum the user keeps; the main window's format
-// and datum are put back at the end.
-void dezimalgrad(int16_t datum) {
-    form1_posform_setzen(0);
-    geo::state().datum = datum;
-}
-
-void zurueck(int16_t posform, int16_t datum) {
-    form1_posform_setzen(posform);
-    geo::state().datum = datum;
-}
 
 bool nur_ziffern(const std::string& s) {
     for (char c : s)
@@ -96,7 +85,8 @@ int32_t fugawi_datum_lesen(const std::string& feld) {
 void fugawi_schreiben(SchreibJob& job) {
     const model::ModelState& m = model::state();
     app::AppState& a = app::state();
-    dezimalgrad(job.datum_alt);
+    format_fuer_job(0, job.datum_alt);
+    const FormatZurueck zurueck(job.posform_alt, job.datum_alt);
     datum_schreiben("");
     std::string vorgabe = platform::Trim(app::ini_read(a.profil, "Fugawi"));
     if (vorgabe.empty()) vorgabe = "2";
@@ -116,9 +106,7 @@ void fugawi_schreiben(SchreibJob& job) {
             const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
             ++job.wp_anz;
             std::string zone, x, y;
-            geo::pos_text(geo::pos_rec{w.lat, w.lon}, zone, x, y, 0, 0);
-            x = app::comma_to_point(x);
-            y = app::comma_to_point(y);
+            pos_texte(w.lat, w.lon, zone, x, y);
             if (x.size() >= 2 && y.size() >= 3) {
                 std::string lon = (x[0] == 'W' ? "-" : "") + x.substr(1);
                 std::string lat = (y[0] == 'S' ? "-" : "") + y.substr(2);
@@ -133,16 +121,7 @@ void fugawi_schreiben(SchreibJob& job) {
             break;
         }
     }
-    try {
-        datei_schreiben(a.job_datei, out);
-    } catch (...) {
-        zurueck(job.posform_alt, job.datum_alt);
-        throw;
-    }
-    schreib_abschluss(job, false);
-    // A file cut short by the user is no finished export.
-    if (abbruch) app::jobs().akt.clear();
-    zurueck(job.posform_alt, job.datum_alt);
+    export_abschliessen(job, out, abbruch);
 }
 
 LeseEnde fugawi_lesen(LeseJob& job) {
@@ -150,7 +129,8 @@ LeseEnde fugawi_lesen(LeseJob& job) {
     std::string text;
     if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
     sanduhr(true);
-    dezimalgrad(job.datum_alt);
+    format_fuer_job(0, job.datum_alt);
+    const FormatZurueck zurueck(job.posform_alt, job.datum_alt);
     // The file names no datum: the user is told so, and away from WGS 84 may switch to it.
     geo::datum_select("-", "");
     lese_beginn(job);
@@ -160,33 +140,24 @@ LeseEnde fugawi_lesen(LeseJob& job) {
     Zeilen zeilen(text);
     std::string zeile;
     model::wayp_io_rec& w = job.wp;
-    try {
-        while (zeilen.naechste(zeile)) {
-            if (!zeile.empty() && zeile[0] == '#') continue; // a remark
-            const std::string name = app::get_token(zeile, ",");
-            const std::string komm = app::get_token(zeile, ",");
-            const std::string lat = app::get_token(zeile, ",");
-            const std::string lon = app::get_token(zeile, ",");
-            std::string datum = app::get_token(zeile, ",");
-            if (datum.size() == 8 && datum.find('.') != std::string::npos)
-                datum = platform::Trim(datum + " " + app::get_token(zeile, ","));
-            w = model::wayp_io_rec{};
-            w.name = name;
-            w.comment = komm;
-            w.time = fugawi_datum_lesen(datum);
-            geo::pos_rec pos;
-            geo::koord_parse("", lon, lat, pos, 0, -1);
-            w.lat = pos.lat;
-            w.lon = pos.lon;
-            wp_uebergeben(job, job.import_modus, false);
-            if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
-        }
-    } catch (...) {
-        zurueck(job.posform_alt, job.datum_alt);
-        throw;
+    while (zeilen.naechste(zeile)) {
+        if (!zeile.empty() && zeile[0] == '#') continue; // a remark
+        const std::string name = app::get_token(zeile, ",");
+        const std::string komm = app::get_token(zeile, ",");
+        const std::string lat = app::get_token(zeile, ",");
+        const std::string lon = app::get_token(zeile, ",");
+        std::string datum = app::get_token(zeile, ",");
+        if (datum.size() == 8 && datum.find('.') != std::string::npos)
+            datum = platform::Trim(datum + " " + app::get_token(zeile, ","));
+        w = model::wayp_io_rec{};
+        w.name = name;
+        w.comment = komm;
+        w.time = fugawi_datum_lesen(datum);
+        position_lesen("", lon, lat, 0, w.lat, w.lon);
+        wp_uebergeben(job, job.import_modus, false);
+        if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }
     lese_abschluss(job, 2);
-    zurueck(job.posform_alt, job.datum_alt);
     return LeseEnde::geschlossen;
 }
 

@@ -6,6 +6,7 @@
 #include "app/state.h"
 #include "app/times.h"
 #include "formats/fields.h"
+#include "formats/zeilen_felder.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -22,32 +23,6 @@
 namespace formats {
 
 namespace {
-
-// Degrees and decimal minutes on the datum the job started with; both lists are put back at
-// the end, the format first (choosing a format also chooses its datum).
-void grad_minuten(int16_t datum) {
-    form1_posform_setzen(1);
-    geo::state().datum = datum;
-}
-
-void zurueck(int16_t posform, int16_t datum) {
-    form1_posform_setzen(posform);
-    geo::state().datum = datum;
-}
-
-// The token at the front of s: leading blanks skipped, ended by the next blank, which is
-// removed with it.
-std::string wort(std::string& s) {
-    size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) {
-        s.clear();
-        return std::string();
-    }
-    const size_t e = s.find(' ', a);
-    std::string w = s.substr(a, e == std::string::npos ? std::string::npos : e - a);
-    s = e == std::string::npos ? std::string() : s.substr(e + 1);
-    return w;
-}
 
 // The date of the field "yy.mm.dd" at 00:00:01, as a time value; out-of-range months and days
 // carry over as in a calendar.
@@ -75,7 +50,8 @@ LeseEnde garlink_lesen(LeseJob& job) {
         platform::MsgBox(datei + "\r\n" + app::res_txt(2470), platform::vbCritical);
         return LeseEnde::frueh;
     }
-    grad_minuten(job.datum_alt);
+    format_fuer_job(1, job.datum_alt);
+    const FormatZurueck zurueck(job.posform_alt, job.datum_alt);
     // The datum is the text after "Lat/Lon,,"; the words before it would match any datum
     // whose name begins like "Description".
     const size_t d = kopf.find(",,", kopf.find("Lat/Lon"));
@@ -87,35 +63,27 @@ LeseEnde garlink_lesen(LeseJob& job) {
 
     std::string zeile;
     model::wayp_io_rec& w = job.wp;
-    try {
-        while (zeilen.naechste(zeile)) {
-            w = model::wayp_io_rec{};
-            w.name = wort(zeile);
-            const std::string lat = wort(zeile);
-            const std::string lon = wort(zeile);
-            geo::pos_rec pos;
-            geo::koord_parse("", lon, lat, pos, -1, -1);
-            w.lat = pos.lat;
-            w.lon = pos.lon;
-            w.time = datum_zeit(zeile);
-            w.comment = platform::Mid(zeile, 16);
-            wp_uebergeben(job, job.import_modus, false);
-            if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
-        }
-    } catch (...) {
-        zurueck(job.posform_alt, job.datum_alt);
-        throw;
+    while (zeilen.naechste(zeile)) {
+        w = model::wayp_io_rec{};
+        w.name = wort(zeile);
+        const std::string lat = wort(zeile);
+        const std::string lon = wort(zeile);
+        position_lesen("", lon, lat, -1, w.lat, w.lon);
+        w.time = datum_zeit(zeile);
+        w.comment = platform::Mid(zeile, 16);
+        wp_uebergeben(job, job.import_modus, false);
+        if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }
     lese_abschluss(job, 2);
     app::op2_anz(app::res_txt(2560, zahl(job.wp_anz)));
-    zurueck(job.posform_alt, job.datum_alt);
     return LeseEnde::geschlossen;
 }
 
 void garlink_schreiben(SchreibJob& job) {
     const model::ModelState& m = model::state();
     sanduhr(true);
-    grad_minuten(job.datum_alt);
+    format_fuer_job(1, job.datum_alt);
+    const FormatZurueck zurueck(job.posform_alt, job.datum_alt);
     std::string out = "Description:Lat/Lon,," + datum_schreiben("WGS-84") + "\r\n";
     app::op_anz("Garlink file");
     platform::DoEvents();
@@ -126,9 +94,7 @@ void garlink_schreiben(SchreibJob& job) {
             const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
             ++job.wp_anz;
             std::string zone, x, y;
-            geo::pos_text(geo::pos_rec{w.lat, w.lon}, zone, x, y, -1, -1);
-            x = app::comma_to_point(x);
-            y = app::comma_to_point(y);
+            pos_texte(w.lat, w.lon, zone, x, y);
             const std::string lat = "0" + platform::Mid(y, 3) + platform::Left(y, 2);
             const std::string lon = platform::Mid(x, 2) + platform::Left(x, 1) + " ";
             const std::string zeit =
@@ -142,16 +108,7 @@ void garlink_schreiben(SchreibJob& job) {
             break;
         }
     }
-    try {
-        datei_schreiben(app::state().job_datei, out);
-    } catch (...) {
-        zurueck(job.posform_alt, job.datum_alt);
-        throw;
-    }
-    schreib_abschluss(job, false);
-    // A file cut short by the user is no finished export.
-    if (abbruch) app::jobs().akt.clear();
-    zurueck(job.posform_alt, job.datum_alt);
+    export_abschliessen(job, out, abbruch);
 }
 
 } // namespace formats

@@ -8,6 +8,7 @@
 #include "app/state.h"
 #include "formats/bna.h"
 #include "formats/fugawi.h"
+#include "formats/gardown.h"
 #include "formats/garlink.h"
 #include "formats/geocaching.h"
 #include "formats/gpx.h"
@@ -55,7 +56,7 @@ std::vector<FormatEintrag> make_table() {
         e("Geocaching", geocaching_lesen, {}, false),
         e("GeogridViewer", {}, {}, true),
         e("Garlink", garlink_lesen, garlink_schreiben, true),
-        e("Gardown", {}, {}, true),
+        e("Gardown", gardown_lesen, gardown_schreiben, true),
         e("Atlas", bna_lesen, bna_schreiben, true),
         e("CORPSCON", {}, {}, true),
     };

@@ -12,6 +12,7 @@
 #include "app/times.h"
 #include "formats/fugawi.h"
 #include "formats_fixture.h"
+#include "zeit_fixture.h"
 #include "geo/state.h"
 #include "model/list_rows.h"
 #include "platform/boxes.h"
@@ -19,6 +20,7 @@
 #include "platform/files.h"
 
 using formatstest::FormatsTest;
+using formatstest::zeit;
 using modeltest::semi;
 
 namespace {
@@ -35,11 +37,6 @@ public:
         return a;
     }
 };
-
-int32_t zeit(int y, int m, int d, int h = 0, int mi = 0) {
-    const platform::Date t = platform::DateSerial(y, m, d) + platform::TimeSerial(h, mi, 0);
-    return static_cast<int32_t>(std::lround((t - app::zeit_basis) * 86400.0));
-}
 
 class FugawiTest : public FormatsTest {
 protected:

@@ -8,6 +8,7 @@
 #include "app/times.h"
 #include "formats/garlink.h"
 #include "formats_fixture.h"
+#include "zeit_fixture.h"
 #include "geo/state.h"
 #include "model/list_rows.h"
 #include "platform/boxes.h"
@@ -15,14 +16,10 @@
 #include "platform/files.h"
 
 using formatstest::FormatsTest;
+using formatstest::zeit;
 using modeltest::semi;
 
 namespace {
-
-int32_t zeit(int y, int m, int d, int h = 0, int mi = 0, int s = 0) {
-    const platform::Date t = platform::DateSerial(y, m, d) + platform::TimeSerial(h, mi, s);
-    return static_cast<int32_t>(std::lround((t - app::zeit_basis) * 86400.0));
-}
 
 class GarlinkTest : public FormatsTest {
 protected:
