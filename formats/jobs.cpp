@@ -15,6 +15,7 @@
 #include "formats/mapsource.h"
 #include "formats/route_append.h"
 #include "formats/streetatlas.h"
+#include "formats/terrain.h"
 #include "formats/txt_file.h"
 #include "formats/wp_file.h"
 #include "geo/state.h"
@@ -52,7 +53,7 @@ std::vector<FormatEintrag> make_table() {
         e("Fugawi", fugawi_lesen, fugawi_schreiben, true),
         e("StreetAtlas", streetatlas_lesen, streetatlas_schreiben, true),
         e("PCX5", {}, {}, true),
-        e("TerrainNavigator", {}, {}, true),
+        e("TerrainNavigator", terrain_lesen, terrain_schreiben, true),
         e("Geocaching", geocaching_lesen, {}, false),
         e("GeogridViewer", {}, {}, true),
         e("Garlink", garlink_lesen, garlink_schreiben, true),
