@@ -11,6 +11,7 @@
 #include "formats/gardown.h"
 #include "formats/garlink.h"
 #include "formats/geocaching.h"
+#include "formats/geogrid.h"
 #include "formats/gpx.h"
 #include "formats/mapsource.h"
 #include "formats/route_append.h"
@@ -55,7 +56,7 @@ std::vector<FormatEintrag> make_table() {
         e("PCX5", {}, {}, true),
         e("TerrainNavigator", terrain_lesen, terrain_schreiben, true),
         e("Geocaching", geocaching_lesen, {}, false),
-        e("GeogridViewer", {}, {}, true),
+        e("GeogridViewer", geogrid_lesen, geogrid_schreiben, true),
         e("Garlink", garlink_lesen, garlink_schreiben, true),
         e("Gardown", gardown_lesen, gardown_schreiben, true),
         e("Atlas", bna_lesen, bna_schreiben, true),

@@ -88,9 +88,8 @@ LeseEnde terrain_lesen(LeseJob& job) {
     model::route_rec& rt = job.rt;
     rt = model::route_rec{};
     rt.name = name16("");
-    // Today's date at 00:00:01: the files carry no time.
-    const platform::Date heute = platform::Int(platform::NowLocal());
-    const int32_t zeit = static_cast<int32_t>((heute - app::zeit_basis) * 86400.0 + 1);
+    // The files carry no time.
+    const int32_t zeit = heute_zeit();
     Zeilen zeilen(text);
     std::string zeile;
     while (zeilen.naechste(zeile)) {

@@ -3,10 +3,13 @@
 #include "app/helpers.h"
 #include "app/jobs.h"
 #include "app/state.h"
+#include "app/times.h"
 #include "formats/jobs.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
 #include "geo/state.h"
+#include "platform/date.h"
+#include "platform/number.h"
 
 namespace formats {
 
@@ -50,6 +53,11 @@ void position_lesen(const std::string& zone, const std::string& x, const std::st
     geo::koord_parse(zone, x, y, p, fmt, -1);
     lat = p.lat;
     lon = p.lon;
+}
+
+int32_t heute_zeit() {
+    const platform::Date heute = platform::Int(platform::NowLocal());
+    return static_cast<int32_t>((heute - app::zeit_basis) * 86400.0 + 1);
 }
 
 void export_abschliessen(SchreibJob& job, const std::string& out, bool abbruch) {

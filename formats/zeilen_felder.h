@@ -39,6 +39,10 @@ void pos_texte(int32_t lat, int32_t lon, std::string& zone, std::string& x, std:
 void position_lesen(const std::string& zone, const std::string& x, const std::string& y, int16_t fmt,
                     int32_t& lat, int32_t& lon);
 
+// Today's local date at 00:00:01 as a time value: the date of waypoints from files without
+// times.
+int32_t heute_zeit();
+
 struct SchreibJob;
 // Writes the export's text as the job's file and closes the section (text 2580, "OK"). A file
 // cut short by the user is no finished export: it reports no "OK".
