@@ -7,6 +7,7 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "formats/bna.h"
+#include "formats/corpscon.h"
 #include "formats/fugawi.h"
 #include "formats/gardown.h"
 #include "formats/garlink.h"
@@ -60,7 +61,7 @@ std::vector<FormatEintrag> make_table() {
         e("Garlink", garlink_lesen, garlink_schreiben, true),
         e("Gardown", gardown_lesen, gardown_schreiben, true),
         e("Atlas", bna_lesen, bna_schreiben, true),
-        e("CORPSCON", {}, {}, true),
+        e("CORPSCON", corpscon_lesen, corpscon_schreiben, true),
     };
 }
 
