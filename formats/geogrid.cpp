@@ -222,10 +222,10 @@ void geogrid_schreiben(SchreibJob& job) {
         }
     }
     out += "[Overlay] \r\nSymbols=" + platform::Str(nummer) + "\r\n";
-    datei_schreiben(app::state().job_datei, out);
     job.wp_anz = punkte;
     job.rt_anz = routen;
-    schreib_abschluss(job, false);
+    // Routes left out after an abort make no finished export.
+    export_abschliessen(job, out, buchst_hat(job.buchst, "R") && app::jobs().job_abbruch != 0);
     if (!hinweis_gezeigt()) {
         hinweis_gezeigt() = true;
         platform::MsgBox(app::res_txt(2432), platform::vbExclamation);

@@ -65,6 +65,19 @@ TEST_F(GeogridTest, WritesTextSymbolsLineSymbolsAndTheOverlaySection) {
     EXPECT_EQ(dir.read("r.ovl").find("Typ=2"), std::string::npos);
 }
 
+TEST_F(GeogridTest, AnAbortLeavesTheRoutesOutAndReportsNoSuccess) {
+    liste();
+    app::state().job_datei = dir.file("a.ovl");
+    app::jobs().akt.clear();
+    app::jobs().job_abbruch = 1;
+    boxes->answer(platform::vbOK);
+    formats::D_W_Schreiben("WR", false);
+    EXPECT_NE(app::jobs().akt, "OK");
+    const std::string t = dir.read("a.ovl");
+    EXPECT_EQ(t.find("Typ=3"), std::string::npos);
+    EXPECT_NE(t.find("Symbols= 3"), std::string::npos) << t;
+}
+
 TEST_F(GeogridTest, ReadsAnOverlayBack) {
     app::state().gps_name_len = 6;
     const std::string f = dir.write("o.ovl",
