@@ -1,25 +1,12 @@
 #pragma once
-// Garlink (.twp) and Gardown (.gd) track files: positions in degrees and decimal minutes on
-// a named datum, each point with its date and time to the second. The segment rule of their
-// readers (a new segment after a gap of more than 300 s) is shared with the Fugawi reader.
-#include <cstdint>
-
-#include "draw/trackpoints.h"
-#include "formats/track_jobs.h"
+// Garlink waypoint files (format key "Garlink", ".swp"): a header naming the datum, then one
+// waypoint a line: name, latitude and longitude in degrees and decimal minutes, the UTC date
+// and time, and the comment. No routes.
+#include "formats/jobs.h"
 
 namespace formats {
 
-TrackLeseEnde garlink_lesen(TrackLeseJob& job);
-void garlink_schreiben(TrackSchreibJob& job);
-TrackLeseEnde gardown_lesen(TrackLeseJob& job);
-void gardown_schreiben(TrackSchreibJob& job);
-
-// The flags of a point read from a timed file: the file's first point starts a track and a
-// segment; a later one starts a segment when more than 300 s passed since the point before.
-void zeit_segment(TrackLeseJob& job, draw::trackp_rec& p, int32_t& zeit_vorher);
-
-// Selects the main window's position format k and puts the datum back to the one the job
-// started with (choosing a format also chooses its default datum).
-void posform_waehlen(int16_t k, int16_t datum);
+LeseEnde garlink_lesen(LeseJob& job);
+void garlink_schreiben(SchreibJob& job);
 
 } // namespace formats

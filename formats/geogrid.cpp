@@ -1,21 +1,23 @@
 #include "formats/geogrid.h"
 
+#include <cmath>
 #include <vector>
 
 #include "app/helpers.h"
 #include "app/jobs.h"
+#include "app/names.h"
 #include "app/restxt.h"
 #include "app/state.h"
-#include "draw/trackpoints.h"
 #include "formats/fields.h"
-#include "formats/garlink.h"
-#include "formats/jobs.h"
+#include "formats/route_append.h"
+#include "formats/zeilen_felder.h"
 #include "geo/datum.h"
-#include "geo/koord_parse.h"
-#include "geo/state.h"
+#include "model/unique_names.h"
+#include "model/waypoints.h"
 #include "platform/boxes.h"
 #include "platform/error.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
 
@@ -23,167 +25,207 @@ namespace formats {
 
 namespace {
 
-// The notice after the first export of a run.
 bool& hinweis_gezeigt() {
-    static bool gezeigt = false;
-    return gezeigt;
+    static bool b = false;
+    return b;
 }
 
-// The value of a "key=value" line: the text after the first "=", up to a further "=".
-double wert(const std::string& zeile) {
-    std::string rest = zeile;
-    app::get_token(rest, "=");
-    return platform::Val(app::get_token(rest, "="));
+std::string grad(int32_t semi) {
+    return app::comma_to_point(platform::Format(semi * 180.0 / 2147483648.0, "0.00000000"));
 }
 
-std::string grad8(int32_t semi) {
-    return platform::Format(semi * geo::semi_rad / (geo::PI / 180), "0.00000000", '.');
+bool beginnt(const std::string& s, const char* w) { return s.rfind(w, 0) == 0; }
+
+// The overlay reader's pending route is stored under "R-" and its number.
+void route_ablegen(LeseJob& job, int32_t& routen) {
+    if (job.rt.keys.empty()) return;
+    ++routen;
+    job.rt.name = name16("R-" + std::to_string(routen));
+    route_anhaengen(job.rt, false);
 }
 
-std::string zahl(int32_t n) {
-    return " " + std::to_string(n);
-}
-
-TrackLeseEnde overlay_lesen(TrackLeseJob& job, const std::string& text) {
+LeseEnde overlay_lesen(LeseJob& job, const std::string& datei, const std::string& text) {
+    lese_beginn(job);
+    job.total = static_cast<double>(text.size());
     app::op_anz("");
-    const int32_t track = draw::state().track_max;
-    draw::DrawState& d = draw::state();
-    int32_t offen = -1; // the point whose latitude is still to come
+    job.rt = model::route_rec{};
+    job.rt.name = name16("");
+    int32_t typ = 0, symbole = 0, xkoord = 0, routen = 0;
+    double erklaert = 0;
+    int32_t lat = 0, lon = 0;
+    const int32_t zeit = heute_zeit();
+    const app::AppState& a = app::state();
     Zeilen zeilen(text);
     std::string zeile;
+    model::wayp_io_rec& w = job.wp;
     while (zeilen.naechste(zeile)) {
-        if (zeile.rfind("[Symbol", 0) == 0) {
-            job.erster_punkt = false;
-        } else if (zeile.rfind("XKoord", 0) == 0) {
-            draw::trackp_rec& p = punkt_anhaengen(job);
-            p.lon = semikreise(wert(zeile));
-            offen = d.trackp_max;
-        } else if (zeile.rfind("YKoord", 0) == 0 && offen >= 0) {
-            draw::trackp_rec& p = d.trackp[static_cast<size_t>(offen)];
-            p.lat = semikreise(wert(zeile));
-            p.seg_start = job.erster_punkt ? 0 : -1;
-            p.trk_start = p.seg_start != 0 ? 1 : 0;
-            p.text.clear();
-            p.time = 0;
-            p.alt = draw::alt_none;
-            p.scr_x = 0;
-            p.trk_no = track;
-            job.erster_punkt = true;
-            offen = -1;
+        const std::string wert = app::get_token_n(zeile, "=", 2);
+        if (beginnt(zeile, "[Symbol")) {
+            ++symbole;
+            if (typ == 3) route_ablegen(job, routen);
+        } else if (beginnt(zeile, "Typ")) {
+            typ = static_cast<int32_t>(platform::round_half_even(platform::Val(wert)));
+        } else if (beginnt(zeile, "XKoord")) {
+            ++xkoord;
+            lon = semikreise(platform::Val(wert));
+        } else if (beginnt(zeile, "YKoord")) {
+            lat = semikreise(platform::Val(wert));
+            if (typ == 3) {
+                w = model::wayp_io_rec{};
+                w.name = "R" + platform::Format(routen + 1, "00") + "-" +
+                         platform::Format(xkoord, a.gps_name_len > 6 ? "000" : "00");
+                std::string komm;
+                model::name_eindeutig(w.name, komm, -1, "");
+                w.lat = lat;
+                w.lon = lon;
+                w.time = zeit;
+                wp_uebergeben(job, job.import_modus, false);
+                job.rt.keys += platform::Trim(w.name) + "$";
+            }
+        } else if (beginnt(zeile, "Text")) {
+            if (typ == 2) {
+                w = model::wayp_io_rec{};
+                w.name = app::gps_name(wert, 0);
+                w.comment = app::gps_name(wert, 1);
+                model::name_eindeutig(w.name, w.comment, -1, "");
+                w.lat = lat;
+                w.lon = lon;
+                w.time = zeit;
+                wp_uebergeben(job, job.import_modus, false);
+            }
+        } else if (beginnt(zeile, "Symbols")) {
+            erklaert = platform::Val(wert);
+            route_ablegen(job, routen);
         }
-        if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
+        if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }
-    if (job.punkte == 0) track_datei_meldung(2431, platform::vbCritical);
-    track_lese_schluss(job);
-    return TrackLeseEnde::A;
+    if (symbole != erklaert) platform::MsgBox(datei + "\r\n" + app::res_txt(2431), platform::vbCritical);
+    lese_abschluss(job, 2);
+    // Route points after the last line symbol that no section closed.
+    route_ablegen(job, routen);
+    return LeseEnde::geschlossen;
 }
 
-TrackLeseEnde liste_lesen(TrackLeseJob& job, const std::string& text) {
-    AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
+LeseEnde liste_lesen(LeseJob& job, const std::string& datei, const std::string& text) {
     Zeilen zeilen(text);
-    std::string kopf;
+    std::string zeile;
+    const auto naechste = [&](std::string& z) {
+        if (!zeilen.naechste(z)) throw platform::Error("Input past end of file");
+    };
     do {
-        if (!zeilen.naechste(kopf)) throw platform::EndOfFile();
-    } while (kopf.empty());
-    const char* notationen[3] = {"Geographische Koordinaten (dezimal)", "Geographische Koordinaten (Grad/Min)",
-                                 "Geographische Koordinaten (Grad/Min/Sek)"};
+        naechste(zeile);
+    } while (zeile.empty());
+    static const char* koepfe[3] = {"Geographische Koordinaten (dezimal)", "Geographische Koordinaten (Grad/Min)",
+                                    "Geographische Koordinaten (Grad/Min/Sek)"};
     int16_t format = -1;
     for (int16_t k = 0; k < 3 && format < 0; ++k)
-        if (kopf.find(notationen[k]) != std::string::npos) format = k;
+        if (zeile.find(koepfe[k]) != std::string::npos) format = k;
+    job.rt = model::route_rec{};
+    job.rt.name = name16("COO");
+    const FormatZurueck zurueck(job.posform_alt, job.datum_alt);
     if (format < 0) {
-        track_datei_meldung(2470, platform::vbCritical);
-        track_lese_schluss(job);
-        return TrackLeseEnde::A;
-    }
-    posform_waehlen(format, job.datum_alt);
-    std::string datum;
-    zeilen.naechste(datum);
-    geo::datum_select(datum, "WGS84");
-    bool hoehe = false;
-    job.laenge = static_cast<double>(text.size());
-    app::op_anz("");
-    const int32_t track = draw::state().track_max;
-    bool erster = true;
-    std::string zeile;
-    while (zeilen.naechste(zeile)) {
-        std::string rest = zeile;
-        std::string lon = app::get_token(rest, ",");
-        if (platform::Left(lon, 8) == "# H\xF6he=m") {
-            hoehe = true;
-        } else if (!platform::Trim(lon).empty()) {
-            for (size_t p = lon.find("West"); p != std::string::npos; p = lon.find("West", p + 1))
-                lon.replace(p, 4, "W");
-            const std::string lat = app::get_token(rest, "\t");
-            geo::pos_rec pos{};
-            geo::koord_parse("", lon, lat, pos, -1, -1);
-            draw::trackp_rec& p = punkt_anhaengen(job);
-            p.lat = pos.lat;
-            p.lon = pos.lon;
-            p.alt = hoehe ? platform::CInt(platform::Val(app::get_token(rest, "\t"))) : draw::alt_none;
-            p.seg_start = erster ? -1 : 0;
-            p.trk_start = erster ? 1 : 0;
-            p.time = 0;
-            p.scr_x = 0;
-            p.trk_no = track;
-            erster = false;
-            job.erster_punkt = true;
+        platform::MsgBox(datei + "\r\n" + app::res_txt(2470), platform::vbCritical);
+    } else {
+        form1_posform_setzen(format);
+        naechste(zeile);
+        geo::datum_select(zeile, "WGS84");
+        lese_beginn(job);
+        job.total = static_cast<double>(text.size());
+        app::op_anz("");
+        bool mit_hoehe = false;
+        int32_t punkte = 0;
+        const int32_t zeit = heute_zeit();
+        model::wayp_io_rec& w = job.wp;
+        while (zeilen.naechste(zeile)) {
+            std::string lon = app::get_token(zeile, ",");
+            if (lon.rfind("# H\xF6he=m", 0) == 0) {
+                mit_hoehe = true;
+                continue;
+            }
+            if (platform::Trim(lon).empty()) continue;
+            ++punkte;
+            lon = platform::Replace(lon, "West", "W");
+            const std::string lat = app::get_token(zeile, "\t");
+            w = model::wayp_io_rec{};
+            if (mit_hoehe)
+                w.alt = platform::CInt(platform::round_half_even(platform::Val(app::get_token(zeile, "\t"))));
+            position_lesen("", lon, lat, -1, w.lat, w.lon);
+            w.name = platform::UCase(platform::Trim(zeile));
+            if (w.name.empty()) w.name = "P" + std::to_string(punkte);
+            w.time = zeit;
+            wp_uebergeben(job, job.import_modus, false);
+            job.rt.keys += platform::Trim(w.name) + "$";
+            if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
         }
-        if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }
-    track_lese_schluss(job);
-    return TrackLeseEnde::A;
+    ++job.rt_anz;
+    route_anhaengen(job.rt, false);
+    lese_abschluss(job, 2);
+    return LeseEnde::geschlossen;
 }
 
 } // namespace
 
-TrackLeseEnde geogrid_lesen(TrackLeseJob& job) {
-    const std::string text = datei_text(app::state().job_datei);
-    if (platform::LCase(app::file_ext(app::state().job_datei)) == ".ovl") return overlay_lesen(job, text);
+void geogrid_hinweis_zuruecksetzen() { hinweis_gezeigt() = false; }
+
+LeseEnde geogrid_lesen(LeseJob& job) {
+    const std::string datei = app::state().job_datei;
+    std::string text;
+    if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
     sanduhr(true);
-    return liste_lesen(job, text);
+    if (platform::LCase(app::file_ext(datei)) == ".ovl") return overlay_lesen(job, datei, text);
+    return liste_lesen(job, datei, text);
 }
 
-void geogrid_schreiben(TrackSchreibJob& job) {
-    const draw::DrawState& d = draw::state();
+void geogrid_schreiben(SchreibJob& job) {
+    const model::ModelState& m = model::state();
     sanduhr(true);
     app::op_anz("GeogridViewer file");
     platform::DoEvents();
-    std::vector<std::string> lon, lat;
-    int32_t symbol = 1;
-    int32_t geschrieben = 0;
-    auto symbol_schreiben = [&](int32_t farb_punkt) {
-        if (lon.empty()) return;
-        int16_t farbe = farb_punkt >= 0 && farb_punkt <= d.trackp_max ? d.trackp[static_cast<size_t>(farb_punkt)].colour : 0;
-        if (farbe == 0) farbe = 1;
-        std::string& o = job.daten;
-        o += "[Symbol " + std::to_string(symbol) + "]\r\nTyp=3\r\nGroup=1\r\nCol=" + zahl(farbe) +
-             "\r\nZoom=1\r\nSize=102\r\nArt=1\r\nPunkte=" + zahl(static_cast<int32_t>(lon.size())) + "\r\n";
-        for (size_t j = 0; j < lon.size(); ++j)
-            o += "XKoord" + std::to_string(j) + "=" + lon[j] + "\r\nYKoord" + std::to_string(j) + "=" + lat[j] + "\r\n";
-        o += "\r\n";
-        geschrieben = symbol;
-    };
-    int32_t letzter_gepuffert = job.erster - 1;
-    bool abbruch = false;
-    for (int32_t i = job.erster; i <= job.letzter; ++i) {
-        const draw::trackp_rec& p = d.trackp[static_cast<size_t>(i)];
-        if (p.trk_start != 0 && i != job.erster) {
-            symbol_schreiben(i - 1);
-            lon.clear();
-            lat.clear();
-            ++symbol;
-        }
-        lon.push_back(grad8(p.lon));
-        lat.push_back(grad8(p.lat));
-        letzter_gepuffert = i;
-        if (track_schreib_fortschritt(job, i)) {
-            abbruch = true;
-            break;
+    std::string out;
+    int32_t nummer = 0, punkte = 0, routen = 0;
+    if (buchst_hat(job.buchst, "W")) {
+        for (int32_t row = 0; row <= m.wayp_max; ++row) {
+            const int32_t i = zeile_gewaehlt(job, row, false);
+            if (i < 0) continue;
+            const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
+            ++nummer;
+            ++punkte;
+            out += "[Symbol " + std::to_string(nummer) +
+                   "]\r\nTyp=2\r\nGroup=1\r\nCol=1\r\nArea=1\r\nZoom=1\r\nSize=130\r\nFont=1\r\nDir=100\r\nXKoord=" +
+                   grad(w.lon) + "\r\nYKoord=" + grad(w.lat) + "\r\nText=" + w.name + "\r\n\r\n";
         }
     }
-    symbol_schreiben(abbruch ? letzter_gepuffert - 1 : job.letzter);
-    job.daten += "[Overlay] \r\nSymbols=" + zahl(geschrieben) + "\r\n";
-    track_schreib_schluss(job);
+    if (buchst_hat(job.buchst, "R") && app::jobs().job_abbruch == 0) {
+        for (int32_t r = 0; r <= m.route_max; ++r) {
+            if (!route_gewaehlt(job, r)) continue;
+            const model::route_rec& rt = m.route[static_cast<size_t>(r)];
+            ++routen;
+            ++nummer;
+            std::string koord;
+            int32_t n = 0;
+            DollarLeser keys(rt.keys);
+            while (!keys.leer()) {
+                const std::string key = keys.naechster();
+                for (int32_t i = 0; i <= m.wayp_max; ++i) {
+                    if (model::wayp_key(i) != key) continue;
+                    const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
+                    koord += "XKoord" + std::to_string(n) + "=" + grad(w.lon) + "\r\nYKoord" + std::to_string(n) +
+                             "=" + grad(w.lat) + "\r\n";
+                    ++n;
+                    ++punkte;
+                    break;
+                }
+            }
+            out += "[Symbol " + std::to_string(nummer) + "]\r\nTyp=3\r\nGroup=1\r\nCol=" + platform::Str(rt.color) +
+                   "\r\nZoom=1\r\nSize=102\r\nArt=1\r\nPunkte=" + platform::Str(n) + "\r\n" + koord + "\r\n";
+        }
+    }
+    out += "[Overlay] \r\nSymbols=" + platform::Str(nummer) + "\r\n";
+    job.wp_anz = punkte;
+    job.rt_anz = routen;
+    // Routes left out after an abort make no finished export.
+    export_abschliessen(job, out, buchst_hat(job.buchst, "R") && app::jobs().job_abbruch != 0);
     if (!hinweis_gezeigt()) {
         hinweis_gezeigt() = true;
         platform::MsgBox(app::res_txt(2432), platform::vbExclamation);

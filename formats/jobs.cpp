@@ -6,7 +6,13 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "formats/bna.h"
+#include "formats/corpscon.h"
+#include "formats/fugawi.h"
+#include "formats/gardown.h"
+#include "formats/garlink.h"
 #include "formats/geocaching.h"
+#include "formats/geogrid.h"
 #include "formats/gpx.h"
 #include "formats/kml_wp.h"
 #include "formats/mapsource.h"
@@ -14,6 +20,7 @@
 #include "formats/pcx5.h"
 #include "formats/route_append.h"
 #include "formats/streetatlas.h"
+#include "formats/terrain.h"
 #include "formats/txt_file.h"
 #include "formats/waypoint_plus.h"
 #include "formats/wp_file.h"
@@ -49,16 +56,16 @@ std::vector<FormatEintrag> make_table() {
         e("OziExplorer", ozi_lesen, ozi_schreiben, false),
         e("Mapsource", mapsource_lesen, {}, true),
         e("Waypoint+", wpplus_lesen, wpplus_schreiben, true),
-        e("Fugawi", {}, {}, true),
+        e("Fugawi", fugawi_lesen, fugawi_schreiben, true),
         e("StreetAtlas", streetatlas_lesen, streetatlas_schreiben, true),
         e("PCX5", pcx5_lesen, pcx5_schreiben, true),
-        e("TerrainNavigator", {}, {}, true),
+        e("TerrainNavigator", terrain_lesen, terrain_schreiben, true),
         e("Geocaching", geocaching_lesen, {}, false),
-        e("GeogridViewer", {}, {}, true),
-        e("Garlink", {}, {}, true),
-        e("Gardown", {}, {}, true),
-        e("Atlas", {}, {}, true),
-        e("CORPSCON", {}, {}, true),
+        e("GeogridViewer", geogrid_lesen, geogrid_schreiben, true),
+        e("Garlink", garlink_lesen, garlink_schreiben, true),
+        e("Gardown", gardown_lesen, gardown_schreiben, true),
+        e("Atlas", bna_lesen, bna_schreiben, true),
+        e("CORPSCON", corpscon_lesen, corpscon_schreiben, true),
     };
 }
 

@@ -11,9 +11,9 @@
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
 #include "formats/atlas_bna.h"
-#include "formats/fugawi.h"
-#include "formats/garlink.h"
-#include "formats/geogrid.h"
+#include "formats/fugawi_track.h"
+#include "formats/garlink_track.h"
+#include "formats/geogrid_track.h"
 #include "formats/jobs.h"
 #include "formats/terrainnav.h"
 #include "formats/track_file.h"
@@ -47,11 +47,11 @@ std::vector<TrackFormatEintrag> make_table() {
         e("Waypoint+", {}, {}, false),
         e("PCX5", {}, {}, false),
         e("TerrainNavigator", terrainnav_lesen, terrainnav_schreiben, false),
-        e("GeogridViewer", geogrid_lesen, geogrid_schreiben, false),
-        e("Garlink", garlink_lesen, garlink_schreiben, false),
-        e("Gardown", gardown_lesen, gardown_schreiben, false),
+        e("GeogridViewer", geogrid_track_lesen, geogrid_track_schreiben, false),
+        e("Garlink", garlink_track_lesen, garlink_track_schreiben, false),
+        e("Gardown", gardown_track_lesen, gardown_track_schreiben, false),
         e("Atlas", atlas_lesen, atlas_schreiben, false),
-        e("Fugawi", fugawi_lesen, fugawi_schreiben, false),
+        e("Fugawi", fugawi_track_lesen, fugawi_track_schreiben, false),
         e("StreetAtlas", {}, {}, false),
         e("NMEA", nmea_lesen, {}, false),
     };

@@ -1,138 +1,214 @@
-// GeogridViewer overlays and coordinate lists: golden overlay, symbols as tracks, the
-// coordinate list's notations, datum and altitude column, and both directions with GPSBabel.
-#include <gtest/gtest.h>
-
+// GeogridViewer files: the overlay written (text and line symbols, the closing section, the
+// one-time hint), the overlay read back (names made for the receiver, routes R-1 with point
+// waypoints, the declared symbol count), GPSBabel reading our line symbols as a track and we
+// reading its track as a route, the coordinate list with its header, datum, altitude marker
+// and point names, and damaged input.
 #include <string>
 
-#include "draw/trackpoints.h"
+#include "app/restxt.h"
 #include "formats/fields.h"
-#include "formats/gpsbabel_fixture.h"
-#include "formats/track_fixture.h"
+#include "formats/geogrid.h"
+#include "formats_fixture.h"
 #include "geo/state.h"
+#include "gpsbabel_fixture.h"
+#include "model/list_rows.h"
+#include "platform/boxes.h"
+#include "platform/files.h"
+
+using formatstest::FormatsTest;
+using modeltest::semi;
 
 namespace {
 
-using formatstest::TrackTest;
+class GeogridTest : public FormatsTest {
+protected:
+    void SetUp() override {
+        FormatsTest::SetUp();
+        model::state().wayp_format = "GeogridViewer";
+        formats::geogrid_hinweis_zuruecksetzen();
+    }
+    void liste() {
+        add_wp("MILL", "", 48.25, 11.5);
+        add_wp("SOUTH", "", -5.5, -71.06);
+        add_wp("HIDDEN", "", 10, 10);
+        add_rows();
+        model::ModelState& m = model::state();
+        // Position values rounded from the degrees (the file shows them to eight decimals).
+        const double pos[3][2] = {{48.25, 11.5}, {-5.5, -71.06}, {10, 10}};
+        for (int i = 0; i < 3; ++i) {
+            m.wayp[static_cast<size_t>(i)].lat = formats::semikreise(pos[i][0]);
+            m.wayp[static_cast<size_t>(i)].lon = formats::semikreise(pos[i][1]);
+        }
+        m.Waypl2.set_selected(1, true);
+        m.Waypl2.set_selected(2, true);
+        m.route.resize(1);
+        m.route[0].name = "Walk            ";
+        m.route[0].keys = "MILL$HIDDEN$GONE$SOUTH$";
+        m.route[0].color = 3;
+        m.route_max = 0;
+    }
+};
 
-int32_t semi(double grad) {
-    return formats::semikreise(grad);
+TEST_F(GeogridTest, WritesTextSymbolsLineSymbolsAndTheOverlaySection) {
+    liste();
+    boxes->answer(platform::vbOK);
+    ASSERT_TRUE(schreiben(dir.file("o.ovl"), "WMR"));
+    std::string golden;
+    ASSERT_TRUE(platform::read_file(std::string(PELMORO_TEST_DATA) + "/geogrid/two.ovl", golden));
+    EXPECT_EQ(dir.read("o.ovl"), golden);
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(2432));
+    EXPECT_EQ(app::job_windows().op2_anz_text(), app::res_txt(2580, " 5", " 1"));
+    // The hint comes once a run; routes alone give line symbols only.
+    ASSERT_TRUE(schreiben(dir.file("r.ovl"), "R"));
+    EXPECT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(dir.read("r.ovl").find("Typ=2"), std::string::npos);
 }
 
-class GeogridTest : public TrackTest {};
-
-TEST_F(GeogridTest, OverlayHasOneSymbolPerTrack) {
-    // Values that semicircles hold exactly, so that all eight decimals are known.
-    auto a = punkt(semi(45), semi(11.25), 0);
-    a.colour = 3;
-    auto b = punkt(semi(22.5), semi(-8.4375), 0);
-    b.colour = 3;
-    auto c = punkt(semi(-5.625), semi(90), 0);
-    c.trk_start = 1;
-    track_setzen({a, b, c});
-    ASSERT_TRUE(schreiben(dir.file("t.ovl"), "", "GeogridViewer"));
-    EXPECT_EQ(dir.read("t.ovl"),
-              "[Symbol 1]\r\nTyp=3\r\nGroup=1\r\nCol= 3\r\nZoom=1\r\nSize=102\r\nArt=1\r\nPunkte= 2\r\n"
-              "XKoord0=11.25000000\r\nYKoord0=45.00000000\r\nXKoord1=-8.43750000\r\nYKoord1=22.50000000\r\n\r\n"
-              "[Symbol 2]\r\nTyp=3\r\nGroup=1\r\nCol= 1\r\nZoom=1\r\nSize=102\r\nArt=1\r\nPunkte= 1\r\n"
-              "XKoord0=90.00000000\r\nYKoord0=-5.62500000\r\n\r\n"
-              "[Overlay] \r\nSymbols= 2\r\n");
-
-    track_setzen({});
-    lesen(dir.file("t.ovl"), "GeogridViewer");
-    ASSERT_EQ(draw::state().trackp_max, 2);
-    EXPECT_EQ(tp(0).trk_start, 1);
-    EXPECT_EQ(tp(1).trk_start, 0);
-    EXPECT_EQ(tp(2).trk_start, 1);
-    EXPECT_EQ(tp(2).seg_start, -1);
-    EXPECT_EQ(tp(1).lon, semi(-8.4375));
-    EXPECT_EQ(tp(2).lat, semi(-5.625));
-    EXPECT_EQ(tp(0).alt, draw::alt_none);
+TEST_F(GeogridTest, AnAbortLeavesTheRoutesOutAndReportsNoSuccess) {
+    liste();
+    app::state().job_datei = dir.file("a.ovl");
+    app::jobs().akt.clear();
+    app::jobs().job_abbruch = 1;
+    boxes->answer(platform::vbOK);
+    formats::D_W_Schreiben("WR", false);
+    EXPECT_NE(app::jobs().akt, "OK");
+    const std::string t = dir.read("a.ovl");
+    EXPECT_EQ(t.find("Typ=3"), std::string::npos);
+    EXPECT_NE(t.find("Symbols= 3"), std::string::npos) << t;
 }
 
-TEST_F(GeogridTest, OverlayWithoutPointsIsReported) {
-    lesen(dir.write("leer.ovl", "[Overlay]\r\nSymbols=0\r\n"), "GeogridViewer");
-    EXPECT_EQ(draw::state().trackp_max, -1);
-    ASSERT_FALSE(meldungen().empty());
-    EXPECT_NE(meldungen().back().find(app::res_txt(2431)), std::string::npos);
+TEST_F(GeogridTest, ReadsAnOverlayBack) {
+    app::state().gps_name_len = 6;
+    const std::string f = dir.write("o.ovl",
+                                    "[Symbol 1]\r\nTyp=2\r\nXKoord=11.50000000\r\nYKoord=48.25000000\r\nText=mill\r\n\r\n"
+                                    "[Symbol 2]\r\nTyp=3\r\nCol= 3\r\nPunkte= 2\r\nXKoord0=11.6\r\nYKoord0=48.3\r\n"
+                                    "XKoord1=11.7\r\nYKoord1=48.4\r\n\r\n"
+                                    "[Symbol 3]\r\nTyp=3\r\nXKoord0=11.8\r\nYKoord0=48.5\r\n\r\n"
+                                    "[Overlay] \r\nSymbols= 3\r\n");
+    lesen(f);
+    EXPECT_TRUE(boxes->asked.empty()) << "the symbol count matches";
+    ASSERT_EQ(anzahl(), 4);
+    EXPECT_EQ(wp(0).name, "mill");
+    EXPECT_NEAR(wp(0).lat, semi(48.25), 2);
+    EXPECT_NEAR(wp(0).lon, semi(11.5), 2);
+    EXPECT_EQ(wp(0).time % 86400, 1);
+    EXPECT_EQ(wp(0).alt, model::alt_none);
+    // The route points are new waypoints numbered by route and by the XKoord lines of the file.
+    EXPECT_EQ(wp(1).name, "R01-02");
+    EXPECT_EQ(wp(2).name, "R01-03");
+    EXPECT_EQ(wp(3).name, "R02-04");
+    const model::ModelState& m = model::state();
+    ASSERT_EQ(m.route_max, 1);
+    EXPECT_EQ(m.route[0].name, "R-1             ");
+    EXPECT_EQ(m.route[0].keys, "R01-02$R01-03$");
+    EXPECT_EQ(m.route[1].name, "R-2             ");
+    EXPECT_EQ(m.route[1].keys, "R02-04$");
+    EXPECT_EQ(m.route[1].color, m.route[0].color) << "the colour of the first route";
 }
 
-TEST_F(GeogridTest, CoordinateListWithDatumAndAltitude) {
-    const int16_t vorher = geo::state().posform;
-    lesen(dir.write("l.coo", "\r\nGeographische Koordinaten (dezimal)\r\nWGS84\r\n# H\xF6he=m,x\r\n"
-                             "8.5, 47.25\t512\r\n\r\n8.6, 47.3\t-3.6\r\n"),
-          "GeogridViewer");
-    ASSERT_EQ(draw::state().trackp_max, 1);
-    EXPECT_NEAR(tp(0).lat, semi(47.25), 30);
-    EXPECT_NEAR(tp(0).lon, semi(8.5), 30);
-    EXPECT_EQ(tp(0).alt, 512);
-    EXPECT_EQ(tp(1).alt, -4);
-    EXPECT_EQ(tp(0).trk_start, 1);
-    EXPECT_EQ(tp(1).seg_start, 0);
-    EXPECT_EQ(geo::state().posform, vorher);
-    // An unknown notation is refused.
-    lesen(dir.write("x.coo", "Gauss-Krueger\r\nWGS84\r\n3500000, 5500000\r\n"), "GeogridViewer");
-    EXPECT_EQ(draw::state().trackp_max, 1);
-    EXPECT_NE(meldungen().back().find(app::res_txt(2470)), std::string::npos);
+TEST_F(GeogridTest, OurOverlayReadsBack) {
+    liste();
+    boxes->answer(platform::vbOK);
+    ASSERT_TRUE(schreiben(dir.file("o.ovl"), "W"));
+    leeren();
+    lesen(dir.file("o.ovl"));
+    ASSERT_EQ(anzahl(), 3);
+    EXPECT_EQ(wp(0).name, "MILL");
+    EXPECT_EQ(wp(1).lat, formats::semikreise(-5.5));
+    EXPECT_EQ(wp(1).lon, formats::semikreise(-71.06));
 }
 
-TEST_F(GeogridTest, GpsbabelReadsOurOverlayAndWeReadItsOverlay) {
+TEST_F(GeogridTest, AMissingDeclarationAndOtherSymbolTypes) {
+    boxes->answer(platform::vbOK);
+    const std::string f = dir.write("m.ovl",
+                                    "[Symbol 1]\r\nTyp=6\r\nXKoord=1\r\nYKoord=2\r\n"
+                                    "[Symbol 2]\r\nTyp=2\r\nXKoord=11.5\r\nYKoord=48.25\r\nText=a=b\r\n"
+                                    "[Symbol 3]\r\nTyp=3\r\nXKoord0=11.6\r\nYKoord0=48.3\r\n");
+    app::state().gps_name_len = 6;
+    lesen(f);
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, f + "\r\n" + app::res_txt(2431));
+    ASSERT_EQ(anzahl(), 2);
+    EXPECT_EQ(wp(0).name, "a") << "cut at the second \"=\"";
+    EXPECT_EQ(wp(1).name, "R01-03") << "the circle's XKoord line counts too";
+    ASSERT_EQ(model::state().route_max, 0) << "the line symbol at the end still forms a route";
+}
+
+TEST_F(GeogridTest, GpsbabelReadsOurLineSymbolsAndWeReadItsTrack) {
     PELMORO_NEEDS_GPSBABEL();
-    auto a = punkt(semi(45), semi(11.25), 0);
-    auto b = punkt(semi(22.5), semi(-8.4375), 0);
-    track_setzen({a, b});
-    ASSERT_TRUE(schreiben(dir.file("o.ovl"), "", "GeogridViewer"));
+    liste();
+    boxes->answer(platform::vbOK);
+    ASSERT_TRUE(schreiben(dir.file("o.ovl"), "WR"));
     ASSERT_TRUE(gpsbabeltest::konvertieren("ggv_ovl", dir.file("o.ovl"), "gpx", dir.file("o.gpx")));
     const std::string gpx = dir.read("o.gpx");
-    EXPECT_NE(gpx.find("lat=\"45.000000000\" lon=\"11.250000000\""), std::string::npos) << gpx;
-    EXPECT_NE(gpx.find("lat=\"22.500000000\" lon=\"-8.437500000\""), std::string::npos) << gpx;
+    // The degrees of the position values, to the eight decimals written.
+    EXPECT_NE(gpx.find("lat=\"48.249999970\" lon=\"11.499999990\""), std::string::npos) << gpx;
+    EXPECT_NE(gpx.find("lat=\"-5.500000010\" lon=\"-71.059999970\""), std::string::npos) << gpx;
 
-    dir.write("in.gpx", "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"x\" "
-                        "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>"
-                        "<trkpt lat=\"48.25\" lon=\"11.5\"/><trkpt lat=\"-33.5\" lon=\"-70.25\"/>"
-                        "</trkseg></trk></gpx>");
-    ASSERT_TRUE(gpsbabeltest::konvertieren("gpx", dir.file("in.gpx"), "ggv_ovl", dir.file("b.ovl")));
-    track_setzen({});
-    lesen(dir.file("b.ovl"), "GeogridViewer");
-    ASSERT_EQ(draw::state().trackp_max, 1);
-    EXPECT_NEAR(tp(0).lat, semi(48.25), 2);
-    EXPECT_NEAR(tp(0).lon, semi(11.5), 2);
-    EXPECT_NEAR(tp(1).lat, semi(-33.5), 2);
-    EXPECT_NEAR(tp(1).lon, semi(-70.25), 2);
+    dir.write("t.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" "
+                       "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><name>T</name><trkseg>"
+                       "<trkpt lat=\"48.25\" lon=\"11.5\"/><trkpt lat=\"48.3\" lon=\"11.6\"/>"
+                       "</trkseg></trk></gpx>\n");
+    ASSERT_TRUE(gpsbabeltest::konvertieren("gpx", dir.file("t.gpx"), "ggv_ovl", dir.file("t.ovl")));
+    leeren();
+    lesen(dir.file("t.ovl"));
+    ASSERT_EQ(anzahl(), 2);
+    EXPECT_NEAR(wp(1).lat, semi(48.3), 2);
+    EXPECT_NEAR(wp(1).lon, semi(11.6), 2);
+    ASSERT_EQ(model::state().route_max, 0);
+    EXPECT_EQ(model::state().route[0].keys, wp(0).name + "$" + wp(1).name + "$");
 }
 
-} // namespace
+TEST_F(GeogridTest, ReadsACoordinateList) {
+    geo::state().posform = 4;
+    const int16_t datum = geo::state().datum;
+    const std::string f = dir.write("l.coo",
+                                    "\r\n"
+                                    "Koordinatenliste: Geographische Koordinaten (Grad/Min/Sek)\r\n"
+                                    "WGS 84\r\n"
+                                    "E 8\xB0 12' 30\",N 48\xB0 15' 00\"\tBahnhof \r\n"
+                                    "West 8\xB0 12' 30\",N 48\xB0 15' 00\"\r\n"
+                                    " ,ignored\r\n"
+                                    "# H\xF6he=m\r\n"
+                                    "E 9\xB0 00' 00\",N 47\xB0 00' 00\"\t512.6\tGipfel\r\n");
+    lesen(f);
+    EXPECT_TRUE(boxes->asked.empty());
+    ASSERT_EQ(anzahl(), 3);
+    EXPECT_EQ(wp(0).name, "BAHNHOF");
+    EXPECT_NEAR(wp(0).lat, semi(48.25), 60);
+    EXPECT_NEAR(wp(0).lon, semi(8 + 12.5 / 60), 60);
+    EXPECT_EQ(wp(1).name, "P2");
+    EXPECT_NEAR(wp(1).lon, semi(-(8 + 12.5 / 60)), 60);
+    EXPECT_EQ(wp(2).name, "GIPFEL");
+    EXPECT_EQ(wp(2).alt, 513);
+    EXPECT_EQ(wp(1).alt, model::alt_none);
+    ASSERT_EQ(model::state().route_max, 0);
+    EXPECT_EQ(model::state().route[0].name, "COO             ");
+    EXPECT_EQ(model::state().route[0].keys, "BAHNHOF$P2$GIPFEL$");
+    EXPECT_EQ(geo::state().posform, 4);
+    EXPECT_EQ(geo::state().datum, datum);
+}
 
-namespace {
+TEST_F(GeogridTest, ACoordinateListWithoutItsHeaderIsRefused) {
+    boxes->answer(platform::vbOK);
+    const std::string f = dir.write("x.coo", "E 8,N 48\tA\r\n");
+    lesen(f);
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, f + "\r\n" + app::res_txt(2470));
+    EXPECT_EQ(anzahl(), 0);
+}
 
-// Every beginning of a good file of each format, and the good head followed by binary
-// garbage, is read without a crash or a hang.
-TEST_F(GeogridTest, DamagedFilesOfEveryFormat) {
-    struct Fall {
-        const char* key;
-        const char* datei;
-        std::string inhalt;
-    };
-    const Fall faelle[] = {
-        {"TerrainNavigator", "d.txf", "47.1, 8.1, \"A\", ff\r\n47.2, 8.2, \"A\", ff\r\n"},
-        {"Atlas", "d.bna", "\"Track\",\"Track\",-2 \r\n8.1,47.1\r\n8.2,47.2\r\n"},
-        {"Garlink", "d.twp", "Description:Lat/Lon,,WGS-84\r\n047\xB0" "12.345'N 008\xB0" "30.123'E 20.03.05 12:34:56 \r\n"},
-        {"Gardown", "d.gd", "D  100   WGS 84\r\nT  N47 12.3450 E008 30.1230     Mar 05 12:34:56 2020 \r\n"},
-        {"Fugawi", "d.txt", "48.20000,011.50000,520,20200305,123456\r\n"},
-        {"GeogridViewer", "d.ovl", "[Symbol 1]\r\nXKoord0=8.25\r\nYKoord0=47.5\r\n[Overlay] \r\n"},
-        {"GeogridViewer", "d.coo", "Geographische Koordinaten (dezimal)\r\nWGS84\r\n8.5, 47.25\r\n"},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.key);
-        for (size_t n = 0; n <= f.inhalt.size(); n += 3) {
-            track_setzen({});
-            lesen(dir.write(f.datei, f.inhalt.substr(0, n)), f.key);
-        }
-        std::string muell = f.inhalt;
-        for (int i = 0; i < 800; ++i) muell += static_cast<char>((i * 41 + 3) & 0xFF);
-        track_setzen({});
-        lesen(dir.write(f.datei, muell), f.key);
-        EXPECT_GE(draw::state().trackp_max, 0);
-    }
+TEST_F(GeogridTest, DamagedInput) {
+    fragen_erlaubt();
+    std::string muell = "[Symbol 1]\r\nTyp=3\r\n";
+    for (int i = 0; i < 400; ++i) muell += static_cast<char>((i * 53) & 0xFF);
+    lesen(dir.write("junk.ovl", muell));
+    lesen(dir.write("j2.ovl", "XKoord=999\nYKoord=-999\nTyp=3\nYKoord=1e300\nText=\nSymbols=x\n"));
+    lesen(dir.write("j3.coo", "Geographische Koordinaten (dezimal)\n"));
+    lesen(dir.write("j4.coo", ""));
+    lesen(dir.write("j5.coo", "Geographische Koordinaten (dezimal)\nWGS84\n# H\xF6he=m\n1,2\t99999999\tX\n"));
+    SUCCEED();
 }
 
 } // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// Garlink (.twp) and Gardown (.gd) track files: positions in degrees and decimal minutes on
+// a named datum, each point with its date and time to the second. The segment rule of their
+// readers (a new segment after a gap of more than 300 s) is shared with the Fugawi reader.
+#include <cstdint>
+
+#include "draw/trackpoints.h"
+#include "formats/track_jobs.h"
+
+namespace formats {
+
+TrackLeseEnde garlink_track_lesen(TrackLeseJob& job);
+void garlink_track_schreiben(TrackSchreibJob& job);
+TrackLeseEnde gardown_track_lesen(TrackLeseJob& job);
+void gardown_track_schreiben(TrackSchreibJob& job);
+
+// The flags of a point read from a timed file: the file's first point starts a track and a
+// segment; a later one starts a segment when more than 300 s passed since the point before.
+void zeit_segment(TrackLeseJob& job, draw::trackp_rec& p, int32_t& zeit_vorher);
+
+// Selects the main window's position format k and puts the datum back to the one the job
+// started with (choosing a format also chooses its default datum).
+void posform_waehlen(int16_t k, int16_t datum);
+
+} // namespace formats
