@@ -5,6 +5,7 @@
 
 #include "gps/link.h"
 #include "gps/state.h"
+#include "gps/wpt_transfer.h"
 #include "platform/events.h"
 #include "platform/serial.h"
 #include "ui/main/form1_files.h"
@@ -25,6 +26,7 @@ void busy_pointer(bool busy) {
 
 void garmin_link_installieren() {
     gps::link_installieren();
+    gps::jobs_installieren();
     platform::set_busy_pointer_impl(&busy_pointer);
     platform::SerialControl& c = gps::garmin();
     c.on_comm = [&c](int event) {

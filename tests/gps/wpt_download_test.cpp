@@ -1,0 +1,282 @@
+// Reading waypoints from a simulated receiver over the pseudo-terminal with the job W_L.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "app/jobs.h"
+#include "gps/fields.h"
+#include "gps/wpt_records.h"
+#include "gps/wpt_transfer.h"
+#include "gps_fixture.h"
+#include "geo/datum.h"
+#include "geo/state.h"
+#include "model/import.h"
+#include "model/standins.h"
+#include "model/list_rows.h"
+
+using namespace gps;
+using testsupport::GarminPacket;
+using testsupport::GarminSim;
+
+namespace {
+
+class Download : public GpsFixture {
+protected:
+    Download() {
+        std::string tab;
+        platform::read_file(std::string(PELMORO_TEST_DATA) + "/../../data/SYMBOL_3.INI", tab);
+        dir_.write("SYMBOL_3.INI", tab);
+        app::state().gps_symbolsatz = 2;
+        app::state().profil = "Test";
+        app::state().gps_zeichensatz = -4; // names pass unchanged
+        app::state().gps_name_len = 10;
+        geo::reset_state();
+        geo::posform_builtin_fill();
+        EXPECT_TRUE(geo::datum_datei_lesen(std::string(PELMORO_TEST_DATA) + "/../../data/Datum.ini"));
+        geo::state().datum = geo::state().datum_wgs84;
+        geo::state().posform = 1;
+        model::standin().form1.sort = 0;
+        jobs_installieren();
+    }
+    ~Download() override {
+        wpt_nachbarn() = WptNachbarn{};
+        geo::reset_state();
+    }
+
+    static model::wayp_rec wp(int i) {
+        model::wayp_rec w;
+        char name[16];
+        std::snprintf(name, sizeof name, "W%04d", i);
+        w.name = name;
+        w.comment = "NR " + std::to_string(i);
+        w.lat = 500000000 + i * 1000;
+        w.lon = -100000000 - i * 777;
+        w.time = 100000 + i;
+        w.prox = 0;
+        w.symbol = i % 2 ? 18 : 150;
+        w.mode = static_cast<int16_t>(i % 3);
+        w.alt = static_cast<int16_t>(i - 300);
+        return w;
+    }
+    // The receiver's waypoints in its record type.
+    static std::vector<std::string> records(int n, int16_t dtype) {
+        std::vector<std::string> out;
+        for (int i = 0; i < n; ++i) out.push_back(wpt_kodieren(wp(i), dtype, false));
+        return out;
+    }
+    void lesen() { app::job_starten("W_L"); }
+    const std::string& op2() const { return app::headless_job_windows().op2_anz; }
+};
+
+// Every field the record type holds came over.
+void vergleichen(int16_t dtype, int n, bool alt, bool mode, bool zeit) {
+    const model::ModelState& m = model::state();
+    ASSERT_EQ(m.wayp_max, n - 1);
+    for (int i = 0; i < n; ++i) {
+        const model::wayp_rec e = [&] {
+            model::wayp_rec w;
+            char name[16];
+            std::snprintf(name, sizeof name, "W%04d", i);
+            w.name = name;
+            return w;
+        }();
+        const int32_t k = model::wayp_suchen(e.name, "");
+        ASSERT_GE(k, 0) << e.name;
+        const model::wayp_rec& w = m.wayp[static_cast<size_t>(k)];
+        EXPECT_EQ(w.comment, "NR " + std::to_string(i)) << dtype;
+        EXPECT_EQ(w.lat, 500000000 + i * 1000) << dtype;
+        EXPECT_EQ(w.lon, -100000000 - i * 777) << dtype;
+        EXPECT_EQ(w.symbol, dtype >= 150 ? 0 : (i % 2 ? 18 : 150)) << dtype << " " << i;
+        if (mode) {
+            EXPECT_EQ(w.mode, i % 3) << dtype << " " << i;
+        }
+        if (alt) {
+            EXPECT_EQ(w.alt, i - 300) << dtype;
+        }
+        if (zeit) {
+            EXPECT_EQ(w.time, 100000 + i) << dtype;
+        }
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+} // namespace
+
+TEST_F(Download, AThousandD108WaypointsWithProgress) {
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    sim.wegpunkte_setzen(records(1000, 108));
+    // The progress circle grows while the waypoints come.
+    size_t sektoren = 0;
+    QTimer blick;
+    QObject::connect(&blick, &QTimer::timeout,
+                     [&] { sektoren = std::max(sektoren, app::headless_job_windows().sektoren.size()); });
+    blick.start(1);
+    lesen();
+    vergleichen(108, 1000, true, true, false);
+    EXPECT_TRUE(model::state().wayp_geaendert);
+    EXPECT_GT(sektoren, 0u);
+    // No proximity request without A400; Records and 1000 waypoints acknowledged.
+    const auto p = sim.empfangen();
+    int acks = 0;
+    for (const GarminPacket& q : p) {
+        if (q.id == 6) ++acks;
+        EXPECT_FALSE(q.id == 10 && q.data[0] == 3);
+    }
+    EXPECT_EQ(acks, 2 + 1001); // identification (255, 253), then Records and every waypoint
+    EXPECT_TRUE(boxes_->asked.empty()) << boxes_->asked[0].text;
+}
+
+TEST_F(Download, AThousandD110WaypointsAndTheirProximities) {
+    GarminSim sim(testsupport::gpsmap_60csx());
+    verbinden(sim);
+    std::vector<std::string> prx;
+    model::wayp_rec a = wp(7), b = wp(7), c = wp(500);
+    a.prox = 5;
+    b.prox = 9; // a second record of the same name: the first wins
+    c.prox = 12;
+    prx = {wpt_kodieren(a, 110, false), wpt_kodieren(b, 110, false), wpt_kodieren(c, 110, false)};
+    model::wayp_rec fremd = wp(5000);
+    fremd.prox = 3;
+    prx.push_back(wpt_kodieren(fremd, 110, false)); // no such waypoint: never imported
+    sim.wegpunkte_setzen(records(1000, 110), prx);
+    boxes_->answer(platform::vbYes);
+    lesen();
+    vergleichen(110, 1000, true, true, true);
+    const model::ModelState& m = model::state();
+    EXPECT_EQ(m.wayp[static_cast<size_t>(model::wayp_suchen("W0007", ""))].prox, 5);
+    EXPECT_EQ(m.wayp[static_cast<size_t>(model::wayp_suchen("W0500", ""))].prox, 12);
+    EXPECT_EQ(m.wayp[static_cast<size_t>(model::wayp_suchen("W0008", ""))].prox, 0);
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(2900, 4));
+}
+
+TEST_F(Download, AThousandD150WaypointsFromAnL002Receiver) {
+    GarminSim sim(testsupport::gps_150());
+    verbinden(sim);
+    std::vector<std::string> prx;
+    model::wayp_rec a = wp(3);
+    a.prox = 4;
+    prx.push_back(wpt_kodieren(a, 450, false));
+    sim.wegpunkte_setzen(records(1000, 150), prx);
+    boxes_->answer(platform::vbNo); // keep the waypoints' own radii
+    lesen();
+    vergleichen(150, 1000, false, false, false);
+    EXPECT_EQ(model::state().wayp[static_cast<size_t>(model::wayp_suchen("W0003", ""))].prox, 0);
+    // Command_Data and the transfer command in the receiver's numbering.
+    const auto p = sim.empfangen();
+    bool cmd = false;
+    for (const GarminPacket& q : p) cmd = cmd || q == GarminPacket{11, std::string{21, 0}};
+    EXPECT_TRUE(cmd);
+}
+
+TEST_F(Download, AReceiverWithoutWaypoints) {
+    GarminSim sim(testsupport::gpsmap_60csx());
+    verbinden(sim);
+    lesen();
+    EXPECT_EQ(op2(), app::res_txt(2670, "GPS"));
+    EXPECT_EQ(model::state().wayp_max, -1);
+    EXPECT_FALSE(model::state().wayp_geaendert);
+    const auto p = sim.empfangen();
+    for (const GarminPacket& q : p) EXPECT_FALSE(q.id == 10 && q.data[0] == 3); // no proximity request
+}
+
+TEST_F(Download, AbortAfterSomeWaypointsImportsThose) {
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    sim.wegpunkte_setzen(records(200, 108));
+    // The abort button, clicked while the receiver sends.
+    QTimer klick;
+    QObject::connect(&klick, &QTimer::timeout, [&] {
+        int acks = 0;
+        for (const GarminPacket& q : sim.empfangen()) acks += q.id == 6;
+        if (acks >= 2 + 6) app::jobs().job_abbruch = 1;
+    });
+    klick.start(1);
+    boxes_->answer(platform::vbOK); // text 2730
+    lesen();
+    const int32_t n = model::state().wayp_max + 1;
+    EXPECT_GE(n, 5);
+    EXPECT_LT(n, 200);
+    EXPECT_EQ(op2().substr(0, app::res_txt(2730).size()) == app::res_txt(2730) ||
+                  op2().find(app::res_txt(2000).substr(0, 5)) != std::string::npos,
+              true);
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(2730));
+    // The transfer was ended with Xfer_Cmplt and the waypoint command.
+    bool ende = false;
+    for (const GarminPacket& q : sim.empfangen()) ende = ende || q == GarminPacket{12, std::string{7, 0}};
+    EXPECT_TRUE(ende);
+}
+
+TEST_F(Download, SilenceInTheMiddleImportsNothing) {
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    sim.wegpunkte_setzen(records(20, 108));
+    GarminSim::Fehler f;
+    f.stumm_ab = 4 + 5; // identification (3 packets), command, then five acknowledgements
+    sim.fehler(f);
+    boxes_->answer(platform::vbNo); // do not ask the receiver again
+    lesen();
+    EXPECT_EQ(op2(), app::res_txt(2680));
+    EXPECT_EQ(model::state().wayp_max, -1);
+}
+
+TEST_F(Download, NoReceiverSaysSo) {
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    GarminSim::Fehler f;
+    f.stumm_ab = 0;
+    sim.fehler(f);
+    lesen();
+    EXPECT_EQ(op2(), app::res_txt(1110));
+}
+
+TEST_F(Download, NewRowsAreMarkedInAListThatHadWaypoints) {
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    sim.wegpunkte_setzen(records(3, 108));
+    model::wayp_io_rec r;
+    r.name = "OLD";
+    r.lat = 1;
+    r.lon = 2;
+    model::wayp_import(r, -1);
+    model::wayp_import(r, 3);
+    lesen();
+    ASSERT_EQ(model::state().wayp_max, 3);
+    int marked = 0;
+    for (int32_t i = 0; i <= 3; ++i) marked += model::wp_lv_selected(i);
+    EXPECT_EQ(marked, 3);
+}
+
+TEST_F(Download, AMassStorageReceiverIsReadThroughItsGpxFiles) {
+    app::state().gps_port = 100;
+    const std::string root = dir_.path() + "/E";
+    platform::set_removable_drives(std::vector<std::string>{root});
+    dir_.write("E/Garmin/GarminDevice.xml",
+               "<Device><MassStorageMode><DataType><Name>UserDataSync</Name><File><Location><Path>Garmin/GPX</Path>"
+               "<FileExtension>gpx</FileExtension></Location><TransferDirection>InputOutput</TransferDirection>"
+               "</File></DataType></MassStorageMode></Device>");
+    auto gpx = [](const char* name, const char* lat) {
+        return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"unit\" "
+                           "xmlns=\"http://www.topografix.com/GPX/1/1\">\n<wpt lat=\"") +
+               lat + "\" lon=\"8.5\"><name>" + name + "</name></wpt>\n</gpx>\n";
+    };
+    dir_.write("E/Garmin/GPX/a.gpx", gpx("ONE", "47.1"));
+    dir_.write("E/Garmin/GPX/b.GPX", gpx("TWO", "47.2"));
+    dir_.write("E/Garmin/GPX/notes.txt", "x");
+    lesen();
+    ASSERT_EQ(model::state().wayp_max, 1);
+    EXPECT_GE(model::wayp_suchen("ONE", ""), 0);
+    EXPECT_GE(model::wayp_suchen("TWO", ""), 0);
+    EXPECT_EQ(op2(), app::res_txt(2530, " 2", "0"));
+}
+
+TEST_F(Download, APhoneFolderThatDoesNotExist) {
+    app::state().gps_protokoll = -2;
+    dir_.write("pelmoro.ini", "[Test]\r\nPath_GPX=" + dir_.path() + "/nowhere\r\n");
+    boxes_->answer(platform::vbOK);
+    lesen();
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1011) + dir_.path() + "/nowhere");
+}
