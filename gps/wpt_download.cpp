@@ -61,6 +61,40 @@ int32_t anzahl(const std::string& reply) {
     return static_cast<uint16_t>(str_int(reply.substr(3)));
 }
 
+// Stores and acknowledges the n announced packets of one transfer (awaited id in L001
+// numbering) until the receiver's Xfer_Cmplt. The acknowledgement names the id of the
+// packet as it arrived. With abbrechbar the abort button ends the transfer with Xfer_Cmplt.
+// False when the receiver stopped answering (text 2680 is shown then).
+bool pakete_empfangen(int32_t n, int16_t erwartet, bool abbrechbar, std::vector<std::string>& pakete) {
+    pakete.reserve(static_cast<size_t>(n));
+    platform::SetBusyPointer(true);
+    int16_t last = garmin_pid(pid_records);
+    for (;;) {
+        app::fortschritt_kreis(static_cast<float>(pakete.size()) / static_cast<float>(n));
+        if (abbrechbar) {
+            platform::DoEvents();
+            if (app::jobs().job_abbruch != 0) {
+                garmin_comm(pid_xfer_cmplt, int16_t{7}, erwartet_jedes, true);
+                break;
+            }
+        }
+        const std::string reply = garmin_comm(pid_ack, last, erwartet, true);
+        if (reply.size() >= 2 && static_cast<uint8_t>(reply[1]) == pid_xfer_cmplt) break;
+        if (reply.empty()) {
+            app::op2_anz(app::res_txt(txt_abbruch));
+            return false;
+        }
+        last = static_cast<uint8_t>(reply[1]);
+        if (static_cast<int32_t>(pakete.size()) >= n) {
+            platform::MsgBox(app::res_txt(txt_zu_viele), platform::vbCritical);
+            break;
+        }
+        pakete.push_back(reply);
+    }
+    platform::SetBusyPointer(false);
+    return true;
+}
+
 class Ende {
 public:
     ~Ende() {
@@ -145,38 +179,13 @@ void G_W_lesen() {
         app::op_anz(app::res_txt(txt_empfang, desc, n));
         app::fortschritt_kreis(0);
         if (n <= 0) {
-            garmin_comm(pid_ack, int16_t{pid_records}, 35, true);
+            garmin_comm(pid_ack, garmin_pid(pid_records), 35, true);
             app::op2_anz(app::res_txt(txt_keine, "GPS"));
             return;
         }
         std::vector<std::string> wpt_pakete;
-        wpt_pakete.reserve(static_cast<size_t>(n));
         m.wayp_geaendert = true;
-        platform::SetBusyPointer(true);
-        int16_t last = pid_records;
-        for (;;) {
-            app::fortschritt_kreis(static_cast<float>(wpt_pakete.size()) / static_cast<float>(n));
-            platform::DoEvents();
-            if (app::jobs().job_abbruch != 0) {
-                garmin_comm(pid_xfer_cmplt, int16_t{7}, erwartet_jedes, true);
-                break;
-            }
-            // The acknowledgement carries the id as received (L002 receivers number their
-            // packets differently).
-            reply = garmin_comm(pid_ack, last, 35, true);
-            last = garmin_pid(35);
-            if (reply.size() >= 2 && static_cast<uint8_t>(reply[1]) == pid_xfer_cmplt) break;
-            if (reply.empty()) {
-                app::op2_anz(app::res_txt(txt_abbruch));
-                return;
-            }
-            if (static_cast<int32_t>(wpt_pakete.size()) >= n) {
-                platform::MsgBox(app::res_txt(txt_zu_viele), platform::vbCritical);
-                break;
-            }
-            wpt_pakete.push_back(reply);
-        }
-        platform::SetBusyPointer(false);
+        if (!pakete_empfangen(n, 35, true, wpt_pakete)) return;
         if (static_cast<int32_t>(wpt_pakete.size()) < n) {
             app::op2_anz(app::res_txt(txt_unvollstaendig));
             platform::MsgBox(app::res_txt(txt_unvollstaendig), platform::vbCritical);
@@ -189,29 +198,12 @@ void G_W_lesen() {
             if (!reply.empty()) {
                 const int32_t mm = anzahl(reply);
                 if (mm <= 0) {
-                    garmin_comm(pid_ack, int16_t{pid_records}, 19, true);
+                    garmin_comm(pid_ack, garmin_pid(pid_records), 19, true);
                 } else {
                     w.op_cls();
                     app::op_anz(app::res_txt(txt_prox_empfang, mm));
                     app::fortschritt_kreis(0);
-                    platform::SetBusyPointer(true);
-                    last = pid_records;
-                    for (;;) {
-                        app::fortschritt_kreis(static_cast<float>(prx_pakete.size()) / static_cast<float>(mm));
-                        reply = garmin_comm(pid_ack, last, 19, true);
-                        last = 19;
-                        if (reply.size() >= 2 && static_cast<uint8_t>(reply[1]) == pid_xfer_cmplt) break;
-                        if (reply.empty()) {
-                            app::op2_anz(app::res_txt(txt_abbruch));
-                            return;
-                        }
-                        if (static_cast<int32_t>(prx_pakete.size()) >= mm) {
-                            platform::MsgBox(app::res_txt(txt_zu_viele), platform::vbCritical);
-                            break;
-                        }
-                        prx_pakete.push_back(reply);
-                    }
-                    platform::SetBusyPointer(false);
+                    if (!pakete_empfangen(mm, 19, false, prx_pakete)) return;
                     if (static_cast<int32_t>(prx_pakete.size()) < mm) app::op2_anz(app::res_txt(txt_unvollstaendig));
                     if (platform::MsgBox(app::res_txt(txt_prox_frage, mm), platform::vbYesNo | platform::vbQuestion) ==
                         platform::vbNo)

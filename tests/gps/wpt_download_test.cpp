@@ -23,10 +23,7 @@ namespace {
 class Download : public GpsFixture {
 protected:
     Download() {
-        std::string tab;
-        platform::read_file(std::string(PELMORO_TEST_DATA) + "/../../data/SYMBOL_3.INI", tab);
-        dir_.write("SYMBOL_3.INI", tab);
-        app::state().gps_symbolsatz = 2;
+        symbole_laden();
         app::state().profil = "Test";
         app::state().gps_zeichensatz = -4; // names pass unchanged
         app::state().gps_name_len = 10;

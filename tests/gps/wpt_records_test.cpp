@@ -26,11 +26,7 @@ std::string paket(const std::string& daten, uint8_t id = 35) {
 class Records : public GpsFixture {
 protected:
     Records() {
-        // The full symbol set (16-bit receiver numbers) from the shipped table.
-        std::string tab;
-        platform::read_file(std::string(PELMORO_TEST_DATA) + "/../../data/SYMBOL_3.INI", tab);
-        dir_.write("SYMBOL_3.INI", tab);
-        app::state().gps_symbolsatz = 2;
+        symbole_laden();
         dtyp_warnungen() = DtypWarnungen{};
     }
     static model::wayp_rec wp(const std::string& name, const std::string& komm) {
