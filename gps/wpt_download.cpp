@@ -19,6 +19,7 @@
 #include "platform/text.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/number.h"
 
 namespace gps {
 
@@ -39,19 +40,10 @@ constexpr int txt_prox_empfang = 2890;
 constexpr int txt_prox_frage = 2900;
 constexpr int txt_routen_frage = 2910;
 
-// Reads one GPX file of a receiver or phone folder with the file job, as GPX.
+// Reads one GPX file of a receiver or phone folder with the file job.
 void gpx_lesen(const std::string& pfad) {
-    model::ModelState& m = model::state();
-    const std::string format = m.wayp_format;
     app::state().job_datei = pfad;
-    m.wayp_format = "GPS";
-    try {
-        formats::D_W_Lesen("W");
-    } catch (...) {
-        m.wayp_format = format;
-        throw;
-    }
-    m.wayp_format = format;
+    mit_gpx_format([] { formats::D_W_Lesen("W"); });
 }
 
 // The count of a Records packet: its first two data bytes, unsigned (a receiver counts up
@@ -104,6 +96,19 @@ public:
 };
 
 } // namespace
+
+void mit_gpx_format(const std::function<void()>& f) {
+    model::ModelState& m = model::state();
+    const std::string format = m.wayp_format;
+    m.wayp_format = "GPS";
+    try {
+        f();
+    } catch (...) {
+        m.wayp_format = format;
+        throw;
+    }
+    m.wayp_format = format;
+}
 
 WptNachbarn& wpt_nachbarn() {
     static WptNachbarn n;
@@ -159,7 +164,7 @@ void G_W_lesen() {
                     for (const std::string& n : namen) gpx_lesen(app::path_join(ordner, n));
                     w.op2_hoehe_zuruecksetzen();
                     const int32_t neu = m.wayp_max - alt;
-                    app::op2_anz(app::res_txt(txt_neu, neu >= 0 ? " " + std::to_string(neu) : std::to_string(neu), "0"));
+                    app::op2_anz(app::res_txt(txt_neu, platform::Str(neu), "0"));
                     return;
                 }
                 const std::string pfad = garmin_ident(2);
@@ -217,8 +222,7 @@ void G_W_lesen() {
         w.op_refresh();
         if (st.prot(1, -1) != 100) {
             const int p = st.prot(1, -1);
-            platform::MsgBox(app::res_txt(txt_protokoll, p >= 0 ? " " + std::to_string(p) : std::to_string(p)),
-                             platform::vbCritical);
+            platform::MsgBox(app::res_txt(txt_protokoll, platform::Str(p)), platform::vbCritical);
             return;
         }
         formats::state().waypl_sperre = true;
@@ -267,8 +271,10 @@ void G_W_lesen() {
     }
 }
 
-void jobs_installieren() {
+void jobs_installieren(std::function<WpAuswahl()> auswahl) {
     app::register_job("W_L", [](const std::string&) { G_W_lesen(); });
+    if (auswahl)
+        app::register_job("W_S", [auswahl](const std::string&) { job_W_S(auswahl()); });
 }
 
 } // namespace gps

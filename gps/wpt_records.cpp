@@ -43,9 +43,6 @@ std::string bis_nul(const std::string& s) {
     return p == std::string::npos ? s : s.substr(0, p);
 }
 
-// A signed number with a leading blank for values of 0 and above.
-std::string zahl_text(long v) { return v >= 0 ? " " + std::to_string(v) : std::to_string(v); }
-
 void warnen(bool& flag, int16_t dtype) {
     if (flag) return;
     flag = true;
@@ -274,7 +271,7 @@ model::wayp_io_rec wpt_dekodieren(const std::string& frame, int16_t dtype) {
                 kom += city;
                 if (facility != city) kom += " " + facility;
                 const int16_t h = hoehe_float(at(32, 4));
-                if (kom.size() > 1 && kom[1] == 'A' && h != 0 && h != -32768) kom += zahl_text(h) + "M";
+                if (kom.size() > 1 && kom[1] == 'A' && h != 0 && h != -32768) kom += platform::Str(h) + "M";
             }
         }
         break;
@@ -316,7 +313,7 @@ model::wayp_io_rec wpt_dekodieren(const std::string& frame, int16_t dtype) {
             const std::string fac = platform::Trim(bis_nul(at(62, 30)));
             kom += city;
             if (fac != city) kom += " " + fac;
-            if (kom.size() > 1 && kom[1] == 'A') kom += zahl_text(alt) + "M";
+            if (kom.size() > 1 && kom[1] == 'A') kom += platform::Str(alt) + "M";
         }
         break;
     }

@@ -26,7 +26,10 @@ void busy_pointer(bool busy) {
 
 void garmin_link_installieren() {
     gps::link_installieren();
-    gps::jobs_installieren();
+    gps::jobs_installieren([] {
+        const SelwpWahl& w = form1_befehle().selwp;
+        return gps::WpAuswahl{w.ausw_w, w.ausw_wm, w.ausw_r, w.ausw_rm};
+    });
     platform::set_busy_pointer_impl(&busy_pointer);
     platform::SerialControl& c = gps::garmin();
     c.on_comm = [&c](int event) {

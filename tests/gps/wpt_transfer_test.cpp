@@ -1,7 +1,10 @@
-// Reading waypoints from a simulated receiver over the pseudo-terminal with the job W_L.
+// Reading waypoints from a simulated receiver over the pseudo-terminal (job W_L) and sending
+// them to it (job W_S), and the same with receiver drives and phone folders.
 #include <gtest/gtest.h>
 
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include "app/jobs.h"
 #include "gps/fields.h"
@@ -276,4 +279,193 @@ TEST_F(Download, APhoneFolderThatDoesNotExist) {
     lesen();
     ASSERT_EQ(boxes_->asked.size(), 1u);
     EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1011) + dir_.path() + "/nowhere");
+}
+
+// --- Sending ---
+
+namespace {
+
+class Upload : public Download {
+protected:
+    Upload() {
+        app::state().gps_max_wp = 30000;
+        app::state().gps_max_prox = 100;
+    }
+    // Fills the list from a receiver holding n waypoints of the type.
+    void liste_fuellen(const testsupport::GarminModell& m, int n, int16_t dtype, std::vector<std::string> prx = {}) {
+        GarminSim quelle(m);
+        verbinden(quelle);
+        quelle.wegpunkte_setzen(records(n, dtype), prx);
+        if (!prx.empty()) boxes_->answer(platform::vbYes);
+        lesen();
+        ASSERT_EQ(model::state().wayp_max, n - 1);
+        gps::reset_state();
+    }
+    static std::vector<int> ids(const std::vector<GarminPacket>& v) {
+        std::vector<int> out;
+        for (const GarminPacket& p : v) out.push_back(p.id);
+        return out;
+    }
+};
+
+const WpAuswahl nur_wegpunkte{true, false, false, false};
+
+} // namespace
+
+TEST_F(Upload, RoundTripsOfAThousandWaypointsInThreeLayouts) {
+    struct Case {
+        testsupport::GarminModell modell;
+        int16_t dtype;
+    };
+    const Case cases[] = {{testsupport::etrex_legend(), 108},
+                          {testsupport::gpsmap_60csx(), 110},
+                          {testsupport::gps_150(), 150}};
+    for (const Case& c : cases) {
+        model::reset_state();
+        liste_fuellen(c.modell, 1000, c.dtype);
+        GarminSim ziel(c.modell);
+        verbinden(ziel);
+        app::headless_job_windows().op2_anz.clear();
+        EXPECT_FALSE(G_W_schreiben(nur_wegpunkte));
+        EXPECT_EQ(op2(), app::res_txt(2980, "GPS", 1000)) << c.dtype;
+        link_oeffnen(false);
+        // The receiver ends the transfer with the link's closing; its records are those it
+        // was read from, byte for byte.
+        ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.size() >= 1003; }, 5));
+        ziel.fehler(GarminSim::Fehler{});
+        const std::vector<GarminPacket> p = ziel.empfangen();
+        std::vector<std::string> angekommen;
+        for (const GarminPacket& q : p)
+            if (q.id == (c.dtype == 150 ? 43 : 35)) angekommen.push_back(q.data);
+        EXPECT_EQ(angekommen, records(1000, c.dtype)) << c.dtype;
+    }
+}
+
+TEST_F(Upload, ProximityWaypointsGoFirst) {
+    model::wayp_rec a = wp(1), b = wp(4);
+    a.prox = 5;
+    b.prox = 2;
+    liste_fuellen(testsupport::gpsmap_60csx(), 6, 110, {wpt_kodieren(a, 110, false), wpt_kodieren(b, 110, false)});
+    GarminSim ziel(testsupport::gpsmap_60csx());
+    verbinden(ziel);
+    G_W_schreiben(nur_wegpunkte);
+    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.size() >= 5 + 1 + 2 + 1 + 6; }, 3));
+    std::vector<int> gesendet = ids(ziel.empfangen());
+    gesendet.erase(gesendet.begin(), gesendet.begin() + 5); // identification with two Ext_Product_Data
+    EXPECT_EQ(gesendet, (std::vector<int>{27, 19, 19, 27, 35, 35, 35, 35, 35, 35}));
+    EXPECT_EQ(ziel.empfangen()[5].data, std::string("\x02\x00", 2));
+    EXPECT_EQ(ziel.empfangen()[8].data, std::string("\x06\x00", 2));
+    EXPECT_EQ(op2(), app::res_txt(2980, "GPS", 6));
+}
+
+TEST_F(Upload, ARecordTheReceiverDidNotTakeIsNoSuccess) {
+    liste_fuellen(testsupport::etrex_legend(), 5, 108);
+    GarminSim ziel(testsupport::etrex_legend());
+    verbinden(ziel);
+    GarminSim::Fehler f;
+    f.stumm_ab = 3 + 1 + 2; // identification, count, two records; the third is not acknowledged
+    ziel.fehler(f);
+    boxes_->answer(platform::vbNo);
+    G_W_schreiben(nur_wegpunkte);
+    EXPECT_EQ(op2(), app::res_txt(2970, 2));
+    // Even on the very last record.
+    gps::reset_state();
+    GarminSim ziel2(testsupport::etrex_legend());
+    verbinden(ziel2);
+    f.stumm_ab = 3 + 1 + 4;
+    ziel2.fehler(f);
+    boxes_->answer(platform::vbNo);
+    G_W_schreiben(nur_wegpunkte);
+    EXPECT_EQ(op2(), app::res_txt(2970, 4));
+}
+
+TEST_F(Upload, TooManyWaypointsAndCancel) {
+    liste_fuellen(testsupport::etrex_legend(), 12, 108);
+    app::state().gps_max_wp = 10;
+    GarminSim ziel(testsupport::etrex_legend());
+    verbinden(ziel);
+    boxes_->answer(platform::vbCancel);
+    G_W_schreiben(nur_wegpunkte);
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(2950, " 12", "GPS") + "\r\n" + app::res_txt(2760));
+    EXPECT_EQ(boxes_->asked[0].flags, platform::vbOKCancel | platform::vbCritical | platform::vbDefaultButton2);
+    EXPECT_EQ(op2(), app::res_txt(2870));
+    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.size() >= 4; }, 2));
+    EXPECT_EQ(ziel.empfangen()[3], (GarminPacket{27, std::string(2, '\0')}));
+}
+
+TEST_F(Upload, OnlyRoutesIdentifiesAndSendsNoWaypoint) {
+    liste_fuellen(testsupport::etrex_legend(), 2, 108);
+    GarminSim ziel(testsupport::etrex_legend());
+    verbinden(ziel);
+    EXPECT_FALSE(G_W_schreiben(WpAuswahl{false, false, true, false}));
+    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.size() >= 3; }, 2));
+    for (const GarminPacket& q : ziel.empfangen()) EXPECT_NE(q.id, 27);
+    EXPECT_FALSE(G_W_schreiben(WpAuswahl{}));
+}
+
+TEST_F(Upload, AMassStorageReceiverGetsANewGpxFile) {
+    liste_fuellen(testsupport::etrex_legend(), 3, 108);
+    app::state().gps_port = 100;
+    const std::string root = dir_.path() + "/E";
+    platform::set_removable_drives(std::vector<std::string>{root});
+    dir_.write("E/Garmin/GarminDevice.xml",
+               "<Device><MassStorageMode><DataType><Name>GPSData</Name><File><Location><Path>Garmin/GPX</Path>"
+               "<FileExtension>gpx</FileExtension></Location><TransferDirection>InputToUnit</TransferDirection>"
+               "</File></DataType></MassStorageMode></Device>");
+    ::mkdir((root + "/Garmin/GPX").c_str(), 0700);
+    EXPECT_TRUE(G_W_schreiben(WpAuswahl{true, false, true, false}));
+    const std::string gpx = dir_.read("E/Garmin/GPX/1Pelmoro.gpx");
+    EXPECT_NE(gpx.find("<name>W0002</name>"), std::string::npos) << gpx;
+}
+
+TEST_F(Upload, APhoneFolderGetsTheFileTheUserNames) {
+    liste_fuellen(testsupport::etrex_legend(), 2, 108);
+    app::state().gps_protokoll = -2;
+    ::mkdir((dir_.path() + "/phone").c_str(), 0700);
+    dir_.write("pelmoro.ini", "[Test]\r\nPath_GPX=" + dir_.path() + "/phone\r\n");
+    boxes_->answer_input("trip");
+    EXPECT_TRUE(G_W_schreiben(nur_wegpunkte));
+    EXPECT_NE(dir_.read("phone/trip.gpx").find("<name>W0001</name>"), std::string::npos);
+    // An existing file is replaced only after OK.
+    boxes_->answer_input("trip");
+    boxes_->answer(platform::vbCancel);
+    EXPECT_FALSE(G_W_schreiben(nur_wegpunkte));
+    boxes_->answer_input("");
+    EXPECT_FALSE(G_W_schreiben(nur_wegpunkte));
+}
+
+TEST_F(Upload, TheAbortButtonStopsTheWaypoints) {
+    liste_fuellen(testsupport::etrex_legend(), 300, 108);
+    GarminSim ziel(testsupport::etrex_legend());
+    verbinden(ziel);
+    QTimer klick;
+    QObject::connect(&klick, &QTimer::timeout, [&] {
+        if (ziel.empfangen().size() >= 3 + 1 + 10) app::jobs().job_abbruch = 1;
+    });
+    klick.start(1);
+    G_W_schreiben(nur_wegpunkte);
+    const std::string t = op2();
+    EXPECT_EQ(t.substr(0, 20), app::res_txt(2970, 0).substr(0, 20)) << t;
+    EXPECT_NE(t, app::res_txt(2970, 300));
+}
+
+TEST_F(Upload, TheJobSendsWaypointsThenTheRoutes) {
+    liste_fuellen(testsupport::etrex_legend(), 2, 108);
+    GarminSim ziel(testsupport::etrex_legend());
+    verbinden(ziel);
+    WpAuswahl wahl{true, false, true, false};
+    jobs_installieren([&] { return wahl; });
+    const app::PauseFn pause = app::set_job_pause([](int) {});
+    int routen = 0;
+    wpt_nachbarn().G_R_Schreiben = [&] { ++routen; };
+    app::job_starten("W_S");
+    EXPECT_EQ(routen, 1);
+    EXPECT_EQ(op2(), app::res_txt(2980, "GPS", 2));
+    // Without the route upload in this build that is said, not hidden.
+    wpt_nachbarn().G_R_Schreiben = nullptr;
+    app::job_starten("W_S");
+    EXPECT_EQ(app::headless_job_windows().op2_anz2, app::res_txt(app::txt_job_fehlt, "W_S"));
+    app::set_job_pause(pause);
+    app::register_job("W_S", nullptr); // the selection above goes with the test
 }
