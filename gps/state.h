@@ -38,8 +38,6 @@ struct GpsState {
     // Handle of the open Garmin USB device, 0 when closed.
     int32_t usb_handle = 0;
 
-    // The append option of the receiver file chooser as it was last used.
-    bool anh = false;
     // New GPX file names handed out for a mass-storage receiver since the program started.
     int32_t neue_dateien = 0;
 };

@@ -1,5 +1,6 @@
 #include "gps/ident.h"
 #include "gps/link.h"
+#include "gps/selmagfile.h"
 #include "gps/state.h"
 #include "gps/wpt_records.h"
 #include "gps/wpt_transfer.h"
@@ -135,13 +136,10 @@ void G_W_lesen() {
                 platform::MsgBox(app::res_txt(txt_ordner_fehlt) + folder, platform::vbCritical);
                 return;
             }
-            if (!wpt_nachbarn().gpx_dateien_waehlen) {
-                platform::MsgBox(app::res_txt(app::txt_job_fehlt, "W_L"), platform::vbInformation);
-                return;
-            }
-            const std::vector<std::string> wahl = wpt_nachbarn().gpx_dateien_waehlen("L", folder);
-            if (!wahl.empty()) {
-                for (const std::string& f : wahl) gpx_lesen(app::path_join(folder, f));
+            if (!gpx_datei_waehlen("L", "", true, folder).empty()) {
+                const SelMagfile& s = selmagfile();
+                for (size_t k = 0; k < s.List1.size(); ++k)
+                    if (s.List1_selected[k]) gpx_lesen(app::path_join(folder, s.List1[k]));
                 return;
             }
         }

@@ -34,9 +34,6 @@ struct WptNachbarn {
     std::function<void()> G_R_Schreiben;
     // The Magellan waypoint upload.
     std::function<void()> mag_w_schreiben;
-    // The choice of GPX files in a receiver drive or phone folder: the files chosen
-    // (names relative to the folder), empty after a cancel.
-    std::function<std::vector<std::string>(const std::string& art, const std::string& folder)> gpx_dateien_waehlen;
 };
 WptNachbarn& wpt_nachbarn();
 

@@ -1,6 +1,7 @@
 #include "gps/fields.h"
 #include "gps/ident.h"
 #include "gps/link.h"
+#include "gps/selmagfile.h"
 #include "gps/state.h"
 #include "gps/wpt_records.h"
 #include "gps/wpt_transfer.h"
@@ -57,7 +58,7 @@ bool datei_schreiben(const std::string& pfad, const WpAuswahl& a) {
     if (a.ausw_w && a.ausw_wm) b += "M";
     if (a.ausw_r) b += "R";
     if (a.ausw_r && a.ausw_rm) b += "M";
-    if (platform::file_exists(pfad) && state().anh) b += "A";
+    if (platform::file_exists(pfad) && selmagfile().anh) b += "A";
     mit_gpx_format([&b] { formats::D_W_Schreiben(b, true); });
     return true;
 }

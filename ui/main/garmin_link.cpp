@@ -9,6 +9,7 @@
 #include "platform/events.h"
 #include "platform/serial.h"
 #include "ui/main/form1_files.h"
+#include "ui/main/selmagfile.h"
 
 namespace ui {
 
@@ -26,6 +27,7 @@ void busy_pointer(bool busy) {
 
 void garmin_link_installieren() {
     gps::link_installieren();
+    selmagfile_installieren();
     gps::jobs_installieren([] {
         const SelwpWahl& w = form1_befehle().selwp;
         return gps::WpAuswahl{w.ausw_w, w.ausw_wm, w.ausw_r, w.ausw_rm};
