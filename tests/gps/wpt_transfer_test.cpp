@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 
 #include "app/jobs.h"
+#include "app/link.h"
 #include "gps/fields.h"
+#include "gps/selmagfile.h"
 #include "gps/wpt_records.h"
 #include "gps/wpt_transfer.h"
 #include "gps_fixture.h"
@@ -37,8 +39,10 @@ protected:
         geo::state().posform = 1;
         model::standin().form1.sort = 0;
         jobs_installieren();
+        link_installieren(); // the jobs close the link after them, as in the program
     }
     ~Download() override {
+        app::set_link_oeffnen(nullptr);
         wpt_nachbarn() = WptNachbarn{};
         geo::reset_state();
     }
@@ -272,6 +276,47 @@ TEST_F(Download, AMassStorageReceiverIsReadThroughItsGpxFiles) {
     EXPECT_EQ(op2(), app::res_txt(2530, " 2", "0"));
 }
 
+TEST_F(Download, ACountBeyond32767IsACount) {
+    // The receiver announces 40000 waypoints and ends after three.
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    std::vector<std::string> drei = records(3, 108);
+    sim.antworten([&](const GarminPacket& p) {
+        std::vector<GarminPacket> out;
+        if (p.id != 10) return out;
+        out.push_back({27, testsupport::le16(40000)});
+        for (const std::string& r : drei) out.push_back({35, r});
+        out.push_back({12, std::string{7, 0}});
+        return out;
+    });
+    boxes_->answer(platform::vbOK); // text 2730
+    lesen();
+    EXPECT_EQ(model::state().wayp_max, 2);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(2730));
+}
+
+TEST_F(Download, APhoneFolderIsReadThroughTheChosenFiles) {
+    app::state().gps_protokoll = -2;
+    dir_.write("pelmoro.ini", "[Test]\r\nPath_GPX=" + dir_.path() + "/phone\r\n");
+    auto gpx = [](const char* name) {
+        return std::string("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"phone\" "
+                           "xmlns=\"http://www.topografix.com/GPX/1/1\">\n<wpt lat=\"47\" lon=\"8\"><name>") +
+               name + "</name></wpt>\n</gpx>\n";
+    };
+    dir_.write("phone/a.gpx", gpx("FIRST"));
+    dir_.write("phone/trips/b.gpx", gpx("SECOND"));
+    // Both files chosen in the window.
+    gps::selmagfile_zeigen() = [] {
+        gps::SelMagfile& s = gps::selmagfile();
+        s.List1_Click(1, true);
+        s.OKButton_Click();
+    };
+    lesen();
+    gps::selmagfile_zeigen() = nullptr;
+    EXPECT_EQ(model::state().wayp_max, 1);
+    EXPECT_GE(model::wayp_suchen("SECOND", ""), 0);
+}
+
 TEST_F(Download, APhoneFolderThatDoesNotExist) {
     app::state().gps_protokoll = -2;
     dir_.write("pelmoro.ini", "[Test]\r\nPath_GPX=" + dir_.path() + "/nowhere\r\n");
@@ -306,40 +351,32 @@ protected:
         for (const GarminPacket& p : v) out.push_back(p.id);
         return out;
     }
+
+    // A thousand waypoints read from one receiver, sent to another and read back from it.
+    void rundreise(const testsupport::GarminModell& modell, int16_t dtype) {
+        liste_fuellen(modell, 1000, dtype);
+        GarminSim ziel(modell);
+        verbinden(ziel);
+        EXPECT_FALSE(G_W_schreiben(WpAuswahl{true, false, false, false}));
+        EXPECT_EQ(op2(), app::res_txt(2980, "GPS", 1000)) << dtype;
+        link_oeffnen(false);
+        // The receiver holds the records it was read from, byte for byte.
+        EXPECT_EQ(ziel.wegpunkte(), records(1000, dtype)) << dtype;
+        // And they read back with every field the layout holds.
+        model::reset_state();
+        gps::reset_state();
+        lesen();
+        vergleichen(dtype, 1000, dtype != 150, dtype != 150, dtype == 110);
+    }
 };
 
 const WpAuswahl nur_wegpunkte{true, false, false, false};
 
 } // namespace
 
-TEST_F(Upload, RoundTripsOfAThousandWaypointsInThreeLayouts) {
-    struct Case {
-        testsupport::GarminModell modell;
-        int16_t dtype;
-    };
-    const Case cases[] = {{testsupport::etrex_legend(), 108},
-                          {testsupport::gpsmap_60csx(), 110},
-                          {testsupport::gps_150(), 150}};
-    for (const Case& c : cases) {
-        model::reset_state();
-        liste_fuellen(c.modell, 1000, c.dtype);
-        GarminSim ziel(c.modell);
-        verbinden(ziel);
-        app::headless_job_windows().op2_anz.clear();
-        EXPECT_FALSE(G_W_schreiben(nur_wegpunkte));
-        EXPECT_EQ(op2(), app::res_txt(2980, "GPS", 1000)) << c.dtype;
-        link_oeffnen(false);
-        // The receiver ends the transfer with the link's closing; its records are those it
-        // was read from, byte for byte.
-        ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.size() >= 1003; }, 5));
-        ziel.fehler(GarminSim::Fehler{});
-        const std::vector<GarminPacket> p = ziel.empfangen();
-        std::vector<std::string> angekommen;
-        for (const GarminPacket& q : p)
-            if (q.id == (c.dtype == 150 ? 43 : 35)) angekommen.push_back(q.data);
-        EXPECT_EQ(angekommen, records(1000, c.dtype)) << c.dtype;
-    }
-}
+TEST_F(Upload, RoundTripOfAThousandD108Waypoints) { rundreise(testsupport::etrex_legend(), 108); }
+TEST_F(Upload, RoundTripOfAThousandD110Waypoints) { rundreise(testsupport::gpsmap_60csx(), 110); }
+TEST_F(Upload, RoundTripOfAThousandD150Waypoints) { rundreise(testsupport::gps_150(), 150); }
 
 TEST_F(Upload, ProximityWaypointsGoFirst) {
     model::wayp_rec a = wp(1), b = wp(4);

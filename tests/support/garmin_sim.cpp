@@ -316,20 +316,16 @@ void GarminSim::packet_in(const GarminPacket& p) {
             for (const std::string& r : liste) out.push_back({cmd == 3 ? uint8_t{19} : wpt_data, r});
             out.push_back({12, std::string{static_cast<char>(cmd), '\0'}});
         } else if (p.id == records) {
+            // An upload: the records that follow replace what the receiver held.
             hochladen_ = true;
-        } else if (hochladen_ && p.id == wpt_data) {
-            hochladen_wpt_.push_back(p.data);
-        } else if (hochladen_ && p.id == 19) {
-            hochladen_prx_.push_back(p.data);
-        } else if (p.id == 12) {
-            // The end of an upload, or the host ending a download: nothing more is sent.
-            if (hochladen_) {
-                if (!hochladen_wpt_.empty()) wpt_ = hochladen_wpt_;
-                if (!hochladen_prx_.empty()) prx_ = hochladen_prx_;
-            }
-            hochladen_ = false;
             hochladen_wpt_.clear();
             hochladen_prx_.clear();
+        } else if (hochladen_ && (p.id == wpt_data || p.id == 19)) {
+            std::vector<std::string>& neu = p.id == 19 ? hochladen_prx_ : hochladen_wpt_;
+            neu.push_back(p.data);
+            (p.id == 19 ? prx_ : wpt_) = neu;
+        } else if (p.id == 12) {
+            hochladen_ = false;
         }
     }
     warteschlange_.clear();

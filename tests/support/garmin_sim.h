@@ -80,7 +80,8 @@ public:
     bool warte_auf(const std::function<bool(const std::vector<GarminPacket>&)>& bedingung,
                    double sekunden) const;
     // The waypoints the receiver holds, as record data bytes of its own D types (waypoints
-    // and proximity waypoints). A download sends them; an upload replaces them.
+    // and proximity waypoints). A download sends them; the records of an upload replace
+    // them as they arrive.
     void wegpunkte_setzen(std::vector<std::string> wpt, std::vector<std::string> prx = {});
     std::vector<std::string> wegpunkte() const;
     std::vector<std::string> naeherungen() const;
