@@ -187,8 +187,14 @@ void G_W_lesen() {
             return;
         }
         std::vector<std::string> wpt_pakete;
+        // A reception that breaks off takes nothing over: the list stays as it was,
+        // unchanged also in the save question.
+        const bool geaendert = m.wayp_geaendert;
         m.wayp_geaendert = true;
-        if (!pakete_empfangen(n, 35, true, wpt_pakete)) return;
+        if (!pakete_empfangen(n, 35, true, wpt_pakete)) {
+            m.wayp_geaendert = geaendert;
+            return;
+        }
         if (static_cast<int32_t>(wpt_pakete.size()) < n) {
             app::op2_anz(app::res_txt(txt_unvollstaendig));
             platform::MsgBox(app::res_txt(txt_unvollstaendig), platform::vbCritical);
@@ -206,7 +212,10 @@ void G_W_lesen() {
                     w.op_cls();
                     app::op_anz(app::res_txt(txt_prox_empfang, mm));
                     app::fortschritt_kreis(0);
-                    if (!pakete_empfangen(mm, 19, false, prx_pakete)) return;
+                    if (!pakete_empfangen(mm, 19, false, prx_pakete)) {
+                        m.wayp_geaendert = geaendert;
+                        return;
+                    }
                     if (static_cast<int32_t>(prx_pakete.size()) < mm) app::op2_anz(app::res_txt(txt_unvollstaendig));
                     if (platform::MsgBox(app::res_txt(txt_prox_frage, mm), platform::vbYesNo | platform::vbQuestion) ==
                         platform::vbNo)

@@ -224,6 +224,7 @@ TEST_F(Download, SilenceInTheMiddleImportsNothing) {
     lesen();
     EXPECT_EQ(op2(), app::res_txt(2680));
     EXPECT_EQ(model::state().wayp_max, -1);
+    EXPECT_FALSE(model::state().wayp_geaendert);
 }
 
 TEST_F(Download, NoReceiverSaysSo) {
