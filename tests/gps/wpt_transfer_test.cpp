@@ -56,7 +56,7 @@ protected:
         w.lat = 500000000 + i * 1000;
         w.lon = -100000000 - i * 777;
         w.time = 100000 + i;
-        w.prox = 0;
+        w.prox = static_cast<int16_t>(i % 5);
         w.symbol = i % 2 ? 18 : 150;
         w.mode = static_cast<int16_t>(i % 3);
         w.alt = static_cast<int16_t>(i - 300);
@@ -73,7 +73,7 @@ protected:
 };
 
 // Every field the record type holds came over.
-void vergleichen(int16_t dtype, int n, bool alt, bool mode, bool zeit) {
+void vergleichen(int16_t dtype, int n, bool alt, bool mode, bool zeit, bool prox) {
     const model::ModelState& m = model::state();
     ASSERT_EQ(m.wayp_max, n - 1);
     for (int i = 0; i < n; ++i) {
@@ -100,6 +100,7 @@ void vergleichen(int16_t dtype, int n, bool alt, bool mode, bool zeit) {
         if (zeit) {
             EXPECT_EQ(w.time, 100000 + i) << dtype;
         }
+        EXPECT_EQ(w.prox, prox ? i % 5 : 0) << dtype << " " << i;
         if (::testing::Test::HasFailure()) return;
     }
 }
@@ -117,7 +118,7 @@ TEST_F(Download, AThousandD108WaypointsWithProgress) {
                      [&] { sektoren = std::max(sektoren, app::headless_job_windows().sektoren.size()); });
     blick.start(1);
     lesen();
-    vergleichen(108, 1000, true, true, false);
+    vergleichen(108, 1000, true, true, false, true);
     EXPECT_TRUE(model::state().wayp_geaendert);
     EXPECT_GT(sektoren, 0u);
     // No proximity request without A400; Records and 1000 waypoints acknowledged.
@@ -146,11 +147,13 @@ TEST_F(Download, AThousandD110WaypointsAndTheirProximities) {
     sim.wegpunkte_setzen(records(1000, 110), prx);
     boxes_->answer(platform::vbYes);
     lesen();
-    vergleichen(110, 1000, true, true, true);
     const model::ModelState& m = model::state();
     EXPECT_EQ(m.wayp[static_cast<size_t>(model::wayp_suchen("W0007", ""))].prox, 5);
     EXPECT_EQ(m.wayp[static_cast<size_t>(model::wayp_suchen("W0500", ""))].prox, 12);
-    EXPECT_EQ(m.wayp[static_cast<size_t>(model::wayp_suchen("W0008", ""))].prox, 0);
+    EXPECT_EQ(m.wayp[static_cast<size_t>(model::wayp_suchen("W0008", ""))].prox, 3); // its own record's
+    // The rest as the records hold them.
+    for (const char* n : {"W0007", "W0500"}) model::state().wayp[static_cast<size_t>(model::wayp_suchen(n, ""))].prox = static_cast<int16_t>(std::atoi(n + 1) % 5);
+    vergleichen(110, 1000, true, true, true, true);
     ASSERT_EQ(boxes_->asked.size(), 1u);
     EXPECT_EQ(boxes_->asked[0].text, app::res_txt(2900, 4));
 }
@@ -165,7 +168,7 @@ TEST_F(Download, AThousandD150WaypointsFromAnL002Receiver) {
     sim.wegpunkte_setzen(records(1000, 150), prx);
     boxes_->answer(platform::vbNo); // keep the waypoints' own radii
     lesen();
-    vergleichen(150, 1000, false, false, false);
+    vergleichen(150, 1000, false, false, false, false);
     EXPECT_EQ(model::state().wayp[static_cast<size_t>(model::wayp_suchen("W0003", ""))].prox, 0);
     // Command_Data and the transfer command in the receiver's numbering.
     const auto p = sim.empfangen();
@@ -335,7 +338,7 @@ class Upload : public Download {
 protected:
     Upload() {
         app::state().gps_max_wp = 30000;
-        app::state().gps_max_prox = 100;
+        app::state().gps_max_prox = 30000;
     }
     // Fills the list from a receiver holding n waypoints of the type.
     void liste_fuellen(const testsupport::GarminModell& m, int n, int16_t dtype, std::vector<std::string> prx = {}) {
@@ -355,7 +358,12 @@ protected:
 
     // A thousand waypoints read from one receiver, sent to another and read back from it.
     void rundreise(const testsupport::GarminModell& modell, int16_t dtype) {
-        liste_fuellen(modell, 1000, dtype);
+        // D150 has no distance of its own: the source receiver keeps them in D450 records.
+        std::vector<std::string> prx;
+        if (dtype == 150)
+            for (int i = 0; i < 1000; ++i)
+                if (wp(i).prox > 0) prx.push_back(wpt_kodieren(wp(i), 450, false));
+        liste_fuellen(modell, 1000, dtype, prx);
         GarminSim ziel(modell);
         verbinden(ziel);
         EXPECT_FALSE(G_W_schreiben(WpAuswahl{true, false, false, false}));
@@ -363,11 +371,13 @@ protected:
         link_oeffnen(false);
         // The receiver holds the records it was read from, byte for byte.
         EXPECT_EQ(ziel.wegpunkte(), records(1000, dtype)) << dtype;
-        // And they read back with every field the layout holds.
+        // And they read back with every field the layout holds; the proximity distances of
+        // D150 travel in the proximity records (D450).
         model::reset_state();
         gps::reset_state();
+        if (!ziel.naeherungen().empty()) boxes_->answer(platform::vbYes);
         lesen();
-        vergleichen(dtype, 1000, dtype != 150, dtype != 150, dtype == 110);
+        vergleichen(dtype, 1000, dtype != 150, dtype != 150, dtype == 110, true);
     }
 };
 
@@ -387,12 +397,17 @@ TEST_F(Upload, ProximityWaypointsGoFirst) {
     GarminSim ziel(testsupport::gpsmap_60csx());
     verbinden(ziel);
     G_W_schreiben(nur_wegpunkte);
-    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.size() >= 5 + 1 + 2 + 1 + 6; }, 3));
+    // Waypoints 1 to 4 of the six have a proximity distance.
+    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.size() >= 5 + 1 + 4 + 1 + 6; }, 3));
     std::vector<int> gesendet = ids(ziel.empfangen());
     gesendet.erase(gesendet.begin(), gesendet.begin() + 5); // identification with two Ext_Product_Data
-    EXPECT_EQ(gesendet, (std::vector<int>{27, 19, 19, 27, 35, 35, 35, 35, 35, 35}));
-    EXPECT_EQ(ziel.empfangen()[5].data, std::string("\x02\x00", 2));
-    EXPECT_EQ(ziel.empfangen()[8].data, std::string("\x06\x00", 2));
+    EXPECT_EQ(gesendet, (std::vector<int>{27, 19, 19, 19, 19, 27, 35, 35, 35, 35, 35, 35}));
+    EXPECT_EQ(ziel.empfangen()[5].data, std::string("\x04\x00", 2));
+    EXPECT_EQ(ziel.empfangen()[10].data, std::string("\x06\x00", 2));
+    EXPECT_EQ(ziel.naeherungen().size(), 4u);
+    const std::string& erster = ziel.naeherungen()[0];
+    const std::string paket = std::string("\x10\x13", 2) + static_cast<char>(erster.size()) + erster + std::string("\0\x10\x03", 3);
+    EXPECT_EQ(wpt_dekodieren(paket, 110).prox, 5);
     EXPECT_EQ(op2(), app::res_txt(2980, "GPS", 6));
 }
 
