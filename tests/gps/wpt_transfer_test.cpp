@@ -405,7 +405,7 @@ TEST_F(Upload, ProximityWaypointsGoFirst) {
     EXPECT_EQ(ziel.empfangen()[5].data, std::string("\x04\x00", 2));
     EXPECT_EQ(ziel.empfangen()[10].data, std::string("\x06\x00", 2));
     EXPECT_EQ(ziel.naeherungen().size(), 4u);
-    const std::string& erster = ziel.naeherungen()[0];
+    const std::string erster = ziel.naeherungen()[0];
     const std::string paket = std::string("\x10\x13", 2) + static_cast<char>(erster.size()) + erster + std::string("\0\x10\x03", 3);
     EXPECT_EQ(wpt_dekodieren(paket, 110).prox, 5);
     EXPECT_EQ(op2(), app::res_txt(2980, "GPS", 6));
