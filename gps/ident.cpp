@@ -15,6 +15,7 @@
 #include "gps/fields.h"
 #include "gps/link.h"
 #include "gps/mag_standin.h"
+#include "gps/selmagfile.h"
 #include "gps/state.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
@@ -84,18 +85,6 @@ std::string auf_laufwerk(const std::string& root, const std::vector<std::string>
         p += "/" + *n;
     }
     return p;
-}
-
-// The ".gpx" files in the root folder of a drive, "|"-separated.
-std::string gpx_im_ordner(const std::string& dir) {
-    std::string out;
-    for (const platform::DirEntry& e : platform::list_dir(dir)) {
-        if (!e.is_file || e.name.size() < 4 || platform::LCase(e.name.substr(e.name.size() - 4)) != ".gpx")
-            continue;
-        if (!out.empty()) out += '|';
-        out += "/" + e.name;
-    }
-    return out;
 }
 
 // A folder path of the device description: relative, its parts neither empty, "." nor "..",
@@ -187,7 +176,7 @@ std::string massenspeicher(int16_t art) {
         try {
             if (art == 1) {
                 trace_zeile("USB Mass check: " + root);
-                const std::string list = gpx_im_ordner(root);
+                const std::string list = gpx_dateien(root, false);
                 if (!list.empty()) {
                     result += x;
                     trace_zeile("   present: " + list);

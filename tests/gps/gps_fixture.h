@@ -56,6 +56,13 @@ protected:
         ASSERT_TRUE(app::trace_log());
     }
     std::string log_text() const { return dir_.read("pelmoro.log"); }
+    // The full symbol set (16-bit receiver numbers) from the shipped table.
+    void symbole_laden() {
+        std::string tab;
+        platform::read_file(std::string(PELMORO_TEST_DATA) + "/../../data/SYMBOL_3.INI", tab);
+        dir_.write("SYMBOL_3.INI", tab);
+        app::state().gps_symbolsatz = 2;
+    }
 
     testsupport::TempDir dir_;
     testsupport::CurrentFolderScope cwd_;

@@ -188,10 +188,26 @@ TEST_F(Link, TheAbortButtonStopsTheRepeats) {
 }
 
 TEST_F(Link, AReplyGetsThroughANoisyLine) {
+    // Half a kilobyte of noise before every reply, DLE bytes with small sizes behind them
+    // among it, which start frames that never end.
+    std::string noise(512, '\0');
+    uint32_t r = 4711;
+    for (char& c : noise) {
+        r = r * 1103515245u + 12345u;
+        c = static_cast<char>(r >> 16);
+    }
+    for (size_t k = 0; k + 2 < noise.size(); ++k) {
+        if (noise[k] != '\x10') continue;
+        // No id 1, 2 or 6 (ACK): those frames are dropped whole, with what follows them.
+        noise[k + 1] = static_cast<char>(noise[k + 1] | 0x04);
+        if (noise[k + 1] == 6) noise[k + 1] = 0x0C;
+        noise[k + 2] = static_cast<char>(noise[k + 2] & 0x0F);
+    }
     testsupport::GarminSim::Fehler f;
-    f.fluten = true;
+    f.muell = noise;
     sim_.fehler(f);
     EXPECT_EQ(id_of(produkt(false)), 255);
+    EXPECT_EQ(id_of(garmin_comm(pid_ack, int16_t{255}, erwartet_jedes, false)), 253);
 }
 
 TEST_F(Link, AFloodedLineEndsTheExchangeWithinTheTimeOut) {

@@ -118,6 +118,22 @@ void GarminSim::antworten(std::function<std::vector<GarminPacket>(const GarminPa
     antworten_ = std::move(fn);
 }
 
+void GarminSim::wegpunkte_setzen(std::vector<std::string> wpt, std::vector<std::string> prx) {
+    std::lock_guard<std::mutex> l(mutex_);
+    wpt_ = std::move(wpt);
+    prx_ = std::move(prx);
+}
+
+std::vector<std::string> GarminSim::wegpunkte() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return wpt_;
+}
+
+std::vector<std::string> GarminSim::naeherungen() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return prx_;
+}
+
 void GarminSim::run() {
     char buf[512];
     while (!stop_) {
@@ -283,8 +299,34 @@ void GarminSim::packet_in(const GarminPacket& p) {
             for (const auto& [tag, n] : modell_.protokolle) a += std::string(1, tag) + le16(n);
             out.push_back({PROTOCOL_ARRAY, a});
         }
-    } else {
+    } else if (script) {
         out = scripted;
+    } else {
+        // The receiver's numbering: L002 and A011 where its protocols say so.
+        bool l002 = false, a011 = false;
+        for (const auto& [tag, n] : modell_.protokolle) {
+            if (tag == 'L' && n == 2) l002 = true;
+            if (tag == 'A' && n == 11) a011 = true;
+        }
+        const uint8_t command_data = l002 ? 11 : 10, records = l002 ? 35 : 27, wpt_data = l002 ? 43 : 35;
+        const int cmd = p.data.empty() ? -1 : static_cast<uint8_t>(p.data[0]);
+        if (p.id == command_data && (cmd == (a011 ? 21 : 7) || cmd == 3)) {
+            const std::vector<std::string>& liste = cmd == 3 ? prx_ : wpt_;
+            out.push_back({records, le16(static_cast<uint16_t>(liste.size()))});
+            for (const std::string& r : liste) out.push_back({cmd == 3 ? uint8_t{19} : wpt_data, r});
+            out.push_back({12, std::string{static_cast<char>(cmd), '\0'}});
+        } else if (p.id == records) {
+            // An upload: the records that follow replace what the receiver held.
+            hochladen_ = true;
+            hochladen_wpt_.clear();
+            hochladen_prx_.clear();
+        } else if (hochladen_ && (p.id == wpt_data || p.id == 19)) {
+            std::vector<std::string>& neu = p.id == 19 ? hochladen_prx_ : hochladen_wpt_;
+            neu.push_back(p.data);
+            (p.id == 19 ? prx_ : wpt_) = neu;
+        } else if (p.id == 12) {
+            hochladen_ = false;
+        }
     }
     warteschlange_.clear();
     if (out.empty()) return;

@@ -79,6 +79,12 @@ public:
     // Waits (at most sekunden) until the received packets satisfy the condition.
     bool warte_auf(const std::function<bool(const std::vector<GarminPacket>&)>& bedingung,
                    double sekunden) const;
+    // The waypoints the receiver holds, as record data bytes of its own D types (waypoints
+    // and proximity waypoints). A download sends them; the records of an upload replace
+    // them as they arrive.
+    void wegpunkte_setzen(std::vector<std::string> wpt, std::vector<std::string> prx = {});
+    std::vector<std::string> wegpunkte() const;
+    std::vector<std::string> naeherungen() const;
     // Scripted replies to a host packet that is neither ACK, NAK nor Product_Rqst: the first
     // is sent at once after the ACK, each further one after the host's ACK of the one before.
     void antworten(std::function<std::vector<GarminPacket>(const GarminPacket&)> fn);
@@ -107,6 +113,9 @@ private:
     std::string eingang_;
     std::vector<GarminPacket> warteschlange_; // sent one by one after each ACK
     std::string zuletzt_;                     // the last reply frame, for a NAK
+    std::vector<std::string> wpt_, prx_;      // stored waypoint records
+    std::vector<std::string> hochladen_wpt_, hochladen_prx_;
+    bool hochladen_ = false;
     int host_pakete_ = 0;
     uint32_t rauschen_ = 12345;
 };

@@ -5,9 +5,11 @@
 
 #include "gps/link.h"
 #include "gps/state.h"
+#include "gps/wpt_transfer.h"
 #include "platform/events.h"
 #include "platform/serial.h"
 #include "ui/main/form1_files.h"
+#include "ui/main/selmagfile.h"
 
 namespace ui {
 
@@ -25,6 +27,11 @@ void busy_pointer(bool busy) {
 
 void garmin_link_installieren() {
     gps::link_installieren();
+    selmagfile_installieren();
+    gps::jobs_installieren([] {
+        const SelwpWahl& w = form1_befehle().selwp;
+        return gps::WpAuswahl{w.ausw_w, w.ausw_wm, w.ausw_r, w.ausw_rm};
+    });
     platform::set_busy_pointer_impl(&busy_pointer);
     platform::SerialControl& c = gps::garmin();
     c.on_comm = [&c](int event) {

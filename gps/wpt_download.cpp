@@ -1,0 +1,287 @@
+#include "gps/ident.h"
+#include "gps/link.h"
+#include "gps/selmagfile.h"
+#include "gps/state.h"
+#include "gps/wpt_records.h"
+#include "gps/wpt_transfer.h"
+
+#include "app/helpers.h"
+#include "app/ini.h"
+#include "app/jobs.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "formats/jobs.h"
+#include "gps/fields.h"
+#include "model/import.h"
+#include "model/list_rows.h"
+#include "model/waypoints.h"
+#include "platform/boxes.h"
+#include "platform/error.h"
+#include "platform/text.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/number.h"
+
+namespace gps {
+
+namespace {
+
+constexpr int txt_ordner_fehlt = 1011;
+constexpr int txt_kein_empfaenger = 1110;
+constexpr int txt_neu = 2530;
+constexpr int txt_frage = 2658;
+constexpr int txt_keine = 2670;
+constexpr int txt_abbruch = 2680;
+constexpr int txt_zu_viele = 2690;
+constexpr int txt_import = 2700;
+constexpr int txt_protokoll = 2720;
+constexpr int txt_unvollstaendig = 2730;
+constexpr int txt_empfang = 2840;
+constexpr int txt_prox_empfang = 2890;
+constexpr int txt_prox_frage = 2900;
+constexpr int txt_routen_frage = 2910;
+
+// Reads one GPX file of a receiver or phone folder with the file job.
+void gpx_lesen(const std::string& pfad) {
+    app::state().job_datei = pfad;
+    mit_gpx_format([] { formats::D_W_Lesen("W"); });
+}
+
+// The count of a Records packet: its first two data bytes, unsigned (a receiver counts up
+// to 65535).
+int32_t anzahl(const std::string& reply) {
+    if (reply.size() < 5) return 0;
+    return static_cast<uint16_t>(str_int(reply.substr(3)));
+}
+
+// Stores and acknowledges the n announced packets of one transfer (awaited id in L001
+// numbering) until the receiver's Xfer_Cmplt. The acknowledgement names the id of the
+// packet as it arrived. With abbrechbar the abort button ends the transfer with Xfer_Cmplt.
+// False when the receiver stopped answering (text 2680 is shown then).
+bool pakete_empfangen(int32_t n, int16_t erwartet, bool abbrechbar, std::vector<std::string>& pakete) {
+    pakete.reserve(static_cast<size_t>(n));
+    platform::SetBusyPointer(true);
+    int16_t last = garmin_pid(pid_records);
+    for (;;) {
+        app::fortschritt_kreis(static_cast<float>(pakete.size()) / static_cast<float>(n));
+        if (abbrechbar) {
+            platform::DoEvents();
+            if (app::jobs().job_abbruch != 0) {
+                garmin_comm(pid_xfer_cmplt, int16_t{7}, erwartet_jedes, true);
+                break;
+            }
+        }
+        const std::string reply = garmin_comm(pid_ack, last, erwartet, true);
+        if (reply.size() >= 2 && static_cast<uint8_t>(reply[1]) == pid_xfer_cmplt) break;
+        if (reply.empty()) {
+            app::op2_anz(app::res_txt(txt_abbruch));
+            return false;
+        }
+        last = static_cast<uint8_t>(reply[1]);
+        if (static_cast<int32_t>(pakete.size()) >= n) {
+            platform::MsgBox(app::res_txt(txt_zu_viele), platform::vbCritical);
+            break;
+        }
+        pakete.push_back(reply);
+    }
+    platform::SetBusyPointer(false);
+    return true;
+}
+
+class Ende {
+public:
+    ~Ende() {
+        platform::SetBusyPointer(false);
+        formats::state().waypl_sperre = false;
+    }
+};
+
+} // namespace
+
+void mit_gpx_format(const std::function<void()>& f) {
+    model::ModelState& m = model::state();
+    const std::string format = m.wayp_format;
+    m.wayp_format = "GPS";
+    try {
+        f();
+    } catch (...) {
+        m.wayp_format = format;
+        throw;
+    }
+    m.wayp_format = format;
+}
+
+WptNachbarn& wpt_nachbarn() {
+    static WptNachbarn n;
+    return n;
+}
+
+void G_W_lesen() {
+    Ende ende;
+    try {
+        app::AppState& a = app::state();
+        model::ModelState& m = model::state();
+        app::JobWindows& w = app::job_windows();
+        GpsState& st = state();
+        trace_leer();
+        trace_zeit(" read waypoints command");
+        if (a.gps_protokoll > 0) {
+            if (wpt_nachbarn().mag_w_lesen) wpt_nachbarn().mag_w_lesen(false);
+            else platform::MsgBox(app::res_txt(app::txt_job_fehlt, "W_L"), platform::vbInformation);
+            return;
+        }
+        if (a.gps_protokoll == -2) {
+            const std::string folder = app::ini_read(a.profil, "Path_GPX");
+            if (!platform::folder_exists(folder)) {
+                platform::MsgBox(app::res_txt(txt_ordner_fehlt) + folder, platform::vbCritical);
+                return;
+            }
+            if (!gpx_datei_waehlen("L", "", true, folder).empty()) {
+                const SelMagfile& s = selmagfile();
+                for (size_t k = 0; k < s.List1.size(); ++k)
+                    if (s.List1_selected[k]) gpx_lesen(app::path_join(folder, s.List1[k]));
+                return;
+            }
+        }
+        w.op_cls();
+        const bool had = m.wayp_max >= 0;
+        app::op_anz(app::res_txt(txt_frage));
+        const std::string desc = garmin_ident(0);
+        if (desc.empty()) {
+            if (a.gps_protokoll == 0 && a.gps_port == 100) {
+                const std::string sync = garmin_ident(20);
+                if (!sync.empty()) {
+                    const int32_t alt = m.wayp_max;
+                    const std::string ordner = app::file_dir(sync);
+                    std::vector<std::string> namen;
+                    for (const platform::DirEntry& e : platform::list_dir(ordner)) {
+                        if (e.is_file && e.name.size() > 4 &&
+                            platform::LCase(e.name.substr(e.name.size() - 4)) == ".gpx")
+                            namen.push_back(e.name);
+                    }
+                    for (const std::string& n : namen) gpx_lesen(app::path_join(ordner, n));
+                    w.op2_hoehe_zuruecksetzen();
+                    const int32_t neu = m.wayp_max - alt;
+                    app::op2_anz(app::res_txt(txt_neu, platform::Str(neu), "0"));
+                    return;
+                }
+                const std::string pfad = garmin_ident(2);
+                if (!pfad.empty()) {
+                    gpx_lesen(pfad);
+                    w.op2_hoehe_zuruecksetzen();
+                    return;
+                }
+            }
+            app::op2_anz(app::res_txt(txt_kein_empfaenger));
+            return;
+        }
+
+        // The waypoints: every packet is stored and acknowledged; decoding comes after.
+        std::string reply = garmin_comm(pid_command_data, int16_t{7}, pid_records, false);
+        const int32_t n = anzahl(reply);
+        app::op_anz(app::res_txt(txt_empfang, desc, n));
+        app::fortschritt_kreis(0);
+        if (n <= 0) {
+            garmin_comm(pid_ack, garmin_pid(pid_records), 35, true);
+            app::op2_anz(app::res_txt(txt_keine, "GPS"));
+            return;
+        }
+        std::vector<std::string> wpt_pakete;
+        // A reception that breaks off takes nothing over: the list stays as it was,
+        // unchanged also in the save question.
+        const bool geaendert = m.wayp_geaendert;
+        m.wayp_geaendert = true;
+        if (!pakete_empfangen(n, 35, true, wpt_pakete)) {
+            m.wayp_geaendert = geaendert;
+            return;
+        }
+        if (static_cast<int32_t>(wpt_pakete.size()) < n) {
+            app::op2_anz(app::res_txt(txt_unvollstaendig));
+            platform::MsgBox(app::res_txt(txt_unvollstaendig), platform::vbCritical);
+        }
+
+        // The proximity waypoints, from receivers with their own protocol for them.
+        std::vector<std::string> prx_pakete;
+        if (st.prot(4, -1) == 400) {
+            reply = garmin_comm(pid_command_data, int16_t{3}, pid_records, false);
+            if (!reply.empty()) {
+                const int32_t mm = anzahl(reply);
+                if (mm <= 0) {
+                    garmin_comm(pid_ack, garmin_pid(pid_records), 19, true);
+                } else {
+                    w.op_cls();
+                    app::op_anz(app::res_txt(txt_prox_empfang, mm));
+                    app::fortschritt_kreis(0);
+                    if (!pakete_empfangen(mm, 19, false, prx_pakete)) {
+                        m.wayp_geaendert = geaendert;
+                        return;
+                    }
+                    if (static_cast<int32_t>(prx_pakete.size()) < mm) app::op2_anz(app::res_txt(txt_unvollstaendig));
+                    if (platform::MsgBox(app::res_txt(txt_prox_frage, mm), platform::vbYesNo | platform::vbQuestion) ==
+                        platform::vbNo)
+                        prx_pakete.clear();
+                }
+            }
+        }
+
+        // The import.
+        app::op_anz(app::res_txt(txt_import));
+        w.op_refresh();
+        if (st.prot(1, -1) != 100) {
+            const int p = st.prot(1, -1);
+            platform::MsgBox(app::res_txt(txt_protokoll, platform::Str(p)), platform::vbCritical);
+            return;
+        }
+        formats::state().waypl_sperre = true;
+        w.op_cls();
+        app::fortschritt_kreis(0);
+        w.set_abbr_visible(false);
+        const int16_t wtyp = st.prot(1, 0);
+        const int16_t ptyp = st.prot(4, 0);
+        // The proximity records are decoded once; the first of a name wins.
+        std::vector<model::wayp_io_rec> prx;
+        for (const std::string& p : prx_pakete) prx.push_back(wpt_dekodieren(p, ptyp));
+        model::wayp_io_rec rec;
+        app::JobState& j = app::jobs();
+        for (size_t k = 0; k < wpt_pakete.size(); ++k) {
+            app::fortschritt_kreis(static_cast<float>(k) / static_cast<float>(wpt_pakete.size()));
+            if (k % 50 == 0) w.op_refresh();
+            rec = wpt_dekodieren(wpt_pakete[k], wtyp);
+            for (const model::wayp_io_rec& p : prx) {
+                if (p.name == rec.name) {
+                    rec.prox = p.prox;
+                    break;
+                }
+            }
+            const std::string alt = rec.name;
+            model::wayp_import(rec, had ? -3 : -1);
+            if (rec.name != alt) {
+                j.umbenannt_alt += alt + "$";
+                j.umbenannt_neu += rec.name + "$";
+            }
+        }
+        w.set_abbr_visible(true);
+        model::wayp_import(rec, 3);
+        app::op_anz(rec.comment);
+        app::op2_anz(rec.comment);
+        wpt_pakete.clear();
+        model::wp_count_show();
+        platform::SetBusyPointer(false);
+        if (wpt_nachbarn().G_R_Lesen &&
+            platform::MsgBox(app::res_txt(txt_routen_frage),
+                             platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2) == platform::vbYes) {
+            app::op_anz("");
+            wpt_nachbarn().G_R_Lesen();
+        }
+    } catch (const std::exception& e) {
+        platform::report_error(e, "G_W_lesen");
+    }
+}
+
+void jobs_installieren(std::function<WpAuswahl()> auswahl) {
+    app::register_job("W_L", [](const std::string&) { G_W_lesen(); });
+    if (auswahl)
+        app::register_job("W_S", [auswahl](const std::string&) { job_W_S(auswahl()); });
+}
+
+} // namespace gps

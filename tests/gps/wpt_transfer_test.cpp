@@ -1,0 +1,524 @@
+// Reading waypoints from a simulated receiver over the pseudo-terminal (job W_L) and sending
+// them to it (job W_S), and the same with receiver drives and phone folders.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include "app/jobs.h"
+#include "app/link.h"
+#include "gps/fields.h"
+#include "gps/selmagfile.h"
+#include "gps/wpt_records.h"
+#include "gps/wpt_transfer.h"
+#include "gps_fixture.h"
+#include "geo/datum.h"
+#include "geo/state.h"
+#include "model/import.h"
+#include "model/standins.h"
+#include "model/list_rows.h"
+
+using namespace gps;
+using testsupport::GarminPacket;
+using testsupport::GarminSim;
+
+namespace {
+
+class Download : public GpsFixture {
+protected:
+    Download() {
+        symbole_laden();
+        app::state().profil = "Test";
+        app::state().gps_zeichensatz = -4; // names pass unchanged
+        app::state().gps_name_len = 10;
+        geo::reset_state();
+        geo::posform_builtin_fill();
+        EXPECT_TRUE(geo::datum_datei_lesen(std::string(PELMORO_TEST_DATA) + "/../../data/Datum.ini"));
+        geo::state().datum = geo::state().datum_wgs84;
+        geo::state().posform = 1;
+        model::standin().form1.sort = 0;
+        jobs_installieren();
+        link_installieren(); // the jobs close the link after them, as in the program
+    }
+    ~Download() override {
+        app::set_link_oeffnen(nullptr);
+        wpt_nachbarn() = WptNachbarn{};
+        geo::reset_state();
+    }
+
+    static model::wayp_rec wp(int i) {
+        model::wayp_rec w;
+        char name[16];
+        std::snprintf(name, sizeof name, "W%04d", i);
+        w.name = name;
+        w.comment = "NR " + std::to_string(i);
+        w.lat = 500000000 + i * 1000;
+        w.lon = -100000000 - i * 777;
+        w.time = 100000 + i;
+        w.prox = static_cast<int16_t>(i % 5);
+        w.symbol = i % 2 ? 18 : 150;
+        w.mode = static_cast<int16_t>(i % 3);
+        w.alt = static_cast<int16_t>(i - 300);
+        return w;
+    }
+    // The receiver's waypoints in its record type.
+    static std::vector<std::string> records(int n, int16_t dtype) {
+        std::vector<std::string> out;
+        for (int i = 0; i < n; ++i) out.push_back(wpt_kodieren(wp(i), dtype, false));
+        return out;
+    }
+    void lesen() { app::job_starten("W_L"); }
+    const std::string& op2() const { return app::headless_job_windows().op2_anz; }
+};
+
+// Every field the record type holds came over.
+void vergleichen(int16_t dtype, int n, bool alt, bool mode, bool zeit, bool prox) {
+    const model::ModelState& m = model::state();
+    ASSERT_EQ(m.wayp_max, n - 1);
+    for (int i = 0; i < n; ++i) {
+        const model::wayp_rec e = [&] {
+            model::wayp_rec w;
+            char name[16];
+            std::snprintf(name, sizeof name, "W%04d", i);
+            w.name = name;
+            return w;
+        }();
+        const int32_t k = model::wayp_suchen(e.name, "");
+        ASSERT_GE(k, 0) << e.name;
+        const model::wayp_rec& w = m.wayp[static_cast<size_t>(k)];
+        EXPECT_EQ(w.comment, "NR " + std::to_string(i)) << dtype;
+        EXPECT_EQ(w.lat, 500000000 + i * 1000) << dtype;
+        EXPECT_EQ(w.lon, -100000000 - i * 777) << dtype;
+        EXPECT_EQ(w.symbol, dtype >= 150 ? 0 : (i % 2 ? 18 : 150)) << dtype << " " << i;
+        if (mode) {
+            EXPECT_EQ(w.mode, i % 3) << dtype << " " << i;
+        }
+        if (alt) {
+            EXPECT_EQ(w.alt, i - 300) << dtype;
+        }
+        if (zeit) {
+            EXPECT_EQ(w.time, 100000 + i) << dtype;
+        }
+        EXPECT_EQ(w.prox, prox ? i % 5 : 0) << dtype << " " << i;
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+} // namespace
+
+TEST_F(Download, AThousandD108WaypointsWithProgress) {
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    sim.wegpunkte_setzen(records(1000, 108));
+    // The progress circle grows while the waypoints come.
+    size_t sektoren = 0;
+    QTimer blick;
+    QObject::connect(&blick, &QTimer::timeout,
+                     [&] { sektoren = std::max(sektoren, app::headless_job_windows().sektoren.size()); });
+    blick.start(1);
+    lesen();
+    vergleichen(108, 1000, true, true, false, true);
+    EXPECT_TRUE(model::state().wayp_geaendert);
+    EXPECT_GT(sektoren, 0u);
+    // No proximity request without A400; Records and 1000 waypoints acknowledged.
+    const auto p = sim.empfangen();
+    int acks = 0;
+    for (const GarminPacket& q : p) {
+        if (q.id == 6) ++acks;
+        EXPECT_FALSE(q.id == 10 && q.data[0] == 3);
+    }
+    EXPECT_EQ(acks, 2 + 1001); // identification (255, 253), then Records and every waypoint
+    EXPECT_TRUE(boxes_->asked.empty()) << boxes_->asked[0].text;
+}
+
+TEST_F(Download, AThousandD110WaypointsAndTheirProximities) {
+    GarminSim sim(testsupport::gpsmap_60csx());
+    verbinden(sim);
+    std::vector<std::string> prx;
+    model::wayp_rec a = wp(7), b = wp(7), c = wp(500);
+    a.prox = 5;
+    b.prox = 9; // a second record of the same name: the first wins
+    c.prox = 12;
+    prx = {wpt_kodieren(a, 110, false), wpt_kodieren(b, 110, false), wpt_kodieren(c, 110, false)};
+    model::wayp_rec fremd = wp(5000);
+    fremd.prox = 3;
+    prx.push_back(wpt_kodieren(fremd, 110, false)); // no such waypoint: never imported
+    sim.wegpunkte_setzen(records(1000, 110), prx);
+    boxes_->answer(platform::vbYes);
+    lesen();
+    const model::ModelState& m = model::state();
+    EXPECT_EQ(m.wayp[static_cast<size_t>(model::wayp_suchen("W0007", ""))].prox, 5);
+    EXPECT_EQ(m.wayp[static_cast<size_t>(model::wayp_suchen("W0500", ""))].prox, 12);
+    EXPECT_EQ(m.wayp[static_cast<size_t>(model::wayp_suchen("W0008", ""))].prox, 3); // its own record's
+    // The rest as the records hold them.
+    for (const char* n : {"W0007", "W0500"}) model::state().wayp[static_cast<size_t>(model::wayp_suchen(n, ""))].prox = static_cast<int16_t>(std::atoi(n + 1) % 5);
+    vergleichen(110, 1000, true, true, true, true);
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(2900, 4));
+}
+
+TEST_F(Download, AThousandD150WaypointsFromAnL002Receiver) {
+    GarminSim sim(testsupport::gps_150());
+    verbinden(sim);
+    std::vector<std::string> prx;
+    model::wayp_rec a = wp(3);
+    a.prox = 4;
+    prx.push_back(wpt_kodieren(a, 450, false));
+    sim.wegpunkte_setzen(records(1000, 150), prx);
+    boxes_->answer(platform::vbNo); // keep the waypoints' own radii
+    lesen();
+    vergleichen(150, 1000, false, false, false, false);
+    EXPECT_EQ(model::state().wayp[static_cast<size_t>(model::wayp_suchen("W0003", ""))].prox, 0);
+    // Command_Data and the transfer command in the receiver's numbering.
+    const auto p = sim.empfangen();
+    bool cmd = false;
+    for (const GarminPacket& q : p) cmd = cmd || q == GarminPacket{11, std::string{21, 0}};
+    EXPECT_TRUE(cmd);
+}
+
+TEST_F(Download, AReceiverWithoutWaypoints) {
+    GarminSim sim(testsupport::gpsmap_60csx());
+    verbinden(sim);
+    lesen();
+    EXPECT_EQ(op2(), app::res_txt(2670, "GPS"));
+    EXPECT_EQ(model::state().wayp_max, -1);
+    EXPECT_FALSE(model::state().wayp_geaendert);
+    const auto p = sim.empfangen();
+    for (const GarminPacket& q : p) EXPECT_FALSE(q.id == 10 && q.data[0] == 3); // no proximity request
+}
+
+TEST_F(Download, AbortAfterSomeWaypointsImportsThose) {
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    sim.wegpunkte_setzen(records(200, 108));
+    // The abort button, clicked while the receiver sends.
+    QTimer klick;
+    QObject::connect(&klick, &QTimer::timeout, [&] {
+        int acks = 0;
+        for (const GarminPacket& q : sim.empfangen()) acks += q.id == 6;
+        if (acks >= 2 + 6) app::jobs().job_abbruch = 1;
+    });
+    klick.start(1);
+    boxes_->answer(platform::vbOK); // text 2730
+    lesen();
+    const int32_t n = model::state().wayp_max + 1;
+    EXPECT_GE(n, 5);
+    EXPECT_LT(n, 200);
+    EXPECT_EQ(op2().substr(0, app::res_txt(2730).size()) == app::res_txt(2730) ||
+                  op2().find(app::res_txt(2000).substr(0, 5)) != std::string::npos,
+              true);
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(2730));
+    // The transfer was ended with Xfer_Cmplt and the waypoint command.
+    bool ende = false;
+    for (const GarminPacket& q : sim.empfangen()) ende = ende || q == GarminPacket{12, std::string{7, 0}};
+    EXPECT_TRUE(ende);
+}
+
+TEST_F(Download, SilenceInTheMiddleImportsNothing) {
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    sim.wegpunkte_setzen(records(20, 108));
+    GarminSim::Fehler f;
+    f.stumm_ab = 4 + 5; // identification (3 packets), command, then five acknowledgements
+    sim.fehler(f);
+    boxes_->answer(platform::vbNo); // do not ask the receiver again
+    lesen();
+    EXPECT_EQ(op2(), app::res_txt(2680));
+    EXPECT_EQ(model::state().wayp_max, -1);
+    EXPECT_FALSE(model::state().wayp_geaendert);
+}
+
+TEST_F(Download, NoReceiverSaysSo) {
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    GarminSim::Fehler f;
+    f.stumm_ab = 0;
+    sim.fehler(f);
+    lesen();
+    EXPECT_EQ(op2(), app::res_txt(1110));
+}
+
+TEST_F(Download, NewRowsAreMarkedInAListThatHadWaypoints) {
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    sim.wegpunkte_setzen(records(3, 108));
+    model::wayp_io_rec r;
+    r.name = "OLD";
+    r.lat = 1;
+    r.lon = 2;
+    model::wayp_import(r, -1);
+    model::wayp_import(r, 3);
+    lesen();
+    ASSERT_EQ(model::state().wayp_max, 3);
+    int marked = 0;
+    for (int32_t i = 0; i <= 3; ++i) marked += model::wp_lv_selected(i);
+    EXPECT_EQ(marked, 3);
+}
+
+TEST_F(Download, AMassStorageReceiverIsReadThroughItsGpxFiles) {
+    app::state().gps_port = 100;
+    const std::string root = dir_.path() + "/E";
+    platform::set_removable_drives(std::vector<std::string>{root});
+    dir_.write("E/Garmin/GarminDevice.xml",
+               "<Device><MassStorageMode><DataType><Name>UserDataSync</Name><File><Location><Path>Garmin/GPX</Path>"
+               "<FileExtension>gpx</FileExtension></Location><TransferDirection>InputOutput</TransferDirection>"
+               "</File></DataType></MassStorageMode></Device>");
+    auto gpx = [](const char* name, const char* lat) {
+        return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"unit\" "
+                           "xmlns=\"http://www.topografix.com/GPX/1/1\">\n<wpt lat=\"") +
+               lat + "\" lon=\"8.5\"><name>" + name + "</name></wpt>\n</gpx>\n";
+    };
+    dir_.write("E/Garmin/GPX/a.gpx", gpx("ONE", "47.1"));
+    dir_.write("E/Garmin/GPX/b.GPX", gpx("TWO", "47.2"));
+    dir_.write("E/Garmin/GPX/notes.txt", "x");
+    lesen();
+    ASSERT_EQ(model::state().wayp_max, 1);
+    EXPECT_GE(model::wayp_suchen("ONE", ""), 0);
+    EXPECT_GE(model::wayp_suchen("TWO", ""), 0);
+    EXPECT_EQ(op2(), app::res_txt(2530, " 2", "0"));
+}
+
+TEST_F(Download, ACountBeyond32767IsACount) {
+    // The receiver announces 40000 waypoints and ends after three.
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    std::vector<std::string> drei = records(3, 108);
+    sim.antworten([&](const GarminPacket& p) {
+        std::vector<GarminPacket> out;
+        if (p.id != 10) return out;
+        out.push_back({27, testsupport::le16(40000)});
+        for (const std::string& r : drei) out.push_back({35, r});
+        out.push_back({12, std::string{7, 0}});
+        return out;
+    });
+    boxes_->answer(platform::vbOK); // text 2730
+    lesen();
+    EXPECT_EQ(model::state().wayp_max, 2);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(2730));
+}
+
+TEST_F(Download, APhoneFolderIsReadThroughTheChosenFiles) {
+    app::state().gps_protokoll = -2;
+    dir_.write("pelmoro.ini", "[Test]\r\nPath_GPX=" + dir_.path() + "/phone\r\n");
+    auto gpx = [](const char* name) {
+        return std::string("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"phone\" "
+                           "xmlns=\"http://www.topografix.com/GPX/1/1\">\n<wpt lat=\"47\" lon=\"8\"><name>") +
+               name + "</name></wpt>\n</gpx>\n";
+    };
+    dir_.write("phone/a.gpx", gpx("FIRST"));
+    dir_.write("phone/trips/b.gpx", gpx("SECOND"));
+    // Both files chosen in the window.
+    gps::selmagfile_zeigen() = [] {
+        gps::SelMagfile& s = gps::selmagfile();
+        s.List1_Click(1, true);
+        s.OKButton_Click();
+    };
+    lesen();
+    gps::selmagfile_zeigen() = nullptr;
+    EXPECT_EQ(model::state().wayp_max, 1);
+    EXPECT_GE(model::wayp_suchen("SECOND", ""), 0);
+}
+
+TEST_F(Download, APhoneFolderThatDoesNotExist) {
+    app::state().gps_protokoll = -2;
+    dir_.write("pelmoro.ini", "[Test]\r\nPath_GPX=" + dir_.path() + "/nowhere\r\n");
+    boxes_->answer(platform::vbOK);
+    lesen();
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1011) + dir_.path() + "/nowhere");
+}
+
+// --- Sending ---
+
+namespace {
+
+class Upload : public Download {
+protected:
+    Upload() {
+        app::state().gps_max_wp = 30000;
+        app::state().gps_max_prox = 30000;
+    }
+    // Fills the list from a receiver holding n waypoints of the type.
+    void liste_fuellen(const testsupport::GarminModell& m, int n, int16_t dtype, std::vector<std::string> prx = {}) {
+        GarminSim quelle(m);
+        verbinden(quelle);
+        quelle.wegpunkte_setzen(records(n, dtype), prx);
+        if (!prx.empty()) boxes_->answer(platform::vbYes);
+        lesen();
+        ASSERT_EQ(model::state().wayp_max, n - 1);
+        gps::reset_state();
+    }
+    static std::vector<int> ids(const std::vector<GarminPacket>& v) {
+        std::vector<int> out;
+        for (const GarminPacket& p : v) out.push_back(p.id);
+        return out;
+    }
+
+    // A thousand waypoints read from one receiver, sent to another and read back from it.
+    void rundreise(const testsupport::GarminModell& modell, int16_t dtype) {
+        // D150 has no distance of its own: the source receiver keeps them in D450 records.
+        std::vector<std::string> prx;
+        if (dtype == 150)
+            for (int i = 0; i < 1000; ++i)
+                if (wp(i).prox > 0) prx.push_back(wpt_kodieren(wp(i), 450, false));
+        liste_fuellen(modell, 1000, dtype, prx);
+        GarminSim ziel(modell);
+        verbinden(ziel);
+        EXPECT_FALSE(G_W_schreiben(WpAuswahl{true, false, false, false}));
+        EXPECT_EQ(op2(), app::res_txt(2980, "GPS", 1000)) << dtype;
+        link_oeffnen(false);
+        // The receiver holds the records it was read from, byte for byte.
+        EXPECT_EQ(ziel.wegpunkte(), records(1000, dtype)) << dtype;
+        // And they read back with every field the layout holds; the proximity distances of
+        // D150 travel in the proximity records (D450).
+        model::reset_state();
+        gps::reset_state();
+        if (!ziel.naeherungen().empty()) boxes_->answer(platform::vbYes);
+        lesen();
+        vergleichen(dtype, 1000, dtype != 150, dtype != 150, dtype == 110, true);
+    }
+};
+
+const WpAuswahl nur_wegpunkte{true, false, false, false};
+
+} // namespace
+
+TEST_F(Upload, RoundTripOfAThousandD108Waypoints) { rundreise(testsupport::etrex_legend(), 108); }
+TEST_F(Upload, RoundTripOfAThousandD110Waypoints) { rundreise(testsupport::gpsmap_60csx(), 110); }
+TEST_F(Upload, RoundTripOfAThousandD150Waypoints) { rundreise(testsupport::gps_150(), 150); }
+
+TEST_F(Upload, ProximityWaypointsGoFirst) {
+    model::wayp_rec a = wp(1), b = wp(4);
+    a.prox = 5;
+    b.prox = 2;
+    liste_fuellen(testsupport::gpsmap_60csx(), 6, 110, {wpt_kodieren(a, 110, false), wpt_kodieren(b, 110, false)});
+    GarminSim ziel(testsupport::gpsmap_60csx());
+    verbinden(ziel);
+    G_W_schreiben(nur_wegpunkte);
+    // Waypoints 1 to 4 of the six have a proximity distance.
+    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.size() >= 5 + 1 + 4 + 1 + 6; }, 3));
+    std::vector<int> gesendet = ids(ziel.empfangen());
+    gesendet.erase(gesendet.begin(), gesendet.begin() + 5); // identification with two Ext_Product_Data
+    EXPECT_EQ(gesendet, (std::vector<int>{27, 19, 19, 19, 19, 27, 35, 35, 35, 35, 35, 35}));
+    EXPECT_EQ(ziel.empfangen()[5].data, std::string("\x04\x00", 2));
+    EXPECT_EQ(ziel.empfangen()[10].data, std::string("\x06\x00", 2));
+    EXPECT_EQ(ziel.naeherungen().size(), 4u);
+    const std::string erster = ziel.naeherungen()[0];
+    const std::string paket = std::string("\x10\x13", 2) + static_cast<char>(erster.size()) + erster + std::string("\0\x10\x03", 3);
+    EXPECT_EQ(wpt_dekodieren(paket, 110).prox, 5);
+    EXPECT_EQ(op2(), app::res_txt(2980, "GPS", 6));
+}
+
+TEST_F(Upload, ARecordTheReceiverDidNotTakeIsNoSuccess) {
+    liste_fuellen(testsupport::etrex_legend(), 5, 108);
+    GarminSim ziel(testsupport::etrex_legend());
+    verbinden(ziel);
+    GarminSim::Fehler f;
+    f.stumm_ab = 3 + 1 + 2; // identification, count, two records; the third is not acknowledged
+    ziel.fehler(f);
+    boxes_->answer(platform::vbNo);
+    G_W_schreiben(nur_wegpunkte);
+    EXPECT_EQ(op2(), app::res_txt(2970, 2));
+    // Even on the very last record.
+    gps::reset_state();
+    GarminSim ziel2(testsupport::etrex_legend());
+    verbinden(ziel2);
+    f.stumm_ab = 3 + 1 + 4;
+    ziel2.fehler(f);
+    boxes_->answer(platform::vbNo);
+    G_W_schreiben(nur_wegpunkte);
+    EXPECT_EQ(op2(), app::res_txt(2970, 4));
+}
+
+TEST_F(Upload, TooManyWaypointsAndCancel) {
+    liste_fuellen(testsupport::etrex_legend(), 12, 108);
+    app::state().gps_max_wp = 10;
+    GarminSim ziel(testsupport::etrex_legend());
+    verbinden(ziel);
+    boxes_->answer(platform::vbCancel);
+    G_W_schreiben(nur_wegpunkte);
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(2950, " 12", "GPS") + "\r\n" + app::res_txt(2760));
+    EXPECT_EQ(boxes_->asked[0].flags, platform::vbOKCancel | platform::vbCritical | platform::vbDefaultButton2);
+    EXPECT_EQ(op2(), app::res_txt(2870));
+    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.size() >= 4; }, 2));
+    EXPECT_EQ(ziel.empfangen()[3], (GarminPacket{27, std::string(2, '\0')}));
+}
+
+TEST_F(Upload, OnlyRoutesIdentifiesAndSendsNoWaypoint) {
+    liste_fuellen(testsupport::etrex_legend(), 2, 108);
+    GarminSim ziel(testsupport::etrex_legend());
+    verbinden(ziel);
+    EXPECT_FALSE(G_W_schreiben(WpAuswahl{false, false, true, false}));
+    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.size() >= 3; }, 2));
+    for (const GarminPacket& q : ziel.empfangen()) EXPECT_NE(q.id, 27);
+    EXPECT_FALSE(G_W_schreiben(WpAuswahl{}));
+}
+
+TEST_F(Upload, AMassStorageReceiverGetsANewGpxFile) {
+    liste_fuellen(testsupport::etrex_legend(), 3, 108);
+    app::state().gps_port = 100;
+    const std::string root = dir_.path() + "/E";
+    platform::set_removable_drives(std::vector<std::string>{root});
+    dir_.write("E/Garmin/GarminDevice.xml",
+               "<Device><MassStorageMode><DataType><Name>GPSData</Name><File><Location><Path>Garmin/GPX</Path>"
+               "<FileExtension>gpx</FileExtension></Location><TransferDirection>InputToUnit</TransferDirection>"
+               "</File></DataType></MassStorageMode></Device>");
+    ::mkdir((root + "/Garmin/GPX").c_str(), 0700);
+    EXPECT_TRUE(G_W_schreiben(WpAuswahl{true, false, true, false}));
+    const std::string gpx = dir_.read("E/Garmin/GPX/1Pelmoro.gpx");
+    EXPECT_NE(gpx.find("<name>W0002</name>"), std::string::npos) << gpx;
+}
+
+TEST_F(Upload, APhoneFolderGetsTheFileTheUserNames) {
+    liste_fuellen(testsupport::etrex_legend(), 2, 108);
+    app::state().gps_protokoll = -2;
+    ::mkdir((dir_.path() + "/phone").c_str(), 0700);
+    dir_.write("pelmoro.ini", "[Test]\r\nPath_GPX=" + dir_.path() + "/phone\r\n");
+    boxes_->answer_input("trip");
+    EXPECT_TRUE(G_W_schreiben(nur_wegpunkte));
+    EXPECT_NE(dir_.read("phone/trip.gpx").find("<name>W0001</name>"), std::string::npos);
+    // An existing file is replaced only after OK.
+    boxes_->answer_input("trip");
+    boxes_->answer(platform::vbCancel);
+    EXPECT_FALSE(G_W_schreiben(nur_wegpunkte));
+    boxes_->answer_input("");
+    EXPECT_FALSE(G_W_schreiben(nur_wegpunkte));
+}
+
+TEST_F(Upload, TheAbortButtonStopsTheWaypoints) {
+    liste_fuellen(testsupport::etrex_legend(), 300, 108);
+    GarminSim ziel(testsupport::etrex_legend());
+    verbinden(ziel);
+    QTimer klick;
+    QObject::connect(&klick, &QTimer::timeout, [&] {
+        if (ziel.empfangen().size() >= 3 + 1 + 10) app::jobs().job_abbruch = 1;
+    });
+    klick.start(1);
+    G_W_schreiben(nur_wegpunkte);
+    const std::string t = op2();
+    EXPECT_EQ(t.substr(0, 20), app::res_txt(2970, 0).substr(0, 20)) << t;
+    EXPECT_NE(t, app::res_txt(2970, 300));
+}
+
+TEST_F(Upload, TheJobSendsWaypointsThenTheRoutes) {
+    liste_fuellen(testsupport::etrex_legend(), 2, 108);
+    GarminSim ziel(testsupport::etrex_legend());
+    verbinden(ziel);
+    WpAuswahl wahl{true, false, true, false};
+    jobs_installieren([&] { return wahl; });
+    const app::PauseFn pause = app::set_job_pause([](int) {});
+    int routen = 0;
+    wpt_nachbarn().G_R_Schreiben = [&] { ++routen; };
+    app::job_starten("W_S");
+    EXPECT_EQ(routen, 1);
+    EXPECT_EQ(op2(), app::res_txt(2980, "GPS", 2));
+    // Without the route upload in this build that is said, not hidden.
+    wpt_nachbarn().G_R_Schreiben = nullptr;
+    app::job_starten("W_S");
+    EXPECT_EQ(app::headless_job_windows().op2_anz2, app::res_txt(app::txt_job_fehlt, "W_S"));
+    app::set_job_pause(pause);
+    app::register_job("W_S", nullptr); // the selection above goes with the test
+}
