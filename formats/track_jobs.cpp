@@ -11,7 +11,11 @@
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
 #include "formats/jobs.h"
+#include "formats/ozi.h"
+#include "formats/pcx5.h"
+#include "formats/streetatlas.h"
 #include "formats/track_file.h"
+#include "formats/waypoint_plus.h"
 #include "geo/state.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
@@ -36,17 +40,17 @@ std::vector<TrackFormatEintrag> make_table() {
         e("GPS", {}, {}, false),
         e("Google", {}, {}, false),
         e("Forerunner", {}, {}, false),
-        e("OziExplorer", {}, {}, false),
+        e("OziExplorer", ozi_track_lesen, ozi_track_schreiben, false),
         e("Mapsource", {}, {}, false),
-        e("Waypoint+", {}, {}, false),
-        e("PCX5", {}, {}, false),
+        e("Waypoint+", wpplus_track_lesen, wpplus_track_schreiben, false),
+        e("PCX5", pcx5_track_lesen, pcx5_track_schreiben, false),
         e("TerrainNavigator", {}, {}, false),
         e("GeogridViewer", {}, {}, false),
         e("Garlink", {}, {}, false),
         e("Gardown", {}, {}, false),
         e("Atlas", {}, {}, false),
         e("Fugawi", {}, {}, false),
-        e("StreetAtlas", {}, {}, false),
+        e("StreetAtlas", streetatlas_track_lesen, streetatlas_track_schreiben, false),
         e("NMEA", {}, {}, false),
     };
 }
