@@ -333,9 +333,10 @@ void ozi_track_schreiben(TrackSchreibJob& job) {
         const draw::trackp_rec& p = d.trackp[static_cast<size_t>(i)];
         std::string lat, lon;
         grad5_texte(p.lat, p.lon, lat, lon);
-        // South is written with a blank between the sign and the degrees, north with two
-        // blanks in front.
-        lat = lat.size() > 1 && lat[1] == '-' ? " - " + lat.substr(2) : " " + lat;
+        // North gets two blanks in front, south a blank and the sign right before the digits
+        // (a blank between sign and digits would read as 0 in other programs), so that both
+        // have the same width.
+        if (lat.size() < 2 || lat[1] != '-') lat = " " + lat;
         out += lat + "," + lon + "," + (p.seg_start != 0 ? " 1" : " 0") + "," + hoehe_fuss(p.alt) + "," +
                platform::Str(app::zeit_basis + p.time / 86400.0) + crlf;
         if (track_schreib_fortschritt(job, i)) break;
