@@ -268,4 +268,15 @@ TEST_F(Pcx5TrackTest, DamagedInputNeverCrashes) {
                         11, "U  LAT LON DMS\r\nT ", kKey);
 }
 
+TEST_F(Pcx5TrackTest, TheLastTimeValueReadsBackAsNoTime) {
+    track_setzen({punkt(semi(47.5), semi(8.25), 2147483647)});
+    posform(1);
+    ASSERT_TRUE(schreiben(dir.file("t.trk"), "", kKey));
+    EXPECT_NE(dir.read("t.trk").find("T  N47.5000000 E008.2500000 18-JAN-58 03:14:07 -9999 \r\n"), std::string::npos);
+    draw::reset_state();
+    lesen(dir.file("t.trk"), kKey);
+    ASSERT_EQ(draw::state().trackp_max, 0);
+    EXPECT_EQ(tp(0).time, 0) << "the two-digit year 58 is no year of a time value";
+}
+
 } // namespace
