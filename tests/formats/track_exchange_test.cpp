@@ -1,7 +1,7 @@
 // What the four exchange text formats for tracks share through the track job frame: a file
 // read onto a track already loaded becomes a new track, a stopped read keeps its points, a
 // stopped save keeps the old file, and a save in a format that loses fields leaves the track
-// marked changed.
+// marked changed; a comma as the system's decimal separator changes no byte of a file.
 #include <gtest/gtest.h>
 
 #include "app/restxt.h"
@@ -9,6 +9,7 @@
 #include "geo/state.h"
 #include "model/save_commands.h"
 #include "platform/boxes.h"
+#include "platform/locale.h"
 
 namespace {
 
@@ -86,6 +87,27 @@ TEST_F(TrackExchangeFormats, ASaveThatLosesFieldsLeavesTheTrackChanged) {
         ASSERT_TRUE(schreiben(dir.file("c.txt"), "", key));
         EXPECT_TRUE(model::save_state().track_geaendert);
     }
+}
+
+TEST_F(TrackExchangeFormats, ACommaAsDecimalSeparatorChangesNothing) {
+    const platform::Locale vorher = platform::locale();
+    for (const char* key : kKeys) {
+        SCOPED_TRACE(key);
+        app::state().selfil.posform = 3; // the PCX5 file in degrees, minutes and seconds
+        beispiel_track();
+        platform::locale().decimal = '.';
+        ASSERT_TRUE(schreiben(dir.file("punkt.txt"), "", key));
+        platform::locale().decimal = ',';
+        ASSERT_TRUE(schreiben(dir.file("komma.txt"), "", key));
+        EXPECT_EQ(dir.read("komma.txt"), dir.read("punkt.txt"));
+        draw::reset_state();
+        lesen_antwort(dir.file("komma.txt"), key);
+        ASSERT_EQ(draw::state().trackp_max, 2);
+        EXPECT_NEAR(tp(0).lat, semi(47.5), 300);
+        EXPECT_NEAR(tp(1).lon, semi(-8.25), 300);
+        boxes->asked.clear();
+    }
+    platform::locale() = vorher;
 }
 
 } // namespace
