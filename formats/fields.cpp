@@ -62,8 +62,13 @@ std::unordered_map<std::string, int32_t> erste_wegpunkte() {
 }
 
 void grad5_texte(const model::wayp_rec& w, std::string& lat, std::string& lon) {
+    grad5_texte(w.lat, w.lon, lat, lon);
+}
+
+void grad5_texte(int32_t lat_semi, int32_t lon_semi, std::string& lat, std::string& lon) {
     std::string zone, x, y;
-    geo::pos_text(geo::pos_rec{w.lat, w.lon}, zone, x, y, 0, 0);
+    // Absolute texts: the waypoint editor's relative mode never reaches a file.
+    geo::pos_text(geo::pos_rec{lat_semi, lon_semi}, zone, x, y, -1, 0);
     x = app::comma_to_point(x);
     y = app::comma_to_point(y);
     // "N 47.50000°" and "E008.25000°" lose their letters, "°" and the latitude's blank.

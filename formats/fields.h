@@ -45,9 +45,11 @@ int32_t heute_zeit();
 std::unordered_map<std::string, int32_t> erste_wegpunkte();
 
 // The latitude and longitude texts of the OziExplorer and Waypoint+ lines in decimal degrees
-// on the main window's datum: a blank, "-" for south or west, at least two (three) integer
-// digits and five decimals, a point.
+// on the main window's datum (always absolute): a blank, "-" for south or west, at least two
+// (three) integer digits and five decimals, a point.
 void grad5_texte(const model::wayp_rec& w, std::string& lat, std::string& lon);
+// The same for a position in semicircles (a track point).
+void grad5_texte(int32_t lat_semi, int32_t lon_semi, std::string& lat, std::string& lon);
 
 // Puts the main window's position format and then its datum back (the format's own default
 // datum must not count).

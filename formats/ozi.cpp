@@ -1,6 +1,8 @@
 #include "formats/ozi.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "app/times.h"
+#include "draw/trackpoints.h"
 #include "formats/fields.h"
 #include "formats/route_append.h"
 #include "geo/datum.h"
@@ -221,6 +224,125 @@ LeseEnde ozi_lesen(LeseJob& job) {
     lese_abschluss(job, 2);
     route_abgeben(r);
     return LeseEnde::geschlossen;
+}
+
+// --- Track files ---
+
+namespace {
+
+// A whole number that must fit the type T of the point's field; a value that does not is an
+// error of the file.
+template <typename T>
+T passend(double v) {
+    if (!(v >= static_cast<double>(std::numeric_limits<T>::min()) &&
+          v <= static_cast<double>(std::numeric_limits<T>::max())))
+        throw platform::Overflow();
+    return static_cast<T>(v);
+}
+
+} // namespace
+
+TrackLeseEnde ozi_track_lesen(TrackLeseJob& job) {
+    app::AppState& a = app::state();
+    const std::string text = datei_text(a.job_datei);
+    Zeilen zeilen(text);
+    std::string zeile;
+    zeilen.naechste(zeile);
+    if (zeile.find("OziExplorer Track Point File") == std::string::npos) {
+        track_datei_meldung(2430, platform::vbCritical);
+        return TrackLeseEnde::B;
+    }
+    // The positions are degree texts on the datum the second line names.
+    AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
+    form1_posform_setzen(1);
+    geo::state().datum = job.datum_alt;
+    zeile.clear();
+    zeilen.naechste(zeile);
+    geo::datum_select(zeile, "WGS 84");
+    zeilen.naechste(zeile);
+    zeilen.naechste(zeile);
+    zeile.clear();
+    zeilen.naechste(zeile);
+    a.zeich_einst.zeich_st.track_titel = Felder(zeile).f(4);
+    zeilen.naechste(zeile);
+
+    sanduhr(true);
+    job.laenge = static_cast<double>(text.size());
+    app::op_anz("");
+    const int16_t track = draw::state().track_max;
+    std::string name;
+    bool erster = true;
+    while (zeilen.naechste(zeile)) {
+        // An empty line ends the points; what follows it is not read.
+        if (platform::Trim(zeile).empty()) break;
+        const Felder f(zeile);
+        const std::string code = platform::Trim(f.f(3));
+        if (code == "3") {
+            name = platform::Trim(f.f(4));
+        } else {
+            // Every field is read before the point is appended, so that a value the point
+            // cannot hold leaves no half-filled point behind.
+            const double fuss = platform::Val(f.f(4));
+            const int16_t alt =
+                fuss == -777 ? draw::alt_none : passend<int16_t>(platform::round_half_even(fuss * 0.3048));
+            const std::string tag_text = platform::Trim(f.f(5));
+            const double tag = platform::Val(tag_text);
+            const int32_t zeit =
+                tag_text.empty() || tag <= 0 || tag >= 82580
+                    ? 0
+                    : passend<int32_t>(platform::round_half_even((tag - app::zeit_basis) * 86400.0));
+            geo::pos_rec pos;
+            geo::koord_parse("", f.f(2), f.f(1), pos, -1, -1);
+
+            draw::trackp_rec& p = punkt_anhaengen(job);
+            p.seg_start = code != "0" || erster ? -1 : 0;
+            p.trk_start = !name.empty() || erster ? 1 : 0;
+            p.text = name;
+            name.clear();
+            p.alt = alt;
+            p.time = zeit;
+            p.scr_x = 0;
+            p.trk_no = track;
+            p.lat = pos.lat;
+            p.lon = pos.lon;
+            erster = false;
+        }
+        if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
+    }
+    track_lese_schluss(job);
+    return TrackLeseEnde::A;
+}
+
+void ozi_track_schreiben(TrackSchreibJob& job) {
+    const app::AppState& a = app::state();
+    const draw::DrawState& d = draw::state();
+    AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
+    form1_posform_setzen(0);
+    geo::state().datum = job.datum_alt;
+    const std::string datum = datum_schreiben("WGS 84");
+
+    const std::string& titel = a.zeich_einst.zeich_st.track_titel;
+    std::string out = std::string("OziExplorer Track Point File Version 2.0") + crlf + datum + crlf +
+                      "Altitude is in Feet" + crlf + "Reserved 3" + crlf + "0,2,255," +
+                      titel.substr(0, titel.find(',')) + ",0" + crlf;
+    app::op_anz("OziExplorer file");
+    platform::DoEvents();
+    out += gedruckt(std::max(job.letzter - job.erster + 1, 0)) + crlf;
+
+    for (int32_t i = job.erster; i <= job.letzter; ++i) {
+        const draw::trackp_rec& p = d.trackp[static_cast<size_t>(i)];
+        std::string lat, lon;
+        grad5_texte(p.lat, p.lon, lat, lon);
+        // North gets two blanks in front, south a blank and the sign right before the digits
+        // (a blank between sign and digits would read as 0 in other programs), so that both
+        // have the same width.
+        if (lat.size() < 2 || lat[1] != '-') lat = " " + lat;
+        out += lat + "," + lon + "," + (p.seg_start != 0 ? " 1" : " 0") + "," + hoehe_fuss(p.alt) + "," +
+               platform::Str(app::zeit_basis + p.time / 86400.0) + crlf;
+        if (track_schreib_fortschritt(job, i)) break;
+    }
+    job.daten = std::move(out);
+    track_schreib_schluss(job);
 }
 
 } // namespace formats

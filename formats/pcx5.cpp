@@ -1,6 +1,7 @@
 #include "formats/pcx5.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "app/times.h"
+#include "draw/trackpoints.h"
 #include "formats/fields.h"
 #include "formats/route_append.h"
 #include "geo/datum.h"
@@ -65,13 +67,14 @@ std::string teil(const std::string& s, size_t von, size_t bis) {
     return s.substr(von - 1, bis - von + 1);
 }
 
-// The waypoint line for the options window's position entry p (0 to 3).
-std::string wegpunkt_zeile(const model::wayp_rec& w, int n, int16_t p) {
+// The latitude and longitude fields of a W or T line for the options window's position entry
+// p (0 to 3), each with its closing blank; the main window shows the position in that entry's
+// format.
+void koord_felder(int32_t lat_semi, int32_t lon_semi, int16_t p, std::string& lat, std::string& lon) {
     std::string zone, x, y;
-    geo::pos_text(geo::pos_rec{w.lat, w.lon}, zone, x, y, 0, -1);
+    geo::pos_text(geo::pos_rec{lat_semi, lon_semi}, zone, x, y, -1, -1);
     x = app::comma_to_point(x);
     y = app::comma_to_point(y);
-    std::string lat, lon;
     if (p <= 1) {
         lat = teil(y, 1, 1) + teil(y, 3, 10);
         lon = teil(x, 1, 10);
@@ -88,10 +91,61 @@ std::string wegpunkt_zeile(const model::wayp_rec& w, int n, int16_t p) {
         if (!lat.empty()) lat[0] = lat[0] == 'S' ? '-' : '+';
         if (!lon.empty()) lon[0] = lon[0] == 'W' ? '-' : '+';
     }
-    const platform::Date d = app::zeit_basis + w.time / 86400.0;
+}
+
+// Date and time of a line: "02-JAN-98 16:40:05", without a time-zone shift.
+std::string datum_zeit(int32_t time) {
+    const platform::Date d = app::zeit_basis + time / 86400.0;
     const int monat = platform::Month(d);
-    const std::string datum = platform::FormatDate(d, "dd") + "-" + std::string(kMonate).substr(static_cast<size_t>(monat - 1) * 3, 3) +
-                              "-" + platform::FormatDate(d, "yy hh:nn:ss");
+    return platform::FormatDate(d, "dd") + "-" + std::string(kMonate).substr(static_cast<size_t>(monat - 1) * 3, 3) +
+           "-" + platform::FormatDate(d, "yy hh:nn:ss");
+}
+
+// The position of a line's latitude and longitude words in the file's format f (0 DEG, 1 DM,
+// 2 DMS): the words get their degree and minute signs back and are read in the main window's
+// format and datum.
+geo::pos_rec position_lesen(const std::string& latw, const std::string& lonw, int16_t f) {
+    std::string lat = latw, lon = lonw;
+    if (f == 1) {
+        lat = teil(latw, 1, 3) + "\xb0" + teil(latw, 4, latw.size());
+        lon = teil(lonw, 1, 4) + "\xb0" + teil(lonw, 5, lonw.size());
+    } else if (f == 2) {
+        lat = teil(latw, 1, 3) + "\xb0" + teil(latw, 4, 5) + "'" + teil(latw, 6, latw.size());
+        lon = teil(lonw, 1, 4) + "\xb0" + teil(lonw, 5, 6) + "'" + teil(lonw, 7, lonw.size());
+    }
+    geo::pos_rec p;
+    geo::koord_parse("", lon, lat, p, -1, -1);
+    return p;
+}
+
+// The format a U line names: 0 DEG, 1 DM, 2 DMS, -1 any other coordinate system.
+int16_t system_lesen(const std::string& rest) {
+    const std::string sys = platform::Trim(rest);
+    return sys == "LAT LON DEG" ? 0 : sys == "LAT LON DM" ? 1 : sys == "LAT LON DMS" ? 2 : -1;
+}
+
+// A file without a known U line before its first position: question 2460 whether to read it
+// in the main window's degree format (degrees and minutes when the main window shows a grid).
+// False on Cancel; otherwise f is that format and the datum list stands on d.
+bool format_fragen(const std::string& datei, int16_t& f, int16_t d) {
+    geo::GeoState& g = geo::state();
+    if (platform::MsgBox(datei + crlf + app::res_txt(2460),
+                         platform::vbOKCancel | platform::vbExclamation | platform::vbDefaultButton2) ==
+        platform::vbCancel)
+        return false;
+    if (g.posform > 2) {
+        form1_posform_setzen(1);
+        g.datum = d;
+    }
+    f = g.posform;
+    return true;
+}
+
+// The waypoint line for the options window's position entry p (0 to 3).
+std::string wegpunkt_zeile(const model::wayp_rec& w, int n, int16_t p) {
+    std::string lat, lon;
+    koord_felder(w.lat, w.lon, p, lat, lon);
+    const std::string datum = datum_zeit(w.time);
     const std::string hoehe =
         w.alt == model::alt_none ? std::string(" -9999 ") : app::pad_left(std::string_view(std::to_string(w.alt)), 6, " ") + " ";
     std::string text = w.comment.substr(0, 40);
@@ -228,25 +282,14 @@ LeseEnde pcx5_lesen(LeseJob& job) {
             geo::datum_select(zeile, "WGS 84");
             d = g.datum;
         } else if (tag == "U") {
-            const std::string sys = platform::Trim(zeile);
-            const int16_t neu = sys == "LAT LON DEG" ? 0 : sys == "LAT LON DM" ? 1 : sys == "LAT LON DMS" ? 2 : -1;
+            const int16_t neu = system_lesen(zeile);
             if (neu >= 0) {
                 f = neu;
                 form1_posform_setzen(f);
                 g.datum = d;
             }
         } else if (tag == "W") {
-            if (f < 0) {
-                if (platform::MsgBox(datei + crlf + app::res_txt(2460),
-                                     platform::vbOKCancel | platform::vbExclamation | platform::vbDefaultButton2) ==
-                    platform::vbCancel)
-                    return abbrechen();
-                if (g.posform > 2) {
-                    form1_posform_setzen(1);
-                    g.datum = d;
-                }
-                f = g.posform;
-            }
+            if (f < 0 && !format_fragen(datei, f, d)) return abbrechen();
             std::string rest = platform::LTrim(zeile);
             size_t pos = static_cast<size_t>(koord_lesen(rest));
             if (pos == 0 &&
@@ -258,16 +301,7 @@ LeseEnde pcx5_lesen(LeseJob& job) {
             rest = rest.size() > pos + 1 ? rest.substr(pos + 1) : std::string();
             const std::string latw = app::get_token(rest, " ");
             const std::string lonw = app::get_token(rest, " ");
-            std::string lat = latw, lon = lonw;
-            if (f == 1) {
-                lat = teil(latw, 1, 3) + "\xb0" + teil(latw, 4, latw.size());
-                lon = teil(lonw, 1, 4) + "\xb0" + teil(lonw, 5, lonw.size());
-            } else if (f == 2) {
-                lat = teil(latw, 1, 3) + "\xb0" + teil(latw, 4, 5) + "'" + teil(latw, 6, latw.size());
-                lon = teil(lonw, 1, 4) + "\xb0" + teil(lonw, 5, 6) + "'" + teil(lonw, 7, lonw.size());
-            }
-            geo::pos_rec p;
-            geo::koord_parse("", lon, lat, p, -1, -1);
+            const geo::pos_rec p = position_lesen(latw, lonw, f);
             w.lat = p.lat;
             w.lon = p.lon;
             const std::string tag1 = app::get_token(rest, " ");
@@ -308,6 +342,112 @@ LeseEnde pcx5_lesen(LeseJob& job) {
     route_abgeben(r);
     anzeige_zurueck(job.posform_alt, job.datum_alt);
     return LeseEnde::geschlossen;
+}
+
+// --- Track files ---
+
+namespace {
+
+constexpr const char* kTrackKopf = "H  LATITUDE    LONGITUDE    DATE      TIME     ALT ;track";
+
+// The altitude word of a T line in whole metres: -9999 is none. A word that is missing or no
+// number, or a value the point cannot hold, is an error of the file.
+int16_t hoehe_lesen(const std::string& wort) {
+    const char* a = wort.c_str();
+    char* e = nullptr;
+    const double v = std::strtod(a, &e);
+    if (wort.empty() || e == a || *e != '\0' || !std::isfinite(v)) throw platform::Error("Type mismatch");
+    if (v == -9999) return draw::alt_none;
+    const double m = platform::round_half_even(v);
+    if (!(m >= -32768 && m <= 32767)) throw platform::Overflow();
+    return static_cast<int16_t>(m);
+}
+
+} // namespace
+
+void pcx5_track_schreiben(TrackSchreibJob& job) {
+    const draw::DrawState& d = draw::state();
+    AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
+    int16_t p = optionen(false).ListIndex("posform");
+    if (p < 0 || p > 3) p = 0;
+    form1_posform_setzen(p == 0 ? 0 : static_cast<int16_t>(p - 1));
+    geo::state().datum = job.datum_alt;
+    const std::string datum = datum_schreiben(kWgs84);
+    const char* system = p <= 1 ? "DEG" : p == 2 ? "DM" : "DMS";
+    std::string out = kopf(datum, system, true) + kTrackKopf + crlf;
+    app::op_anz("PCX5 file");
+    platform::DoEvents();
+
+    for (int32_t i = job.erster; i <= job.letzter; ++i) {
+        const draw::trackp_rec& t = d.trackp[static_cast<size_t>(i)];
+        // Every segment after the array's first point gets a header block of its own.
+        if (i > 0 && t.seg_start != 0) out += std::string(crlf) + kTrackKopf + crlf;
+        std::string lat, lon;
+        koord_felder(t.lat, t.lon, p, lat, lon);
+        const std::string hoehe = t.alt == draw::alt_none ? std::string(" -9999 ") : " " + std::to_string(t.alt);
+        out += "T  " + lat + lon + datum_zeit(t.time) + hoehe + crlf;
+        if (track_schreib_fortschritt(job, i)) break;
+    }
+    job.daten = std::move(out);
+    track_schreib_schluss(job);
+}
+
+TrackLeseEnde pcx5_track_lesen(TrackLeseJob& job) {
+    const std::string datei = app::state().job_datei;
+    const std::string text = datei_text(datei);
+    geo::GeoState& g = geo::state();
+    AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
+    sanduhr(true);
+    job.laenge = static_cast<double>(text.size());
+    app::op_anz("");
+    const int16_t track = draw::state().track_max;
+    int16_t f = -1;            // the file's format, not set yet
+    int16_t d = job.datum_alt; // the file's datum
+    bool nach_t = false;       // the last line that counts was a T line
+    bool erster = true;
+
+    Zeilen zeilen(text);
+    std::string zeile;
+    while (zeilen.naechste(zeile)) {
+        const std::string tag = app::get_token(zeile, " ");
+        if (tag == "M") {
+            // The datum-type letter before the name is no part of it.
+            app::get_token(zeile, " ");
+            geo::datum_select(zeile, "WGS 84");
+            d = g.datum;
+        } else if (tag == "U") {
+            const int16_t neu = system_lesen(zeile);
+            if (neu >= 0) {
+                f = neu;
+                form1_posform_setzen(f);
+                g.datum = d;
+            }
+        } else if (tag == "T") {
+            if (f < 0 && !format_fragen(datei, f, d)) return TrackLeseEnde::B;
+            const std::string latw = app::get_token(zeile, " ");
+            const std::string lonw = app::get_token(zeile, " ");
+            const std::string tag_text = app::get_token(zeile, " ");
+            const std::string uhr = app::get_token(zeile, " ");
+            const int16_t alt = hoehe_lesen(app::get_token(zeile, " "));
+            const geo::pos_rec pos = position_lesen(latw, lonw, f);
+            draw::trackp_rec& p = punkt_anhaengen(job);
+            p.lat = pos.lat;
+            p.lon = pos.lon;
+            p.time = app::datum_text_sek(tag_text + " " + uhr);
+            p.seg_start = nach_t ? 0 : -1;
+            p.trk_start = erster ? 1 : 0;
+            p.alt = alt;
+            p.scr_x = 0;
+            p.trk_no = track;
+            erster = false;
+            nach_t = true;
+        } else {
+            nach_t = false;
+        }
+        if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
+    }
+    track_lese_schluss(job);
+    return TrackLeseEnde::A;
 }
 
 } // namespace formats

@@ -3,10 +3,16 @@
 // tagged by their first letter, in signed or lettered degrees, degrees and minutes, or
 // degrees, minutes and seconds, on the datum of the file's "M" line.
 #include "formats/jobs.h"
+#include "formats/track_jobs.h"
 
 namespace formats {
 
 LeseEnde pcx5_lesen(LeseJob& job);
 void pcx5_schreiben(SchreibJob& job);
+
+// PCX5 track files (".trk"): the same header, then T lines; a header line between two T lines
+// starts a new segment.
+TrackLeseEnde pcx5_track_lesen(TrackLeseJob& job);
+void pcx5_track_schreiben(TrackSchreibJob& job);
 
 } // namespace formats

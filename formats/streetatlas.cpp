@@ -3,6 +3,7 @@
 #include "app/helpers.h"
 #include "app/jobs.h"
 #include "app/state.h"
+#include "draw/trackpoints.h"
 #include "formats/fields.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
@@ -90,6 +91,67 @@ LeseEnde streetatlas_lesen(LeseJob& job) {
     }
     lese_abschluss(job, 2);
     return LeseEnde::geschlossen;
+}
+
+// --- Track files ---
+
+TrackLeseEnde streetatlas_track_lesen(TrackLeseJob& job) {
+    const std::string text = datei_text(app::state().job_datei);
+    AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
+    dezimalgrad(job.datum_alt);
+    // The file names no datum: the user is always told which one the positions are taken on.
+    geo::datum_select("-", "");
+    sanduhr(true);
+    job.laenge = static_cast<double>(text.size());
+    app::op_anz("");
+
+    const int16_t track = draw::state().track_max;
+    Zeilen zeilen(text);
+    std::string zeile;
+    bool erster = true;
+    while (zeilen.naechste(zeile)) {
+        // A blank line holds no position: it would become a point at 0 degrees, 0 degrees.
+        if (!platform::Trim(zeile).empty()) {
+            const std::string lat = app::get_token(zeile, ",");
+            const std::string lon = app::get_token(zeile, ",");
+            geo::pos_rec pos;
+            geo::koord_parse("", lon, lat, pos, -1, -1);
+            draw::trackp_rec& p = punkt_anhaengen(job);
+            p.lat = pos.lat;
+            p.lon = pos.lon;
+            p.text = platform::Trim(zeile);
+            p.time = 0;
+            p.alt = draw::alt_none;
+            p.scr_x = 0;
+            p.trk_no = track;
+            p.seg_start = erster ? -1 : 0;
+            p.trk_start = erster ? 1 : 0;
+            erster = false;
+        }
+        if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
+    }
+    track_lese_schluss(job);
+    return TrackLeseEnde::A;
+}
+
+void streetatlas_track_schreiben(TrackSchreibJob& job) {
+    const draw::DrawState& d = draw::state();
+    AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
+    dezimalgrad(job.datum_alt);
+    datum_schreiben("");
+    app::op_anz("StreetAtlas file");
+    platform::DoEvents();
+
+    std::string out;
+    for (int32_t i = job.erster; i <= job.letzter; ++i) {
+        const draw::trackp_rec& p = d.trackp[static_cast<size_t>(i)];
+        std::string lat, lon;
+        grad5_texte(p.lat, p.lon, lat, lon);
+        out += lat.substr(1) + "," + lon.substr(1) + "," + p.text + "\r\n";
+        if (track_schreib_fortschritt(job, i)) break;
+    }
+    job.daten = std::move(out);
+    track_schreib_schluss(job);
 }
 
 } // namespace formats

@@ -15,9 +15,13 @@
 #include "formats/garlink_track.h"
 #include "formats/geogrid_track.h"
 #include "formats/jobs.h"
+#include "formats/ozi.h"
+#include "formats/pcx5.h"
+#include "formats/streetatlas.h"
 #include "formats/terrainnav.h"
 #include "formats/track_file.h"
 #include "formats/track_imports.h"
+#include "formats/waypoint_plus.h"
 #include "geo/state.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
@@ -42,17 +46,17 @@ std::vector<TrackFormatEintrag> make_table() {
         e("GPS", {}, {}, false),
         e("Google", {}, {}, false),
         e("Forerunner", forerunner_lesen, {}, false),
-        e("OziExplorer", {}, {}, false),
+        e("OziExplorer", ozi_track_lesen, ozi_track_schreiben, false),
         e("Mapsource", mapsource_lesen, {}, false),
-        e("Waypoint+", {}, {}, false),
-        e("PCX5", {}, {}, false),
+        e("Waypoint+", wpplus_track_lesen, wpplus_track_schreiben, false),
+        e("PCX5", pcx5_track_lesen, pcx5_track_schreiben, false),
         e("TerrainNavigator", terrainnav_lesen, terrainnav_schreiben, false),
         e("GeogridViewer", geogrid_track_lesen, geogrid_track_schreiben, false),
         e("Garlink", garlink_track_lesen, garlink_track_schreiben, false),
         e("Gardown", gardown_track_lesen, gardown_track_schreiben, false),
         e("Atlas", atlas_lesen, atlas_schreiben, false),
         e("Fugawi", fugawi_track_lesen, fugawi_track_schreiben, false),
-        e("StreetAtlas", {}, {}, false),
+        e("StreetAtlas", streetatlas_track_lesen, streetatlas_track_schreiben, false),
         e("NMEA", nmea_lesen, {}, false),
     };
 }

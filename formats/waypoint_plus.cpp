@@ -8,6 +8,7 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "app/times.h"
+#include "draw/trackpoints.h"
 #include "formats/fields.h"
 #include "formats/route_append.h"
 #include "geo/datum.h"
@@ -168,6 +169,84 @@ LeseEnde wpplus_lesen(LeseJob& job) {
     lese_abschluss(job, 2);
     route_abgeben(r);
     return LeseEnde::geschlossen;
+}
+
+// --- Track files ---
+
+void wpplus_track_schreiben(TrackSchreibJob& job) {
+    const draw::DrawState& d = draw::state();
+    AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
+    form1_posform_setzen(0);
+    geo::state().datum = job.datum_alt;
+    const std::string datum = datum_schreiben("WGS84");
+    std::string out = "Datum," + datum + "," + datum + ",0,0,0,0,0" + crlf;
+    app::op_anz("Waypoint+ TXT file");
+    platform::DoEvents();
+
+    for (int32_t i = job.erster; i <= job.letzter; ++i) {
+        const draw::trackp_rec& p = d.trackp[static_cast<size_t>(i)];
+        std::string lat, lon;
+        grad5_texte(p.lat, p.lon, lat, lon);
+        const platform::Date t = app::zeit_basis + p.time / 86400.0;
+        out += "TP,D," + lat + "," + lon + "," + platform::FormatDate(t, "mm/dd/yyyy") + "," +
+               platform::FormatDate(t, "hh:nn:ss") + "," + (p.seg_start == -1 ? " 1 " : " 0 ") + crlf;
+        if (track_schreib_fortschritt(job, i)) break;
+    }
+    job.daten = std::move(out);
+    track_schreib_schluss(job);
+}
+
+TrackLeseEnde wpplus_track_lesen(TrackLeseJob& job) {
+    const std::string text = datei_text(app::state().job_datei);
+    Zeilen zeilen(text);
+    std::string zeile;
+    zeilen.naechste(zeile);
+    if (app::get_token(zeile, ",") != "Datum") {
+        track_datei_meldung(2430, platform::vbCritical);
+        return TrackLeseEnde::B;
+    }
+    // A bare decimal number reads as degrees in the degrees-and-minutes format.
+    AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
+    form1_posform_setzen(1);
+    geo::state().datum = job.datum_alt;
+    geo::datum_select(app::get_token(zeile, ","), "WGS84");
+    sanduhr(true);
+    job.laenge = static_cast<double>(text.size());
+    app::op_anz("");
+
+    const int16_t track = draw::state().track_max;
+    bool erster = true;
+    while (zeilen.naechste(zeile)) {
+        if (app::get_token(zeile, ",") == "TP") {
+            if (app::get_token(zeile, ",") != "D") {
+                track_datei_meldung(2450, platform::vbCritical);
+                // The points before the line stay, without the array's spare elements.
+                draw::DrawState& d = draw::state();
+                d.trackp.resize(static_cast<size_t>(d.trackp_max + 1));
+                return TrackLeseEnde::B;
+            }
+            const std::string lat = app::get_token(zeile, ",");
+            const std::string lon = app::get_token(zeile, ",");
+            const std::string tag = app::get_token(zeile, ",");
+            const std::string uhr = app::get_token(zeile, ",");
+            geo::pos_rec pos;
+            geo::koord_parse("", lon, lat, pos, -1, -1);
+            draw::trackp_rec& p = punkt_anhaengen(job);
+            p.lat = pos.lat;
+            p.lon = pos.lon;
+            p.time = app::datum_mdy_sek(tag + " " + uhr);
+            // Any "1" after the time starts a segment.
+            p.seg_start = erster || zeile.find('1') != std::string::npos ? -1 : 0;
+            p.trk_start = erster ? 1 : 0;
+            p.alt = draw::alt_none;
+            p.scr_x = 0;
+            p.trk_no = track;
+            erster = false;
+        }
+        if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
+    }
+    track_lese_schluss(job);
+    return TrackLeseEnde::A;
 }
 
 } // namespace formats

@@ -13,10 +13,11 @@ inline bool da() {
     return d;
 }
 
-// gpsbabel -i <in_fmt> -f <in> -o <out_fmt> -F <out>; true on success.
+// gpsbabel <optionen> -i <in_fmt> -f <in> -o <out_fmt> -F <out>; true on success. Options
+// such as "-t" choose the kind of data.
 inline bool konvertieren(const std::string& in_fmt, const std::string& in, const std::string& out_fmt,
-                         const std::string& out) {
-    const std::string cmd = "gpsbabel -i " + in_fmt + " -f '" + in + "' -o " + out_fmt + " -F '" + out + "' 2>&1";
+                         const std::string& out, const std::string& optionen = "") {
+    const std::string cmd = "gpsbabel " + optionen + " -i " + in_fmt + " -f '" + in + "' -o " + out_fmt + " -F '" + out + "' 2>&1";
     return std::system(cmd.c_str()) == 0;
 }
 
