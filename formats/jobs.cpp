@@ -6,8 +6,12 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "formats/geocaching.h"
 #include "formats/gpx.h"
+#include "formats/mapsource.h"
 #include "formats/route_append.h"
+#include "formats/streetatlas.h"
+#include "formats/txt_file.h"
 #include "formats/wp_file.h"
 #include "geo/state.h"
 #include "model/import.h"
@@ -35,17 +39,17 @@ std::vector<FormatEintrag> make_table() {
     };
     return {
         e("Waypoints", wp_file_lesen, wp_file_schreiben, false),
-        e("PELmoro", {}, {}, false),
+        e("PELmoro", txt_lesen, txt_schreiben, false),
         e("GPS", gpx_lesen, gpx_schreiben, false),
         e("Google", {}, {}, false),
         e("OziExplorer", {}, {}, false),
-        e("Mapsource", {}, {}, true),
+        e("Mapsource", mapsource_lesen, {}, true),
         e("Waypoint+", {}, {}, true),
         e("Fugawi", {}, {}, true),
-        e("StreetAtlas", {}, {}, true),
+        e("StreetAtlas", streetatlas_lesen, streetatlas_schreiben, true),
         e("PCX5", {}, {}, true),
         e("TerrainNavigator", {}, {}, true),
-        e("Geocaching", {}, {}, false),
+        e("Geocaching", geocaching_lesen, {}, false),
         e("GeogridViewer", {}, {}, true),
         e("Garlink", {}, {}, true),
         e("Gardown", {}, {}, true),
@@ -217,9 +221,9 @@ void wp_uebergeben(LeseJob& job, int16_t modus, bool merken) {
     if (merken && job.wp.name != alt) umbenennung_merken(alt, job.wp.name);
 }
 
-void rt_uebergeben(LeseJob& job) {
+void rt_uebergeben(LeseJob& job, bool umbenennen) {
     ++job.rt_anz;
-    route_anhaengen(job.rt);
+    route_anhaengen(job.rt, umbenennen);
 }
 
 bool lese_schritt(double pos, double total, const std::function<std::string()>& anz) {

@@ -146,8 +146,9 @@ void umbenennung_merken(const std::string& alt, const std::string& neu);
 // Hands job.wp to wayp_import with modus after counting it; notes a rename when merken is
 // true (the own formats, GPX, KML, MapSource).
 void wp_uebergeben(LeseJob& job, int16_t modus, bool merken);
-// Counts job.rt and hands it to route appending.
-void rt_uebergeben(LeseJob& job);
+// Counts job.rt and hands it to route appending; umbenennen false when the section already
+// gave the route the keys its points have in the list.
+void rt_uebergeben(LeseJob& job, bool umbenennen = true);
 // The once-a-second progress point of a reading section: pos is the read position (of
 // job.total). Returns true after an abort (text 2420 shown): the section stops reading.
 bool lese_fortschritt(LeseJob& job, double pos);

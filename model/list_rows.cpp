@@ -187,6 +187,17 @@ void column4(SpalteParts& p, int32_t i, int16_t so, const std::string& nk, bool 
 
 } // namespace
 
+void route_spalte_waehlen(const std::string& maske) {
+    ModelState& s = state();
+    s.route_spalte_auswahl = maske;
+    if (maske.find('1') == std::string::npos) {
+        // Nothing to measure against: the table of an earlier choice must not stay.
+        s.route_spalte_auswahl.clear();
+        s.route_legs.clear();
+        s.route_legs_built = false;
+    }
+}
+
 int sort_order_column(int order) {
     static constexpr int cols[sort_orders] = {0, 3, 1, 2, 4, 4, 4, 6, 5, 5, 4, 4, 4, 4};
     if (order < 0 || order >= sort_orders) return -1;

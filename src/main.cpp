@@ -16,6 +16,7 @@
 #include "ui/main/einfueg_q.h"
 #include "ui/main/finbox.h"
 #include "ui/main/form1.h"
+#include "ui/main/garmin_link.h"
 #include "ui/main/op.h"
 #include "ui/main/qt_boxes.h"
 #include "ui/main/qt_clipboard.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     platform::set_clipboard(std::make_unique<ui::QtClipboard>());
     platform::locale_from_system();
     platform::set_app_title("PELmoro");
+    ui::garmin_link_installieren();
 
     app::state().command_line = command_line_text(argc, argv);
     // The windows made before the main window look their texts up in the program's folder.

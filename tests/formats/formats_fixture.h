@@ -11,6 +11,7 @@
 #include "app/jobs.h"
 #include "app/state.h"
 #include "formats/jobs.h"
+#include "geo/state.h"
 #include "model/import_fixture.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
@@ -95,6 +96,32 @@ protected:
         app::jobs().job_abbruch = 0;
         formats::D_W_Schreiben(buchst, false);
         return app::jobs().akt == "OK";
+    }
+
+    // The waypoints as read, and their count.
+    const model::wayp_rec& wp(int32_t i) const { return model::state().wayp.at(static_cast<size_t>(i)); }
+    int32_t anzahl() const { return model::state().wayp_max + 1; }
+    // Empties the list as a new list does; the format key stays.
+    void leeren() {
+        const std::string key = model::state().wayp_format;
+        model::reset_state();
+        model::reset_import_batch();
+        model::state().wayp_format = key;
+    }
+    // The index of a datum in the datum list.
+    static int16_t datum_index(const std::string& name) {
+        const auto& l = geo::state().datum_liste;
+        for (size_t i = 0; i < l.size(); ++i)
+            if (l[i] == name) return static_cast<int16_t>(i);
+        ADD_FAILURE() << "no datum " << name;
+        return 0;
+    }
+
+    // For damaged input: every message and duplicate question is answered as closed,
+    // without failing the test.
+    void fragen_erlaubt() {
+        boxes->on_unexpected = [](const std::string&) {};
+        dialog->on_unexpected = [](const model::EinfuegQForm&) {};
     }
 
     testsupport::TempDir dir;

@@ -140,6 +140,22 @@ TEST_F(SortTest, EachOfTheFourteenOrders) {
     EXPECT_EQ(model::state().Waypl2.header(5).text, app::res_txt(1450));
 }
 
+// Order 11 chosen again with no route (none ticked, or no routes left): every distance is
+// 0, not one measured against the routes of an earlier choice.
+TEST_F(SortTest, RouteDistancesWithNoRouteChosenAreZero) {
+    model::route_spalte_waehlen("100");
+    sort_by_order(11);
+    EXPECT_NE(cell(3, 4), "0.00") << "camp lies far from the chosen leg";
+    for (const char* maske : {"000", ""}) {
+        SCOPED_TRACE(maske);
+        model::route_spalte_waehlen(maske);
+        sort_by_order(11);
+        for (int32_t i = 0; i <= model::state().wayp_max; ++i) EXPECT_EQ(cell(i, 4), "0.00") << i;
+        model::route_spalte_waehlen("100");
+        sort_by_order(11);
+    }
+}
+
 TEST_F(SortTest, PositionOrdersSortByTheCoordinateTexts) {
     // Degrees and minutes: x is the longitude text, y the latitude text.
     for (int order : {8, 9}) {

@@ -14,7 +14,8 @@
 #include "app/helpers.h"
 #include "app/ini.h"
 #include "app/jobs.h"
-#include "app/link_standin.h"
+#include "app/link.h"
+#include "support/link_counter.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "draw/trackpoints.h"
@@ -598,11 +599,12 @@ TEST_F(Form1FilesTest, PowerOffSendsTheCommandAndClosesTheLink) {
     };
     bool unloaded = false;
     ui::form1_nachbarn().form1_entladen = [&] { unloaded = true; };
-    const int closes = app::link_standin().schliessungen;
+    testsupport::LinkCounter link;
+    const int closes = link.schliessungen;
     boxes->answer(vbNo);
     ui::gar_off_Click();
     EXPECT_EQ(sent, (std::vector<std::string>{"10:8:-2"}));
-    EXPECT_EQ(app::link_standin().schliessungen, closes + 1);
+    EXPECT_EQ(link.schliessungen, closes + 1);
     EXPECT_FALSE(unloaded);
     boxes->answer(vbYes);
     ui::gar_off_Click();

@@ -52,6 +52,7 @@
 #include "platform/text.h"
 #include "ui/main/about.h"
 #include "ui/main/form1_list.h"
+#include "ui/main/form1_profil.h"
 #include "ui/main/instance_link.h"
 #include "ui/main/sellang.h"
 #include "ui/main/translation.h"
@@ -471,7 +472,7 @@ void Form1::menus_aktualisieren() {
         pr->insertAction(prof_t, act);
         connect(act, &QAction::triggered, this, [this, index] {
             form1_sicher("prof_Click", [this, index] {
-                app::profil_waehlen(index);
+                profil_umschalten(index, Waypl2);
                 auswahl_fuellen(sort);
                 menus_aktualisieren();
             });

@@ -12,7 +12,7 @@
 #include "app/helpers.h"
 #include "app/ini.h"
 #include "app/jobs.h"
-#include "app/link_standin.h"
+#include "app/link.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "draw/trackpoints.h"

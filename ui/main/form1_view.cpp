@@ -155,7 +155,7 @@ void sort_Click() {
         std::string maske;
         for (bool g : gewaehlt) maske += g ? '1' : '0';
         m.route_auswahl = maske;
-        m.route_spalte_auswahl = maske;
+        model::route_spalte_waehlen(maske);
     }
     model::route_list_zeich();
     if (order >= 0 && order < model::sort_orders) model::wayp_sort(model::sort_order_column(order));
