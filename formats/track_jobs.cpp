@@ -250,17 +250,6 @@ void form1_listen_zurueck(int16_t posform, int16_t datum) {
     if (datum >= 0) geo::state().datum = datum;
 }
 
-std::string gaenseweg(const std::string& s) {
-    if (s.size() < 2 || s.front() != '"' || s.back() != '"') return s;
-    std::string out;
-    out.reserve(s.size() - 2);
-    for (size_t i = 1; i + 1 < s.size(); ++i) {
-        out.push_back(s[i]);
-        if (s[i] == '"' && i + 2 < s.size() && s[i + 1] == '"') ++i;
-    }
-    return out;
-}
-
 // --- The dispatch table ---
 
 const std::vector<TrackFormatEintrag>& track_format_tabelle() {

@@ -90,9 +90,6 @@ void track_schreib_schluss(TrackSchreibJob& job);
 // position format first.
 void form1_listen_zurueck(int16_t posform, int16_t datum);
 
-// Removes the CSV quotes of one field: "a""b" gives a"b; a text not enclosed in quotes stays.
-std::string gaenseweg(const std::string& s);
-
 // --- The dispatch table ---
 
 struct TrackFormatEintrag {

@@ -12,6 +12,7 @@
 #include "app/state.h"
 #include "app/times.h"
 #include "draw/trackpoints.h"
+#include "formats/fields.h"
 #include "formats/track_fixture.h"
 #include "formats/track_jobs.h"
 #include "geo/state.h"
