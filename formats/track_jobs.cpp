@@ -10,6 +10,7 @@
 #include "draw/current_point.h"
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
+#include "formats/gpx_tracks.h"
 #include "formats/jobs.h"
 #include "formats/track_file.h"
 #include "geo/state.h"
@@ -33,7 +34,7 @@ std::vector<TrackFormatEintrag> make_table() {
         e("Track", track_file_lesen, track_file_schreiben, true),
         e("PELmoro", {}, {}, false),
         e("3Dfield", {}, {}, false),
-        e("GPS", {}, {}, false),
+        e("GPS", gpx_track_lesen, gpx_track_schreiben, true),
         e("Google", {}, {}, false),
         e("Forerunner", {}, {}, false),
         e("OziExplorer", {}, {}, false),
