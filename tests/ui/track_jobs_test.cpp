@@ -222,6 +222,29 @@ TEST_F(TrackJobsTest, ThePanelOpensAppendsAndSavesTracks) {
     EXPECT_EQ(meldungen().size(), 2u); // the two append questions
 }
 
+TEST_F(TrackJobsTest, TheBatchConversionSavesEveryTrackFileAsGpxBesideIt) {
+    track_datei("one.t", 4, "One");
+    track_datei("two.t", 7, "Two");
+    ui::form1_nachbarn().ordner_waehlen = [this](const std::string& ext, const std::string&, bool* mit_uo) {
+        EXPECT_EQ(ext, ".t");
+        *mit_uo = false;
+        return dir_.path();
+    };
+    ui::batch_Click(1);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(5826, 2)});
+    for (const auto& [name, n] : {std::pair<const char*, int>{"one", 4}, {"two", 7}}) {
+        SCOPED_TRACE(name);
+        const std::string gpx = dir_.file(std::string(name) + ".gpx");
+        ASSERT_TRUE(platform::file_exists(gpx));
+        draw::reset_state();
+        app::state().job_datei = gpx;
+        app::state().track_format = "GPS";
+        formats::D_T_Lesen_click(0);
+        EXPECT_EQ(draw::state().trackp_max, n - 1);
+        EXPECT_NEAR(draw::state().trackp[static_cast<size_t>(n - 1)].lat, 100 * (n - 1), 6);
+    }
+}
+
 TEST_F(TrackJobsTest, TheStopButtonEndsAReadAndKeepsThePointsReadSoFar) {
     const std::string pfad = track_datei("long.t", 3000, "Long");
     ui::zeich_akt_Click();
