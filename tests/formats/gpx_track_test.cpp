@@ -379,3 +379,22 @@ TEST_F(GpxTrackTest, WeReadTheTracksGpsbabelWrites) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GpxTrackTest, TimesAreWrittenAndReadAsTheSharedTimeTextHasThem) {
+    const int32_t zeiten[] = {1, 59, 86399, 86400, 5097600, 1083456000, 1330473600, 2147483646, -86400, -1};
+    std::vector<draw::trackp_rec> pts;
+    for (int32_t z : zeiten) pts.push_back(punkt(semi(1), semi(2), z));
+    track_setzen(pts);
+    ASSERT_TRUE(schreiben(dir.file("t.gpx"), "", "GPS"));
+    const std::string s = gelesen("t.gpx");
+    for (int32_t z : zeiten)
+        EXPECT_NE(s.find("<time>" + formats::gpx_zeit_text(z) + "Z</time>"), std::string::npos) << z;
+    draw::reset_state();
+    lesen(dir.file("t.gpx"), "GPS");
+    ASSERT_EQ(draw::state().trackp_max, static_cast<int32_t>(std::size(zeiten)) - 1);
+    for (size_t i = 0; i < std::size(zeiten); ++i) EXPECT_EQ(tp(static_cast<int32_t>(i)).time, zeiten[i]) << i;
+}
+
+} // namespace
