@@ -13,6 +13,7 @@
 #include "formats/gpx_tracks.h"
 #include "formats/jobs.h"
 #include "formats/track_file.h"
+#include "formats/txt_tracks.h"
 #include "geo/state.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
@@ -32,7 +33,7 @@ std::vector<TrackFormatEintrag> make_table() {
     };
     return {
         e("Track", track_file_lesen, track_file_schreiben, true),
-        e("PELmoro", {}, {}, false),
+        e("PELmoro", txt_track_lesen, txt_track_schreiben, false),
         e("3Dfield", {}, {}, false),
         e("GPS", gpx_track_lesen, gpx_track_schreiben, true),
         e("Google", {}, {}, false),
