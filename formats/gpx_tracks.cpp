@@ -340,9 +340,9 @@ void zeile(std::string& out, const char* einzug, std::string_view text) {
     out += crlf;
 }
 
-// A position in degrees with six decimals and a decimal point: the semicircles rounded to
-// millionths of a degree, written digit by digit.
-void grad(std::string& out, int32_t semi) {
+} // namespace
+
+void grad_anhaengen(std::string& out, int32_t semi) {
     const int64_t mikro = std::llround(static_cast<double>(semi) * (180e6 / 2147483648.0));
     uint64_t u = static_cast<uint64_t>(mikro < 0 ? -mikro : mikro);
     if (mikro < 0) out += '-'; // "-0.000000" cannot occur: that rounds to 0
@@ -353,6 +353,10 @@ void grad(std::string& out, int32_t semi) {
     for (int i = 5; i >= 0; --i, u /= 10) b[i] = static_cast<char>('0' + u % 10);
     out.append(b, 6);
 }
+
+namespace {
+
+void grad(std::string& out, int32_t semi) { grad_anhaengen(out, semi); }
 
 void zwei(std::string& out, int v) {
     out += static_cast<char>('0' + v / 10 % 10);

@@ -12,6 +12,7 @@
 #include "draw/track_values.h"
 #include "formats/gpx_tracks.h"
 #include "formats/jobs.h"
+#include "formats/kml_tracks.h"
 #include "formats/track_file.h"
 #include "formats/txt_tracks.h"
 #include "geo/state.h"
@@ -36,7 +37,7 @@ std::vector<TrackFormatEintrag> make_table() {
         e("PELmoro", txt_track_lesen, txt_track_schreiben, false),
         e("3Dfield", {}, {}, false),
         e("GPS", gpx_track_lesen, gpx_track_schreiben, true),
-        e("Google", {}, {}, false),
+        e("Google", kml_track_lesen, kml_track_schreiben, false),
         e("Forerunner", {}, {}, false),
         e("OziExplorer", {}, {}, false),
         e("Mapsource", {}, {}, false),
