@@ -17,6 +17,7 @@
 #include "formats/gpx.h"
 #include "formats/jobs.h"
 #include "platform/boxes.h"
+#include "platform/date.h"
 #include "platform/error.h"
 #include "platform/events.h"
 #include "platform/files.h"
@@ -166,13 +167,7 @@ int32_t zeit_lesen(std::string_view z) {
     if (z.size() == 20 && z[4] == '-' && z[7] == '-' && z[10] == 'T' && z[13] == ':' && z[16] == ':' &&
         z[19] == 'Z' && ziffern(0, 4, y) && ziffern(5, 2, mo) && ziffern(8, 2, d) && ziffern(11, 2, h) &&
         ziffern(14, 2, mi) && ziffern(17, 2, se) && mo >= 1 && mo <= 12 && d >= 1 && d <= 31) {
-        // Days from 1970-01-01 of the civil date.
-        const int yy = y - (mo <= 2 ? 1 : 0);
-        const int era = (yy >= 0 ? yy : yy - 399) / 400;
-        const int yoe = yy - era * 400;
-        const int doy = (153 * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-        const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-        const int64_t tage = static_cast<int64_t>(era) * 146097 + doe - 719468;
+        const int64_t tage = platform::days_from_civil(y, mo, d);
         const int64_t t = (tage - 7304) * 86400 + h * 3600 + mi * 60 + se; // 7304: 1989-12-31
         return t >= INT32_MIN && t <= INT32_MAX ? static_cast<int32_t>(t) : 0;
     }
@@ -367,16 +362,9 @@ void zwei(std::string& out, int v) {
 void zeit_text(std::string& out, int32_t t) {
     int64_t tage = (static_cast<int64_t>(t) >= 0 ? t / 86400 : (static_cast<int64_t>(t) - 86399) / 86400);
     int64_t sek = static_cast<int64_t>(t) - tage * 86400;
-    tage += 7304; // days from 1970-01-01
-    const int64_t z = tage + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const int y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+    const platform::Civil c = platform::civil_from_days(static_cast<long>(tage + 7304)); // from 1970-01-01
+    const int m = c.m, d = c.d;
+    const long y = c.y;
     out += std::to_string(y);
     out += '-';
     zwei(out, m);
