@@ -27,6 +27,13 @@ void mark_bereich(int16_t art, int32_t von, int32_t bis) {
     if (track_nachbarn().mark_bereich) track_nachbarn().mark_bereich(art, von, bis);
 }
 
+bool trackp_wert(int32_t i, float& v) {
+    if (!track_nachbarn().trackp_wert) return false;
+    std::string art;
+    v = track_nachbarn().trackp_wert(i, art);
+    return !art.empty();
+}
+
 void punkt_index_Change() {
     const int16_t wert = app::state().zeich_einst.zeich_st.punkt_index_value;
     const int32_t diff = wert - state().punkt_index_vorher;

@@ -9,6 +9,7 @@
 // other controls of those windows in app::state().zeich_einst.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace draw {
 
@@ -21,6 +22,9 @@ struct TrackNachbarn {
     std::function<void(float x)> mark_zeigen;
     // Draws the marked range on the drawing window; art 0 forgets the range drawn before.
     std::function<void(int16_t art, int32_t von, int32_t bis)> mark_bereich;
+    // The value of a kind at point i over its averaging window (kind "" the ground speed in
+    // the speed unit); the kind text comes back empty when the point has no value.
+    std::function<float(int32_t i, std::string& art)> trackp_wert;
 };
 
 TrackNachbarn& track_nachbarn();
@@ -29,6 +33,8 @@ void trim_beenden();
 void auswert();
 void mark_zeigen(float x);
 void mark_bereich(int16_t art, int32_t von, int32_t bis);
+// The ground speed at point i into v; false when there is none (or no one computes it yet).
+bool trackp_wert(int32_t i, float& v);
 
 // The change handler of the panel's point scroll bar zeich_st.punkt_index: a jump of more
 // than one position makes point punkt_index_teiler x position current, a step of -1, 0 or

@@ -150,47 +150,9 @@ size_t anhang_stelle(const std::string& s) {
     return std::string::npos;
 }
 
-// The tracks of a GPX file the writer replaces, as they stand in it, and the namespace
-// declarations of its root that the own head lacks (the tracks' extensions may need them).
-// The program does not load tracks from GPX, so a save keeps them instead of dropping them.
-struct AlteTracks {
-    std::string tracks;
-    std::string namensraeume;
-};
-
 bool tag_name_endet(const std::string& s, size_t at) {
     return at < s.size() && (s[at] == '>' || s[at] == ' ' || s[at] == '\t' || s[at] == '\r' ||
                              s[at] == '\n' || s[at] == '/');
-}
-
-AlteTracks alte_tracks(const std::string& datei) {
-    AlteTracks a;
-    std::string s;
-    if (!platform::file_exists(datei) || !platform::read_file(datei, s)) return a;
-    const size_t gpx = s.find("<gpx");
-    if (gpx == std::string::npos) return a;
-    const size_t kopf_ende = s.find('>', gpx);
-    if (kopf_ende == std::string::npos) return a;
-    const std::string eigen = kopf();
-    for (size_t p = s.find("xmlns:", gpx); p != std::string::npos && p < kopf_ende;
-         p = s.find("xmlns:", p + 6)) {
-        const size_t gleich = s.find('=', p);
-        if (gleich == std::string::npos || gleich > kopf_ende) break;
-        const std::string praefix = s.substr(p, gleich - p);
-        const char q = gleich + 1 < s.size() ? s[gleich + 1] : '"';
-        const size_t ende = s.find(q, gleich + 2);
-        if ((q != '"' && q != '\'') || ende == std::string::npos || ende > kopf_ende) break;
-        if (eigen.find(" " + praefix + "=") == std::string::npos)
-            a.namensraeume += " " + s.substr(p, ende + 1 - p);
-    }
-    for (size_t p = s.find("<trk", kopf_ende); p != std::string::npos; p = s.find("<trk", p + 4)) {
-        if (!tag_name_endet(s, p + 4)) continue;
-        const size_t ende = s.find("</trk>", p);
-        if (ende == std::string::npos) break;
-        a.tracks += "  " + s.substr(p, ende + 6 - p) + crlf;
-        p = ende;
-    }
-    return a;
 }
 
 // --- Reading ---
@@ -425,6 +387,43 @@ struct Leser {
 
 } // namespace
 
+GpxAltes gpx_altes(const std::string& datei, const std::string& eigener_kopf,
+                   const std::vector<std::string>& namen) {
+    GpxAltes a;
+    std::string s;
+    if (!platform::file_exists(datei) || !platform::read_file(datei, s)) return a;
+    const size_t gpx = s.find("<gpx");
+    if (gpx == std::string::npos) return a;
+    const size_t kopf_ende = s.find('>', gpx);
+    if (kopf_ende == std::string::npos) return a;
+    for (size_t p = s.find("xmlns:", gpx); p != std::string::npos && p < kopf_ende;
+         p = s.find("xmlns:", p + 6)) {
+        const size_t gleich = s.find('=', p);
+        if (gleich == std::string::npos || gleich > kopf_ende) break;
+        const std::string praefix = s.substr(p, gleich - p);
+        const char q = gleich + 1 < s.size() ? s[gleich + 1] : '"';
+        const size_t ende = s.find(q, gleich + 2);
+        if ((q != '"' && q != '\'') || ende == std::string::npos || ende > kopf_ende) break;
+        if (eigener_kopf.find(" " + praefix + "=") == std::string::npos)
+            a.namensraeume += " " + s.substr(p, ende + 1 - p);
+    }
+    for (const std::string& name : namen) {
+        const std::string auf = "<" + name, zu = "</" + name + ">";
+        for (size_t p = s.find(auf, kopf_ende); p != std::string::npos; p = s.find(auf, p + auf.size())) {
+            if (!tag_name_endet(s, p + auf.size())) continue;
+            const size_t gt = s.find('>', p);
+            if (gt == std::string::npos) break;
+            // An empty element "<wpt .../>" ends with its start tag.
+            const size_t ende = s[gt - 1] == '/' ? gt + 1 : s.find(zu, p);
+            if (ende == std::string::npos) break;
+            const size_t bis = s[gt - 1] == '/' ? ende : ende + zu.size();
+            a.elemente += "  " + s.substr(p, bis - p) + crlf;
+            p = bis - auf.size();
+        }
+    }
+    return a;
+}
+
 std::string UTF8_encode(const std::string& s) {
     std::string out;
     out.reserve(s.size() + s.size() / 8);
@@ -549,7 +548,7 @@ void gpx_schreiben(SchreibJob& job) {
     const std::string datei = app::state().job_datei;
     const model::ModelState& m = model::state();
     std::string out, rest;
-    AlteTracks alt;
+    GpxAltes alt;
     const bool anhaengen = buchst_hat(job.buchst, "A");
     if (anhaengen) {
         // The new waypoints and routes go in before the first route, track or the end of the
@@ -560,7 +559,8 @@ void gpx_schreiben(SchreibJob& job) {
         rest = out.substr(at);
         out.resize(at);
     } else {
-        alt = alte_tracks(datei);
+        // The program's track side writes the tracks; a save of the list keeps them.
+        alt = gpx_altes(datei, kopf(), {"trk"});
         out = kopf();
         if (!alt.namensraeume.empty()) out.insert(out.size() - 1, alt.namensraeume);
         out += crlf;
@@ -600,7 +600,7 @@ void gpx_schreiben(SchreibJob& job) {
         }
     }
 
-    out += alt.tracks;
+    out += alt.elemente;
     out += anhaengen ? rest : std::string("</gpx>");
     out += crlf;
     datei_schreiben(datei, out);

@@ -5,6 +5,7 @@
 // the same files belong to the track side.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "formats/jobs.h"
 
@@ -20,6 +21,17 @@ std::string gpx_zeit_text(int32_t t);
 // The time of a GPX time text as seconds since 1989-12-31 00:00: the date and time of the
 // text's first 19 characters, less its UTC offset ("+02:00"; "Z" or none is UTC).
 int32_t gpx_zeit_lesen(const std::string& s);
+
+// What a GPX file that a writer replaces holds besides what that writer writes: the elements
+// of the given names as they stand in it (by name in the order given, each in file order, one
+// to a line), and the namespace declarations of its root that eigener_kopf lacks (the kept
+// elements' extensions may need them). Empty for a file that is missing or holds no gpx.
+struct GpxAltes {
+    std::string elemente;
+    std::string namensraeume;
+};
+GpxAltes gpx_altes(const std::string& datei, const std::string& eigener_kopf,
+                   const std::vector<std::string>& namen);
 
 // The "GPS" sections of the reading and the writing job.
 LeseEnde gpx_lesen(LeseJob& job);

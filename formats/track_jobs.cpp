@@ -14,13 +14,16 @@
 #include "formats/fugawi_track.h"
 #include "formats/garlink_track.h"
 #include "formats/geogrid_track.h"
+#include "formats/gpx_tracks.h"
 #include "formats/jobs.h"
+#include "formats/kml_tracks.h"
 #include "formats/ozi.h"
 #include "formats/pcx5.h"
 #include "formats/streetatlas.h"
 #include "formats/terrainnav.h"
 #include "formats/track_file.h"
 #include "formats/track_imports.h"
+#include "formats/txt_tracks.h"
 #include "formats/waypoint_plus.h"
 #include "geo/state.h"
 #include "model/save_commands.h"
@@ -41,10 +44,10 @@ std::vector<TrackFormatEintrag> make_table() {
     };
     return {
         e("Track", track_file_lesen, track_file_schreiben, true),
-        e("PELmoro", {}, {}, false),
+        e("PELmoro", txt_track_lesen, txt_track_schreiben, false),
         e("3Dfield", {}, dreid_schreiben, false),
-        e("GPS", {}, {}, false),
-        e("Google", {}, {}, false),
+        e("GPS", gpx_track_lesen, gpx_track_schreiben, true),
+        e("Google", kml_track_lesen, kml_track_schreiben, false),
         e("Forerunner", forerunner_lesen, {}, false),
         e("OziExplorer", ozi_track_lesen, ozi_track_schreiben, false),
         e("Mapsource", mapsource_lesen, {}, false),

@@ -91,7 +91,6 @@ void track_schreib_schluss(TrackSchreibJob& job);
 // position format first.
 void form1_listen_zurueck(int16_t posform, int16_t datum);
 
-
 // --- The dispatch table ---
 
 struct TrackFormatEintrag {

@@ -13,11 +13,6 @@
 
 namespace platform {
 
-namespace {
-
-// 1970-01-01 in days since 1899-12-30.
-constexpr long kUnixEpochDay = 25569;
-
 // Days since 1970-01-01 of a proleptic Gregorian date (month 1..12).
 long days_from_civil(long y, int m, int d) {
     y -= m <= 2;
@@ -27,12 +22,6 @@ long days_from_civil(long y, int m, int d) {
     const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
 }
-
-struct Civil {
-    long y;
-    int m;
-    int d;
-};
 
 Civil civil_from_days(long z) {
     z += 719468;
@@ -45,6 +34,11 @@ Civil civil_from_days(long z) {
     const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     return {yoe + era * 400 + (m <= 2), m, d};
 }
+
+namespace {
+
+// 1970-01-01 in days since 1899-12-30.
+constexpr long kUnixEpochDay = 25569;
 
 // The classic encoding: the integer part (toward zero) is the day, the fraction's distance
 // from it is the time of day, also for negative values (-1.25 is 1899-12-29 06:00).

@@ -56,4 +56,13 @@ std::string general_date_text(Date d);
 // unchanged, for any other text or a day, month or time out of range.
 bool date_recognize(std::string_view s, Date& d);
 
+// The proleptic Gregorian calendar by day numbers from 1970-01-01 (month 1 .. 12).
+long days_from_civil(long y, int m, int d);
+struct Civil {
+    long y;
+    int m;
+    int d;
+};
+Civil civil_from_days(long z);
+
 } // namespace platform

@@ -12,6 +12,7 @@
 #include "app/state.h"
 #include "app/times.h"
 #include "draw/trackpoints.h"
+#include "formats/fields.h"
 #include "formats/track_fixture.h"
 #include "formats/track_jobs.h"
 #include "geo/state.h"
@@ -429,10 +430,15 @@ TEST_F(TrackTest, AnUnknownFormatKeyReadsAndWritesNothing) {
     EXPECT_FALSE(schreiben(dir.file("u.out"), "", "NoSuch"));
     EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2480, dir.file("u.out"))});
     EXPECT_FALSE(platform::file_exists(dir.file("u.out")));
-    // Keys whose sections are not built take the same path.
+    // A key whose sections are not built takes the same path.
+    const formats::TrackFormatEintrag alt = formats::register_track_format({"Leer", {}, {}, false});
     boxes->asked.clear();
-    EXPECT_FALSE(schreiben(dir.file("u.out"), "", "Forerunner"));
+    EXPECT_FALSE(schreiben(dir.file("u.out"), "", "Leer"));
     EXPECT_EQ(meldungen().size(), 1u);
+    boxes->asked.clear();
+    lesen(dir.write("u.leer", "x"), "Leer");
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2480, dir.file("u.leer"))});
+    formats::register_track_format(alt);
 }
 
 TEST_F(TrackTest, TheReadersEndsSetThePanelAndTheTrack) {

@@ -25,6 +25,7 @@
 #include "geo/datum.h"
 #include "geo/state.h"
 #include "model/save_commands.h"
+#include "model/standins.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
 #include "platform/files.h"
@@ -52,7 +53,8 @@ public:
 
     std::string show(const app::SelfilAuftrag& a) override {
         modes.push_back(a.akt);
-        app::state().selfil.filform = typ_t;
+        const std::string& fmt = a.akt[0] == 'T' ? app::state().track_format : model::state().wayp_format;
+        app::state().selfil.filform = fmt == "GPS" ? "IMPORT GPS eXchange format *.gpx" : typ_t;
         if (answers.empty()) {
             if (!a.quick) {
                 ADD_FAILURE() << "file dialog shown unexpectedly: " << a.akt;
@@ -220,6 +222,47 @@ TEST_F(TrackJobsTest, ThePanelOpensAppendsAndSavesTracks) {
     }
     EXPECT_EQ(draw::state().track_namen, std::vector<std::string>{"both.t"});
     EXPECT_EQ(meldungen().size(), 2u); // the two append questions
+}
+
+TEST_F(TrackJobsTest, TheBatchConversionSavesEveryTrackFileAsGpxBesideIt) {
+    track_datei("one.t", 4, "One");
+    track_datei("two.t", 7, "Two");
+    ui::form1_nachbarn().ordner_waehlen = [this](const std::string& ext, const std::string&, bool* mit_uo) {
+        EXPECT_EQ(ext, ".t");
+        *mit_uo = false;
+        return dir_.path();
+    };
+    ui::batch_Click(1);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(5826, 2)});
+    for (const auto& [name, n] : {std::pair<const char*, int>{"one", 4}, {"two", 7}}) {
+        SCOPED_TRACE(name);
+        const std::string gpx = dir_.file(std::string(name) + ".gpx");
+        ASSERT_TRUE(platform::file_exists(gpx));
+        draw::reset_state();
+        app::state().job_datei = gpx;
+        app::state().track_format = "GPS";
+        formats::D_T_Lesen_click(0);
+        EXPECT_EQ(draw::state().trackp_max, n - 1);
+        EXPECT_NEAR(draw::state().trackp[static_cast<size_t>(n - 1)].lat, 100 * (n - 1), 6);
+    }
+}
+
+TEST_F(TrackJobsTest, AGpxFileWithWaypointsAndATrackOpensInBothLists) {
+    const std::string pfad = dir_.write("both.gpx",
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"x\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+        "<wpt lat=\"47.1\" lon=\"8.1\"><name>HUT</name></wpt>\n"
+        "<trk><name>Climb</name><trkseg><trkpt lat=\"47.2\" lon=\"8.2\"><ele>900</ele></trkpt>"
+        "<trkpt lat=\"47.3\" lon=\"8.3\"><ele>950</ele></trkpt></trkseg></trk>\n</gpx>\n");
+    model::standin().form1.sort = 0;
+    app::state().wayp_datei_offen = pfad + "|";
+    boxes_->answer(platform::vbYes); // open the track as well
+    ui::Wayp_Datei_lesen_Click();
+    EXPECT_EQ(model::state().wayp_max, 0);
+    EXPECT_EQ(model::state().wayp[0].name, "HUT");
+    ASSERT_EQ(draw::state().trackp_max, 1);
+    EXPECT_EQ(draw::state().trackp[0].text, "Climb");
+    EXPECT_EQ(draw::state().trackp[1].alt, 950);
+    EXPECT_EQ(selfil_->modes, (std::vector<std::string>{"W_O", "T_O"}));
 }
 
 TEST_F(TrackJobsTest, TheStopButtonEndsAReadAndKeepsThePointsReadSoFar) {

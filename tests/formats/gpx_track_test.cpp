@@ -1,0 +1,400 @@
+// The track side of GPX: the writer's lines in both track mappings, appending, the file's
+// waypoints kept on a save, an empty range; the reader on files of other programs (GPX 1.0,
+// single quotes, self-closing points, zone offsets, a byte-order mark, unknown extensions),
+// cut and damaged files; round trips and GPSBabel reading our files and writing files we read.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ini.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "draw/trackpoints.h"
+#include "formats/gpsbabel_fixture.h"
+#include "formats/gpx.h"
+#include "formats/gpx_fixture.h"
+#include "formats/gpx_tracks.h"
+#include "formats/track_fixture.h"
+
+namespace {
+
+using formatstest::TrackTest;
+
+// Semicircles of a position in degrees, rounded.
+int32_t semi(double g) { return static_cast<int32_t>(std::lround(g * 2147483648.0 / 180.0)); }
+
+class GpxTrackTest : public TrackTest {
+protected:
+    void SetUp() override {
+        TrackTest::SetUp();
+        app::state().ini_datei = dir.file("pelmoro.ini");
+    }
+    static void modus(int m) { app::state().selfil.GPX_Tracks = static_cast<int16_t>(m); }
+    // Two tracks; the first of two segments, with a text, a pulse and a point without time.
+    static void zwei_tracks() {
+        track_setzen({
+            punkt(semi(51), semi(10), 1083456000, "Morning", 120, 95),
+            punkt(semi(51) + 1000, semi(10) + 1000, 1083456010, "", draw::alt_none, draw::pulse_none),
+            punkt(semi(51) + 2000, semi(10) + 2000, 0, "it's <b> & \xE4\x80", -5, 0),
+            punkt(semi(-33), semi(-70), 1083459000, "", 2500, draw::pulse_none),
+        });
+        draw::DrawState& d = draw::state();
+        d.trackp[2].seg_start = -1;
+        d.trackp[3].seg_start = -1;
+        d.trackp[3].trk_start = 1;
+    }
+    std::string gelesen(const std::string& name) { return dir.read(name); }
+};
+
+TEST_F(GpxTrackTest, TheWriterWritesTheLinesOfEachMapping) {
+    zwei_tracks();
+    modus(1);
+    ASSERT_TRUE(schreiben(dir.file("a.gpx"), "", "GPS"));
+    const std::string kopf =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\r\n"
+        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+        "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\" creator=\"Pelmoro 301\" "
+        "version=\"1.1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">\r\n"
+        "\r\n";
+    const std::string p0 =
+        "      <trkpt lat=\"51.000000\" lon=\"10.000000\">\r\n"
+        "        <ele>120</ele>\r\n"
+        "        <time>2024-05-01T00:00:00Z</time>\r\n"
+        "        <cmt>Morning</cmt>\r\n"
+        "        <desc>Morning</desc>\r\n"
+        "        <extensions>\r\n"
+        "          <gpxtpx:TrackPointExtension>\r\n"
+        "            <gpxtpx:hr>95</gpxtpx:hr>\r\n"
+        "          </gpxtpx:TrackPointExtension>\r\n"
+        "        </extensions>\r\n"
+        "      </trkpt>\r\n";
+    const std::string p1 =
+        "      <trkpt lat=\"51.000084\" lon=\"10.000084\">\r\n"
+        "        <time>2024-05-01T00:00:10Z</time>\r\n"
+        "      </trkpt>\r\n";
+    const std::string p2 =
+        "      <trkpt lat=\"51.000168\" lon=\"10.000168\">\r\n"
+        "        <ele>-5</ele>\r\n"
+        "        <cmt>it's &lt;b&gt; &amp; \xC3\xA4\xE2\x82\xAC</cmt>\r\n"
+        "        <desc>it's &lt;b&gt; &amp; \xC3\xA4\xE2\x82\xAC</desc>\r\n"
+        "        <extensions>\r\n"
+        "          <gpxtpx:TrackPointExtension>\r\n"
+        "            <gpxtpx:hr>0</gpxtpx:hr>\r\n"
+        "          </gpxtpx:TrackPointExtension>\r\n"
+        "        </extensions>\r\n"
+        "      </trkpt>\r\n";
+    const std::string p3 =
+        "      <trkpt lat=\"-33.000000\" lon=\"-70.000000\">\r\n"
+        "        <ele>2500</ele>\r\n"
+        "        <time>2024-05-01T00:50:00Z</time>\r\n"
+        "      </trkpt>\r\n";
+    const std::string ende = "    </trkseg>\r\n  </trk>\r\n</gpx>\r\n";
+    EXPECT_EQ(gelesen("a.gpx"), kopf + "  <trk>\r\n    <name>Morning</name>\r\n    <trkseg>\r\n" + p0 + p1 +
+                                    "    </trkseg>\r\n    <trkseg>\r\n" + p2 +
+                                    "    </trkseg>\r\n  </trk>\r\n  <trk>\r\n    <trkseg>\r\n" + p3 + ende);
+    EXPECT_TRUE(gpxtest::wohlgeformt(dir.file("a.gpx")));
+
+    modus(0);
+    ASSERT_TRUE(schreiben(dir.file("b.gpx"), "", "GPS"));
+    EXPECT_EQ(gelesen("b.gpx"), kopf + "  <trk>\r\n    <name>Morning</name>\r\n    <trkseg>\r\n" + p0 + p1 +
+                                    "    </trkseg>\r\n  </trk>\r\n  <trk>\r\n    <name>it's &lt;b&gt; &amp; "
+                                    "\xC3\xA4\xE2\x82\xAC</name>\r\n    <trkseg>\r\n" + p2 +
+                                    "    </trkseg>\r\n  </trk>\r\n  <trk>\r\n    <trkseg>\r\n" + p3 + ende);
+    EXPECT_TRUE(model::save_state().track_geaendert == false);
+}
+
+TEST_F(GpxTrackTest, RoundTripsKeepTracksSegmentsAndFields) {
+    for (int m : {1, 0}) {
+        SCOPED_TRACE(m);
+        zwei_tracks();
+        const std::vector<draw::trackp_rec> vorher = draw::state().trackp;
+        modus(m);
+        ASSERT_TRUE(schreiben(dir.file("r.gpx"), "", "GPS"));
+        draw::reset_state();
+        lesen(dir.file("r.gpx"), "GPS");
+        EXPECT_TRUE(meldungen().empty());
+        ASSERT_EQ(draw::state().trackp_max, 3);
+        for (int i = 0; i < 4; ++i) {
+            const draw::trackp_rec& a = vorher[static_cast<size_t>(i)];
+            const draw::trackp_rec& b = tp(i);
+            EXPECT_NEAR(b.lat, a.lat, 6) << i; // six decimals of a degree
+            EXPECT_NEAR(b.lon, a.lon, 6) << i;
+            EXPECT_EQ(b.time, a.time) << i;
+            EXPECT_EQ(b.alt, a.alt) << i;
+            EXPECT_EQ(b.pulse, a.pulse) << i;
+            EXPECT_EQ(b.seg_start, a.seg_start) << i;
+        }
+        EXPECT_EQ(tp(0).text, "Morning");
+        EXPECT_EQ(tp(2).text, "it's <b> & \xE4\x80") << "texts come back as they were written";
+        // Mapping 1 keeps the second track; mapping 0 reads one track of three segments.
+        EXPECT_EQ(tp(3).trk_start, m == 1 ? 1 : 0);
+        EXPECT_EQ(tp(3).seg_start, -1);
+    }
+}
+
+TEST_F(GpxTrackTest, FilesOfOtherProgramsRead) {
+    const std::string datei = dir.write("other.gpx",
+        "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?>\n"
+        "<!-- made elsewhere -->\n"
+        "<gpx version='1.0' creator='other' xmlns='http://www.topografix.com/GPX/1/0'\n"
+        "     xmlns:gpxtpx='http://www.garmin.com/xmlschemas/TrackPointExtension/v1'>\n"
+        "<metadata><name>not a track</name></metadata>\n"
+        "<trk><name>Ridge  \xC3\xBC</name><extensions><x:any xmlns:x='urn:x'/></extensions>\n"
+        "<trkseg><trkpt lat='47.5' lon='-122.25'/>\n"
+        "<trkpt\n lat=\"47.6\"\n lon=\"-122.3\">\n <ele>12.5</ele>\n"
+        " <time>2024-05-01T12:00:00.750+02:00</time>\n"
+        " <extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>501</gpxtpx:hr><gpxtpx:cad>80</gpxtpx:cad>"
+        "</gpxtpx:TrackPointExtension></extensions>\n</trkpt>\n"
+        "<trkpt lat=\"47.7\" lon=\"-122.4\"><ele>13.5</ele><time>2024-05-02</time><cmt>c</cmt></trkpt>"
+        "</trkseg>\n"
+        "<trkseg><trkpt lat=\"47.8\" lon=\"-122.5\"><ele>40000</ele><desc>d</desc>"
+        "<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>0</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions>"
+        "</trkpt></trkseg></trk>\n"
+        "<wpt lat=\"1\" lon=\"2\"><name>W</name></wpt>\n"
+        "<trk><name>Second</name><trkseg><trkpt lat=\"1\" lon=\"1\"></trkpt></trkseg></trk>\n"
+        "</gpx>\n");
+    modus(1);
+    lesen(datei, "GPS");
+    EXPECT_TRUE(meldungen().empty());
+    ASSERT_EQ(draw::state().trackp_max, 4);
+    EXPECT_EQ(tp(0).lat, semi(47.5));
+    EXPECT_EQ(tp(0).lon, semi(-122.25));
+    EXPECT_EQ(tp(0).time, 0);
+    EXPECT_EQ(tp(0).alt, draw::alt_none);
+    EXPECT_EQ(tp(0).text, "Ridge  \xFC");
+    EXPECT_EQ(tp(0).trk_start, 1);
+    EXPECT_EQ(tp(1).alt, 12);
+    EXPECT_EQ(tp(1).pulse, draw::pulse_none);
+    EXPECT_EQ(tp(1).time, 1083456000 + 10 * 3600) << "12:00 at +02:00 is 10:00 UTC";
+    EXPECT_EQ(tp(2).alt, 14);
+    EXPECT_EQ(tp(2).time, 1083456000 + 86400);
+    EXPECT_EQ(tp(2).text, "c");
+    EXPECT_EQ(tp(3).seg_start, -1);
+    EXPECT_EQ(tp(3).alt, draw::alt_none);
+    EXPECT_EQ(tp(3).pulse, 0);
+    EXPECT_EQ(tp(3).text, "d");
+    EXPECT_EQ(tp(4).trk_start, 1);
+    EXPECT_EQ(tp(4).text, "Second");
+    // The file's waypoints are the list's: reported, and the path kept for the caller.
+    EXPECT_EQ(app::state().job_datei, datei);
+    EXPECT_EQ(app::state().wayp_datei_offen, datei);
+    EXPECT_EQ(app::headless_job_windows().op2_anz2, app::res_txt(2415));
+
+    // With mapping 0 both tracks are one; the first track's name stays on its first point.
+    draw::reset_state();
+    modus(0);
+    lesen(datei, "GPS");
+    ASSERT_EQ(draw::state().trackp_max, 4);
+    EXPECT_EQ(tp(4).trk_start, 0);
+    EXPECT_EQ(tp(4).seg_start, -1);
+    EXPECT_EQ(tp(4).text, "");
+}
+
+TEST_F(GpxTrackTest, ACutOrDamagedFileLeavesTheTracksAsTheyWere) {
+    zwei_tracks();
+    modus(1);
+    ASSERT_TRUE(schreiben(dir.file("c.gpx"), "", "GPS"));
+    const std::string ganz = gelesen("c.gpx");
+    const size_t ende = ganz.find("</gpx>");
+    for (size_t n = 0; n < ganz.size(); n += n < 60 || n > ende - 5 ? 1 : 7) {
+        SCOPED_TRACE(n);
+        track_setzen({punkt(5, 6, 7)});
+        boxes->asked.clear();
+        lesen(dir.write("cut.gpx", ganz.substr(0, n)), "GPS");
+        if (n < ende + 6) {
+            EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("cut.gpx") + "\r\n" + app::res_txt(2430)});
+            EXPECT_EQ(draw::state().trackp_max, 0);
+            EXPECT_EQ(tp(0).lat, 5);
+        } else {
+            EXPECT_EQ(draw::state().trackp_max, 4);
+        }
+    }
+    for (const char* kaputt : {"garbage \x01\x02", "<gpx><trk><trkseg><trkpt lat=\"1\"", "</gpx><gpx>",
+                               "<gpx><trk><trkseg></trk></trkseg></gpx>", "<gpx></gpx>"}) {
+        SCOPED_TRACE(kaputt);
+        track_setzen({punkt(5, 6, 7)});
+        boxes->asked.clear();
+        lesen(dir.write("k.gpx", kaputt), "GPS");
+        EXPECT_LE(meldungen().size(), 1u);
+        EXPECT_GE(draw::state().trackp_max, 0);
+        EXPECT_EQ(draw::state().trackp.size(), static_cast<size_t>(draw::state().trackp_max + 1));
+    }
+}
+
+TEST_F(GpxTrackTest, AppendingAddsTracksBeforeTheEndAndKeepsTheFileValid) {
+    zwei_tracks();
+    modus(1);
+    ASSERT_TRUE(schreiben(dir.file("ap.gpx"), "", "GPS"));
+    const std::string erst = gelesen("ap.gpx");
+    track_setzen({punkt(semi(1), semi(1), 100, "Later")});
+    ASSERT_TRUE(schreiben(dir.file("ap.gpx"), "A", "GPS"));
+    const std::string jetzt = gelesen("ap.gpx");
+    EXPECT_EQ(jetzt.substr(0, erst.size() - 8), erst.substr(0, erst.size() - 8));
+    EXPECT_EQ(jetzt.find("<?xml", 1), std::string::npos);
+    EXPECT_TRUE(gpxtest::wohlgeformt(dir.file("ap.gpx")));
+    draw::reset_state();
+    lesen(dir.file("ap.gpx"), "GPS");
+    ASSERT_EQ(draw::state().trackp_max, 4);
+    EXPECT_EQ(tp(4).text, "Later");
+
+    // A file without an end line cannot be appended to and keeps its content.
+    dir.write("x.gpx", "<gpx>");
+    boxes->asked.clear();
+    EXPECT_FALSE(schreiben(dir.file("x.gpx"), "A", "GPS"));
+    EXPECT_EQ(gelesen("x.gpx"), "<gpx>");
+    EXPECT_EQ(meldungen().size(), 1u);
+}
+
+TEST_F(GpxTrackTest, ASaveKeepsTheWaypointsAndRoutesOfTheFileItReplaces) {
+    dir.write("w.gpx",
+              "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
+              "xmlns:gpxx=\"http://www.garmin.com/xmlschemas/GpxExtensions/v3\">\n"
+              "<wpt lat=\"1\" lon=\"2\"><name>CAMP</name><extensions><gpxx:WaypointExtension/></extensions></wpt>\n"
+              "<wpt lat=\"3\" lon=\"4\"/>\n<rte><name>R</name><rtept lat=\"1\" lon=\"2\"/></rte>\n"
+              "<trk><name>old</name></trk>\n</gpx>\n");
+    track_setzen({punkt(semi(1), semi(1), 100)});
+    ASSERT_TRUE(schreiben(dir.file("w.gpx"), "", "GPS"));
+    const std::string s = gelesen("w.gpx");
+    EXPECT_NE(s.find("<wpt lat=\"1\" lon=\"2\"><name>CAMP</name>"), std::string::npos);
+    EXPECT_NE(s.find("<wpt lat=\"3\" lon=\"4\"/>"), std::string::npos);
+    EXPECT_NE(s.find("<rte><name>R</name>"), std::string::npos);
+    EXPECT_EQ(s.find("old"), std::string::npos) << "the old tracks are the ones replaced";
+    EXPECT_NE(s.find("xmlns:gpxx="), std::string::npos);
+    EXPECT_TRUE(gpxtest::wohlgeformt(dir.file("w.gpx")));
+}
+
+TEST_F(GpxTrackTest, AnEmptyRangeWritesAValidFile) {
+    track_setzen({});
+    ASSERT_TRUE(schreiben(dir.file("e.gpx"), "", "GPS"));
+    EXPECT_TRUE(gpxtest::wohlgeformt(dir.file("e.gpx")));
+    EXPECT_EQ(gelesen("e.gpx").find("<trk>"), std::string::npos);
+}
+
+TEST_F(GpxTrackTest, TheHeartRateNameComesFromTheSettingsWhenItIsUsable) {
+    struct Case { const char* wert; const char* name; };
+    for (const Case c : {Case{"", "gpxtpx:hr"}, Case{"gpxtpx:heart", "gpxtpx:heart"}, Case{"hr", "hr"},
+                         Case{"ns3:hr", "gpxtpx:hr"}, Case{"a><b", "gpxtpx:hr"}, Case{"1hr", "gpxtpx:hr"}}) {
+        app::ini_write("Main", "gpx_puls", c.wert);
+        EXPECT_EQ(formats::gpx_puls_name(), c.name) << c.wert;
+    }
+}
+
+// --- GPSBabel ---
+
+struct CsvPunkt {
+    double lat, lon;
+    std::string alt, hr, datum, zeit;
+};
+
+std::vector<CsvPunkt> unicsv(const std::string& pfad) {
+    std::vector<CsvPunkt> v;
+    FILE* f = std::fopen(pfad.c_str(), "r");
+    if (!f) return v;
+    char zeile[512];
+    std::vector<std::string> kopf;
+    while (std::fgets(zeile, sizeof zeile, f)) {
+        std::string l = zeile;
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+        std::vector<std::string> felder;
+        std::stringstream ss(l);
+        std::string x;
+        while (std::getline(ss, x, ',')) felder.push_back(x);
+        if (l.size() > 1 && felder.size() < 2) continue;
+        if (kopf.empty()) {
+            kopf = felder;
+            continue;
+        }
+        felder.resize(kopf.size());
+        CsvPunkt p{};
+        for (size_t i = 0; i < kopf.size(); ++i) {
+            if (kopf[i] == "Latitude") p.lat = std::atof(felder[i].c_str());
+            if (kopf[i] == "Longitude") p.lon = std::atof(felder[i].c_str());
+            if (kopf[i] == "Altitude") p.alt = felder[i];
+            if (kopf[i] == "Heartrate") p.hr = felder[i];
+            if (kopf[i] == "Date") p.datum = felder[i];
+            if (kopf[i] == "Time") p.zeit = felder[i];
+        }
+        v.push_back(p);
+    }
+    std::fclose(f);
+    return v;
+}
+
+TEST_F(GpxTrackTest, GpsbabelReadsOurTracks) {
+    PELMORO_NEEDS_GPSBABEL();
+    zwei_tracks();
+    modus(1);
+    ASSERT_TRUE(schreiben(dir.file("our.gpx"), "", "GPS"));
+    const std::string cmd = "gpsbabel -t -i gpx -f '" + dir.file("our.gpx") + "' -o unicsv,utc=0 -F '" +
+                            dir.file("our.csv") + "' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::vector<CsvPunkt> v = unicsv(dir.file("our.csv"));
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_NEAR(v[0].lat, 51.0, 1e-6);
+    EXPECT_NEAR(v[0].lon, 10.0, 1e-6);
+    EXPECT_EQ(v[0].alt, "120.0");
+    EXPECT_EQ(v[0].hr, "95");
+    EXPECT_EQ(v[0].datum + " " + v[0].zeit, "2024/05/01 00:00:00");
+    EXPECT_EQ(v[1].zeit, "00:00:10");
+    EXPECT_EQ(v[2].alt, "-5.0");
+    EXPECT_NEAR(v[3].lat, -33.0, 1e-6);
+    EXPECT_NEAR(v[3].lon, -70.0, 1e-6);
+    EXPECT_EQ(v[3].datum + " " + v[3].zeit, "2024/05/01 00:50:00");
+}
+
+TEST_F(GpxTrackTest, WeReadTheTracksGpsbabelWrites) {
+    PELMORO_NEEDS_GPSBABEL();
+    // A track of 300 points in two segments, written by us, rewritten by GPSBabel in its style
+    // (metadata, nine decimals, its own extension prefix), read back by us.
+    std::vector<draw::trackp_rec> pts;
+    for (int i = 0; i < 300; ++i)
+        pts.push_back(punkt(semi(47) + i * 5000, semi(-122) - i * 3000, 1083456000 + 5 * i, "",
+                            static_cast<int16_t>(100 + i), static_cast<int16_t>(80 + i % 90)));
+    track_setzen(pts);
+    draw::state().trackp[150].seg_start = -1;
+    const std::vector<draw::trackp_rec> vorher = draw::state().trackp;
+    modus(1);
+    ASSERT_TRUE(schreiben(dir.file("mine.gpx"), "", "GPS"));
+    ASSERT_TRUE(gpsbabeltest::konvertieren("gpx", dir.file("mine.gpx"), "gpx,garminextensions",
+                                           dir.file("theirs.gpx")));
+    draw::reset_state();
+    lesen(dir.file("theirs.gpx"), "GPS");
+    EXPECT_TRUE(meldungen().empty());
+    ASSERT_EQ(draw::state().trackp_max, 299);
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_NEAR(tp(i).lat, vorher[i].lat, 6) << i;
+        EXPECT_NEAR(tp(i).lon, vorher[i].lon, 6) << i;
+        EXPECT_EQ(tp(i).time, vorher[i].time) << i;
+        EXPECT_EQ(tp(i).alt, vorher[i].alt) << i;
+        EXPECT_EQ(tp(i).pulse, vorher[i].pulse) << i;
+    }
+    EXPECT_EQ(tp(150).seg_start, -1);
+    EXPECT_EQ(tp(0).trk_start, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GpxTrackTest, TimesAreWrittenAndReadAsTheSharedTimeTextHasThem) {
+    const int32_t zeiten[] = {1, 59, 86399, 86400, 5097600, 1083456000, 1330473600, 2147483646, -86400, -1};
+    std::vector<draw::trackp_rec> pts;
+    for (int32_t z : zeiten) pts.push_back(punkt(semi(1), semi(2), z));
+    track_setzen(pts);
+    ASSERT_TRUE(schreiben(dir.file("t.gpx"), "", "GPS"));
+    const std::string s = gelesen("t.gpx");
+    for (int32_t z : zeiten)
+        EXPECT_NE(s.find("<time>" + formats::gpx_zeit_text(z) + "Z</time>"), std::string::npos) << z;
+    draw::reset_state();
+    lesen(dir.file("t.gpx"), "GPS");
+    ASSERT_EQ(draw::state().trackp_max, static_cast<int32_t>(std::size(zeiten)) - 1);
+    for (size_t i = 0; i < std::size(zeiten); ++i) EXPECT_EQ(tp(static_cast<int32_t>(i)).time, zeiten[i]) << i;
+}
+
+} // namespace
