@@ -1,5 +1,7 @@
 #include "model/list_rows.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -310,8 +312,36 @@ std::string wp_spalte(int32_t i, int k, bool markiert) {
 
 namespace {
 
+// The tag of a computed row: the prefix its name had when it was added (while marked rows
+// go to the top every name carries one), so that the cells read as the stored ones did.
+enum : int { ohne_prefix = 0, prefix_nicht_markiert = 1, prefix_markiert = 2 };
+
+// The seven shown columns of a row, made from the waypoint record when the row is shown or
+// read, so that a large list stores no texts for its rows. The row's key names the waypoint.
+void zelle_aus_record(const std::string& key, int tag, int column, platform::ListCell& out) {
+    int32_t i = -1;
+    if (key.size() < 2 || key[0] != 'I') return;
+    const auto r = std::from_chars(key.data() + 1, key.data() + key.size(), i);
+    if (r.ec != std::errc() || i < 0 || i > state().wayp_max) return;
+    try {
+        SpalteParts p = wp_spalte_parts(i, column, tag == prefix_markiert, false);
+        if (column == 0) {
+            // The prefix is the one of the row's insertion, not of the setting now.
+            if (standin().form1.sort_oben != 0) p.text.erase(0, std::min<size_t>(2, p.text.size()));
+            if (tag == prefix_markiert) p.text = prefix_marked + p.text;
+            else if (tag == prefix_nicht_markiert) p.text = prefix_unmarked + p.text;
+            p.tooltip = p.text;
+        }
+        out.text = std::move(p.text);
+        out.tooltip = std::move(p.tooltip);
+    } catch (const std::exception&) {
+        // A cell that cannot be made stays empty, as a row whose insertion failed there.
+    }
+}
+
 // The design of the list: eight columns, altitude and distance right-aligned.
 void ensure_columns(platform::ListView& lv) {
+    if (!lv.has_cell_source()) lv.set_cell_source(key_col, zelle_aus_record);
     if (lv.column_count() >= 8) return;
     lv.set_column_count(8);
     lv.set_header_right(3, true);
@@ -344,6 +374,22 @@ void waypl_einfueg(int32_t i, bool markiert) {
     try {
         ensure_columns(lv);
         const bool headers = header_settings_changed();
+        if (!headers) {
+            // The shown cells are made when they are read; only the sort key is stored.
+            const int k = sort_order_column(current_order());
+            // A waypoint the list does not hold fails here, before any row is added.
+            (void)state().wayp.at(static_cast<size_t>(i));
+            const int tag = standin().form1.sort_oben == 0 ? ohne_prefix
+                            : markiert                        ? prefix_markiert
+                                                              : prefix_nicht_markiert;
+            const long pos = lv.add_computed(row_key(i), tag);
+            if (k >= 0 && k < key_col) {
+                SpalteParts p = wp_spalte_parts(i, k, markiert, false);
+                if (!p.key.empty()) lv.set_sub_item(pos, key_col, p.key);
+            }
+            lv.set_selected(pos, markiert);
+            return;
+        }
         SpalteParts p = wp_spalte_parts(i, 0, markiert, headers);
         const long pos = lv.Add(row_key(i), p.text);
         lv.set_tooltip(pos, p.tooltip);
