@@ -229,25 +229,35 @@ bool nur_ziffern(const std::string& s) {
 // never stands in for the point's own field. The attributes of the opening tag come first.
 struct Kinder {
     std::string attribute;
-    std::unordered_map<std::string, std::string> erste;
+    // Child names and contents in file order; a point has few children, so a plain search
+    // is quicker than a hash table.
+    std::vector<std::pair<std::string, std::string>> kinder;
 
     explicit Kinder(const std::string& inhalt) {
         attribute = inhalt.substr(0, inhalt.find('<'));
         app::XmlText x(inhalt);
         for (;;) {
-            const std::string e = app::xml_get(x, "", false);
+            std::string e = app::xml_get(x, "", false);
             const size_t tab = e.find('\t');
             if (tab == std::string::npos || tab == 0) break;
-            erste.emplace(e.substr(0, tab), e.substr(tab + 1));
+            std::string name = e.substr(0, tab);
+            if (finden(name)) continue; // the first child of a name counts
+            e.erase(0, tab + 1);
+            kinder.emplace_back(std::move(name), std::move(e));
         }
+    }
+    const std::string* finden(std::string_view tag) const {
+        for (const auto& [name, inhalt] : kinder)
+            if (name == tag) return &inhalt;
+        return nullptr;
     }
     // The raw content of a child, empty when there is none.
     const std::string& roh(const char* tag) const {
         static const std::string leer;
-        const auto it = erste.find(tag);
-        return it == erste.end() ? leer : it->second;
+        const std::string* k = finden(tag);
+        return k ? *k : leer;
     }
-    bool hat(const char* tag) const { return erste.count(tag) != 0; }
+    bool hat(const char* tag) const { return finden(tag) != nullptr; }
     // A child's text, decoded; white space around element text means nothing in GPX.
     std::string text(const char* tag) const { return app::xml_text_decode(roh(tag)); }
     std::string getrimmt(const char* tag) const { return trim_ws(text(tag)); }
@@ -312,12 +322,15 @@ struct Leser {
 
     void uebergeben() { wp_uebergeben(job, job.import_modus, true); }
 
-    // Read name and comment (as a key, upper case) to the points of this read.
+    // Read name and comment (as a key, upper case) to the points of this read; kept only
+    // when the file has routes to read.
     std::unordered_map<std::string, std::vector<GelesenerPunkt>> gelesen;
+    bool mit_routen = true;
 
     static std::string lese_key(const Punkt& p) { return platform::UCase(model::wayp_key(p.name, p.kommentar)); }
 
     void merken(const Punkt& p, const model::wayp_io_rec& w) {
+        if (!mit_routen) return;
         gelesen[lese_key(p)].push_back({w.lat, w.lon, model::wayp_key(w.name, w.comment)});
     }
 
@@ -530,6 +543,7 @@ LeseEnde gpx_lesen(LeseJob& job) {
     const bool w = buchst_hat(job.buchst, "W"), rt = buchst_hat(job.buchst, "R");
     app::XmlText x(std::move(inhalt));
     job.total = static_cast<double>(x.size());
+    l.mit_routen = rt && x.rest().find("<rte") != std::string_view::npos;
     for (;;) {
         const std::string e = app::xml_get(x, "", false);
         const size_t tab = e.find('\t');

@@ -71,6 +71,10 @@ int main(int argc, char** argv) {
 
     if (argc > 2) {
         const std::string aus = fs::absolute(argv[2]).string();
+        // The own writer appends a block to a file that exists; the program's save first
+        // moves the old file aside, so the run starts without it.
+        std::error_code ec;
+        fs::remove(aus, ec);
         t0 = std::chrono::steady_clock::now();
         model::state().wayp_format = format_von(aus);
         app::state().job_datei = aus;
