@@ -203,6 +203,28 @@ AlteTracks alte_tracks(const std::string& datei) {
 
 // --- Reading ---
 
+// The content of the gpx element (from behind "<gpx " or "<gpx>" to the first "</gpx>"), cut
+// out of the normalised file text in place, so that a large file is held once; empty when
+// the file has no whole gpx element.
+void gpx_inhalt(std::string& text) {
+    constexpr auto npos = std::string::npos;
+    const size_t anfang = text.find("<gpx");
+    if (anfang == npos || text.find("</gpx>", anfang) == npos) {
+        text.clear();
+        return;
+    }
+    const char* offen = text.find("<gpx>") != npos ? "<gpx>" : "<gpx ";
+    const size_t o = text.find(offen);
+    if (o == npos) {
+        text.clear();
+        return;
+    }
+    const size_t von = o + 5;
+    const size_t bis = text.find("</gpx>", von);
+    if (bis != npos) text.erase(bis);
+    text.erase(0, von);
+}
+
 // The symbol question of a read: asked once, for waypoints of a symbol list that came back
 // with other symbol names.
 struct SymbolFrage {
@@ -522,16 +544,10 @@ LeseEnde gpx_lesen(LeseJob& job) {
 
     // A file cut short lacks the end of its gpx element: it is refused as a whole, so that
     // the list stays as it was.
-    std::string inhalt;
-    {
-        app::XmlText ganz(app::xml_normalize(data));
-        data.clear();
-        data.shrink_to_fit();
-        const std::string_view r = ganz.rest();
-        const size_t anfang = r.find("<gpx");
-        if (anfang != std::string::npos && r.find("</gpx>", anfang) != std::string::npos)
-            inhalt = app::xml_get(ganz, "gpx", false);
-    }
+    std::string inhalt = app::xml_normalize(data);
+    data.clear();
+    data.shrink_to_fit();
+    gpx_inhalt(inhalt);
     if (inhalt.empty()) {
         platform::MsgBox(app::res_txt(2430) + crlf + datei, platform::vbCritical);
         return LeseEnde::frueh;

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     app::state().job_datei = ein;
     formats::D_W_Lesen("WR");
     std::printf("read %d waypoints in %.3f s\n", model::state().wayp_max + 1, sekunden_seit(t0));
+    if (std::getenv("PELMORO_SPEICHER")) std::system(("grep -E 'VmHWM|VmRSS' /proc/" + std::to_string(::getpid()) + "/status").c_str());
 
     if (argc > 2) {
         const std::string aus = fs::absolute(argv[2]).string();
