@@ -6,7 +6,8 @@
 # Pelmoro's own .wp file. Each figure is the median of the runs; the peak memory is the
 # whole process's maximum resident size. Prints both programs' figures and the ratio.
 #
-#   sh bench/large_lists.sh [sizes...]     default: 10000 100000 1000000
+#   sh bench/large_lists.sh [sizes...]     default: 10000 100000 1000000; RUNS=n runs each
+#   (default 5). The own .wp figures stand beside GPSBabel's GPX figures (it has no .wp).
 # Needs a Release build with the benchmarks: cmake -S . -B build/bench -G Ninja
 #   -DCMAKE_BUILD_TYPE=Release -DPELMORO_TESTS=OFF && cmake --build build/bench --target pelmoro_large_lists
 set -e
@@ -65,13 +66,12 @@ for n in $sizes; do
   "$tool" "$gpx" "$work/own$n.wp" >/dev/null
   g_read=$(measure gpsbabel -w -i gpx -f "$gpx" -o unicsv -F /dev/null)
   g_write=$(measure gpsbabel -w -i gpx -f "$gpx" -o gpx -F "$work/g$n.gpx")
-  g_null=$(measure gpsbabel -w -i gpx -f "$gpx" -o unicsv -F /dev/null)
   p_read=$(measure "$tool" "$gpx")
   p_rw=$(measure "$tool" "$gpx" "$work/p$n.gpx")
   p_wp=$(measure "$tool" "$work/own$n.wp")
   p_wprw=$(measure "$tool" "$work/own$n.wp" "$work/p$n.wp")
   row "read GPX" "$p_read" "$g_read"
   row "read and write GPX" "$p_rw" "$g_write"
-  row "read own .wp" "$p_wp" "$g_null"
+  row "read own .wp" "$p_wp" "$g_read"
   row "read and write own .wp" "$p_wprw" "$g_write"
 done
