@@ -1,6 +1,8 @@
 #include "model/wayp_index.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "model/waypoints.h"
 #include "platform/text.h"
@@ -17,9 +19,15 @@ uint64_t WaypIndex::pos_cell(int32_t lat, int32_t lon) {
     return (a << 32) | b;
 }
 
+namespace {
+
+uint64_t hash_of(std::string_view s) { return std::hash<std::string_view>{}(s); }
+
+} // namespace
+
 WaypIndex::Entry WaypIndex::entry_of(int32_t i) const {
     const wayp_rec& w = state().wayp.at(static_cast<size_t>(i));
-    return Entry{platform::UCase(wayp_key(w.name, w.comment)), w.name, pos_cell(w.lat, w.lon)};
+    return Entry{hash_of(platform::UCase(wayp_key(w.name, w.comment))), hash_of(w.name), pos_cell(w.lat, w.lon)};
 }
 
 namespace {
@@ -45,14 +53,14 @@ template <class Map, class K> void erase_from(Map& m, const K& k, int32_t i) {
 } // namespace
 
 void WaypIndex::insert(int32_t i, const Entry& e) {
-    insert_sorted(by_key_[e.key_upper], i);
-    insert_sorted(by_name_[e.name], i);
+    insert_sorted(by_key_[e.key_hash], i);
+    insert_sorted(by_name_[e.name_hash], i);
     insert_sorted(by_cell_[e.cell], i);
 }
 
 void WaypIndex::erase(int32_t i, const Entry& e) {
-    erase_from(by_key_, e.key_upper, i);
-    erase_from(by_name_, e.name, i);
+    erase_from(by_key_, e.key_hash, i);
+    erase_from(by_name_, e.name_hash, i);
     erase_from(by_cell_, e.cell, i);
 }
 
@@ -90,12 +98,9 @@ void WaypIndex::sync() {
         erase(static_cast<int32_t>(entries_.size() - 1), entries_.back());
         entries_.pop_back();
     }
+    (void)s;
     for (size_t i = 0; i < entries_.size(); ++i) {
-        const wayp_rec& w = s.wayp[i];
-        const Entry& e = entries_[i];
-        if (e.name == w.name && e.cell == pos_cell(w.lat, w.lon) &&
-            e.key_upper == platform::UCase(wayp_key(w.name, w.comment)))
-            continue;
+        if (entries_[i] == entry_of(static_cast<int32_t>(i))) continue;
         changed(static_cast<int32_t>(i));
     }
     while (entries_.size() < n) added(static_cast<int32_t>(entries_.size()));
@@ -138,13 +143,27 @@ int32_t WaypIndex::first_of(const Indexes* v, int32_t ohne, int32_t bis) {
 
 int32_t WaypIndex::first_key(const std::string& name, const std::string& komm, int32_t ohne,
                              int32_t bis) const {
-    auto it = by_key_.find(platform::UCase(wayp_key(name, komm)));
-    return first_of(it == by_key_.end() ? nullptr : &it->second, ohne, bis);
+    const std::string key = platform::UCase(wayp_key(name, komm));
+    auto it = by_key_.find(hash_of(key));
+    if (it == by_key_.end()) return -1;
+    const ModelState& s = state();
+    for (int32_t i : it->second) {
+        if (i > bis) return -1;
+        if (i == ohne || static_cast<size_t>(i) >= s.wayp.size()) continue;
+        if (platform::UCase(wayp_key(i)) == key) return i;
+    }
+    return -1;
 }
 
 int32_t WaypIndex::first_name(const std::string& name, int32_t bis) const {
-    auto it = by_name_.find(name);
-    return first_of(it == by_name_.end() ? nullptr : &it->second, -1, bis);
+    auto it = by_name_.find(hash_of(name));
+    if (it == by_name_.end()) return -1;
+    const ModelState& s = state();
+    for (int32_t i : it->second) {
+        if (i > bis) return -1;
+        if (static_cast<size_t>(i) < s.wayp.size() && s.wayp[static_cast<size_t>(i)].name == name) return i;
+    }
+    return -1;
 }
 
 int32_t WaypIndex::first_pos(int32_t lat, int32_t lon, int32_t bis) const {

@@ -47,10 +47,13 @@ public:
 private:
     using Indexes = std::vector<int32_t>; // ascending
 
+    // What is indexed of a waypoint, as hashes: a large list then holds no second copy of
+    // its names and keys; every hit is checked against the list itself.
     struct Entry {
-        std::string key_upper;
-        std::string name;
+        uint64_t key_hash = 0;  // of the upper-cased key
+        uint64_t name_hash = 0;
         uint64_t cell = 0;
+        bool operator==(const Entry&) const = default;
     };
     Entry entry_of(int32_t i) const;
     size_t list_size() const;
@@ -60,8 +63,8 @@ private:
 
     bool valid_ = false;
     std::vector<Entry> entries_; // what is indexed for each waypoint
-    std::unordered_map<std::string, Indexes> by_key_;
-    std::unordered_map<std::string, Indexes> by_name_;
+    std::unordered_map<uint64_t, Indexes> by_key_;
+    std::unordered_map<uint64_t, Indexes> by_name_;
     std::unordered_map<uint64_t, Indexes> by_cell_;
 };
 
