@@ -1,5 +1,6 @@
 #include "formats/gpx.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -43,9 +44,11 @@ int16_t in_int(double v, int16_t lo) {
 }
 
 std::string grad_text(int32_t semi) {
+    // Six decimals, rounded as printf's "%.6f" rounds (std::to_chars gives the same digits).
     char b[40];
-    std::snprintf(b, sizeof b, "%.6f", static_cast<double>(semi) / semi_je_grad);
-    std::string s = b;
+    const auto r = std::to_chars(b, b + sizeof b, static_cast<double>(semi) / semi_je_grad,
+                                 std::chars_format::fixed, 6);
+    std::string s(b, r.ptr);
     if (s == "-0.000000") s = "0.000000";
     return s;
 }
@@ -622,11 +625,12 @@ void gpx_schreiben(SchreibJob& job) {
     }
 
     if (buchst_hat(job.buchst, "R") && app::jobs().job_abbruch == 0) {
-        // The first waypoint of each key, compared exactly.
+        // The first waypoint of each key, compared exactly; made at the first route written.
         std::unordered_map<std::string, int32_t> erster;
-        for (int32_t j = 0; j <= m.wayp_max; ++j) erster.emplace(model::wayp_key(j), j);
         for (int32_t i = 0; i <= m.route_max && static_cast<size_t>(i) < m.route.size(); ++i) {
             if (!route_gewaehlt(job, i)) continue;
+            if (erster.empty())
+                for (int32_t j = 0; j <= m.wayp_max; ++j) erster.emplace(model::wayp_key(j), j);
             const model::route_rec& r = m.route[static_cast<size_t>(i)];
             ++job.rt_anz;
             zeile(out, 2, "<rte>");
