@@ -32,30 +32,56 @@ WaypIndex::Entry WaypIndex::entry_of(int32_t i) const {
 
 namespace {
 
-void insert_sorted(std::vector<int32_t>& v, int32_t i) {
-    if (v.empty() || v.back() < i) {
-        v.push_back(i);
-        return;
-    }
-    auto it = std::lower_bound(v.begin(), v.end(), i);
-    if (it == v.end() || *it != i) v.insert(it, i);
-}
-
 template <class Map, class K> void erase_from(Map& m, const K& k, int32_t i) {
     auto it = m.find(k);
     if (it == m.end()) return;
-    auto& v = it->second;
-    auto p = std::lower_bound(v.begin(), v.end(), i);
-    if (p != v.end() && *p == i) v.erase(p);
-    if (v.empty()) m.erase(it);
+    it->second.erase(i);
+    if (it->second.empty()) m.erase(it);
 }
 
 } // namespace
 
+void WaypIndex::Indexes::insert(int32_t i) {
+    if (n_ == 0) {
+        one_ = i;
+        n_ = 1;
+        return;
+    }
+    if (n_ == 1) {
+        if (one_ == i) return;
+        more_ = {one_};
+    }
+    if (more_.back() < i) {
+        more_.push_back(i);
+    } else {
+        auto it = std::lower_bound(more_.begin(), more_.end(), i);
+        if (it != more_.end() && *it == i) return;
+        more_.insert(it, i);
+    }
+    n_ = static_cast<uint32_t>(more_.size());
+}
+
+void WaypIndex::Indexes::erase(int32_t i) {
+    if (n_ == 0) return;
+    if (n_ == 1) {
+        if (one_ == i) n_ = 0;
+        return;
+    }
+    auto p = std::lower_bound(more_.begin(), more_.end(), i);
+    if (p == more_.end() || *p != i) return;
+    more_.erase(p);
+    n_ = static_cast<uint32_t>(more_.size());
+    if (n_ == 1) {
+        one_ = more_.front();
+        more_.clear();
+        more_.shrink_to_fit();
+    }
+}
+
 void WaypIndex::insert(int32_t i, const Entry& e) {
-    insert_sorted(by_key_[e.key_hash], i);
-    insert_sorted(by_name_[e.name_hash], i);
-    insert_sorted(by_cell_[e.cell], i);
+    by_key_[e.key_hash].insert(i);
+    by_name_[e.name_hash].insert(i);
+    by_cell_[e.cell].insert(i);
 }
 
 void WaypIndex::erase(int32_t i, const Entry& e) {

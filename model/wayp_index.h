@@ -45,7 +45,21 @@ public:
     static uint64_t pos_cell(int32_t lat, int32_t lon);
 
 private:
-    using Indexes = std::vector<int32_t>; // ascending
+    // The waypoint indexes of one table entry, ascending. Most entries have one waypoint,
+    // which is held without a heap block of its own.
+    class Indexes {
+    public:
+        bool empty() const { return n_ == 0; }
+        const int32_t* begin() const { return n_ <= 1 ? &one_ : more_.data(); }
+        const int32_t* end() const { return begin() + n_; }
+        void insert(int32_t i);
+        void erase(int32_t i);
+
+    private:
+        int32_t one_ = 0;
+        uint32_t n_ = 0;
+        std::vector<int32_t> more_; // all of them once there are two or more
+    };
 
     // What is indexed of a waypoint, as hashes: a large list then holds no second copy of
     // its names and keys; every hit is checked against the list itself.
