@@ -538,9 +538,15 @@ void wayp_sort_do(int art) {
                     last = wp_spalte_parts(j, art, mark, j == s.wayp_max);
                     have_last = true;
                     last_j = j;
-                    lv.set_cell(row, art, last.text, last.tooltip);
+                    // A cell the list makes from the record already reads as the new text
+                    // (the name with its prefix only while marked rows go to the top is the
+                    // row's own text).
+                    const bool selbst = [&](int k) {
+                        return lv.computed_cell(row, k) && (k != 0 || standin().form1.sort_oben == 0);
+                    }(art);
+                    if (!selbst) lv.set_cell(row, art, last.text, last.tooltip);
                     if (!last.key.empty()) lv.set_sub_item(row, key_col, last.key);
-                    if (art != 4 && so != s.sort_vorher) {
+                    if (art != 4 && so != s.sort_vorher && !lv.computed_cell(row, 4)) {
                         SpalteParts p4 = wp_spalte_parts(j, 4, mark, false);
                         lv.set_cell(row, 4, p4.text, p4.tooltip);
                     }

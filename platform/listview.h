@@ -92,6 +92,10 @@ public:
     long add_like(const std::string& key, const ListRow& r);
     void set_cell_source(int columns, CellSource source);
     bool has_cell_source() const { return static_cast<bool>(source_); }
+    // True when column of the row at pos is made by the cell source.
+    bool computed_cell(long pos, int column) const {
+        return row(pos).computed && column >= 0 && column < source_columns_;
+    }
     // Removes all rows at once.
     void Clear();
     void Remove(const std::string& key);

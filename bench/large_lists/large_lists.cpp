@@ -20,6 +20,7 @@
 #include "geo/datum.h"
 #include "geo/state.h"
 #include "model/import.h"
+#include "model/list_rows.h"
 #include "model/standins.h"
 #include "model/waypoints.h"
 
@@ -70,6 +71,19 @@ int main(int argc, char** argv) {
     std::printf("read %d waypoints in %.3f s\n", model::state().wayp_max + 1, sekunden_seit(t0));
     if (std::getenv("PELMORO_SPEICHER")) std::system(("grep -E 'VmHWM|VmRSS' /proc/" + std::to_string(::getpid()) + "/status").c_str());
 
+    if (std::getenv("PELMORO_LISTE")) {
+        // What the window asks of the list: another sort order, all rows marked.
+        for (const int order : {3, 0}) {
+            t0 = std::chrono::steady_clock::now();
+            model::standin().form1.sort = static_cast<int16_t>(order);
+            model::wayp_sort(model::sort_order_column(order));
+            std::printf("sorted by order %d in %.3f s\n", order, sekunden_seit(t0));
+        }
+        t0 = std::chrono::steady_clock::now();
+        platform::ListView& lv = model::state().Waypl2;
+        for (long pos = 1; pos <= lv.Count(); ++pos) lv.set_selected(pos, true);
+        std::printf("marked %ld rows in %.3f s\n", lv.selected_count(), sekunden_seit(t0));
+    }
     if (argc > 2) {
         const std::string aus = fs::absolute(argv[2]).string();
         // The own writer appends a block to a file that exists; the program's save first
