@@ -139,39 +139,34 @@ long ListView::Find(const std::string& key) const {
     return pos;
 }
 
-long ListView::Add(const std::string& key, const std::string& text) {
-    if (index_.count(key) != 0) not_unique();
+long ListView::push_row(ListRow&& r) {
+    if (index_.count(r.key) != 0) not_unique();
     long pos = Count() + 1;
     notify([pos](ListViewObserver* o) { o->lv_about_to_insert(pos); });
-    ListRow r;
-    r.key = key;
-    r.cells.resize(1);
-    r.cells[0].text = text;
     slots_.push_back(std::move(r));
     alive_.push_back(1);
     tree_push(1);
     ++count_;
-    index_.emplace(key, slots_.size() - 1);
+    index_.emplace(slots_.back().key, slots_.size() - 1);
     notify([pos](ListViewObserver* o) { o->lv_inserted(pos); });
     return pos;
 }
 
+long ListView::Add(const std::string& key, const std::string& text) {
+    ListRow r;
+    r.key = key;
+    r.cells.resize(1);
+    r.cells[0].text = text;
+    return push_row(std::move(r));
+}
+
 long ListView::add_computed(const std::string& key, int tag) {
     if (!source_) return Add(key, std::string());
-    if (index_.count(key) != 0) not_unique();
-    long pos = Count() + 1;
-    notify([pos](ListViewObserver* o) { o->lv_about_to_insert(pos); });
     ListRow r;
     r.key = key;
     r.computed = true;
     r.computed_tag = static_cast<unsigned char>(tag);
-    slots_.push_back(std::move(r));
-    alive_.push_back(1);
-    tree_push(1);
-    ++count_;
-    index_.emplace(key, slots_.size() - 1);
-    notify([pos](ListViewObserver* o) { o->lv_inserted(pos); });
-    return pos;
+    return push_row(std::move(r));
 }
 
 long ListView::add_like(const std::string& key, const ListRow& r) {

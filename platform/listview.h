@@ -157,6 +157,8 @@ public:
 
 private:
     ListRow& row_mut(long pos);
+    // Appends a row (its key must be new) and tells the observers.
+    long push_row(ListRow&& r);
     void check_pos(long pos) const;
     void check_header(int k) const;
     template <class F> void notify(F f) {
