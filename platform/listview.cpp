@@ -169,7 +169,7 @@ long ListView::add_computed(const std::string& key, int tag) {
     return push_row(std::move(r));
 }
 
-long ListView::add_like(const std::string& key, const ListRow& r) {
+long ListView::add_like(const std::string& key, ListRow r) {
     long pos;
     if (r.computed && source_) {
         pos = add_computed(key, r.computed_tag);

@@ -89,7 +89,7 @@ public:
     // no texts for its rows. Setting one of those cells stores the row's cells as texts.
     long add_computed(const std::string& key, int tag);
     // A new row with another key and the same cells, mark, kind and tag as r.
-    long add_like(const std::string& key, const ListRow& r);
+    long add_like(const std::string& key, ListRow r); // by value: r may be a row of this list
     void set_cell_source(int columns, CellSource source);
     bool has_cell_source() const { return static_cast<bool>(source_); }
     // True when column of the row at pos is made by the cell source.
