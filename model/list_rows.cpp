@@ -528,10 +528,22 @@ void wayp_sort_do(int art) {
         int32_t last_j = 0;
         double shown = 0;
         bool first = true;
+        // The row of each waypoint, found once for the whole list (row keys name their
+        // waypoint) instead of by a lookup per waypoint.
+        std::vector<long> zeile_von(static_cast<size_t>(s.wayp_max) + 1, 0);
+        for (long pos = 1; pos <= lv.Count(); ++pos) {
+            const std::string& key = lv.Key(pos);
+            int32_t i = -1;
+            if (key.size() < 2 || key[0] != 'I') continue;
+            const auto r = std::from_chars(key.data() + 1, key.data() + key.size(), i);
+            if (r.ec == std::errc() && r.ptr == key.data() + key.size() && i >= 0 && i <= s.wayp_max &&
+                key == row_key(i))
+                zeile_von[static_cast<size_t>(i)] = pos;
+        }
         for (int32_t j = 0; j <= s.wayp_max; ++j) {
             // A waypoint without a row (rows and waypoints out of step inside a job) is left
             // alone instead of writing its cells into another waypoint's row.
-            const long row = lv.find_or_0(row_key(j));
+            const long row = zeile_von[static_cast<size_t>(j)];
             if (row != 0) {
                 const bool mark = lv.Selected(row);
                 if (job_abbruch == 0) {

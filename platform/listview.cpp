@@ -373,9 +373,11 @@ void ListView::sort_by(int column) {
     std::vector<ListRow> sorted;
     sorted.reserve(slots_.size());
     for (size_t i : order) sorted.push_back(std::move(slots_[i]));
-    // The keys stay; only their slots change.
+    // The keys stay; only their slots change, so the index is renumbered without a lookup.
+    std::vector<size_t> neu(order.size());
+    for (size_t i = 0; i < order.size(); ++i) neu[order[i]] = i;
     slots_ = std::move(sorted);
-    for (size_t i = 0; i < slots_.size(); ++i) index_[slots_[i].key] = i;
+    for (auto& [key, slot] : index_) slot = neu[slot];
     notify([](ListViewObserver* o) { o->lv_reset(); });
 }
 
