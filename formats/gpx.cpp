@@ -263,67 +263,12 @@ struct Kinder {
         std::string_view rest(inhalt);
         size_t pos = 0;
         std::string_view name, text;
-        while (naechstes_kind(rest, pos, name, text)) {
+        while (app::xml_next_element(rest, pos, name, text)) {
             if (finden(name)) continue; // the first child of a name counts
             kinder.emplace_back(std::string(name), std::string(text));
         }
     }
 
-    // The next child element from pos on, as the element walk of xml_get takes it from a
-    // cursor (the same rules, on a view of the point's text instead of a copy of it): the
-    // name up to a blank or ">", the content up to the matching close tag, nested elements
-    // of the same name skipped, an element without a close tag ending at the next "/>".
-    static bool naechstes_kind(std::string_view& s, size_t& pos, std::string_view& name,
-                               std::string_view& text) {
-        constexpr auto npos = std::string_view::npos;
-        auto lf = [&s](size_t& at) {
-            if (at < s.size() && s[at] == '\n') ++at;
-        };
-        const size_t lt = s.find('<', pos);
-        pos = lt == npos ? s.size() : lt + 1;
-        lf(pos);
-        const size_t gt = s.find('>', pos);
-        const bool blank = gt != npos && s.substr(pos, gt - pos).find(' ') != npos;
-        name = {};
-        if (blank) {
-            while (pos < s.size() && s[pos] == ' ') ++pos;
-            while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-            if (pos < s.size()) {
-                size_t e = s.find(' ', pos);
-                if (e == npos) e = s.size();
-                name = s.substr(pos, e - pos);
-                pos = std::min(s.size(), e + 1);
-            }
-        } else if (pos < s.size()) {
-            const size_t e = gt == npos ? s.size() : gt;
-            name = s.substr(pos, e - pos);
-            pos = std::min(s.size(), e + 1);
-        }
-        lf(pos);
-        if (name.empty()) return false;
-        const size_t base = pos;
-        std::string zu = "</";
-        zu.append(name);
-        zu += '>';
-        std::string auf = "<";
-        auf.append(name);
-        auf += '>';
-        const std::string_view m = s.find(zu, base) != npos ? std::string_view(zu) : std::string_view("/>");
-        auto rel = [&s, base](std::string_view pat, size_t from) -> size_t {
-            const size_t at = s.find(pat, from);
-            return at == npos ? 0 : at - base + 1;
-        };
-        size_t p = 1;
-        for (;;) {
-            const size_t o = rel(auf, base + p - 1);
-            p = rel(m, base + p - 1);
-            if (o == 0 || o > p) break;
-            ++p;
-        }
-        text = p == 0 ? s.substr(base) : s.substr(base, p - 1);
-        pos = p == 0 ? s.size() : std::min(s.size(), pos + p + m.size() - 1);
-        return true;
-    }
     const std::string* finden(std::string_view tag) const {
         for (const auto& [name, inhalt] : kinder)
             if (name == tag) return &inhalt;
