@@ -103,6 +103,59 @@ std::string xml_get(std::string& xml, std::string_view tag, bool flag) {
     return r;
 }
 
+bool xml_next_element(std::string_view& s, size_t& pos, std::string_view& name,
+                      std::string_view& content) {
+    auto lf = [&s](size_t& at) {
+        if (at < s.size() && s[at] == '\n') ++at;
+    };
+    const size_t lt = s.find('<', pos);
+    pos = lt == npos ? s.size() : lt + 1;
+    lf(pos);
+    const size_t gt = s.find('>', pos);
+    const bool blank = gt != npos && s.substr(pos, gt - pos).find(' ') != npos;
+    name = {};
+    if (blank) {
+        while (pos < s.size() && s[pos] == ' ') ++pos;
+        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+        if (pos < s.size()) {
+            size_t e = s.find(' ', pos);
+            if (e == npos) e = s.size();
+            name = s.substr(pos, e - pos);
+            pos = std::min(s.size(), e + 1);
+        }
+    } else if (pos < s.size()) {
+        const size_t e = gt == npos ? s.size() : gt;
+        name = s.substr(pos, e - pos);
+        pos = std::min(s.size(), e + 1);
+    }
+    lf(pos);
+    if (name.empty()) return false;
+    const size_t base = pos;
+    std::string close = "</";
+    close.append(name);
+    close += '>';
+    std::string open = "<";
+    open.append(name);
+    open += '>';
+    // Without a close tag the element ends at the next "/>".
+    const std::string_view m = s.find(close, base) != npos ? std::string_view(close) : std::string_view("/>");
+    auto rel = [&s, base](std::string_view pat, size_t from) -> size_t {
+        const size_t at = s.find(pat, from);
+        return at == npos ? 0 : at - base + 1;
+    };
+    // Elements of the same name inside it are skipped.
+    size_t p = 1;
+    for (;;) {
+        const size_t o = rel(open, base + p - 1);
+        p = rel(m, base + p - 1);
+        if (o == 0 || o > p) break;
+        ++p;
+    }
+    content = p == 0 ? s.substr(base) : s.substr(base, p - 1);
+    pos = p == 0 ? s.size() : std::min(s.size(), pos + p + m.size() - 1);
+    return true;
+}
+
 XmlText::XmlText(std::string text) { set(std::move(text)); }
 
 void XmlText::set(std::string text) {

@@ -54,6 +54,12 @@ private:
 std::string xml_get(XmlText& xml, std::string_view tag, bool flag);
 std::string xml_get(std::string& xml, std::string_view tag, bool flag);
 
+// The element walk of xml_get(x, "", false) on a view of a text without carriage returns,
+// without copying: from pos on, the next element's name and content; pos moves behind it.
+// s may lose blanks at its end, as the walk's text does. False when no element is left.
+bool xml_next_element(std::string_view& s, size_t& pos, std::string_view& name,
+                      std::string_view& content);
+
 // Each two-byte UTF-8 sequence replaced by one 8-bit character (the low eight bits of its
 // code); a text of one character from code 192 on gives an empty text.
 std::string utf8_decode(const std::string& s);

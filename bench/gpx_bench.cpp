@@ -98,7 +98,7 @@ void BM_GpxWrite(benchmark::State& state) {
     state.counters["waypoints"] = static_cast<double>(model::state().wayp_max + 1);
     state.SetLabel(app::jobs().akt == "OK" ? "OK" : "FAILED");
 }
-BENCHMARK(BM_GpxWrite)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GpxWrite)->Arg(50000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GpxRead(benchmark::State& state) {
     prepare();
@@ -119,6 +119,6 @@ void BM_GpxRead(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file_size(p)));
     state.counters["waypoints"] = static_cast<double>(model::state().wayp_max + 1);
 }
-BENCHMARK(BM_GpxRead)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GpxRead)->Arg(50000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "formats/fields.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -93,9 +94,12 @@ void fremd_abschluss(SchreibJob& job, bool abbruch) {
 }
 
 std::string grad_text(int32_t semi) {
+    // Six decimals, rounded as printf's "%.6f" rounds (std::to_chars gives the same digits,
+    // faster, which counts in lists of a million points).
     char b[40];
-    std::snprintf(b, sizeof b, "%.6f", static_cast<double>(semi) / (2147483648.0 / 180.0));
-    std::string s = b;
+    const auto r = std::to_chars(b, b + sizeof b, static_cast<double>(semi) / (2147483648.0 / 180.0),
+                                 std::chars_format::fixed, 6);
+    std::string s(b, r.ptr);
     if (s == "-0.000000") s = "0.000000";
     return s;
 }

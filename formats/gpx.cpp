@@ -1,5 +1,6 @@
 #include "formats/gpx.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -157,6 +158,28 @@ bool tag_name_endet(const std::string& s, size_t at) {
 
 // --- Reading ---
 
+// The content of the gpx element (from behind "<gpx " or "<gpx>" to the first "</gpx>"), cut
+// out of the normalised file text in place, so that a large file is held once; empty when
+// the file has no whole gpx element.
+void gpx_inhalt(std::string& text) {
+    constexpr auto npos = std::string::npos;
+    const size_t anfang = text.find("<gpx");
+    if (anfang == npos || text.find("</gpx>", anfang) == npos) {
+        text.clear();
+        return;
+    }
+    const char* offen = text.find("<gpx>") != npos ? "<gpx>" : "<gpx ";
+    const size_t o = text.find(offen);
+    if (o == npos) {
+        text.clear();
+        return;
+    }
+    const size_t von = o + 5;
+    const size_t bis = text.find("</gpx>", von);
+    if (bis != npos) text.erase(bis);
+    text.erase(0, von);
+}
+
 // The symbol question of a read: asked once, for waypoints of a symbol list that came back
 // with other symbol names.
 struct SymbolFrage {
@@ -183,25 +206,33 @@ bool nur_ziffern(const std::string& s) {
 // never stands in for the point's own field. The attributes of the opening tag come first.
 struct Kinder {
     std::string attribute;
-    std::unordered_map<std::string, std::string> erste;
+    // Child names and contents in file order; a point has few children, so a plain search
+    // is quicker than a hash table.
+    std::vector<std::pair<std::string, std::string>> kinder;
 
     explicit Kinder(const std::string& inhalt) {
         attribute = inhalt.substr(0, inhalt.find('<'));
-        app::XmlText x(inhalt);
-        for (;;) {
-            const std::string e = app::xml_get(x, "", false);
-            const size_t tab = e.find('\t');
-            if (tab == std::string::npos || tab == 0) break;
-            erste.emplace(e.substr(0, tab), e.substr(tab + 1));
+        std::string_view rest(inhalt);
+        size_t pos = 0;
+        std::string_view name, text;
+        while (app::xml_next_element(rest, pos, name, text)) {
+            if (finden(name)) continue; // the first child of a name counts
+            kinder.emplace_back(std::string(name), std::string(text));
         }
+    }
+
+    const std::string* finden(std::string_view tag) const {
+        for (const auto& [name, inhalt] : kinder)
+            if (name == tag) return &inhalt;
+        return nullptr;
     }
     // The raw content of a child, empty when there is none.
     const std::string& roh(const char* tag) const {
         static const std::string leer;
-        const auto it = erste.find(tag);
-        return it == erste.end() ? leer : it->second;
+        const std::string* k = finden(tag);
+        return k ? *k : leer;
     }
-    bool hat(const char* tag) const { return erste.count(tag) != 0; }
+    bool hat(const char* tag) const { return finden(tag) != nullptr; }
     // A child's text, decoded; white space around element text means nothing in GPX.
     std::string text(const char* tag) const { return app::xml_text_decode(roh(tag)); }
     std::string getrimmt(const char* tag) const { return trim_ws(text(tag)); }
@@ -266,12 +297,15 @@ struct Leser {
 
     void uebergeben() { wp_uebergeben(job, job.import_modus, true); }
 
-    // Read name and comment (as a key, upper case) to the points of this read.
+    // Read name and comment (as a key, upper case) to the points of this read; kept only
+    // when the file has routes to read.
     std::unordered_map<std::string, std::vector<GelesenerPunkt>> gelesen;
+    bool mit_routen = true;
 
     static std::string lese_key(const Punkt& p) { return platform::UCase(model::wayp_key(p.name, p.kommentar)); }
 
     void merken(const Punkt& p, const model::wayp_io_rec& w) {
+        if (!mit_routen) return;
         gelesen[lese_key(p)].push_back({w.lat, w.lon, model::wayp_key(w.name, w.comment)});
     }
 
@@ -499,16 +533,10 @@ LeseEnde gpx_lesen(LeseJob& job) {
 
     // A file cut short lacks the end of its gpx element: it is refused as a whole, so that
     // the list stays as it was.
-    std::string inhalt;
-    {
-        app::XmlText ganz(app::xml_normalize(data));
-        data.clear();
-        data.shrink_to_fit();
-        const std::string_view r = ganz.rest();
-        const size_t anfang = r.find("<gpx");
-        if (anfang != std::string::npos && r.find("</gpx>", anfang) != std::string::npos)
-            inhalt = app::xml_get(ganz, "gpx", false);
-    }
+    std::string inhalt = app::xml_normalize(data);
+    data.clear();
+    data.shrink_to_fit();
+    gpx_inhalt(inhalt);
     if (inhalt.empty()) {
         platform::MsgBox(app::res_txt(2430) + crlf + datei, platform::vbCritical);
         return LeseEnde::frueh;
@@ -520,6 +548,7 @@ LeseEnde gpx_lesen(LeseJob& job) {
     const bool w = buchst_hat(job.buchst, "W"), rt = buchst_hat(job.buchst, "R");
     app::XmlText x(std::move(inhalt));
     job.total = static_cast<double>(x.size());
+    l.mit_routen = rt && x.rest().find("<rte") != std::string_view::npos;
     for (;;) {
         const std::string e = app::xml_get(x, "", false);
         const size_t tab = e.find('\t');
@@ -580,10 +609,11 @@ void gpx_schreiben(SchreibJob& job) {
     }
 
     if (buchst_hat(job.buchst, "R") && app::jobs().job_abbruch == 0) {
-        // The first waypoint of each key, compared exactly.
-        const auto erster = erste_wegpunkte();
+        // The first waypoint of each key, compared exactly; made at the first route written.
+        std::unordered_map<std::string, int32_t> erster;
         for (int32_t i = 0; i <= m.route_max && static_cast<size_t>(i) < m.route.size(); ++i) {
             if (!route_gewaehlt(job, i)) continue;
+            if (erster.empty()) erster = erste_wegpunkte();
             const model::route_rec& r = m.route[static_cast<size_t>(i)];
             ++job.rt_anz;
             zeile(out, 2, "<rte>");

@@ -1,5 +1,7 @@
 #include "model/list_rows.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -357,8 +359,36 @@ std::string wp_spalte(int32_t i, int k, bool markiert) {
 
 namespace {
 
+// The tag of a computed row: the prefix its name had when it was added (while marked rows
+// go to the top every name carries one), so that the cells read as the stored ones did.
+enum : int { ohne_prefix = 0, prefix_nicht_markiert = 1, prefix_markiert = 2 };
+
+// The seven shown columns of a row, made from the waypoint record when the row is shown or
+// read, so that a large list stores no texts for its rows. The row's key names the waypoint.
+void zelle_aus_record(const std::string& key, int tag, int column, platform::ListCell& out) {
+    int32_t i = -1;
+    if (key.size() < 2 || key[0] != 'I') return;
+    const auto r = std::from_chars(key.data() + 1, key.data() + key.size(), i);
+    if (r.ec != std::errc() || i < 0 || i > state().wayp_max) return;
+    try {
+        SpalteParts p = wp_spalte_parts(i, column, tag == prefix_markiert, false);
+        if (column == 0) {
+            // The prefix is the one of the row's insertion, not of the setting now.
+            if (standin().form1.sort_oben != 0) p.text.erase(0, std::min<size_t>(2, p.text.size()));
+            if (tag == prefix_markiert) p.text = prefix_marked + p.text;
+            else if (tag == prefix_nicht_markiert) p.text = prefix_unmarked + p.text;
+            p.tooltip = p.text;
+        }
+        out.text = std::move(p.text);
+        out.tooltip = std::move(p.tooltip);
+    } catch (const std::exception&) {
+        // A cell that cannot be made stays empty, as a row whose insertion failed there.
+    }
+}
+
 // The design of the list: eight columns, altitude and distance right-aligned.
 void ensure_columns(platform::ListView& lv) {
+    if (!lv.has_cell_source()) lv.set_cell_source(key_col, zelle_aus_record);
     if (lv.column_count() >= 8) return;
     lv.set_column_count(8);
     lv.set_header_right(3, true);
@@ -391,6 +421,22 @@ void waypl_einfueg(int32_t i, bool markiert) {
     try {
         ensure_columns(lv);
         const bool headers = header_settings_changed();
+        if (!headers) {
+            // The shown cells are made when they are read; only the sort key is stored.
+            const int k = sort_order_column(current_order());
+            // A waypoint the list does not hold fails here, before any row is added.
+            (void)state().wayp.at(static_cast<size_t>(i));
+            const int tag = standin().form1.sort_oben == 0 ? ohne_prefix
+                            : markiert                        ? prefix_markiert
+                                                              : prefix_nicht_markiert;
+            const long pos = lv.add_computed(row_key(i), tag);
+            if (k >= 0 && k < key_col) {
+                SpalteParts p = wp_spalte_parts(i, k, markiert, false);
+                if (!p.key.empty()) lv.set_sub_item(pos, key_col, p.key);
+            }
+            lv.set_selected(pos, markiert);
+            return;
+        }
         SpalteParts p = wp_spalte_parts(i, 0, markiert, headers);
         const long pos = lv.Add(row_key(i), p.text);
         lv.set_tooltip(pos, p.tooltip);
@@ -543,19 +589,37 @@ void wayp_sort_do(int art) {
         int32_t last_j = 0;
         double shown = 0;
         bool first = true;
+        // The row of each waypoint, found once for the whole list (row keys name their
+        // waypoint) instead of by a lookup per waypoint.
+        std::vector<long> zeile_von(static_cast<size_t>(s.wayp_max) + 1, 0);
+        for (long pos = 1; pos <= lv.Count(); ++pos) {
+            const std::string& key = lv.Key(pos);
+            int32_t i = -1;
+            if (key.size() < 2 || key[0] != 'I') continue;
+            const auto r = std::from_chars(key.data() + 1, key.data() + key.size(), i);
+            if (r.ec == std::errc() && r.ptr == key.data() + key.size() && i >= 0 && i <= s.wayp_max &&
+                key == row_key(i))
+                zeile_von[static_cast<size_t>(i)] = pos;
+        }
         for (int32_t j = 0; j <= s.wayp_max; ++j) {
             // A waypoint without a row (rows and waypoints out of step inside a job) is left
             // alone instead of writing its cells into another waypoint's row.
-            const long row = lv.find_or_0(row_key(j));
+            const long row = zeile_von[static_cast<size_t>(j)];
             if (row != 0) {
                 const bool mark = lv.Selected(row);
                 if (job_abbruch == 0) {
                     last = wp_spalte_parts(j, art, mark, j == s.wayp_max);
                     have_last = true;
                     last_j = j;
-                    lv.set_cell(row, art, last.text, last.tooltip);
+                    // A cell the list makes from the record already reads as the new text
+                    // (the name with its prefix only while marked rows go to the top is the
+                    // row's own text).
+                    const bool selbst = [&](int k) {
+                        return lv.computed_cell(row, k) && (k != 0 || standin().form1.sort_oben == 0);
+                    }(art);
+                    if (!selbst) lv.set_cell(row, art, last.text, last.tooltip);
                     if (!last.key.empty()) lv.set_sub_item(row, key_col, last.key);
-                    if (art != 4 && so != s.sort_vorher) {
+                    if (art != 4 && so != s.sort_vorher && !lv.computed_cell(row, 4)) {
                         SpalteParts p4 = wp_spalte_parts(j, 4, mark, false);
                         lv.set_cell(row, 4, p4.text, p4.tooltip);
                     }

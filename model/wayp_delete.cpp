@@ -97,10 +97,7 @@ void rows_rebuild(long first, const std::vector<bool>& deleted,
     for (long p = lv.Count(); p >= first; --p) lv.Remove(p);
     for (size_t t = 0; t < tail.size(); ++t) {
         const platform::ListRow& r = tail[t];
-        const long pos = lv.Add(row_key(tail_index[t]), r.cells.empty() ? "" : r.cells[0].text);
-        for (size_t k = 0; k < r.cells.size(); ++k)
-            lv.set_cell(pos, static_cast<int>(k), r.cells[k].text, r.cells[k].tooltip);
-        lv.set_selected(pos, r.selected);
+        const long pos = lv.add_like(row_key(tail_index[t]), r);
         if (static_cast<long>(t) == focus_in_tail) lv.set_focus(pos);
     }
 }

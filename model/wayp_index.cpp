@@ -1,6 +1,8 @@
 #include "model/wayp_index.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "model/waypoints.h"
 #include "platform/text.h"
@@ -17,42 +19,74 @@ uint64_t WaypIndex::pos_cell(int32_t lat, int32_t lon) {
     return (a << 32) | b;
 }
 
+namespace {
+
+uint64_t hash_of(std::string_view s) { return std::hash<std::string_view>{}(s); }
+
+} // namespace
+
 WaypIndex::Entry WaypIndex::entry_of(int32_t i) const {
     const wayp_rec& w = state().wayp.at(static_cast<size_t>(i));
-    return Entry{platform::UCase(wayp_key(w.name, w.comment)), w.name, pos_cell(w.lat, w.lon)};
+    return Entry{hash_of(platform::UCase(wayp_key(w.name, w.comment))), hash_of(w.name), pos_cell(w.lat, w.lon)};
 }
 
 namespace {
 
-void insert_sorted(std::vector<int32_t>& v, int32_t i) {
-    if (v.empty() || v.back() < i) {
-        v.push_back(i);
-        return;
-    }
-    auto it = std::lower_bound(v.begin(), v.end(), i);
-    if (it == v.end() || *it != i) v.insert(it, i);
-}
-
 template <class Map, class K> void erase_from(Map& m, const K& k, int32_t i) {
     auto it = m.find(k);
     if (it == m.end()) return;
-    auto& v = it->second;
-    auto p = std::lower_bound(v.begin(), v.end(), i);
-    if (p != v.end() && *p == i) v.erase(p);
-    if (v.empty()) m.erase(it);
+    it->second.erase(i);
+    if (it->second.empty()) m.erase(it);
 }
 
 } // namespace
 
+void WaypIndex::Indexes::insert(int32_t i) {
+    if (n_ == 0) {
+        one_ = i;
+        n_ = 1;
+        return;
+    }
+    if (n_ == 1) {
+        if (one_ == i) return;
+        more_ = {one_};
+    }
+    if (more_.back() < i) {
+        more_.push_back(i);
+    } else {
+        auto it = std::lower_bound(more_.begin(), more_.end(), i);
+        if (it != more_.end() && *it == i) return;
+        more_.insert(it, i);
+    }
+    n_ = static_cast<uint32_t>(more_.size());
+}
+
+void WaypIndex::Indexes::erase(int32_t i) {
+    if (n_ == 0) return;
+    if (n_ == 1) {
+        if (one_ == i) n_ = 0;
+        return;
+    }
+    auto p = std::lower_bound(more_.begin(), more_.end(), i);
+    if (p == more_.end() || *p != i) return;
+    more_.erase(p);
+    n_ = static_cast<uint32_t>(more_.size());
+    if (n_ == 1) {
+        one_ = more_.front();
+        more_.clear();
+        more_.shrink_to_fit();
+    }
+}
+
 void WaypIndex::insert(int32_t i, const Entry& e) {
-    insert_sorted(by_key_[e.key_upper], i);
-    insert_sorted(by_name_[e.name], i);
-    insert_sorted(by_cell_[e.cell], i);
+    by_key_[e.key_hash].insert(i);
+    by_name_[e.name_hash].insert(i);
+    by_cell_[e.cell].insert(i);
 }
 
 void WaypIndex::erase(int32_t i, const Entry& e) {
-    erase_from(by_key_, e.key_upper, i);
-    erase_from(by_name_, e.name, i);
+    erase_from(by_key_, e.key_hash, i);
+    erase_from(by_name_, e.name_hash, i);
     erase_from(by_cell_, e.cell, i);
 }
 
@@ -90,12 +124,9 @@ void WaypIndex::sync() {
         erase(static_cast<int32_t>(entries_.size() - 1), entries_.back());
         entries_.pop_back();
     }
+    (void)s;
     for (size_t i = 0; i < entries_.size(); ++i) {
-        const wayp_rec& w = s.wayp[i];
-        const Entry& e = entries_[i];
-        if (e.name == w.name && e.cell == pos_cell(w.lat, w.lon) &&
-            e.key_upper == platform::UCase(wayp_key(w.name, w.comment)))
-            continue;
+        if (entries_[i] == entry_of(static_cast<int32_t>(i))) continue;
         changed(static_cast<int32_t>(i));
     }
     while (entries_.size() < n) added(static_cast<int32_t>(entries_.size()));
@@ -138,13 +169,27 @@ int32_t WaypIndex::first_of(const Indexes* v, int32_t ohne, int32_t bis) {
 
 int32_t WaypIndex::first_key(const std::string& name, const std::string& komm, int32_t ohne,
                              int32_t bis) const {
-    auto it = by_key_.find(platform::UCase(wayp_key(name, komm)));
-    return first_of(it == by_key_.end() ? nullptr : &it->second, ohne, bis);
+    const std::string key = platform::UCase(wayp_key(name, komm));
+    auto it = by_key_.find(hash_of(key));
+    if (it == by_key_.end()) return -1;
+    const ModelState& s = state();
+    for (int32_t i : it->second) {
+        if (i > bis) return -1;
+        if (i == ohne || static_cast<size_t>(i) >= s.wayp.size()) continue;
+        if (platform::UCase(wayp_key(i)) == key) return i;
+    }
+    return -1;
 }
 
 int32_t WaypIndex::first_name(const std::string& name, int32_t bis) const {
-    auto it = by_name_.find(name);
-    return first_of(it == by_name_.end() ? nullptr : &it->second, -1, bis);
+    auto it = by_name_.find(hash_of(name));
+    if (it == by_name_.end()) return -1;
+    const ModelState& s = state();
+    for (int32_t i : it->second) {
+        if (i > bis) return -1;
+        if (static_cast<size_t>(i) < s.wayp.size() && s.wayp[static_cast<size_t>(i)].name == name) return i;
+    }
+    return -1;
 }
 
 int32_t WaypIndex::first_pos(int32_t lat, int32_t lon, int32_t bis) const {

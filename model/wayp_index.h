@@ -45,12 +45,29 @@ public:
     static uint64_t pos_cell(int32_t lat, int32_t lon);
 
 private:
-    using Indexes = std::vector<int32_t>; // ascending
+    // The waypoint indexes of one table entry, ascending. Most entries have one waypoint,
+    // which is held without a heap block of its own.
+    class Indexes {
+    public:
+        bool empty() const { return n_ == 0; }
+        const int32_t* begin() const { return n_ <= 1 ? &one_ : more_.data(); }
+        const int32_t* end() const { return begin() + n_; }
+        void insert(int32_t i);
+        void erase(int32_t i);
 
+    private:
+        int32_t one_ = 0;
+        uint32_t n_ = 0;
+        std::vector<int32_t> more_; // all of them once there are two or more
+    };
+
+    // What is indexed of a waypoint, as hashes: a large list then holds no second copy of
+    // its names and keys; every hit is checked against the list itself.
     struct Entry {
-        std::string key_upper;
-        std::string name;
+        uint64_t key_hash = 0;  // of the upper-cased key
+        uint64_t name_hash = 0;
         uint64_t cell = 0;
+        bool operator==(const Entry&) const = default;
     };
     Entry entry_of(int32_t i) const;
     size_t list_size() const;
@@ -60,8 +77,8 @@ private:
 
     bool valid_ = false;
     std::vector<Entry> entries_; // what is indexed for each waypoint
-    std::unordered_map<std::string, Indexes> by_key_;
-    std::unordered_map<std::string, Indexes> by_name_;
+    std::unordered_map<uint64_t, Indexes> by_key_;
+    std::unordered_map<uint64_t, Indexes> by_name_;
     std::unordered_map<uint64_t, Indexes> by_cell_;
 };
 

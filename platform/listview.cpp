@@ -139,21 +139,83 @@ long ListView::Find(const std::string& key) const {
     return pos;
 }
 
-long ListView::Add(const std::string& key, const std::string& text) {
-    if (index_.count(key) != 0) not_unique();
+long ListView::push_row(ListRow&& r) {
+    if (index_.count(r.key) != 0) not_unique();
     long pos = Count() + 1;
     notify([pos](ListViewObserver* o) { o->lv_about_to_insert(pos); });
-    ListRow r;
-    r.key = key;
-    r.cells.resize(1);
-    r.cells[0].text = text;
     slots_.push_back(std::move(r));
     alive_.push_back(1);
     tree_push(1);
     ++count_;
-    index_.emplace(key, slots_.size() - 1);
+    index_.emplace(slots_.back().key, slots_.size() - 1);
     notify([pos](ListViewObserver* o) { o->lv_inserted(pos); });
     return pos;
+}
+
+long ListView::Add(const std::string& key, const std::string& text) {
+    ListRow r;
+    r.key = key;
+    r.cells.resize(1);
+    r.cells[0].text = text;
+    return push_row(std::move(r));
+}
+
+long ListView::add_computed(const std::string& key, int tag) {
+    if (!source_) return Add(key, std::string());
+    ListRow r;
+    r.key = key;
+    r.computed = true;
+    r.computed_tag = static_cast<unsigned char>(tag);
+    return push_row(std::move(r));
+}
+
+long ListView::add_like(const std::string& key, ListRow r) {
+    long pos;
+    if (r.computed && source_) {
+        pos = add_computed(key, r.computed_tag);
+        for (size_t k = 0; k < r.cells.size(); ++k)
+            set_cell(pos, source_columns_ + static_cast<int>(k), r.cells[k].text, r.cells[k].tooltip);
+    } else {
+        // A computed row copied after the source is gone keeps what can be kept: its stored cells.
+        const int from = r.computed ? source_columns_ : 0;
+        pos = Add(key, r.cells.empty() || from > 0 ? std::string() : r.cells[0].text);
+        for (size_t k = 0; k < r.cells.size(); ++k)
+            set_cell(pos, from + static_cast<int>(k), r.cells[k].text, r.cells[k].tooltip);
+    }
+    set_selected(pos, r.selected);
+    return pos;
+}
+
+void ListView::set_cell_source(int columns, CellSource source) {
+    // Rows computed by an earlier source keep their texts.
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (alive_[i] && slots_[i].computed) materialize(slots_[i]);
+    source_columns_ = columns < 0 ? 0 : columns;
+    source_ = std::move(source);
+}
+
+const ListCell* ListView::stored(const ListRow& r, int column) const {
+    if (r.computed) {
+        if (column < source_columns_) return nullptr;
+        column -= source_columns_;
+    }
+    if (static_cast<size_t>(column) >= r.cells.size()) return nullptr;
+    return &r.cells[static_cast<size_t>(column)];
+}
+
+void ListView::compute(const ListRow& r, int column, ListCell& out) const {
+    out.text.clear();
+    out.tooltip.clear();
+    if (source_) source_(r.key, r.computed_tag, column, out);
+}
+
+void ListView::materialize(ListRow& r) {
+    if (!r.computed) return;
+    std::vector<ListCell> all(static_cast<size_t>(source_columns_));
+    for (int k = 0; k < source_columns_; ++k) compute(r, k, all[static_cast<size_t>(k)]);
+    for (ListCell& c : r.cells) all.push_back(std::move(c));
+    r.cells = std::move(all);
+    r.computed = false;
 }
 
 void ListView::Clear() {
@@ -212,16 +274,23 @@ ListRow& ListView::row_mut(long pos) {
 const ListCell& ListView::cell(long pos, int column) const {
     const ListRow& r = row(pos);
     if (column < 0) out_of_bounds();
-    if (static_cast<size_t>(column) >= r.cells.size()) return empty_cell();
-    return r.cells[column];
+    if (r.computed && column < source_columns_) {
+        ListCell& c = computed_[computed_next_++ % std::size(computed_)];
+        compute(r, column, c);
+        return c;
+    }
+    const ListCell* c = stored(r, column);
+    return c ? *c : empty_cell();
 }
 
 void ListView::set_cell(long pos, int column, std::string text, std::string tip) {
     ListRow& r = row_mut(pos);
     if (column < 0) out_of_bounds();
-    if (static_cast<size_t>(column) >= r.cells.size()) r.cells.resize(column + 1);
-    r.cells[column].text = std::move(text);
-    r.cells[column].tooltip = std::move(tip);
+    if (r.computed && column < source_columns_) materialize(r);
+    const size_t at = static_cast<size_t>(r.computed ? column - source_columns_ : column);
+    if (at >= r.cells.size()) r.cells.resize(at + 1);
+    r.cells[at].text = std::move(text);
+    r.cells[at].tooltip = std::move(tip);
     notify([pos, column](ListViewObserver* o) { o->lv_cell_changed(pos, column); });
 }
 
@@ -279,9 +348,15 @@ void ListView::sort_by(int column) {
     compact();
     // Compare upper-cased copies once built, not per comparison.
     std::vector<std::string> keys(slots_.size());
+    ListCell made;
     for (size_t i = 0; i < slots_.size(); ++i) {
-        const auto& cells = slots_[i].cells;
-        if (static_cast<size_t>(column) < cells.size()) keys[i] = UCase(cells[column].text);
+        const ListRow& r = slots_[i];
+        if (r.computed && column < source_columns_) {
+            compute(r, column, made);
+            keys[i] = UCase(made.text);
+        } else if (const ListCell* c = stored(r, column)) {
+            keys[i] = UCase(c->text);
+        }
     }
     std::vector<size_t> order(slots_.size());
     std::iota(order.begin(), order.end(), size_t{0});
@@ -298,9 +373,11 @@ void ListView::sort_by(int column) {
     std::vector<ListRow> sorted;
     sorted.reserve(slots_.size());
     for (size_t i : order) sorted.push_back(std::move(slots_[i]));
-    // The keys stay; only their slots change.
+    // The keys stay; only their slots change, so the index is renumbered without a lookup.
+    std::vector<size_t> neu(order.size());
+    for (size_t i = 0; i < order.size(); ++i) neu[order[i]] = i;
     slots_ = std::move(sorted);
-    for (size_t i = 0; i < slots_.size(); ++i) index_[slots_[i].key] = i;
+    for (auto& [key, slot] : index_) slot = neu[slot];
     notify([](ListViewObserver* o) { o->lv_reset(); });
 }
 

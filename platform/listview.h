@@ -12,6 +12,7 @@
 // header outside the list.
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,9 +33,18 @@ struct ListColumn {
 
 struct ListRow {
     std::string key;
-    std::vector<ListCell> cells; // cells[0] the row's text, cells[k] sub-item k
+    // cells[0] the row's text, cells[k] sub-item k. In a computed row (see add_computed) the
+    // first columns come from the list's cell source, and cells holds only the columns after
+    // them, from cells[0] on.
+    std::vector<ListCell> cells;
     bool selected = false;
+    bool computed = false;
+    unsigned char computed_tag = 0; // what the row's owner asked to be kept for its cells
 };
+
+// Makes the text and tooltip of one computed cell from the row's key and the tag it was
+// added with.
+using CellSource = std::function<void(const std::string& key, int tag, int column, ListCell& out)>;
 
 // Follows every change of a ListView. The "about to" calls come before the change, the
 // others after it, so that an item model can bracket them.
@@ -74,6 +84,18 @@ public:
     // Adds a row at the end; a key that another row has already is refused with an Error.
     // Returns the new row's position.
     long Add(const std::string& key, const std::string& text);
+    // The same for a row whose first columns (as many as the cell source serves) are made by
+    // the cell source when they are read, instead of being stored: a large list then holds
+    // no texts for its rows. Setting one of those cells stores the row's cells as texts.
+    long add_computed(const std::string& key, int tag);
+    // A new row with another key and the same cells, mark, kind and tag as r.
+    long add_like(const std::string& key, ListRow r); // by value: r may be a row of this list
+    void set_cell_source(int columns, CellSource source);
+    bool has_cell_source() const { return static_cast<bool>(source_); }
+    // True when column of the row at pos is made by the cell source.
+    bool computed_cell(long pos, int column) const {
+        return row(pos).computed && column >= 0 && column < source_columns_;
+    }
     // Removes all rows at once.
     void Clear();
     void Remove(const std::string& key);
@@ -135,6 +157,8 @@ public:
 
 private:
     ListRow& row_mut(long pos);
+    // Appends a row (its key must be new) and tells the observers.
+    long push_row(ListRow&& r);
     void check_pos(long pos) const;
     void check_header(int k) const;
     template <class F> void notify(F f) {
@@ -152,6 +176,11 @@ private:
     void tree_build();
     void compact();
     void rebuild_from(std::vector<ListRow>&& rows);
+    // The stored cell of a column, nullptr when none is stored (computed or never set).
+    const ListCell* stored(const ListRow& r, int column) const;
+    void compute(const ListRow& r, int column, ListCell& out) const;
+    // Turns a computed row into one whose cells are all stored.
+    void materialize(ListRow& r);
     size_t dead() const { return slots_.size() - static_cast<size_t>(count_); }
 
     std::vector<ListColumn> columns_;
@@ -166,6 +195,11 @@ private:
     int sort_key_ = 0;
     bool label_edit_ = false;
     std::vector<ListViewObserver*> observers_;
+    int source_columns_ = 0;
+    CellSource source_;
+    // Computed cells handed out by reference: the last few stay valid.
+    mutable ListCell computed_[8];
+    mutable size_t computed_next_ = 0;
 };
 
 } // namespace platform

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -51,7 +53,9 @@ std::string command_line_text(int argc, char** argv) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int laufen(int argc, char** argv) {
     QApplication application(argc, argv);
     platform::set_boxes(std::make_unique<ui::QtBoxes>());
     ui::FinboxScope finbox_scope; // the input box window goes before the application
@@ -77,4 +81,14 @@ int main(int argc, char** argv) {
     form1.start_ordner = start_ordner;
     form1.Form_Load();
     return application.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rc = laufen(argc, argv);
+    // The windows are gone and every file is written; the lists (a million waypoints take
+    // seconds to free piece by piece) are left to the system, which frees them at once.
+    std::fflush(nullptr);
+    std::_Exit(rc);
 }

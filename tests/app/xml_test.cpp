@@ -182,3 +182,34 @@ TEST(GpxFilesFind, FolderTreeWithAndWithoutTrailingSlash) {
 }
 
 } // namespace
+
+namespace {
+
+// The view walk gives what the cursor walk gives, on random texts without carriage returns.
+TEST(XmlNextElement, AgreesWithTheElementWalkOfXmlGet) {
+    std::mt19937 rng(777);
+    const std::string pieces[] = {"<a>", "</a>", "<b>", "</b>", "<a ", "<b ", "/>", ">", "<",
+                                  " ",   "  ",   "x",   "1",    "\n",  "<a x=\"1\">", "</b> "};
+    for (int round = 0; round < 5000; ++round) {
+        std::string text;
+        const int n = std::uniform_int_distribution<int>(0, 24)(rng);
+        for (int i = 0; i < n; ++i) text += pieces[std::uniform_int_distribution<int>(0, 15)(rng)];
+        app::XmlText x(text);
+        std::string_view v(text);
+        size_t pos = 0;
+        for (int step = 0; step < 10; ++step) {
+            const std::string want = app::xml_get(x, "", false);
+            std::string_view name, content;
+            const bool da = app::xml_next_element(v, pos, name, content);
+            const size_t tab = want.find('\t');
+            if (tab == 0) {
+                ASSERT_FALSE(da) << "[" << text << "] step " << step;
+                break;
+            }
+            ASSERT_TRUE(da) << "[" << text << "] step " << step;
+            ASSERT_EQ(std::string(name) + "\t" + std::string(content), want) << "[" << text << "] step " << step;
+        }
+    }
+}
+
+} // namespace

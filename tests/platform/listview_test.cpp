@@ -273,3 +273,52 @@ TEST(ListView, MixedRemovalsAndAppendsMatchAPlainRowVector) {
         EXPECT_EQ(lv.find_or_0("K0"), 0) << pat.what; // long removed in every pattern
     }
 }
+
+namespace {
+
+// Rows whose first columns the list makes from their key when they are read.
+TEST(ListViewComputed, CellsComeFromTheSourceUntilOneIsSet) {
+    platform::ListView lv;
+    lv.set_column_count(3);
+    int made = 0;
+    lv.set_cell_source(2, [&made](const std::string& key, int tag, int column, platform::ListCell& out) {
+        ++made;
+        out.text = key + ":" + std::to_string(column) + ":" + std::to_string(tag);
+        out.tooltip = "tip " + out.text;
+    });
+    const long b = lv.add_computed("b", 1);
+    const long a = lv.add_computed("a", 0);
+    lv.set_sub_item(a, 2, "2");
+    lv.set_sub_item(b, 2, "1");
+    EXPECT_EQ(made, 0) << "nothing is made before it is read";
+    EXPECT_EQ(lv.Text(b), "b:0:1");
+    EXPECT_EQ(lv.SubToolTip(a, 1), "tip a:1:0");
+    EXPECT_EQ(lv.SubItem(a, 2), "2") << "columns after the computed ones are stored";
+    EXPECT_TRUE(lv.computed_cell(a, 1));
+    EXPECT_FALSE(lv.computed_cell(a, 2));
+
+    // Sorting by a computed or a stored column.
+    lv.sort_by(0);
+    EXPECT_EQ(lv.Key(1), "a");
+    lv.sort_by(2);
+    EXPECT_EQ(lv.Key(1), "b");
+
+    // Setting a computed cell stores the row's cells; the others keep their texts.
+    lv.set_text(lv.Find("a"), "typed");
+    const long pa = lv.Find("a");
+    EXPECT_FALSE(lv.computed_cell(pa, 1));
+    EXPECT_EQ(lv.Text(pa), "typed");
+    EXPECT_EQ(lv.SubItem(pa, 1), "a:1:0");
+    EXPECT_EQ(lv.SubItem(pa, 2), "2");
+
+    // A copy under another key keeps the kind, the tag, the stored cells and the mark.
+    lv.set_selected(lv.Find("b"), true);
+    const long c = lv.add_like("c", lv.row(lv.Find("b")));
+    EXPECT_TRUE(lv.computed_cell(c, 0));
+    EXPECT_EQ(lv.Text(c), "c:0:1");
+    EXPECT_EQ(lv.SubItem(c, 2), "1");
+    EXPECT_TRUE(lv.Selected(c));
+    EXPECT_THROW(lv.add_computed("c", 0), platform::Error);
+}
+
+} // namespace
