@@ -62,6 +62,13 @@ struct ZeichStControls {
     std::array<bool, 6> g_mitt{};
     std::array<bool, 3> tr_trim{};
     std::array<bool, 5> st_sel{};
+    // Track controls that the track file jobs and the current point set
+    std::string track_titel;          // title box of the loaded tracks
+    bool track_titel_visible = false;
+    CheckBoxState zeigen_t, OK_alle;  // "Tracks"; "&alle Blätter"
+    bool OSM_Web_do_enabled = true;   // button "OSM Web"
+    int16_t punkt_index_max = 0;      // the current point's scroll bar (16-bit positions)
+    int16_t punkt_index_value = 0;
 };
 
 struct ZeichControls {
@@ -69,6 +76,8 @@ struct ZeichControls {
     bool pos_visible = false;
     std::array<bool, 3> Zoomb_visible{};
     bool Scrollx_visible = false, Scrolly_visible = false;
+    int16_t blink_takt = 0;           // blink rhythm of the map objects: 0 none, 3 restart
+    bool karte_b_visible = true;      // the background's back-buffer picture
 };
 
 struct DrawSettings {

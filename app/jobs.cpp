@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "app/helpers.h"
-#include "app/link_standin.h"
+#include "app/link.h"
 #include "app/restxt.h"
 #include "platform/boxes.h"
 #include "platform/error.h"

@@ -42,6 +42,8 @@ public:
     virtual std::string op2_anz2_text() const = 0;
     virtual void op2_show() = 0;
     virtual void op2_hoehe_zuruecksetzen() = 0;     // back to its designed height
+    // Its designed height times f (room for a second result line).
+    virtual void op2_hoehe_mal(float f) {}
 };
 
 // Records what jobs show while no window is installed.
@@ -66,13 +68,15 @@ public:
     std::string op2_anz_text() const override { return op2_anz; }
     std::string op2_anz2_text() const override { return op2_anz2; }
     void op2_show() override { op2_sichtbar = true; }
-    void op2_hoehe_zuruecksetzen() override {}
+    void op2_hoehe_zuruecksetzen() override { op2_faktor = 1; }
+    void op2_hoehe_mal(float f) override { op2_faktor = f; }
 
     struct Box { float x0, y0, x1, y1; };
     struct Sektor { double start, end; };
     std::vector<Box> boxes;
     std::vector<Sektor> sektoren;
     float breite = 4000, hoehe = 1200;
+    float op2_faktor = 1;
     std::string anz, op2_anz, op2_anz2, platziert_fuer;
     bool abbr = false, neu = false, op2_sichtbar = false;
     int clears = 0, repaints = 0, hides = 0;

@@ -23,6 +23,12 @@ const char kColorSuffixes[] = "&BL&DR&DG&DY&DB&DM&DC&LA&DA&R &G &Y &B &M &C &W "
 
 void gps_char_filter(std::string& ch, int16_t kind) {
     if (ch.empty()) return;
+    // "$" ends an entry of a route's key list: a waypoint name holding it would break every
+    // route through the waypoint, whatever the receiver accepts.
+    if (ch[0] == '$' && kind == kNameWaypoint) {
+        ch = "-";
+        return;
+    }
     const int s = state().gps_zeichensatz;
     if (s == -4) return;
     unsigned char c = static_cast<unsigned char>(ch[0]);

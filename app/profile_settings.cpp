@@ -7,7 +7,7 @@
 #include "app/draw_settings.h"
 #include "app/helpers.h"
 #include "app/ini.h"
-#include "app/link_standin.h"
+#include "app/link.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "platform/error.h"

@@ -17,18 +17,37 @@ struct trackp_rec {
     int32_t lon = 0;
     int32_t time = 0;       // 0 and 2147483647 no time; negative a date without time of day
     int16_t seg_start = 0;  // -1 at the first point of a segment
-    int16_t trk_start = 0;  // not 0 at the first point of a track
+    int16_t trk_start = 0;  // not 0 at the first point of a track (2 .. 7: its own colour)
     std::string text;
     int16_t alt = 0;        // whole metres; alt_none none
     int16_t pulse = 0;      // beats per minute; pulse_none none
     float scr_x = 0;        // cached screen x of the last drawing; 0 = not computed
+    int16_t colour = 0;     // colour number 1 .. 6 the last drawing used; 0 in a new point
+    float cum_dist = 0;     // running distance from the track's first point, distance unit
+    int32_t cum_time = 0;   // running seconds from the track's first point, pauses included
+    int32_t cum_moving = 0; // the same without the intervals that end at a segment start
+    int32_t trk_no = 0;     // index into track_namen
+    std::string mark_text;  // the mark the last drawing placed at the point
 
     bool operator==(const trackp_rec&) const = default;
 };
 
 struct DrawState {
-    std::vector<trackp_rec> trackp; // points 0 .. trackp_max
+    std::vector<trackp_rec> trackp; // points 0 .. trackp_max; a reader may hold spare ones
     int32_t trackp_max = -1;        // -1 when there are no track points
+    // One name per track, indexed by trk_no; track_max is the last index (-1 none).
+    std::vector<std::string> track_namen;
+    int32_t track_max = -1;
+    // The current track point (0 for an empty track); moved only by trackp_akt_setzen.
+    int32_t akt_trackp = 0;
+    // Divisor between a point index and a position of the panel's point scroll bar, and the
+    // trackp_max it was last computed for. 0 while trackp_akt_setzen moves the bar itself.
+    int16_t punkt_index_teiler = 1;
+    int32_t punkt_index_stand = 0;
+    // The scroll bar's position at its previous change, kept by the panel's change handler.
+    int16_t punkt_index_vorher = 0;
+    // -1 tells the next drawing that what is drawn has changed.
+    int16_t head_neu = 0;
 };
 
 DrawState& state();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
+#include <vector>
 
 #include "app/jobs.h"
 #include "app/restxt.h"
@@ -10,6 +11,7 @@
 #include "app/symbols.h"
 #include "app/times.h"
 #include "app/xml.h"
+#include "formats/fields.h"
 #include "formats/route_append.h"
 #include "geo/state.h"
 #include "model/waypoints.h"
@@ -26,7 +28,6 @@ namespace formats {
 namespace {
 
 constexpr const char* crlf = "\r\n";
-constexpr double semi_je_grad = 2147483648.0 / 180.0;
 
 int32_t in_long(double v) {
     if (!(v > -2147483648.0)) return INT32_MIN;
@@ -40,23 +41,6 @@ int16_t in_int(double v, int16_t lo) {
     return static_cast<int16_t>(v);
 }
 
-// Degrees to semicircles, rounded halves to even; a full turn more or less is the same
-// place, so 180 degrees of longitude becomes -180.
-int32_t semikreise(double grad) {
-    if (!std::isfinite(grad)) return 0;
-    double v = std::fmod(platform::round_half_even(grad * semi_je_grad), 4294967296.0);
-    if (v >= 2147483648.0) v -= 4294967296.0;
-    if (v < -2147483648.0) v += 4294967296.0;
-    return static_cast<int32_t>(v);
-}
-
-std::string grad_text(int32_t semi) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%.6f", static_cast<double>(semi) / semi_je_grad);
-    std::string s = b;
-    if (s == "-0.000000") s = "0.000000";
-    return s;
-}
 
 // --- Writing ---
 
@@ -110,14 +94,16 @@ void punkt(std::string& out, const char* tag, int einzug, const model::wayp_rec&
         element(out, e, "cmt", k);
         element(out, e, "desc", k);
     }
-    element(out, e, "sym", UTF8_encode(app::symb_ext(p.symbol, 13).text));
+    // A symbol the table does not know ("?", or a code without a name) is left out rather
+    // than written as a name no program knows.
+    const std::string sym = app::symb_ext(p.symbol, 13).text;
+    if (!sym.empty() && sym != "?") element(out, e, "sym", UTF8_encode(sym));
 }
 
 void wegpunkt_schreiben(std::string& out, const model::wayp_rec& p) {
     const std::string& c = p.comment;
     const size_t klammer = c.find(']');
-    std::string text = klammer == std::string::npos ? c : c.substr(klammer + 1);
-    std::erase(text, '<');
+    const std::string text = klammer == std::string::npos ? c : c.substr(klammer + 1);
     // A category stands in "[...]" at the front; the first character is skipped whatever it is.
     std::string kategorie;
     const bool hat_kategorie = klammer != std::string::npos && klammer >= 3;
@@ -164,6 +150,49 @@ size_t anhang_stelle(const std::string& s) {
     return std::string::npos;
 }
 
+// The tracks of a GPX file the writer replaces, as they stand in it, and the namespace
+// declarations of its root that the own head lacks (the tracks' extensions may need them).
+// The program does not load tracks from GPX, so a save keeps them instead of dropping them.
+struct AlteTracks {
+    std::string tracks;
+    std::string namensraeume;
+};
+
+bool tag_name_endet(const std::string& s, size_t at) {
+    return at < s.size() && (s[at] == '>' || s[at] == ' ' || s[at] == '\t' || s[at] == '\r' ||
+                             s[at] == '\n' || s[at] == '/');
+}
+
+AlteTracks alte_tracks(const std::string& datei) {
+    AlteTracks a;
+    std::string s;
+    if (!platform::file_exists(datei) || !platform::read_file(datei, s)) return a;
+    const size_t gpx = s.find("<gpx");
+    if (gpx == std::string::npos) return a;
+    const size_t kopf_ende = s.find('>', gpx);
+    if (kopf_ende == std::string::npos) return a;
+    const std::string eigen = kopf();
+    for (size_t p = s.find("xmlns:", gpx); p != std::string::npos && p < kopf_ende;
+         p = s.find("xmlns:", p + 6)) {
+        const size_t gleich = s.find('=', p);
+        if (gleich == std::string::npos || gleich > kopf_ende) break;
+        const std::string praefix = s.substr(p, gleich - p);
+        const char q = gleich + 1 < s.size() ? s[gleich + 1] : '"';
+        const size_t ende = s.find(q, gleich + 2);
+        if ((q != '"' && q != '\'') || ende == std::string::npos || ende > kopf_ende) break;
+        if (eigen.find(" " + praefix + "=") == std::string::npos)
+            a.namensraeume += " " + s.substr(p, ende + 1 - p);
+    }
+    for (size_t p = s.find("<trk", kopf_ende); p != std::string::npos; p = s.find("<trk", p + 4)) {
+        if (!tag_name_endet(s, p + 4)) continue;
+        const size_t ende = s.find("</trk>", p);
+        if (ende == std::string::npos) break;
+        a.tracks += "  " + s.substr(p, ende + 6 - p) + crlf;
+        p = ende;
+    }
+    return a;
+}
+
 // --- Reading ---
 
 // The symbol question of a read: asked once, for waypoints of a symbol list that came back
@@ -187,9 +216,44 @@ bool nur_ziffern(const std::string& s) {
     return true;
 }
 
-std::string text_von(std::string& inhalt, const char* tag) {
-    return app::xml_text_decode(app::xml_get(inhalt, tag, false));
-}
+// The child elements of a waypoint or route point: the first content of each child name,
+// taken from the element's own children only, so that an extension element of the same name
+// never stands in for the point's own field. The attributes of the opening tag come first.
+struct Kinder {
+    std::string attribute;
+    std::unordered_map<std::string, std::string> erste;
+
+    explicit Kinder(const std::string& inhalt) {
+        attribute = inhalt.substr(0, inhalt.find('<'));
+        app::XmlText x(inhalt);
+        for (;;) {
+            const std::string e = app::xml_get(x, "", false);
+            const size_t tab = e.find('\t');
+            if (tab == std::string::npos || tab == 0) break;
+            erste.emplace(e.substr(0, tab), e.substr(tab + 1));
+        }
+    }
+    // The raw content of a child, empty when there is none.
+    const std::string& roh(const char* tag) const {
+        static const std::string leer;
+        const auto it = erste.find(tag);
+        return it == erste.end() ? leer : it->second;
+    }
+    bool hat(const char* tag) const { return erste.count(tag) != 0; }
+    // A child's text, decoded; white space around element text means nothing in GPX.
+    std::string text(const char* tag) const { return app::xml_text_decode(roh(tag)); }
+    std::string getrimmt(const char* tag) const { return trim_ws(text(tag)); }
+    std::string attribut(const char* name) {
+        return trim_ws(app::xml_get(attribute, name, false));
+    }
+
+    static std::string trim_ws(const std::string& s) {
+        const char* ws = " \t\r\n";
+        const size_t a = s.find_first_not_of(ws);
+        if (a == std::string::npos) return {};
+        return s.substr(a, s.find_last_not_of(ws) - a + 1);
+    }
+};
 
 // The fields a waypoint and a route point share.
 struct Punkt {
@@ -197,28 +261,40 @@ struct Punkt {
     std::string name, kommentar;
 };
 
-Punkt punkt_lesen(std::string& inhalt, int32_t anz) {
+Punkt punkt_lesen(Kinder& k, int32_t anz) {
     Punkt p;
-    p.lat = platform::Val(app::xml_get(inhalt, "lat", false));
-    p.lon = platform::Val(app::xml_get(inhalt, "lon", false));
-    p.name = text_von(inhalt, "name");
-    if (platform::Trim(p.name).empty()) p.name = "#" + std::to_string(anz);
-    p.kommentar = text_von(inhalt, "cmt");
-    if (p.kommentar.empty()) p.kommentar = text_von(inhalt, "desc");
+    p.lat = platform::Val(k.attribut("lat"));
+    p.lon = platform::Val(k.attribut("lon"));
+    p.name = k.getrimmt("name");
+    if (p.name.empty()) p.name = "#" + std::to_string(anz);
+    p.kommentar = k.text("cmt");
+    if (p.kommentar.empty()) p.kommentar = k.text("desc");
     return p;
 }
 
 // Time, altitude and symbol into the record; returns the symbol text of the file.
-std::string rest_lesen(std::string& inhalt, model::wayp_io_rec& w, int32_t jetzt) {
-    const std::string zeit = app::xml_get(inhalt, "time", false);
-    w.time = zeit.empty() ? jetzt : gpx_zeit_lesen(zeit);
-    const std::string ele = app::xml_get(inhalt, "ele", false);
+std::string rest_lesen(const Kinder& k, model::wayp_io_rec& w, int32_t jetzt) {
+    const std::string zeit = Kinder::trim_ws(k.roh("time"));
+    w.time = !k.hat("time") ? jetzt : gpx_zeit_lesen(zeit);
+    const std::string ele = Kinder::trim_ws(k.roh("ele"));
     // An altitude that does not fit the record's 16 bits counts as none.
     const double hoehe = ele.empty() ? model::alt_none : platform::round_half_even(platform::Val(ele));
     w.alt = hoehe > -32768 && hoehe < 32767 ? static_cast<int16_t>(hoehe) : model::alt_none;
-    const std::string sym = text_von(inhalt, "sym");
+    const std::string sym = k.getrimmt("sym");
     w.mode_symbol = static_cast<int16_t>(sym.empty() ? 0 : app::symb_ext(-13, sym).num);
     return sym;
+}
+
+// The key a read point got in the list, by the name and comment it was read with and its
+// place: a later route point with that name and place is the same waypoint, whatever name
+// the import gave it.
+struct GelesenerPunkt {
+    int32_t lat, lon;
+    std::string key;
+};
+
+std::string text_von(std::string& inhalt, const char* tag) {
+    return app::xml_text_decode(app::xml_get(inhalt, tag, false));
 }
 
 struct Leser {
@@ -228,21 +304,39 @@ struct Leser {
 
     void uebergeben() { wp_uebergeben(job, job.import_modus, true); }
 
-    void wegpunkt(std::string& inhalt) {
-        const Punkt p = punkt_lesen(inhalt, job.wp_anz);
+    // Read name and comment (as a key, upper case) to the points of this read.
+    std::unordered_map<std::string, std::vector<GelesenerPunkt>> gelesen;
+
+    static std::string lese_key(const Punkt& p) { return platform::UCase(model::wayp_key(p.name, p.kommentar)); }
+
+    void merken(const Punkt& p, const model::wayp_io_rec& w) {
+        gelesen[lese_key(p)].push_back({w.lat, w.lon, model::wayp_key(w.name, w.comment)});
+    }
+
+    const std::string* schon_gelesen(const Punkt& p, int32_t lat, int32_t lon) const {
+        const auto it = gelesen.find(lese_key(p));
+        if (it == gelesen.end()) return nullptr;
+        for (const GelesenerPunkt& g : it->second)
+            if (g.lat == lat && g.lon == lon) return &g.key;
+        return nullptr;
+    }
+
+    void wegpunkt(const std::string& inhalt) {
+        Kinder k(inhalt);
+        const Punkt p = punkt_lesen(k, job.wp_anz);
         model::wayp_io_rec& w = job.wp;
         w = model::wayp_io_rec{};
         w.lat = semikreise(p.lat);
         w.lon = semikreise(p.lon);
         w.name = p.name;
         w.comment = p.kommentar;
-        const std::string sym = rest_lesen(inhalt, w, jetzt);
-        std::string ext = app::xml_get(inhalt, "extensions", false);
-        if (!ext.empty()) {
+        const std::string sym = rest_lesen(k, w, jetzt);
+        if (k.hat("extensions")) {
+            std::string ext = k.roh("extensions");
             std::string we = app::xml_get(ext, "gpxx:WaypointExtension", false);
             std::string prox = app::xml_get(we, "gpxx:Proximity", false);
             if (!prox.empty())
-                w.prox = in_int(platform::round_half_even(platform::Val(prox) / 100), -32768);
+                w.prox = in_int(platform::round_half_even(platform::Val(Kinder::trim_ws(prox)) / 100), -32768);
             if (we.find("<gpxx:Categories>") != std::string::npos) {
                 std::string cats = app::xml_get(we, "gpxx:Categories", false);
                 w.comment = "[" + text_von(cats, "gpxx:Category") + "]" + w.comment;
@@ -250,6 +344,7 @@ struct Leser {
         }
         symbolliste_pruefen(p, w, sym);
         uebergeben();
+        merken(p, w);
     }
 
     // A waypoint of the symbol-list command that came back with another symbol name.
@@ -283,7 +378,7 @@ struct Leser {
             std::string kind = e.substr(tab + 1);
             const std::string_view name(e.data(), tab);
             if (name == "name") {
-                std::string n = app::xml_text_decode(kind);
+                std::string n = Kinder::trim_ws(app::xml_text_decode(kind));
                 n.resize(16, ' ');
                 r.name = n;
                 hat_name = true;
@@ -294,18 +389,25 @@ struct Leser {
         // Each route has its own name; one without a name child is called "_".
         if (!hat_name) r.name = std::string("_").append(15, ' ');
         r.color = 0;
-        rt_uebergeben(job);
+        rt_uebergeben(job, false);
     }
 
-    void routenpunkt(std::string& inhalt, model::route_rec& r) {
-        const Punkt p = punkt_lesen(inhalt, job.wp_anz);
+    // A route point's key is the key its own waypoint has in the list: a waypoint of this
+    // read with the same name and place, else one of the list at that place, else the point
+    // itself, imported as a waypoint. The keys are final, so the renames of the read are not
+    // applied to them again.
+    void routenpunkt(const std::string& inhalt, model::route_rec& r) {
+        Kinder k(inhalt);
+        const Punkt p = punkt_lesen(k, job.wp_anz);
         const int32_t lat = semikreise(p.lat), lon = semikreise(p.lon);
-        const bool mit_tag = !p.kommentar.empty() && p.kommentar[0] == '@';
+        if (const std::string* key = schon_gelesen(p, lat, lon)) {
+            r.keys += *key + "$";
+            return;
+        }
         const int32_t j = model::wayp_suchen(p.name, p.kommentar);
         const model::ModelState& m = model::state();
         if (j >= 0 && m.wayp[static_cast<size_t>(j)].lat == lat && m.wayp[static_cast<size_t>(j)].lon == lon) {
-            // A waypoint whose key carries a tag is named by its key, so that the route finds it.
-            r.keys += (mit_tag ? model::wayp_key(j) : p.name) + "$";
+            r.keys += model::wayp_key(j) + "$";
             return;
         }
         model::wayp_io_rec& w = job.wp;
@@ -314,9 +416,10 @@ struct Leser {
         w.lon = lon;
         w.name = p.name;
         w.comment = p.kommentar;
-        rest_lesen(inhalt, w, jetzt);
+        rest_lesen(k, w, jetzt);
         uebergeben();
-        r.keys += (mit_tag ? model::wayp_key(w.name, p.kommentar) : p.name) + "$";
+        merken(p, w);
+        r.keys += model::wayp_key(w.name, w.comment) + "$";
     }
 };
 
@@ -327,8 +430,12 @@ std::string UTF8_encode(const std::string& s) {
     out.reserve(s.size() + s.size() / 8);
     for (char ch : s) {
         const auto b = static_cast<unsigned char>(ch);
-        if (ch == '<' || ch == '>' || ch == '&') {
-            out += '-';
+        if (ch == '<') {
+            out += "&lt;";
+        } else if (ch == '>') {
+            out += "&gt;";
+        } else if (ch == '&') {
+            out += "&amp;";
         } else if (b < 32 && ch != '\t' && ch != '\n' && ch != '\r') {
             // No XML document can carry these control characters.
         } else if (b >= 128) {
@@ -379,14 +486,16 @@ int32_t gpx_zeit_lesen(const std::string& s) {
         const double minuten = k + 1 < s.size() && nur_ziffern(s.substr(k, 2)) ? feld(k, 2) : 0;
         t -= richtung * (feld(i + 1, 2) * 3600 + minuten * 60);
     }
-    return in_long(platform::round_half_even(t));
+    // A time the record's seconds cannot hold is no time, not the nearest one it can.
+    t = platform::round_half_even(t);
+    if (!(t >= -2147483648.0 && t <= 2147483647.0)) return 0;
+    return static_cast<int32_t>(t);
 }
 
 LeseEnde gpx_lesen(LeseJob& job) {
     app::AppState& a = app::state();
     const std::string datei = a.job_datei;
-    std::string data;
-    if (!platform::read_file(datei, data)) throw platform::Error(datei + ": File not found");
+    std::string data = datei_text(datei);
     lese_beginn(job);
 
     // A file cut short lacks the end of its gpx element: it is refused as a whole, so that
@@ -418,8 +527,7 @@ LeseEnde gpx_lesen(LeseJob& job) {
         if (tab == std::string::npos || tab == 0) break;
         const std::string_view name(e.data(), tab);
         if (name == "wpt" && w) {
-            std::string k = e.substr(tab + 1);
-            l.wegpunkt(k);
+            l.wegpunkt(e.substr(tab + 1));
         } else if (name == "rte" && rt) {
             std::string k = e.substr(tab + 1);
             l.route(k);
@@ -430,10 +538,7 @@ LeseEnde gpx_lesen(LeseJob& job) {
     }
 
     lese_abschluss(job, 1);
-    if (job.datei_hat_tracks) {
-        app::op2_anz2(app::res_txt(2414));
-        if (a.wayp_datei_offen.empty() || a.wayp_datei_offen.back() == '|') a.track_datei_offen = datei;
-    }
+    if (job.datei_hat_tracks) tracks_melden(datei);
     geo::state().posform = job.posform_alt;
     geo::state().datum = job.datum_alt;
     if (l.frage.gefragt == 1) app::symb_ext(-15, std::string());
@@ -444,17 +549,22 @@ void gpx_schreiben(SchreibJob& job) {
     const std::string datei = app::state().job_datei;
     const model::ModelState& m = model::state();
     std::string out, rest;
+    AlteTracks alt;
     const bool anhaengen = buchst_hat(job.buchst, "A");
     if (anhaengen) {
         // The new waypoints and routes go in before the first route, track or the end of the
         // old file; nothing is written when the file has no such line.
-        if (!platform::read_file(datei, out)) throw platform::Error(datei + ": File not found");
+        out = datei_text(datei);
         const size_t at = anhang_stelle(out);
         if (at == std::string::npos) throw platform::EndOfFile();
         rest = out.substr(at);
         out.resize(at);
     } else {
-        out = kopf() + crlf + crlf;
+        alt = alte_tracks(datei);
+        out = kopf();
+        if (!alt.namensraeume.empty()) out.insert(out.size() - 1, alt.namensraeume);
+        out += crlf;
+        out += crlf;
     }
     sanduhr(true);
     app::op_anz("GPX file");
@@ -471,8 +581,7 @@ void gpx_schreiben(SchreibJob& job) {
 
     if (buchst_hat(job.buchst, "R") && app::jobs().job_abbruch == 0) {
         // The first waypoint of each key, compared exactly.
-        std::unordered_map<std::string, int32_t> erster;
-        for (int32_t j = 0; j <= m.wayp_max; ++j) erster.emplace(model::wayp_key(j), j);
+        const auto erster = erste_wegpunkte();
         for (int32_t i = 0; i <= m.route_max && static_cast<size_t>(i) < m.route.size(); ++i) {
             if (!route_gewaehlt(job, i)) continue;
             const model::route_rec& r = m.route[static_cast<size_t>(i)];
@@ -491,6 +600,7 @@ void gpx_schreiben(SchreibJob& job) {
         }
     }
 
+    out += alt.tracks;
     out += anhaengen ? rest : std::string("</gpx>");
     out += crlf;
     datei_schreiben(datei, out);

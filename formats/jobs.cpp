@@ -6,8 +6,16 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "formats/geocaching.h"
 #include "formats/gpx.h"
+#include "formats/kml_wp.h"
+#include "formats/mapsource.h"
+#include "formats/ozi.h"
+#include "formats/pcx5.h"
 #include "formats/route_append.h"
+#include "formats/streetatlas.h"
+#include "formats/txt_file.h"
+#include "formats/waypoint_plus.h"
 #include "formats/wp_file.h"
 #include "geo/state.h"
 #include "model/import.h"
@@ -35,17 +43,17 @@ std::vector<FormatEintrag> make_table() {
     };
     return {
         e("Waypoints", wp_file_lesen, wp_file_schreiben, false),
-        e("PELmoro", {}, {}, false),
+        e("PELmoro", txt_lesen, txt_schreiben, false),
         e("GPS", gpx_lesen, gpx_schreiben, false),
-        e("Google", {}, {}, false),
-        e("OziExplorer", {}, {}, false),
-        e("Mapsource", {}, {}, true),
-        e("Waypoint+", {}, {}, true),
+        e("Google", kml_wp_lesen, kml_wp_schreiben, false),
+        e("OziExplorer", ozi_lesen, ozi_schreiben, false),
+        e("Mapsource", mapsource_lesen, {}, true),
+        e("Waypoint+", wpplus_lesen, wpplus_schreiben, true),
         e("Fugawi", {}, {}, true),
-        e("StreetAtlas", {}, {}, true),
-        e("PCX5", {}, {}, true),
+        e("StreetAtlas", streetatlas_lesen, streetatlas_schreiben, true),
+        e("PCX5", pcx5_lesen, pcx5_schreiben, true),
         e("TerrainNavigator", {}, {}, true),
-        e("Geocaching", {}, {}, false),
+        e("Geocaching", geocaching_lesen, {}, false),
         e("GeogridViewer", {}, {}, true),
         e("Garlink", {}, {}, true),
         e("Gardown", {}, {}, true),
@@ -57,20 +65,6 @@ std::vector<FormatEintrag> make_table() {
 std::vector<FormatEintrag>& table() {
     static std::vector<FormatEintrag> t = make_table();
     return t;
-}
-
-// The progress point runs when a second has passed since the last one, or when no job has
-// set the time yet.
-bool fortschritt_faellig() {
-    const double z = app::jobs().fortschritt_zeit;
-    const double jetzt = platform::Timer();
-    return z == 0 || jetzt - z >= 1 || jetzt < z;
-}
-
-void fortschritt_merken() {
-    double jetzt = platform::Timer();
-    if (jetzt == 0) jetzt = 1e-9; // 0 stands for "never"
-    app::jobs().fortschritt_zeit = jetzt;
 }
 
 // The reading job's steps after every section that ran its closing.
@@ -86,6 +80,18 @@ void lese_gemeinsamer_abschluss() {
 }
 
 } // namespace
+
+bool fortschritt_faellig() {
+    const double z = app::jobs().fortschritt_zeit;
+    const double jetzt = platform::Timer();
+    return z == 0 || jetzt - z >= 1 || jetzt < z;
+}
+
+void fortschritt_merken() {
+    double jetzt = platform::Timer();
+    if (jetzt == 0) jetzt = 1e-9; // 0 stands for "never"
+    app::jobs().fortschritt_zeit = jetzt;
+}
 
 int16_t OptionenState::ListIndex(const std::string& control) const {
     if (control == "Trenn") return Trenn;
@@ -122,21 +128,11 @@ const std::vector<FormatEintrag>& format_tabelle() {
 }
 
 FormatEintrag register_format(const FormatEintrag& e) {
-    for (FormatEintrag& t : table()) {
-        if (t.key == e.key) {
-            FormatEintrag alt = t;
-            t = e;
-            return alt;
-        }
-    }
-    table().push_back(e);
-    return FormatEintrag{e.key, {}, {}, false};
+    return tabelle_eintragen(table(), e);
 }
 
 const FormatEintrag* format_eintrag(const std::string& key) {
-    for (const FormatEintrag& t : table())
-        if (t.key == key) return &t;
-    return nullptr;
+    return tabellen_eintrag(table(), key);
 }
 
 std::string zahl(int64_t n) {
@@ -229,22 +225,28 @@ void wp_uebergeben(LeseJob& job, int16_t modus, bool merken) {
     if (merken && job.wp.name != alt) umbenennung_merken(alt, job.wp.name);
 }
 
-void rt_uebergeben(LeseJob& job) {
+void rt_uebergeben(LeseJob& job, bool umbenennen) {
     ++job.rt_anz;
-    route_anhaengen(job.rt);
+    route_anhaengen(job.rt, umbenennen);
 }
 
-bool lese_fortschritt(LeseJob& job, double pos) {
+bool lese_schritt(double pos, double total, const std::function<std::string()>& anz) {
     if (!fortschritt_faellig()) return false;
     fortschritt_merken();
-    if (job.total > 0) app::op_balken(static_cast<float>(pos / job.total));
-    if (job.wp_anz > 1) app::op_anz(app::res_txt(2530, zahl(job.wp_anz), zahl(job.rt_anz)));
+    if (total > 0) app::op_balken(static_cast<float>(pos / total));
+    if (anz) app::op_anz(anz());
     platform::DoEvents();
     if (app::jobs().job_abbruch != 0) {
         platform::MsgBox(app::res_txt(2420), platform::vbCritical);
         return true;
     }
     return false;
+}
+
+bool lese_fortschritt(LeseJob& job, double pos) {
+    if (job.wp_anz <= 1) return lese_schritt(pos, job.total, nullptr);
+    return lese_schritt(pos, job.total,
+                        [&job] { return app::res_txt(2530, zahl(job.wp_anz), zahl(job.rt_anz)); });
 }
 
 void lese_beginn(LeseJob& job) {

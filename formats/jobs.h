@@ -146,11 +146,16 @@ void umbenennung_merken(const std::string& alt, const std::string& neu);
 // Hands job.wp to wayp_import with modus after counting it; notes a rename when merken is
 // true (the own formats, GPX, KML, MapSource).
 void wp_uebergeben(LeseJob& job, int16_t modus, bool merken);
-// Counts job.rt and hands it to route appending.
-void rt_uebergeben(LeseJob& job);
+// Counts job.rt and hands it to route appending; umbenennen false when the section already
+// gave the route the keys its points have in the list.
+void rt_uebergeben(LeseJob& job, bool umbenennen = true);
 // The once-a-second progress point of a reading section: pos is the read position (of
 // job.total). Returns true after an abort (text 2420 shown): the section stops reading.
 bool lese_fortschritt(LeseJob& job, double pos);
+// The once-a-second progress point of every reading job: the bar at pos of total (when total
+// is above 0), the count text anz() in op (when given), pending events; true after an abort
+// (text 2420 shown).
+bool lese_schritt(double pos, double total, const std::function<std::string()>& anz);
 // The section's start: the hourglass and waypl_sperre.
 void lese_beginn(LeseJob& job);
 // The section's closing with the import's closing mode (1 own formats and GPX, 2 others).
@@ -176,6 +181,34 @@ void schreib_abschluss(SchreibJob& job, bool eigene_regel);
 void datei_schreiben(const std::string& path, const std::string& data);
 
 // --- Shared helpers ---
+
+// The dispatch tables by format key: the entry of a key (nullptr when there is none), and
+// the entry of a key replaced or added at the end, returning the previous one (an entry with
+// the key alone when it was new).
+template <class Eintrag>
+const Eintrag* tabellen_eintrag(const std::vector<Eintrag>& t, const std::string& key) {
+    for (const Eintrag& e : t)
+        if (e.key == key) return &e;
+    return nullptr;
+}
+template <class Eintrag> Eintrag tabelle_eintragen(std::vector<Eintrag>& t, const Eintrag& e) {
+    for (Eintrag& alt : t) {
+        if (alt.key == e.key) {
+            Eintrag vorher = alt;
+            alt = e;
+            return vorher;
+        }
+    }
+    t.push_back(e);
+    Eintrag neu{};
+    neu.key = e.key;
+    return neu;
+}
+
+// The progress point of the file jobs is due when a second has passed since the last one (or
+// none was noted yet); fortschritt_merken notes the clock.
+bool fortschritt_faellig();
+void fortschritt_merken();
 
 // A count as inserted into texts: a blank in the place of the sign.
 std::string zahl(int64_t n);

@@ -132,11 +132,11 @@ KeyIndex& key_index() {
 
 } // namespace
 
-void route_anhaengen(model::route_rec& r) {
+void route_anhaengen(model::route_rec& r, bool umbenennen_noetig) {
     if (r.keys.empty()) return;
     model::ModelState& m = model::state();
 
-    if (!app::jobs().umbenannt_alt.empty()) r.keys = umbenennen(r.keys);
+    if (umbenennen_noetig && !app::jobs().umbenannt_alt.empty()) r.keys = umbenennen(r.keys);
     r.keys = ohne_blanks_vor_tag(r.keys);
 
     const int32_t index = m.route_max + 1;

@@ -13,8 +13,9 @@ namespace formats {
 // of the list (letter case ignored), reports names that match no waypoint (text 1640) and
 // gives a route without colour its default colour. Nothing is added for an empty key list.
 // Afterwards r's key list is empty and its colour holds the colour the route received, so
-// that the next route can be filled into the same record.
-void route_anhaengen(model::route_rec& r);
+// that the next route can be filled into the same record. umbenennen_noetig false: the key
+// list already holds the keys the points got in the list, and the renames are not applied.
+void route_anhaengen(model::route_rec& r, bool umbenennen_noetig = true);
 
 // Reads "$"-ended list entries one at a time from the front, as repeated get_token calls
 // with "$" do (a CR before the next "$" ends the entry too; a LF at the front of the rest is

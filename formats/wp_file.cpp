@@ -351,7 +351,14 @@ void wp_file_schreiben(SchreibJob& job) {
             ++job.wp_anz;
             w.u8('W');
             gezaehlt(w, p.name);
-            gezaehlt(w, platform::Trim(p.comment));
+            std::string kommentar = platform::Trim(p.comment);
+            // What can be loaded can be saved: a comment longer than the counted field (a GPX
+            // file may carry one) is cut to it, with a word naming the waypoint.
+            if (kommentar.size() > 32767) {
+                kommentar.resize(32767);
+                platform::MsgBox(app::res_txt(8100, p.name), platform::vbExclamation);
+            }
+            gezaehlt(w, kommentar);
             w.i32(p.lat);
             w.i32(p.lon);
             w.i32(p.time);

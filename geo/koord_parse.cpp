@@ -111,8 +111,10 @@ void swiss_inv(const datum_rec& d, float east, float north, double& phi, double&
                                         std::pow((1 - es) / (1 + es), double{k.alpha} * k.e / 2)) -
                           PI / 2;
         if (!std::isfinite(dd)) throw platform::Error("Invalid procedure call or argument");
-        if (std::fabs(static_cast<float>(dd) - static_cast<float>(b)) < 3e-7f) break;
+        const bool fertig = std::fabs(static_cast<float>(dd) - static_cast<float>(b)) < 3e-7f;
+        // The last correction is applied too: stopping before it leaves up to a metre.
         f = f + b - dd;
+        if (fertig) break;
     }
     phi = f;
     lam = l / k.alpha + k.lam0;
@@ -191,8 +193,7 @@ int32_t dist_parse(const std::string& s) {
     return platform::CLng(platform::Val(t) * app::state().massstab_vorgabe / 1000);
 }
 
-void tm_inverse(const datum_rec& d, float E, float N, double lam0, bool british, double& phi,
-                double& lam) {
+void tm_inverse(const datum_rec& d, float E, float N, double lam0, double& phi, double& lam) {
     const auto& c = tm_reihe_inv(d);
     if (c.alpha == 0) throw platform::Error("Division by zero");
     const double y = static_cast<double>(N) / c.alpha;
@@ -203,14 +204,17 @@ void tm_inverse(const datum_rec& d, float E, float N, double lam0, bool british,
     const double t2 = t * t;
     const double Nf = static_cast<double>(d.a) * d.a / (d.b * std::sqrt(1 + eta2));
     const double e = E;
-    double l = lam0 * deg_rad + e / (Nf * cf) +
-               (-1 - 2 * t2 - eta2) * e * e * e / (6 * Nf * Nf * Nf * cf);
-    if (british)
-        l += (5 + 28 * t2 + 24 * t2 * t2 + 6 * eta2 + 8 * t2 * eta2) * std::pow(e, 5) /
-             (120 * std::pow(Nf, 5) * cf);
+    // The series to the fifth order in the longitude and the sixth in the latitude: the wide
+    // zones (32V, the Svalbard zones) reach 200 km and more from their central meridian,
+    // where the lower orders alone are metres off.
+    const double l = lam0 * deg_rad + e / (Nf * cf) +
+                     (-1 - 2 * t2 - eta2) * e * e * e / (6 * Nf * Nf * Nf * cf) +
+                     (5 + 28 * t2 + 24 * t2 * t2 + 6 * eta2 + 8 * t2 * eta2) * std::pow(e, 5) /
+                         (120 * std::pow(Nf, 5) * cf);
     phi = ff + (-1 - eta2) * t * e * e / (2 * Nf * Nf) +
           (5 + 3 * t2 + 6 * eta2 - 6 * t2 * eta2 - 3 * eta2 * eta2 - 9 * t2 * eta2 * eta2) * t *
-              std::pow(e, 4) / (24 * std::pow(Nf, 4));
+              std::pow(e, 4) / (24 * std::pow(Nf, 4)) -
+          (61 + 90 * t2 + 45 * t2 * t2) * t * std::pow(e, 6) / (720 * std::pow(Nf, 6));
     lam = l;
     if (!std::isfinite(phi) || !std::isfinite(lam)) throw platform::Overflow();
 }
@@ -223,6 +227,10 @@ void koord_parse(std::string zone, std::string x, std::string y, pos_rec& pos, i
     if (datum < 0 || static_cast<size_t>(datum) >= st.datum_tab.size())
         throw platform::Error("Subscript out of range");
     const datum_rec& d = st.datum_tab[datum];
+    // Blanks around a text never change the position it names.
+    zone = platform::Trim(zone);
+    x = platform::Trim(x);
+    y = platform::Trim(y);
 
     enum class Zweig { grad, utm, mgrs, gk, swiss, lambert, gb, irl, nz, tm };
     Zweig zweig = Zweig::grad;
@@ -288,6 +296,8 @@ void koord_parse(std::string zone, std::string x, std::string y, pos_rec& pos, i
     case Zweig::utm:
     case Zweig::mgrs: {
         const bool mgrs = zweig == Zweig::mgrs;
+        // Zone and square letters are read in either case, as the British grid's are.
+        zone = platform::UCase(zone);
         if (!mgrs && app::state().utm_null && platform::Left(x, 1) != "0") x = "0" + x;
         const std::string z2 = platform::Mid(zone, 2, 1);
         if (!z2.empty() && platform::InStr("ABCDEFGHJKLMNPQRSTUVWXYZ", z2) > 0) zone = "0" + zone;
@@ -308,7 +318,7 @@ void koord_parse(std::string zone, std::string x, std::string y, pos_rec& pos, i
         }
         E = static_cast<float>(E / 0.9996);
         N = static_cast<float>(N / 0.9996);
-        tm_inverse(d, E, N, lam0, false, phi, lam);
+        tm_inverse(d, E, N, lam0, phi, lam);
         break;
     }
     case Zweig::gk: {
@@ -316,7 +326,7 @@ void koord_parse(std::string zone, std::string x, std::string y, pos_rec& pos, i
         const float E = static_cast<float>(
             lsum(int64_t{grid_num_parse(platform::Mid(x, 2), 6)} - 500000 + dist_parse(x)));
         const float N = static_cast<float>(lsum(int64_t{grid_num_parse(y, 7)} + dist_parse(y)));
-        tm_inverse(d, E, N, lam0, false, phi, lam);
+        tm_inverse(d, E, N, lam0, phi, lam);
         break;
     }
     case Zweig::gb: {
@@ -331,7 +341,7 @@ void koord_parse(std::string zone, std::string x, std::string y, pos_rec& pos, i
         const float Ef = static_cast<float>(static_cast<float>(lsum(E)) / 0.9996);
         const float Nf = static_cast<float>(static_cast<float>(lsum(N)) / 0.9996 +
                                             meridian_arc(d, 49 * deg_rad));
-        tm_inverse(d, Ef, Nf, -2, true, phi, lam);
+        tm_inverse(d, Ef, Nf, -2, phi, lam);
         break;
     }
     case Zweig::irl: {
@@ -343,7 +353,7 @@ void koord_parse(std::string zone, std::string x, std::string y, pos_rec& pos, i
         const float Ef = static_cast<float>(static_cast<float>(lsum(E)) / 1.000035);
         const float Nf = static_cast<float>(static_cast<float>(lsum(N)) / 1.000035 +
                                             meridian_arc(d, 53.5 * deg_rad));
-        tm_inverse(d, Ef, Nf, -8, false, phi, lam);
+        tm_inverse(d, Ef, Nf, -8, phi, lam);
         break;
     }
     case Zweig::tm: {
@@ -351,7 +361,7 @@ void koord_parse(std::string zone, std::string x, std::string y, pos_rec& pos, i
         const float N = static_cast<float>(lsum(int64_t{grid_num_parse(y, 7)} - g->fn + dist_parse(y)));
         const float Ef = quot(E, g->k0);
         const float Nf = static_cast<float>(quot(N, g->k0) + meridian_arc(d, g->p1 * deg_rad));
-        tm_inverse(d, Ef, Nf, g->p0, false, phi, lam);
+        tm_inverse(d, Ef, Nf, g->p0, phi, lam);
         break;
     }
     case Zweig::swiss: {

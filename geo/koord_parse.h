@@ -29,9 +29,7 @@ int32_t grid_num_parse(const std::string& s, int16_t digits);
 int32_t dist_parse(const std::string& s);
 
 // Inverse transverse Mercator on the ellipsoid d: E, N already divided by the scale factor,
-// N with the arc of the origin latitude added; lam0 in degrees. british adds the fifth-order
-// longitude term.
-void tm_inverse(const datum_rec& d, float E, float N, double lam0, bool british, double& phi,
-                double& lam);
+// N with the arc of the origin latitude added; lam0 in degrees.
+void tm_inverse(const datum_rec& d, float E, float N, double lam0, double& phi, double& lam);
 
 } // namespace geo

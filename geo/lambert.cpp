@@ -185,8 +185,10 @@ void lambert_zurueck(float x, float y, double& lam, double& phi, float& phi0, fl
     for (int i = 0; i < 10; ++i) {
         const double es = e * std::sin(f);
         const double f2 = PI / 2 - 2 * std::atan(t * potenz((1 - es) / (1 + es), e / 2));
-        if (std::fabs(static_cast<float>(f) - f2) < 3e-07) break;
+        const bool fertig = std::fabs(static_cast<float>(f) - f2) < 3e-07;
+        // The value of the last step is the result, not the one before it.
         f = f2;
+        if (fertig) break;
     }
     phi = f;
     lam = quot(theta, k.n) + lam0;

@@ -1,5 +1,6 @@
 #include "geo/pos_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/helpers.h"
@@ -22,6 +23,9 @@ constexpr const char* gb_quadrate = "STNOHJ";
 constexpr const char* km100_quadrate = "VWXYZQRSTULMNOPFGHJKABCDE";
 constexpr const char* suedbaender = "CDEFGHJKLM";
 constexpr double wgs_e2 = 0.006694379990644662;
+// 84 degrees north and 80 degrees south in semicircles.
+constexpr int32_t utm_nord_grenze = 1002159035;
+constexpr int32_t utm_sued_grenze = -954437176;
 
 // A number in a pattern; a value that is not finite is an overflow, never a text.
 std::string zahl(double v, std::string_view pattern) {
@@ -169,6 +173,10 @@ void utm_mgrs(const datum_rec& d, double phi, double lam, int16_t f, int16_t zon
     double e = 0, n = 0;
     tm_vor(d, phi, lam, lam0, e, n);
     double E = e * 0.9996, N = n * 0.9996;
+    // Just south of the equator the northing of a southern band must not round up to the
+    // equator's 10 000 000 (eight digits, and the MGRS row of the next band): it is kept
+    // below the last metre of the band.
+    if (lat < 0 && zone_mode <= 0 && !relativ) N = std::min(N, -0.6);
 
     std::string ztext;
     if (zone_mode > 0) {
@@ -570,6 +578,13 @@ void pos_text(const pos_rec& pos, std::string& zone, std::string& x, std::string
         return;
     }
     if (f > 2 && std::abs(static_cast<int64_t>(pos.lat)) > 1049880895) {
+        x.clear();
+        y.clear();
+        return;
+    }
+    // UTM and MGRS are defined from 80 degrees south to 84 degrees north; beyond, their
+    // texts are empty as they are at the poles.
+    if ((f == 3 || f == 4) && (pos.lat > utm_nord_grenze || pos.lat < utm_sued_grenze)) {
         x.clear();
         y.clear();
         return;

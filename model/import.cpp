@@ -1,5 +1,6 @@
 #include "model/import.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "app/names.h"
@@ -108,6 +109,14 @@ void name_to_length(wayp_io_rec& rec, int16_t limit) {
         rec.comment = platform::Trim(rest + "<" + c);
     }
     rec.name = rec.name.substr(0, static_cast<size_t>(limit));
+}
+
+// The key of a waypoint (its name and the tag of its comment) never holds the character that
+// separates the keys of a route, also when the name rules are not applied.
+void key_ohne_trenner(wayp_io_rec& rec) {
+    std::replace(rec.name.begin(), rec.name.end(), '$', '-');
+    if (!rec.comment.empty() && rec.comment[0] == '@')
+        std::replace(rec.comment.begin(), rec.comment.begin() + std::min<size_t>(4, rec.comment.size()), '$', '-');
 }
 
 std::string cut(const std::string& s, int16_t limit) {
@@ -251,6 +260,7 @@ void wayp_import(wayp_io_rec& rec, int16_t modus) {
             b.chars_warned = true;
         }
     }
+    key_ohne_trenner(rec);
 
     // --- The counterpart: by key among the names of the list, else by position ---
     int32_t c = -1;

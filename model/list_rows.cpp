@@ -107,23 +107,22 @@ float route_distance(int32_t i) {
 }
 
 float track_distance(int32_t i) {
-    const Standins& st = standin();
     const geo::pos_rec p = pos_of(state().wayp[i]);
+    const int32_t last = trackp_max();
     float m = 10000;
     int32_t best = 0;
     auto look = [&](int32_t j) {
         float d = 0;
         int16_t b = 0;
-        const trackp_rec& t = st.trackp[static_cast<size_t>(j)];
-        geo::dist_int(geo::pos_rec{t.lat, t.lon}, p, d, b);
+        geo::dist_int(trackp_pos(j), p, d, b);
         if (d < m) {
             m = d;
             best = j;
         }
     };
-    for (int32_t j = 0; j <= st.trackp_max; j += 10) look(j);
+    for (int32_t j = 0; j <= last; j += 10) look(j);
     const int32_t from = std::max(best - 100, 0);
-    const int32_t to = std::min(best + 100, st.trackp_max);
+    const int32_t to = std::min(best + 100, last);
     for (int32_t j = from; j <= to; ++j) look(j);
     return m == 10000 ? 0.0f : m;
 }
@@ -224,6 +223,17 @@ void column4(SpalteParts& p, int32_t i, int16_t so, const std::string& nk, bool 
 }
 
 } // namespace
+
+void route_spalte_waehlen(const std::string& maske) {
+    ModelState& s = state();
+    s.route_spalte_auswahl = maske;
+    if (maske.find('1') == std::string::npos) {
+        // Nothing to measure against: the table of an earlier choice must not stay.
+        s.route_spalte_auswahl.clear();
+        s.route_legs.clear();
+        s.route_legs_built = false;
+    }
+}
 
 int sort_order_column(int order) {
     static constexpr int cols[sort_orders] = {0, 3, 1, 2, 4, 4, 4, 6, 5, 5, 4, 4, 4, 4};

@@ -10,6 +10,11 @@
 
 namespace model {
 
+// The route mask of sort order 11 (one "1" or "0" per route): the rows' distances are taken
+// from the course lines of the routes marked "1"; a mask without any "1" (no route chosen,
+// or no routes at all) makes every distance 0, never one of an earlier choice.
+void route_spalte_waehlen(const std::string& maske);
+
 // The fourteen sort orders, by their position in the main window's sort list.
 constexpr int sort_orders = 14;
 // The column of each sort order.

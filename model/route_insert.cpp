@@ -150,7 +150,7 @@ void route_insert_wps(int16_t quelle) {
     Route_set_W_Liste(2);
 
     if (quelle == 1 && eingefuegt >= 2 && s.routen_offen) {
-        platform::ListView& lv = route_standin().routen.W_Liste2;
+        platform::ListView& lv = routen_fenster().W_Liste2;
         for (long p = 1; p <= lv.Count(); ++p)
             lv.set_selected(p, p - 1 >= static_cast<long>(pos) && p - 1 < static_cast<long>(pos) + eingefuegt);
         route_w_felder();
@@ -172,7 +172,7 @@ void route_insert_wps(int16_t quelle) {
 
 void route_einfueg_opt() {
     ModelState& s = state();
-    const platform::ListView& lv = route_standin().routen.W_Liste2;
+    const platform::ListView& lv = routen_fenster().W_Liste2;
     const long zeilen = lv.Count();
     long markiert = 0, erste = -1, letzte = -1;
     for (long i = 0; i < zeilen; ++i) {

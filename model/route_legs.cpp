@@ -9,6 +9,7 @@
 #include "geo/geodesy.h"
 #include "geo/segment.h"
 #include "geo/state.h"
+#include "model/route_befehle.h"
 #include "model/route_standins.h"
 #include "model/routes.h"
 #include "model/waypoints.h"
@@ -36,7 +37,7 @@ std::string speed_text(float v) {
     return tempo_text(v * 1000.0f / app::state().fakt_speed, 1000, "-");
 }
 
-platform::ListView& leg_list() { return route_standin().routen.W_Liste2; }
+platform::ListView& leg_list() { return routen_fenster().W_Liste2; }
 
 // Sets cell c (1-based column) of row pos: an empty value becomes a single blank without
 // a tooltip.
@@ -66,7 +67,7 @@ void Route_set_W_Liste(int modus) {
     ModelState& s = state();
     if (!s.routen_offen) return;
     try {
-        RoutenStandin& w = route_standin().routen;
+        RoutenFenster& w = routen_fenster();
         platform::ListView& lv = w.W_Liste2;
         const app::AppState& a = app::state();
         if (lv.column_count() != w_liste2_spalten) w_liste2_design();
@@ -83,8 +84,13 @@ void Route_set_W_Liste(int modus) {
         route_rec& r = route_ref(s.route_akt);
 
         w.Rahmen1 = app::res_txt(2651, Format(s.route_akt + 1, "00"));
+        // Writing another name into the name box runs its change handling; the list does
+        // not count as changed by it.
         const bool geaendert = s.wayp_geaendert;
-        w.nam = route_name(r);
+        if (w.nam != route_name(r)) {
+            w.nam = route_name(r);
+            route_name_geaendert();
+        }
         s.wayp_geaendert = geaendert;
         route_color_show();
 
@@ -266,6 +272,7 @@ void Route_set_W_Liste(int modus) {
                                 route_name(route_ref(s.route_akt + 1));
 
         if (!w.speed_feld_fokus && !w.korr_feld_fokus && !w.anw_fokus) route_w_felder();
+        routen_fenster_geaendert();
     } catch (const std::exception& e) {
         platform::report_error(e, "Route_set_W_Liste");
     }
@@ -274,7 +281,7 @@ void Route_set_W_Liste(int modus) {
 void route_w_felder() {
     try {
         ModelState& s = state();
-        RoutenStandin& w = route_standin().routen;
+        RoutenFenster& w = routen_fenster();
         const platform::ListView& lv = w.W_Liste2;
         std::vector<std::string> speeds, korr, instr;
         if (s.route_akt >= 0 && s.route_akt <= s.route_max) {
@@ -336,6 +343,7 @@ void route_w_felder() {
             }
         }
         if (block == 1) s.route_mark_bis = static_cast<int32_t>(zeilen - 2);
+        routen_fenster_geaendert();
     } catch (...) {
         // The fields stay as far as they were filled; nothing is reported.
     }
@@ -343,19 +351,23 @@ void route_w_felder() {
 
 void route_liste_pos(int32_t r) {
     const ModelState& s = state();
-    RoutenStandin& w = route_standin().routen;
+    RoutenFenster& w = routen_fenster();
     if (r == -1) r = s.route_zeile;
     if (r >= w.W_Liste2.Count()) return;
     // The top of the first row lies right below the column headers.
     const float y = w.row_height * static_cast<float>(r + 1 - w.top_index) + w.header_height;
     const bool sichtbar = y > 0 && y < w.W_Liste2_height;
     for (LineControl& l : w.Pfeil) l.visible = sichtbar;
-    if (!sichtbar) return;
+    if (!sichtbar) {
+        routen_fenster_geaendert();
+        return;
+    }
     const float spitze = w.W_Liste2_top + y;
     w.Pfeil[0].Y1 = spitze;
     w.Pfeil[0].Y2 = spitze + 60;
     w.Pfeil[1].Y1 = spitze;
     w.Pfeil[1].Y2 = spitze - 60;
+    routen_fenster_geaendert();
 }
 
 } // namespace model

@@ -13,34 +13,7 @@ RouteStandins& route_standin() {
 
 void reset_route_standins() {
     RouteStandins& s = route_standin();
-    // The leg list keeps its observers (a window showing it); everything else starts anew.
-    platform::ListView& lv = s.routen.W_Liste2;
-    lv.Clear();
-    lv.set_column_count(0);
-    lv.set_sort_key(0);
-    lv.set_label_edit(false);
-    RoutenStandin& r = s.routen;
-    r.W_Liste2_top = 420;
-    r.W_Liste2_height = 3000;
-    r.header_height = 300;
-    r.row_height = 240;
-    r.top_index = 1;
-    r.repaints = 0;
-    r.foot.clear();
-    r.foot_back = 0x8000000F;
-    r.nam.clear();
-    r.next_enabled = {false, false};
-    r.next_tooltip = {};
-    r.Rahmen1.clear();
-    r.vonbis = {};
-    r.Pfeil = {LineControl{220, 420, 160, 360, false}, LineControl{220, 420, 160, 480, false}};
-    r.speed_feld.clear();
-    r.korr_feld.clear();
-    r.anw.clear();
-    r.speed_feld_fokus = r.korr_feld_fokus = r.anw_fokus = false;
-    r.m_r_kop = r.m_w_entf = r.m_w_mark = r.m_w_kop = r.m_w_aus = r.m_w_rename = r.m_w_open = false;
-    r.Farbe = 0;
-    r.m_rlist.assign(1, MenuEntry{});
+    reset_routen_fenster();
     s.zeich_st = ZeichStRoutesStandin{};
     s.routen_zeichnen = nullptr;
 }
@@ -57,6 +30,15 @@ std::string tempo_text(float v, int16_t limit, const std::string& suffix) {
     }
     if (suffix != "-") t += s.einheit_speed_text + suffix;
     return t;
+}
+
+float std_min_parse(const std::string& text) {
+    const size_t doppel = text.find(':');
+    const float h = static_cast<float>(platform::Val(app::comma_to_point(text.substr(0, doppel))));
+    if (doppel == std::string::npos || doppel + 1 >= text.size()) return h;
+    const float m = static_cast<float>(platform::Val(app::comma_to_point(text.substr(doppel + 1))));
+    const float vorzeichen = h > 0 ? 1.0f : (h < 0 ? -1.0f : 0.0f);
+    return h + vorzeichen * m / 60.0f;
 }
 
 } // namespace model

@@ -68,13 +68,14 @@ void route_color_show() {
     if (r.color > 6)
         throw platform::Error("Control array element '" + std::to_string(r.color) +
                               "' doesn't exist");
-    route_standin().routen.Farbe = r.color;
+    routen_fenster().Farbe = r.color;
+    routen_fenster_geaendert();
 }
 
 void route_list_fill() {
     ModelState& s = state();
     if (!s.routen_offen) return;
-    std::vector<MenuEntry>& menu = route_standin().routen.m_rlist;
+    std::vector<MenuEntry>& menu = routen_fenster().m_rlist;
     menu.resize(1);
 
     s.route_auswahl = s.route_akt < 0 ? std::string()
@@ -113,6 +114,7 @@ void route_list_fill() {
         menu.push_back(neu);
     else
         menu[0] = neu;
+    routen_fenster_geaendert();
 }
 
 void route_list_zeich() {

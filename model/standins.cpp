@@ -10,6 +10,20 @@ Standins& standin() {
     return s;
 }
 
+TrackSicht& track_sicht() {
+    static TrackSicht v;
+    return v;
+}
+
+int32_t trackp_max() {
+    const TrackSicht& v = track_sicht();
+    return v.trackp_max ? v.trackp_max() : -1;
+}
+
+geo::pos_rec trackp_pos(int32_t i) {
+    return track_sicht().trackp_pos(i);
+}
+
 HourglassPointer::HourglassPointer() {
     if (standin().hourglass) standin().hourglass(true);
 }

@@ -24,10 +24,17 @@ struct Form1Standin {
 };
 
 // --- Track points, as far as the list needs them ---
-struct trackp_rec {
-    int32_t lat = 0;
-    int32_t lon = 0;
+// The track array belongs to the drawing services (draw/trackpoints.h), which install this
+// view of it when the array is first made; without it there are no track points.
+struct TrackSicht {
+    std::function<int32_t()> trackp_max;             // last index, -1 when empty
+    std::function<geo::pos_rec(int32_t i)> trackp_pos; // position of point i
 };
+// The view in use. Not emptied by the reset of the stand-ins.
+TrackSicht& track_sicht();
+// The last track point index through the view; -1 without one.
+int32_t trackp_max();
+geo::pos_rec trackp_pos(int32_t i);
 
 // The hourglass pointer for the lifetime of the guard.
 struct HourglassPointer {
@@ -42,9 +49,6 @@ struct Standins {
     int16_t datei_job_aktiv = 0;  // a file job reads or writes
     bool konvert_aktiv = false;   // the batch conversion runs
 
-    // Tracks: the points 0 .. trackp_max (-1 none).
-    std::vector<trackp_rec> trackp;
-    int32_t trackp_max = -1;
     float maus_x = -1;            // x of the last mouse-down in the drawing, -1 none
 
     // Brings a window to the top of the window order ("zeich", "zeich_st", or a window's name).

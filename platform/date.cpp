@@ -313,4 +313,53 @@ std::string general_date_text(Date d) {
     return short_date_text(d) + " " + long_time_text(d);
 }
 
+bool date_recognize(std::string_view s, Date& d) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    size_t i = 0;
+    // A run of 1 .. max digits at i as a number; -1 when there is none.
+    auto zahl = [&s, &i](size_t min, size_t max) {
+        size_t n = 0;
+        int v = 0;
+        while (i < s.size() && n < max && s[i] >= '0' && s[i] <= '9') {
+            v = v * 10 + (s[i] - '0');
+            ++i;
+            ++n;
+        }
+        return n >= min ? v : -1;
+    };
+    auto zeichen = [&s, &i](char c) {
+        if (i < s.size() && s[i] == c) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    const int y = zahl(4, 4);
+    if (y < 0 || !zeichen('-')) return false;
+    const int mo = zahl(1, 2);
+    if (mo < 1 || mo > 12 || !zeichen('-')) return false;
+    const int day = zahl(1, 2);
+    if (day < 1 || day > 31) return false;
+    Date r = DateSerial(y, mo, day);
+    if (Month(r) != mo) return false; // the 31st of a shorter month
+    if (i < s.size()) {
+        if (s[i] != ' ' && s[i] != 'T') return false;
+        while (i < s.size() && (s[i] == ' ' || s[i] == 'T')) ++i;
+        const int h = zahl(1, 2);
+        if (h < 0 || h > 23 || !zeichen(':')) return false;
+        const int mi = zahl(2, 2);
+        if (mi < 0 || mi > 59) return false;
+        int sec = 0;
+        if (zeichen(':')) {
+            sec = zahl(2, 2);
+            if (sec < 0 || sec > 59) return false;
+        }
+        if (i != s.size()) return false;
+        r += TimeSerial(h, mi, sec);
+    }
+    d = r;
+    return true;
+}
+
 } // namespace platform

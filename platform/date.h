@@ -51,4 +51,9 @@ std::string long_time_text(Date d);
 // date part is 0 (1899-12-30).
 std::string general_date_text(Date d);
 
+// The system's date recognition: a text in the short date form, optionally followed by a
+// blank (or "T") and a time "hh:mm" or "hh:mm:ss", blanks around it allowed. False, d
+// unchanged, for any other text or a day, month or time out of range.
+bool date_recognize(std::string_view s, Date& d);
+
 } // namespace platform

@@ -417,6 +417,30 @@ std::vector<std::string> mount_points_in(const std::string& mounts_file, const s
     return out;
 }
 
+namespace {
+std::optional<std::vector<std::string>>& drives_override() {
+    static std::optional<std::vector<std::string>> d;
+    return d;
+}
+} // namespace
+
+void set_removable_drives(std::optional<std::vector<std::string>> drives) {
+    drives_override() = std::move(drives);
+}
+
+std::vector<std::string> removable_drives() {
+    std::vector<std::string> out;
+    if (drives_override()) {
+        out = *drives_override();
+    } else {
+        for (const std::string& p : mount_points())
+            if (drive_type(p) == 2) out.push_back(p);
+        std::sort(out.begin(), out.end());
+    }
+    if (out.size() > 23) out.resize(23);
+    return out;
+}
+
 std::vector<std::string> mount_points() { return mount_points_in("/proc/self/mounts", "/sys/class/block"); }
 
 std::optional<std::string> find_name_nocase(const std::string& dir, const std::string& name) {

@@ -63,6 +63,12 @@ std::vector<std::string> mount_points();
 int drive_type_in(const std::string& path, const std::string& mounts_file, const std::string& sys_class_block);
 std::vector<std::string> mount_points_in(const std::string& mounts_file, const std::string& sys_class_block);
 
+// The mounted removable media in the order the receiver code gives them drive letters from
+// D on: their mount points, sorted, at most 23. Tests replace the list with
+// set_removable_drives (nullopt: back to the mount table).
+std::vector<std::string> removable_drives();
+void set_removable_drives(std::optional<std::vector<std::string>> drives);
+
 // A name lookup without regard to letter case in dir: the existing entry's name, or nullopt.
 std::optional<std::string> find_name_nocase(const std::string& dir, const std::string& name);
 

@@ -16,10 +16,12 @@
 #include "ui/main/einfueg_q.h"
 #include "ui/main/finbox.h"
 #include "ui/main/form1.h"
+#include "ui/main/garmin_link.h"
 #include "ui/main/op.h"
 #include "ui/main/qt_boxes.h"
 #include "ui/main/qt_clipboard.h"
 #include "ui/main/selfil.h"
+#include "ui/main/zeich_st_standin.h"
 #include "ui/edit/edit_windows.h"
 
 namespace {
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
     platform::set_clipboard(std::make_unique<ui::QtClipboard>());
     platform::locale_from_system();
     platform::set_app_title("PELmoro");
+    ui::garmin_link_installieren();
 
     app::state().command_line = command_line_text(argc, argv);
     // The windows made before the main window look their texts up in the program's folder.
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
 
     ui::install_edit_windows();
     ui::Form1 form1;
+    ui::ZeichStStandinScope zeich_st; // the track file commands until the drawing panel exists
     form1.start_ordner = start_ordner;
     form1.Form_Load();
     return application.exec();

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "app/ini.h"
-#include "app/link_standin.h"
+#include "app/link.h"
+#include "support/link_counter.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "ini_fixture.h"
@@ -380,13 +381,14 @@ TEST_F(ProfileSettings, PortClosesTheLinkAndSetsTheSerialPort) {
     };
     const Case cases[] = {
         {"4", 4, 4}, {"100", 100, 4}, {"17", 17, 4}, {"0", 0, 4}, {"16", 16, 16}, {"x", 0, 16}};
+    testsupport::LinkCounter link;
     for (const Case& c : cases) {
         set("Port", c.port);
-        const int closed = app::link_standin().schliessungen;
+        const int closed = link.schliessungen;
         app::flags__read();
         EXPECT_EQ(state().gps_port, c.gps_port) << c.port;
         EXPECT_EQ(state().garmin_CommPort, c.comm_port) << c.port;
-        EXPECT_EQ(app::link_standin().schliessungen, closed + 1) << c.port;
+        EXPECT_EQ(link.schliessungen, closed + 1) << c.port;
     }
 }
 

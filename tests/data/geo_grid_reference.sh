@@ -1,7 +1,9 @@
 #!/bin/sh
 # Makes geo_grid_reference.txt: grid coordinates of WGS 84 positions computed with PROJ
 # (Debian package proj-bin). Run once from this folder: sh geo_grid_reference.sh
-# Each output line: key, latitude, longitude (WGS 84, degrees), easting, northing (metres).
+# Each output line: key, latitude, longitude (WGS 84, degrees), easting, northing (metres),
+# then the WGS 84 latitude and longitude that PROJ gives back for the easting and northing
+# rounded to the metre (the parsing reference: a text holds whole metres).
 # Datums other than WGS 84 use the three-parameter shifts of the program's datum table
 # (+towgs84 with whole metres); grids on WGS 84 are projected directly with proj.
 # Where the program deliberately uses other constants than the published grid, the PROJ
@@ -11,7 +13,7 @@
 set -e
 out=geo_grid_reference.txt
 W="+proj=longlat +datum=WGS84 +to"
-DHDN="+ellps=bessel +towgs84=582,105,414"
+DHDN="+ellps=bessel +towgs84=606,23,413"
 CH="+ellps=bessel +towgs84=674,15,405"
 OSGB="+ellps=airy +towgs84=375,-111,431"
 IRE="+ellps=mod_airy +towgs84=506,-122,611"
@@ -31,7 +33,8 @@ NZ="+proj=nzmg +lat_0=-41 +lon_0=173 +x_0=2510000 +y_0=6023150"
 # key lat lon, then the command reading "lon lat" lines
 run() { key=$1 lat=$2 lon=$3; shift 3
   r=$(echo "$lon $lat 0" | "$@" -f %.3f | awk '{print $1 "\t" $2}')
-  printf '%s\t%s\t%s\t%s\n' "$key" "$lat" "$lon" "$r" >> $out; }
+  i=$(echo "$r" | awk '{printf "%.0f %.0f 0\n", $1, $2}' | "$@" -I -f %.9f | awk '{print $2 "\t" $1}')
+  printf '%s\t%s\t%s\t%s\t%s\n' "$key" "$lat" "$lon" "$r" "$i" >> $out; }
 cs() { key=$1 lat=$2 lon=$3; shift 3; run $key $lat $lon cs2cs $W "$@"; }
 pj() { key=$1 lat=$2 lon=$3; shift 3; run $key $lat $lon proj "$@"; }
 
@@ -40,6 +43,15 @@ pj utm32_wgs 48.137 11.575 +proj=utm +zone=32 +ellps=WGS84
 pj utm32_wgs 60.0 4.0 +proj=utm +zone=32 +ellps=WGS84
 pj utm33_wgs 75.0 10.0 +proj=utm +zone=33 +ellps=WGS84
 pj utm37_wgs 75.0 35.0 +proj=utm +zone=37 +ellps=WGS84
+pj utm32_wgs 63.9 3.1 +proj=utm +zone=32 +ellps=WGS84
+pj utm31_wgs 72.1 0.1 +proj=utm +zone=31 +ellps=WGS84
+pj utm31_wgs 83.9 8.9 +proj=utm +zone=31 +ellps=WGS84
+pj utm33_wgs 72.1 9.1 +proj=utm +zone=33 +ellps=WGS84
+pj utm33_wgs 72.1 20.9 +proj=utm +zone=33 +ellps=WGS84
+pj utm35_wgs 72.1 21.1 +proj=utm +zone=35 +ellps=WGS84
+pj utm35_wgs 72.1 32.9 +proj=utm +zone=35 +ellps=WGS84
+pj utm37_wgs 72.1 33.1 +proj=utm +zone=37 +ellps=WGS84
+pj utm56s_wgs -79.9 155.0 +proj=utm +zone=56 +south +ellps=WGS84
 pj utm34s_wgs -33.9249 18.4241 +proj=utm +zone=34 +south +ellps=WGS84
 pj utm17s_wgs -0.5 -78.5 +proj=utm +zone=17 +south +ellps=WGS84
 pj utm60_wgs 0.2 177.1 +proj=utm +zone=60 +ellps=WGS84
@@ -47,6 +59,7 @@ cs utm31_ed50 52.0 5.0 +proj=utm +zone=31 $ED50
 cs utm30_ed50 40.4168 -3.7038 +proj=utm +zone=30 $ED50
 cs gk4_dhdn 48.137 11.575 +proj=tmerc +lat_0=0 +lon_0=12 +k=1 +x_0=4500000 +y_0=0 $DHDN
 cs gk4_dhdn 52.52 13.405 +proj=tmerc +lat_0=0 +lon_0=12 +k=1 +x_0=4500000 +y_0=0 $DHDN
+cs gk3_dhdn 54.8 7.5 +proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0 $DHDN
 cs gk3_dhdn 50.11 8.68 +proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0 $DHDN
 pj gk3_wgs 51.0 10.0 +proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 +y_0=0 +ellps=WGS84
 cs swiss_ch1903 46.9511 7.4386 $SWISS $CH

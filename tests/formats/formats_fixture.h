@@ -4,6 +4,7 @@
 // a temporary folder, and a builder of binary files field by field.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,9 +12,13 @@
 #include "app/jobs.h"
 #include "app/state.h"
 #include "formats/jobs.h"
+#include "geo/state.h"
 #include "model/import_fixture.h"
 #include "model/save_commands.h"
+#include "model/routes.h"
 #include "model/standins.h"
+#include "platform/date.h"
+#include "platform/files.h"
 #include "support/temp_dir.h"
 
 namespace formatstest {
@@ -95,6 +100,77 @@ protected:
         app::jobs().job_abbruch = 0;
         formats::D_W_Schreiben(buchst, false);
         return app::jobs().akt == "OK";
+    }
+
+    // The waypoints as read, and their count.
+    const model::wayp_rec& wp(int32_t i) const { return model::state().wayp.at(static_cast<size_t>(i)); }
+    int32_t anzahl() const { return model::state().wayp_max + 1; }
+    // Empties the list as a new list does; the format key stays.
+    void leeren() {
+        const std::string key = model::state().wayp_format;
+        model::reset_state();
+        model::reset_import_batch();
+        model::state().wayp_format = key;
+    }
+    // The list of the exchange format tests: MILL (a comment with a comma, time, symbol and
+    // altitude) and SYD (a key tag, south and west, no time, no altitude) in their rows, and
+    // the route "Tour" through both and through a key that is not in the list.
+    void beispiel_liste() {
+        model::ModelState& m = model::state();
+        int32_t i = add_wp("MILL", "Old mill, river", 47.5, 8.25);
+        m.wayp[static_cast<size_t>(i)].time = 1000;
+        m.wayp[static_cast<size_t>(i)].symbol = 18;
+        m.wayp[static_cast<size_t>(i)].alt = 1000;
+        add_wp("SYD", "@ABC harbour", -33.8, -70.65);
+        add_rows();
+        model::route_rec r;
+        r.name = model::route_name_fix("Tour");
+        r.keys = "MILL$SYD@ABC$GONE$";
+        r.color = 1;
+        m.route = {r};
+        m.route_max = 0;
+    }
+    // The bytes of a file of tests/data.
+    static std::string testdatei(const std::string& name) {
+        std::string d;
+        EXPECT_TRUE(platform::read_file(std::string(PELMORO_TEST_DATA) + "/" + name, d)) << name;
+        return d;
+    }
+
+    // Today at 00:00:01, the time the readers give a waypoint without one.
+    static int32_t heute_00_00_01() {
+        return static_cast<int32_t>((std::floor(platform::NowLocal()) - 32873) * 86400) + 1;
+    }
+    // Damaged input: every beginning of a good file (in steps of schritt bytes) and the head
+    // of one followed by binary garbage are read without a crash or a hang; every message is
+    // answered as closed.
+    void beschaedigt_lesen(const std::string& ganz, size_t schritt, const std::string& muell_kopf,
+                           const std::string& endung) {
+        fragen_erlaubt();
+        for (size_t n = 0; n < ganz.size(); n += schritt) {
+            leeren();
+            lesen(dir.write("cut" + endung, ganz.substr(0, n)));
+        }
+        std::string muell = muell_kopf;
+        for (int i = 0; i < 500; ++i) muell += static_cast<char>((i * 37 + 11) & 0xFF);
+        leeren();
+        lesen(dir.write("junk" + endung, muell));
+    }
+
+    // The index of a datum in the datum list.
+    static int16_t datum_index(const std::string& name) {
+        const auto& l = geo::state().datum_liste;
+        for (size_t i = 0; i < l.size(); ++i)
+            if (l[i] == name) return static_cast<int16_t>(i);
+        ADD_FAILURE() << "no datum " << name;
+        return 0;
+    }
+
+    // For damaged input: every message and duplicate question is answered as closed,
+    // without failing the test.
+    void fragen_erlaubt() {
+        boxes->on_unexpected = [](const std::string&) {};
+        dialog->on_unexpected = [](const model::EinfuegQForm&) {};
     }
 
     testsupport::TempDir dir;

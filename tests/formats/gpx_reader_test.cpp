@@ -192,7 +192,11 @@ TEST_F(GpxReaderTest, TimeTexts) {
         {"2020-05-01T12:00:00", sekunden(2020, 5, 1, 12, 0, 0)},
         {"2020-05-01", sekunden(2020, 5, 1, 0, 0, 0)},
         {"1989-12-30T00:00:00Z", -86400},
-        {"9999-01-01T00:00:00Z", INT32_MAX},
+        // Outside the span the record holds: no time, not the nearest time it can hold.
+        {"9999-01-01T00:00:00Z", 0},
+        {"1234-12-12T08:00:00Z", 0},
+        {"2058-01-18T03:14:07Z", INT32_MAX},
+        {"2058-01-18T03:14:08Z", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(formats::gpx_zeit_lesen(c.text), c.t) << c.text;
 }

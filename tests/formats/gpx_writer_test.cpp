@@ -73,16 +73,15 @@ TEST_F(GpxWriterTest, WritesTheWholeLayout) {
         "    <ele>0</ele>\r\n"
         "    <time>1989-12-31T00:00:01Z</time>\r\n"
         "    <name>Caf\xc3\xa9</name>\r\n"
-        "    <cmt>Tasty b--</cmt>\r\n"
-        "    <desc>Tasty b--</desc>\r\n"
-        "    <sym>?</sym>\r\n"
+        "    <cmt>Tasty &lt;b&gt;&amp;</cmt>\r\n"
+        "    <desc>Tasty &lt;b&gt;&amp;</desc>\r\n"
         "    <extensions>\r\n"
         "      <gpxx:WaypointExtension>\r\n"
         "        <gpxx:Categories>\r\n"
         "          <gpxx:Category>Food</gpxx:Category>\r\n"
         "        </gpxx:Categories>\r\n"
         "        <gpxx:Address>\r\n"
-        "          <gpxx:StreetAddress>Tasty b--</gpxx:StreetAddress>\r\n"
+        "          <gpxx:StreetAddress>Tasty &lt;b&gt;&amp;</gpxx:StreetAddress>\r\n"
         "        </gpxx:Address>\r\n"
         "      </gpxx:WaypointExtension>\r\n"
         "    </extensions>\r\n"
@@ -90,7 +89,6 @@ TEST_F(GpxWriterTest, WritesTheWholeLayout) {
         "\r\n"
         "  <wpt lat=\"10.000000\" lon=\"-20.000000\">\r\n"
         "    <name>HUT</name>\r\n"
-        "    <sym>?</sym>\r\n"
         "    <extensions>\r\n"
         "      <gpxx:WaypointExtension>\r\n"
         "        <gpxx:Proximity>500.000</gpxx:Proximity>\r\n"
@@ -102,15 +100,13 @@ TEST_F(GpxWriterTest, WritesTheWholeLayout) {
         "    <name>Tour</name>\r\n"
         "    <rtept lat=\"10.000000\" lon=\"-20.000000\">\r\n"
         "      <name>HUT</name>\r\n"
-        "      <sym>?</sym>\r\n"
         "    </rtept>\r\n"
         "    <rtept lat=\"-33.500000\" lon=\"151.250000\">\r\n"
         "      <ele>0</ele>\r\n"
         "      <time>1989-12-31T00:00:01Z</time>\r\n"
         "      <name>Caf\xc3\xa9</name>\r\n"
-        "      <cmt>[Food]Tasty -b--</cmt>\r\n"
-        "      <desc>[Food]Tasty -b--</desc>\r\n"
-        "      <sym>?</sym>\r\n"
+        "      <cmt>[Food]Tasty &lt;b&gt;&amp;</cmt>\r\n"
+        "      <desc>[Food]Tasty &lt;b&gt;&amp;</desc>\r\n"
         "    </rtept>\r\n"
         "  </rte>\r\n"
         "</gpx>\r\n";
@@ -164,7 +160,8 @@ TEST_F(GpxWriterTest, TextEncoding) {
     } cases[] = {
         {"", ""},
         {"abc", "abc"},
-        {"<a&b>", "-a-b-"},
+        {"<a&b>", "&lt;a&amp;b&gt;"},
+        {"Bed &amp; Breakfast", "Bed &amp;amp; Breakfast"},
         {"\xe4\xf6\xfc\xdf", "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f"},
         {"\x80", "\xe2\x82\xac"},
         {"\x9f\x8c", "\xc5\xb8\xc5\x92"},

@@ -98,7 +98,7 @@ TEST_F(JobsTest, AFileWithTracksKeepsTheJobFile) {
 }
 
 TEST_F(JobsTest, UnknownFormatKeys) {
-    for (const std::string key : {"NoSuchFormat", "waypoints", "Mapsource"}) {
+    for (const std::string key : {"NoSuchFormat", "waypoints"}) {
         model::state().wayp_format = key;
         boxes->asked.clear();
         boxes->answer(platform::vbOK);

@@ -67,6 +67,24 @@ TEST_F(Lambert, AgreesWithPublishedGrids) {
     }
 }
 
+// Forward and back with the same single-precision constants: what is left is the plane
+// values' single precision (centimetres), so the iteration's last step must be part of
+// the result.
+TEST_F(Lambert, InverseEndsWithTheLastIterationStep) {
+    for (const Grid* g : {&grid_ii, &grid_93}) {
+        waehle(g->datum);
+        for (double lat : {41.5, 44.0, 46.8, 49.3, 51.0}) {
+            for (double lon : {-4.5, 2.3, 8.2}) {
+                double x = 0, y = 0, blat = 0, blon = 0;
+                vorwaerts(*g, lat, lon, x, y);
+                rueckwaerts(*g, x, y, blat, blon);
+                EXPECT_NEAR(blat, lat, 5e-7) << g->datum << " " << lat << " " << lon;
+                EXPECT_NEAR(blon, lon, 5e-7) << g->datum << " " << lat << " " << lon;
+            }
+        }
+    }
+}
+
 TEST_F(Lambert, OriginOfZone1IsZero) {
     waehle("NTF");
     float p0 = static_cast<float>(49.5 * rad), p1 = static_cast<float>(48.59852285 * rad),

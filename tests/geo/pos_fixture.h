@@ -64,7 +64,7 @@ protected:
         auto& st = geo::state();
         st.datum_tab = {
             datum("WGS 84", 0, 0, 0, 0, 0),
-            datum("Potsdam (Rauenberg) DHDN", 739.845, 0.10037483, 582, 105, 414),
+            datum("Potsdam (Rauenberg) DHDN", 739.845, 0.10037483, 606, 23, 413),
             datum("CH-1903", 739.845, 0.10037483, 674, 15, 405),
             datum("OSGB 36", 573.604, 0.11960023, 375, -111, 431),
             datum("Ireland 1965", 796.811, 0.11960023, 506, -122, 611),

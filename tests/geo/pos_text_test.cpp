@@ -24,6 +24,8 @@ namespace {
 struct Referenz {
     std::string key, lat, lon;
     double E = 0, N = 0;
+    // PROJ's WGS 84 position of E and N rounded to the metre.
+    double lat_m = 0, lon_m = 0;
 };
 
 // tests/data/geo_grid_reference.txt, made with PROJ by geo_grid_reference.sh beside it.
@@ -34,7 +36,7 @@ std::vector<Referenz> referenzen() {
     while (std::getline(f, line)) {
         std::istringstream in(line);
         Referenz z;
-        if (in >> z.key >> z.lat >> z.lon >> z.E >> z.N) r.push_back(z);
+        if (in >> z.key >> z.lat >> z.lon >> z.E >> z.N >> z.lat_m >> z.lon_m) r.push_back(z);
     }
     return r;
 }
@@ -52,6 +54,8 @@ const std::map<std::string, Gitter>& gitter() {
     static const std::map<std::string, Gitter> g = {
         {"utm32_wgs", {3, "WGS 84", 0, false}},    {"utm33_wgs", {3, "WGS 84", 0, false}},
         {"utm37_wgs", {3, "WGS 84", 0, false}},    {"utm34s_wgs", {3, "WGS 84", 0, false}},
+        {"utm31_wgs", {3, "WGS 84", 0, false}},    {"utm35_wgs", {3, "WGS 84", 0, false}},
+        {"utm56s_wgs", {3, "WGS 84", 0, false}},
         {"utm17s_wgs", {3, "WGS 84", 0, false}},   {"utm60_wgs", {3, "WGS 84", 0, false}},
         {"utm31_ed50", {3, "European 1950", 0, false}},
         {"utm30_ed50", {3, "European 1950", 0, false}},
@@ -75,6 +79,8 @@ const std::map<std::string, std::string>& zonen() {
     static const std::map<std::string, std::string> z = {
         {"utm32_wgs 48.137", "32U"},  {"utm32_wgs 60.0", "32V"},    {"utm33_wgs 75.0", "33X"},
         {"utm37_wgs 75.0", "37X"},    {"utm34s_wgs -33.9249", "34H"}, {"utm17s_wgs -0.5", "17M"},
+        {"utm32_wgs 63.9", "32V"},    {"utm31_wgs 72.1", "31X"},    {"utm31_wgs 83.9", "31X"},
+        {"utm35_wgs 72.1", "35X"},    {"utm56s_wgs -79.9", "56C"},
         {"utm60_wgs 0.2", "60N"},     {"utm31_ed50 52.0", "31U"},   {"utm30_ed50 40.4168", "30T"},
         {"gb_osgb36 51.5007", "TQ"},  {"gb_osgb36 55.9533", "NT"},  {"gb_osgb36 50.066", "SW"},
         {"gb_osgb36 58.64", "ND"},    {"gb_wgs 53.0", "SK"},        {"irl_ire65 53.3498", "O"},
@@ -125,9 +131,8 @@ TEST_F(PosTest, ReferencePointsBothDirections) {
                 EXPECT_NEAR(zahl(t.y), r.N, 1.5);
             }
             EXPECT_EQ(t.x.find(','), std::string::npos);
-            // The inverse series stops at the fourth order (fifth only for the British
-            // Grid): at 75 degrees and 150 km from the central meridian that leaves 2 m.
-            const double zurueck = std::fabs(std::stod(r.lat)) > 70 ? 3.0 : 2.0;
+            // The texts' metre rounding and the single-precision working values.
+            const double zurueck = 1.5;
             const auto back = lesen(t, g.fmt, g.datum);
             EXPECT_LT(postest::abstand_m(back, p), zurueck);
 
@@ -141,6 +146,101 @@ TEST_F(PosTest, ReferencePointsBothDirections) {
                 EXPECT_LT(postest::abstand_m(lesen(m, 4, g.datum), p), zurueck);
             }
         }
+    }
+}
+
+// Every built-in grid reads PROJ's coordinates, rounded to the metre as a text holds them,
+// to within a metre of PROJ's position for them, also in the wide zones and the Svalbard
+// zones far from their central meridians. The zone text is the one the program writes.
+TEST_F(PosTest, ReferenceTextsParseToProjsPosition) {
+    const auto refs = referenzen();
+    for (const auto& r : refs) {
+        const auto gi = gitter().find(r.key);
+        if (gi == gitter().end()) continue;
+        const Gitter& g = gi->second;
+        SCOPED_TRACE(r.key + " " + r.lat + " " + r.lon);
+        const auto p = pos_deg(std::stod(r.lat), std::stod(r.lon));
+        const auto soll = pos_deg(r.lat_m, r.lon_m);
+        std::vector<int16_t> formate = {g.fmt};
+        if (g.fmt == 3) formate.push_back(4);
+        for (const int16_t fmt : formate) {
+            const bool quadrat = g.quadrat || fmt == 4;
+            const Texte t = texte(p, fmt, g.datum, g.zone_idx);
+            ASSERT_FALSE(t.x.empty());
+            ASSERT_FALSE(t.y.empty());
+            auto text = [&](double v, size_t stellen) {
+                const double m = std::llround(v);
+                return platform::Format(quadrat ? std::fmod(m, 100000) : m, std::string(stellen, '0'));
+            };
+            const Texte proj{t.zone, text(r.E, t.x.size()), text(r.N, t.y.size())};
+            EXPECT_LT(postest::abstand_m(lesen(proj, fmt, g.datum), soll), 1.0)
+                << fmt << " " << proj.zone << " " << proj.x << " " << proj.y;
+        }
+    }
+}
+
+// UTM and MGRS where the grids end: beyond 84 degrees north and 80 degrees south the texts
+// are empty; just south of the equator the northing keeps seven digits and its row.
+TEST_F(PosTest, UtmAndMgrsAtTheEdgesOfTheGrid) {
+    const struct {
+        double lat, lon;
+        int16_t fmt;
+        const char *zone, *x, *y;
+    } cases[] = {
+        {84.2, 9.0, 3, "", "", ""},
+        {84.2, 9.0, 4, "", "", ""},
+        {-80.2, 9.0, 3, "", "", ""},
+        {-80.2, 9.0, 4, "", "", ""},
+        {83.9, 9.0, 3, "31X", nullptr, nullptr},
+        {-79.9, 9.0, 3, "32C", nullptr, nullptr},
+        // 0.11 m south of the equator.
+        {-0.000001, 9.0, 3, "32M", "0500000", "9999999"},
+        {-0.000001, 9.0, 4, "32MNE", "00000", "99999"},
+        {-0.000001, 3.0, 4, "31MEV", "00000", "99999"},
+        {0.000001, 9.0, 3, "32N", "0500000", "0000000"},
+        {0.000001, 9.0, 4, "32NNF", "00000", "00000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lat) + " " + std::to_string(c.fmt));
+        Texte t{"", "", ""};
+        geo::state().zone = 0;
+        geo::state().letzte_zone = 0;
+        geo::pos_text(pos_deg(c.lat, c.lon), t.zone, t.x, t.y, -1, c.fmt);
+        if (c.x == nullptr) {
+            EXPECT_EQ(t.zone, c.zone);
+            EXPECT_EQ(t.y.size(), 7u);
+            continue;
+        }
+        EXPECT_EQ(t.x, c.x);
+        EXPECT_EQ(t.y, c.y);
+        if (*c.x == 0) continue;
+        EXPECT_EQ(t.zone, c.zone);
+        EXPECT_LT(postest::abstand_m(lesen(t, c.fmt, "WGS 84"), pos_deg(c.lat, c.lon)), 1.0);
+    }
+}
+
+// Blanks around the texts and lower-case letters never change the position read.
+TEST_F(PosTest, BlanksAndLetterCaseDoNotChangeAPosition) {
+    const struct {
+        int16_t fmt;
+        Texte gleich, text;
+    } cases[] = {
+        {3, {"32U", "0500000", "5500000"}, {" 32U", "0500000", "5500000"}},
+        {3, {"32U", "0500000", "5500000"}, {"32U ", " 0500000 ", " 5500000 "}},
+        {3, {"32U", "0500000", "5500000"}, {"32u", "0500000", "5500000"}},
+        {3, {"32H", "0500000", "6500000"}, {"32h", "0500000", "6500000"}},
+        {4, {"32UMV", "00000", "00000"}, {"32umv", "00000", "00000"}},
+        {4, {"32UMV", "00000", "00000"}, {"  32UmV ", " 00000", "00000 "}},
+        {8, {"TQ", "30268", "79646"}, {" tq ", " 30268", "79646 "}},
+        {5, {"", "4468472", "5333307"}, {"", " 4468472", " 5333307"}},
+        {0, {"", "E11.5", "N48.1"}, {" ", " E11.5 ", " N48.1 "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.zone + "|" + c.text.x + "|" + c.text.y);
+        const auto a = lesen(c.gleich, c.fmt, "WGS 84");
+        const auto b = lesen(c.text, c.fmt, "WGS 84");
+        EXPECT_EQ(a.lat, b.lat);
+        EXPECT_EQ(a.lon, b.lon);
     }
 }
 
@@ -212,8 +312,7 @@ TEST_F(PosTest, BritishGridWorkedExample) {
     EXPECT_NEAR(zahl(v.x), 651409.903, 1.0);
     EXPECT_NEAR(zahl(v.y), 313177.270, 1.0);
     // The same coordinates read in the built-in grid lie the scale difference away (0.6 m
-    // here), plus the fifth-order longitude term that only the built-in grid reads (0.6 m
-    // at 250 km from the central meridian).
+    // here).
     const auto a = lesen({"TG", "51410", "13177"}, 8, "Airy");
     const auto b = lesen({"", "0651410", "0313177"}, 11, "Airy");
     const double d = postest::abstand_m(a, b);
@@ -393,8 +492,8 @@ TEST_F(PosTest, GaussKruegerStrips) {
     EXPECT_EQ(t.y, "");
     app::state().gitter_km = true;
     t = texte(pos_deg(48.137, 11.575), 5, "Potsdam (Rauenberg) DHDN");
-    EXPECT_EQ(t.x, "4468.387");
-    EXPECT_EQ(t.y, "5333.302");
+    EXPECT_EQ(t.x, "4468.472");
+    EXPECT_EQ(t.y, "5333.307");
 }
 
 TEST_F(PosTest, SwissAndNationalGridsOutsideTheirAreas) {

@@ -7,6 +7,7 @@
 #include "app/times.h"
 #include "geo/pos_text.h"
 #include "list_fixture.h"
+#include "model/track_view.h"
 #include "platform/boxes.h"
 #include "platform/error.h"
 #include "platform/text.h"
@@ -93,9 +94,8 @@ TEST_F(SortTest, EachOfTheFourteenOrders) {
     // Order 11 measures against the legs of the first route (ALPHA - Zed).
     model::state().route_spalte_auswahl = "100";
     // Order 12: a track along 3 to 3.299 degrees east at 20 degrees south.
-    model::Standins& st = model::standin();
-    for (int k = 0; k < 300; ++k) st.trackp.push_back({semi(-20), semi(3 + k * 0.001)});
-    st.trackp_max = 299;
+    modeltest::TrackPunkte track;
+    for (int k = 0; k < 300; ++k) track.punkte.push_back({semi(-20), semi(3 + k * 0.001)});
 
     struct Case {
         int order;
@@ -138,6 +138,22 @@ TEST_F(SortTest, EachOfTheFourteenOrders) {
     EXPECT_EQ(cell(2, 7), std::string(17, ' ') + "1,3ALPHA ");
     EXPECT_EQ(cell(0, 7), std::string(20, '-') + "CAMP 2 ");
     EXPECT_EQ(model::state().Waypl2.header(5).text, app::res_txt(1450));
+}
+
+// Order 11 chosen again with no route (none ticked, or no routes left): every distance is
+// 0, not one measured against the routes of an earlier choice.
+TEST_F(SortTest, RouteDistancesWithNoRouteChosenAreZero) {
+    model::route_spalte_waehlen("100");
+    sort_by_order(11);
+    EXPECT_NE(cell(3, 4), "0.00") << "camp lies far from the chosen leg";
+    for (const char* maske : {"000", ""}) {
+        SCOPED_TRACE(maske);
+        model::route_spalte_waehlen(maske);
+        sort_by_order(11);
+        for (int32_t i = 0; i <= model::state().wayp_max; ++i) EXPECT_EQ(cell(i, 4), "0.00") << i;
+        model::route_spalte_waehlen("100");
+        sort_by_order(11);
+    }
 }
 
 TEST_F(SortTest, PositionOrdersSortByTheCoordinateValues) {
@@ -439,12 +455,11 @@ TEST_F(ListTest, SortRequestDoesNothingOnAnEmptyListOrDuringAFileJob) {
 
 TEST_F(ListTest, TrackDistanceFindsThePointBetweenTheCoarseSteps) {
     // The nearest track point (index 57) is not on the coarse grid of every tenth point.
-    model::Standins& st = model::standin();
+    modeltest::TrackPunkte track;
     for (int k = 0; k < 120; ++k) {
         const double lat = k == 57 ? 5.0 : 0.0;
-        st.trackp.push_back({semi(lat), semi(k * 0.01)});
+        track.punkte.push_back({semi(lat), semi(k * 0.01)});
     }
-    st.trackp_max = 119;
     // 0.1 degrees of latitude (11.13 km) from point 57; the coarse points are over 500 km away.
     int32_t i = add_wp("W", "", 4.9, 0.57);
     model::standin().form1.sort = 12;

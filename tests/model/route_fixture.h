@@ -101,7 +101,7 @@ protected:
         model::state().route_akt = r;
     }
 
-    model::RoutenStandin& win() { return model::route_standin().routen; }
+    model::RoutenFenster& win() { return model::routen_fenster(); }
     platform::ListView& legs() { return win().W_Liste2; }
     // Text of cell c (1-based column as the headers) of row i (0-based).
     std::string cell(long i, int c) { return legs().cell(i + 1, c - 1).text; }

@@ -14,9 +14,11 @@
 #include "app/helpers.h"
 #include "app/ini.h"
 #include "app/jobs.h"
-#include "app/link_standin.h"
+#include "app/link.h"
+#include "support/link_counter.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/trackpoints.h"
 #include "formats/jobs.h"
 #include "model/import_fixture.h"
 #include "model/save_commands.h"
@@ -83,6 +85,7 @@ protected:
         ImportTest::SetUp();
         model::reset_save_state();
         formats::reset_state();
+        draw::reset_state();
         ui::reset_form1_befehle();
         app::state().ini_datei = dir.file("pelmoro.ini");
         app::state().zeitzone_heim = "+0";
@@ -101,6 +104,7 @@ protected:
         app::register_job("CLE", old_cle);
         ui::reset_form1_befehle();
         formats::reset_state();
+        draw::reset_state();
         model::reset_save_state();
         ImportTest::TearDown();
     }
@@ -498,7 +502,7 @@ TEST_F(Form1FilesTest, BatchOfTrackFilesGoesThroughTheDrawingPanel) {
     std::vector<std::string> read, saved;
     ui::form1_nachbarn().zeich_st_zeigen = [&] {
         read.push_back(app::state().track_datei_offen);
-        model::standin().trackp_max = 0;
+        draw::state().trackp_max = 0;
     };
     const app::JobFn tc = app::register_job("T_C", [&](const std::string&) {
         saved.push_back(app::state().track_datei + " " + app::state().track_format);
@@ -639,11 +643,12 @@ TEST_F(Form1FilesTest, PowerOffSendsTheCommandAndClosesTheLink) {
     };
     bool unloaded = false;
     ui::form1_nachbarn().form1_entladen = [&] { unloaded = true; };
-    const int closes = app::link_standin().schliessungen;
+    testsupport::LinkCounter link;
+    const int closes = link.schliessungen;
     boxes->answer(vbNo);
     ui::gar_off_Click();
     EXPECT_EQ(sent, (std::vector<std::string>{"10:8:-2"}));
-    EXPECT_EQ(app::link_standin().schliessungen, closes + 1);
+    EXPECT_EQ(link.schliessungen, closes + 1);
     EXPECT_FALSE(unloaded);
     boxes->answer(vbYes);
     ui::gar_off_Click();

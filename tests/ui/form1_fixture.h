@@ -16,6 +16,7 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/trackpoints.h"
 #include "geo/state.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
@@ -82,6 +83,7 @@ protected:
         geo::reset_state();
         model::reset_state();
         model::reset_save_state();
+        draw::reset_state();
     }
 
     void ini(const std::string& text) { dir_.write("pelmoro.ini", text); }

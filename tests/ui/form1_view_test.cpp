@@ -14,6 +14,7 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/trackpoints.h"
 #include "geo/pos_text.h"
 #include "geo/state.h"
 #include "model/list_fixture.h"
@@ -56,6 +57,7 @@ protected:
     void SetUp() override {
         ListTest::SetUp();
         model::reset_save_state();
+        draw::reset_state();
         ui::reset_form1_ansicht();
         app::AppState& a = app::state();
         a.ini_datei = dir.file("pelmoro.ini");
@@ -139,8 +141,13 @@ protected:
 
 TEST_F(Form1ViewTest, EachSortOrderSortsTheRowsByItsColumn) {
     // Order 12: a track along 3 to 3.299 degrees east at 20 degrees south.
-    model::Standins& st = model::standin();
-    for (int k = 0; k < 300; ++k) st.trackp.push_back({semi(-20), semi(3 + k * 0.001)});
+    draw::DrawState& st = draw::state();
+    for (int k = 0; k < 300; ++k) {
+        draw::trackp_rec p;
+        p.lat = semi(-20);
+        p.lon = semi(3 + k * 0.001);
+        st.trackp.push_back(p);
+    }
     st.trackp_max = 299;
     // Order 11: the route chooser leaves only the first route (ALPHA - Zed) chosen.
     std::vector<std::string> captions;

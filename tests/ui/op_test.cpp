@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "app/jobs.h"
-#include "app/link_standin.h"
+#include "app/link.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "model/waypoints.h"
@@ -27,6 +27,7 @@
 #include "platform/events.h"
 #include "platform/text.h"
 #include "support/language_texts.h"
+#include "support/link_counter.h"
 #include "support/scripted_boxes_fixture.h"
 #include "ui/main/form1.h"
 #include "ui/main/op.h"
@@ -45,7 +46,6 @@ protected:
         app::reset_state();
         testsupport::load_shipped_texts();
         app::reset_jobs();
-        app::link_standin() = app::LinkStandin{};
         for (const app::JobEntry& e : app::job_tabelle()) saved_[e.code] = e.run;
         app::set_job_pause([this](int ms) { pausen_.push_back(ms); });
     }
@@ -56,6 +56,7 @@ protected:
     }
 
     testsupport::ScriptedBoxesScope boxes_;
+    testsupport::LinkCounter link_;
     std::map<std::string, app::JobFn> saved_;
     std::vector<int> pausen_;
 };
@@ -123,12 +124,12 @@ TEST_F(JobTest, EachCodeRunsItsJobClosesTheLinkAndSetsTheWindow) {
         app::jobs().job_fenster = 7;
         app::jobs().umbenannt_alt = "A$";
         app::jobs().umbenannt_neu = "B$";
-        const int closed_before = app::link_standin().schliessungen;
+        const int closed_before = link_.schliessungen;
         app::jobs().akt = e.code + " 5";
         app::op_show_modal();
         EXPECT_EQ(param_seen, " 5");
         EXPECT_EQ(akt_seen, e.code == "COM" ? "COM 5" : "");
-        EXPECT_EQ(app::link_standin().schliessungen - closed_before, e.link_schliessen ? 1 : 0);
+        EXPECT_EQ(link_.schliessungen - closed_before, e.link_schliessen ? 1 : 0);
         EXPECT_EQ(app::jobs().job_fenster, e.fenster >= 0 ? e.fenster : 7);
         // W_L names the main window already while it runs.
         EXPECT_EQ(fenster_seen, e.code == "W_L" ? 1 : 7);
@@ -171,7 +172,7 @@ TEST_F(JobTest, AnErrorIsShownWithTheCaptionAndStillClosesTheLink) {
     ASSERT_EQ(boxes_->asked.size(), 1u);
     EXPECT_EQ(boxes_->asked[0].text, "Port busy in op/form_activate/");
     EXPECT_EQ(boxes_->asked[0].flags & platform::vbCritical, platform::vbCritical);
-    EXPECT_EQ(app::link_standin().schliessungen, 1);
+    EXPECT_EQ(link_.schliessungen, 1);
     EXPECT_EQ(app::headless_job_windows().hides, 1);
     EXPECT_EQ(app::jobs().umbenannt_alt, "");
     EXPECT_FALSE(app::jobs().job_laeuft);
@@ -218,13 +219,13 @@ TEST_F(JobTest, SendingWaypointsAndRoutes) {
             app::job_W_S(c.w, c.r, [&] { w_sent = true; return c.w_fails; },
                          [&] { r_sent = true; });
         });
-        const int closed = app::link_standin().schliessungen;
+        const int closed = link_.schliessungen;
         app::job_starten("W_S");
         EXPECT_EQ(w_sent, c.w_sent);
         EXPECT_EQ(r_sent, c.r_sent);
         EXPECT_EQ(pausen_, c.r_sent ? std::vector<int>{500} : std::vector<int>{});
         EXPECT_EQ(app::headless_job_windows().op2_anz, c.op2_text);
-        EXPECT_EQ(app::link_standin().schliessungen, closed + 1);
+        EXPECT_EQ(link_.schliessungen, closed + 1);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/helpers.h"
 #include "app/ini.h"
+#include "draw/trackpoints.h"
 #include "platform/number.h"
 #include "model/list_rows.h"
 #include "platform/text.h"
@@ -31,7 +32,7 @@ protected:
         return f;
     }
     void track_geaendert() {
-        model::standin().trackp_max = 3;
+        draw::state().trackp_max = 3;
         model::save_state().track_geaendert = true;
         app::state().track_datei = "/gps/day.t";
     }

@@ -1,11 +1,19 @@
 #include "ui/edit/edit_windows.h"
 
+#include "ui/edit/routen.h"
+#include "ui/edit/selrou.h"
+#include "ui/edit/selwp.h"
+#include "ui/edit/waypoint.h"
 #include "ui/main/form1_files.h"
 
 namespace ui {
 
 void install_edit_windows() {
     // Each window of this folder fills its hooks in form1_nachbarn() here.
+    form1_nachbarn().edit_w = Edit_w_Click;
+    routen_installieren();
+    selrou_installieren();
+    selwp_installieren();
 }
 
 } // namespace ui

@@ -52,6 +52,7 @@
 #include "platform/text.h"
 #include "ui/main/about.h"
 #include "ui/main/form1_list.h"
+#include "ui/main/form1_profil.h"
 #include "ui/main/instance_link.h"
 #include "ui/main/sellang.h"
 #include "ui/main/translation.h"
@@ -212,7 +213,10 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
         b->setObjectName("Edit_w");
         b->setProperty(index_property, i);
         set_tag(b, i == 1 ? "8263" : "8264");
-        connect(b, &QPushButton::clicked, this, [] { nicht_verfuegbar(); });
+        connect(b, &QPushButton::clicked, this, [i = i] {
+            if (form1_nachbarn().edit_w) form1_nachbarn().edit_w(static_cast<int16_t>(i));
+            else nicht_verfuegbar();
+        });
     }
     platzieren(Edit_w[1], r_edit_w1);
     platzieren(Edit_w[0], r_edit_w0);
@@ -259,7 +263,10 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     track_speichern = [] { return model::track_datei_speichern(0); };
     drucker_eigenschaften = [](const std::string&) { nicht_verfuegbar(); };
     edit_befehl = [](int) { nicht_verfuegbar(); };
-    editor_oeffnen = [] { nicht_verfuegbar(); };
+    editor_oeffnen = [] {
+        if (form1_nachbarn().edit_w) form1_nachbarn().edit_w(0);
+        else nicht_verfuegbar();
+    };
     link_oeffnen = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
     uhr = [] { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; };
 }
@@ -482,7 +489,7 @@ void Form1::menus_aktualisieren() {
         pr->insertAction(prof_t, act);
         connect(act, &QAction::triggered, this, [this, index] {
             form1_sicher("prof_Click", [this, index] {
-                app::profil_waehlen(index);
+                profil_umschalten(index, Waypl2);
                 auswahl_fuellen(sort);
                 menus_aktualisieren();
             });
@@ -863,7 +870,7 @@ void Form1::wayp_big_timer_Timer() {
             model::route_colors_show();
         }
     }
-    if (m.routen_offen && model::route_standin().routen.W_Liste2.editing() == 0)
+    if (m.routen_offen && model::routen_fenster().route_zieh_zeile == -1)
         model::route_liste_pos(-1);
     if (m.klick_zeit != 0) {
         const double jetzt = uhr();

@@ -12,9 +12,10 @@
 #include "app/helpers.h"
 #include "app/ini.h"
 #include "app/jobs.h"
-#include "app/link_standin.h"
+#include "app/link.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/trackpoints.h"
 #include "formats/jobs.h"
 #include "geo/geodesy.h"
 #include "model/list_name.h"
@@ -147,7 +148,7 @@ bool wp_datei_konvertieren(const std::string& pfad) {
 // The track file batch. False with ende set when the user ended the batch.
 bool track_datei_konvertieren(const std::string& pfad, bool& ende) {
     app::AppState& a = app::state();
-    model::Standins& st = model::standin();
+    draw::DrawState& st = draw::state();
     if (st.trackp_max >= 0 && model::save_state().track_geaendert) {
         const int antwort = platform::MsgBox(app::res_txt(1060, model::track_name(a.track_datei)),
                                              platform::vbYesNoCancel | platform::vbExclamation);

@@ -23,6 +23,8 @@ struct SelwpWahl {
     bool ausw_r = false;          // routes
     bool ausw_rm = false;         // only the routes selected in routen_m
     std::vector<bool> routen_m;   // one entry per route: selected
+    int16_t gar_v = 1;            // receiver number of the first route sent
+    bool r_k = false;             // the route printout lists coordinates (else descriptions)
 };
 
 // The windows and services the commands start, installed by their owners.
@@ -30,8 +32,12 @@ struct Form1Nachbarn {
     // Shows the drawing control panel without waiting; it opens the pending track file
     // (app::state().track_datei_offen) when it activates.
     std::function<void()> zeich_st_zeigen;
+    // The waypoint editor: index 1 a new waypoint, 0 the current one (wayp_akt).
+    std::function<void(int16_t index)> edit_w;
     // Shows the routes window without waiting.
     std::function<void()> routen_zeigen;
+    // Writes the routes window's place (pos_rou) and column widths (col_rou) at program end.
+    std::function<void()> routen_layout_schreiben;
     // Shows the search and replace dialog modally.
     std::function<void()> such_zeigen;
     // Shows the selection dialog modally with the caption; false when it was cancelled.

@@ -131,6 +131,18 @@ bool form1_endung(const std::string& name, const char* ext) {
     return platform::LCase(name).ends_with(ext);
 }
 
+void Waypl2View::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        state() != QAbstractItemView::EditingState && currentIndex().isValid()) {
+        e->accept();
+        const long pos = currentIndex().row() + 1;
+        form1_sicher("Waypl2_ItemClick", [&] { form_->Waypl2_ItemClick(pos); });
+        form1_sicher("Waypl2_DblClick", [this] { form_->Waypl2_DblClick(); });
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
 void Waypl2View::keyReleaseEvent(QKeyEvent* e) {
     if (state() != QAbstractItemView::EditingState && !e->isAutoRepeat())
         form1_sicher("Waypl2_KeyUp", [&] {

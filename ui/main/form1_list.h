@@ -66,6 +66,8 @@ public:
     void position_breite();
 
 protected:
+    // Enter on a row acts as a double click on it (the editor, or the comment's link).
+    void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

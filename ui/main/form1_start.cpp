@@ -17,6 +17,7 @@
 #include "app/profile_settings.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/trackpoints.h"
 #include "geo/datum.h"
 #include "geo/state.h"
 #include "model/list_name.h"
@@ -30,6 +31,7 @@
 #include "platform/number.h"
 #include "platform/text.h"
 #include "ui/main/form1.h"
+#include "ui/main/form1_files.h"
 #include "ui/main/form1_list.h"
 #include "ui/main/instance_link.h"
 #include "ui/main/translation.h"
@@ -103,7 +105,7 @@ void Form1::Form_Load() {
         m.wayp_max = -1;
         m.wayp_akt = -1;
         m.route_max = -1;
-        model::standin().trackp_max = -1;
+        draw::state().trackp_max = -1;
         // The profile reader recomputes the list's distances and translates every window.
         a.forms_sprache = [] { forms_sprache(); };
         a.wp_dist_update = [] { model::wp_dist_update(); };
@@ -461,7 +463,7 @@ bool Form1::Form_QueryUnload() {
             return false;
         }
     }
-    if (model::standin().trackp_max >= 0 && model::save_state().track_geaendert) {
+    if (draw::state().trackp_max >= 0 && model::save_state().track_geaendert) {
         const int r = platform::MsgBox(app::res_txt(1060, model::track_name(a.track_datei)),
                                        platform::vbYesNoCancel | platform::vbExclamation,
                                        app::res_txt(1040));
@@ -521,6 +523,7 @@ void Form1::layout_schreiben() {
     const platform::ListView& lv = model::state().Waypl2;
     for (int k = 1; k <= lv.column_count(); ++k) col += z1(lv.header(k).width) + " ";
     app::ini_write(a.profil, "col_main", col);
+    if (form1_nachbarn().routen_layout_schreiben) form1_nachbarn().routen_layout_schreiben();
 }
 
 } // namespace ui

@@ -9,6 +9,7 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "app/times.h"
+#include "draw/trackpoints.h"
 #include "geo/state.h"
 #include "model/list_rows.h"
 #include "model/routes.h"
@@ -138,7 +139,7 @@ std::vector<std::string> zonen_liste(int16_t posform, int16_t& gewaehlt) {
 void sort_Click() {
     model::ModelState& m = model::state();
     const int16_t order = model::standin().form1.sort;
-    if (order == sort_track_abstand && model::standin().trackp_max < 0)
+    if (order == sort_track_abstand && draw::state().trackp_max < 0)
         platform::MsgBox(app::res_txt(1280), platform::vbCritical);
     if (order == sort_routen_abstand) {
         // The chooser's list: every route, preselected from the route mask.
@@ -154,7 +155,7 @@ void sort_Click() {
         std::string maske;
         for (bool g : gewaehlt) maske += g ? '1' : '0';
         m.route_auswahl = maske;
-        m.route_spalte_auswahl = maske;
+        model::route_spalte_waehlen(maske);
     }
     model::route_list_zeich();
     if (order >= 0 && order < model::sort_orders) model::wayp_sort(model::sort_order_column(order));

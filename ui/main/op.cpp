@@ -17,6 +17,7 @@
 #include "app/restxt.h"
 #include "model/waypoints.h"
 #include "formats/jobs.h"
+#include "formats/track_jobs.h"
 #include "platform/error.h"
 #include "platform/text.h"
 #include "ui/main/op2.h"
@@ -295,6 +296,10 @@ void op::op2_hoehe_zuruecksetzen() {
     if (status_) status_->resize(status_->width(), status_->op2_hoehe());
 }
 
+void op::op2_hoehe_mal(float f) {
+    if (status_) status_->resize(status_->width(), static_cast<int>(std::lround(status_->op2_hoehe() * f)));
+}
+
 void job_CLE(const std::string&) {
     app::JobWindows& w = app::job_windows();
     const app::JobState& j = app::jobs();
@@ -317,6 +322,9 @@ JobWindowsScope::JobWindowsScope() {
     // that the starter wrote behind the job code.
     app::register_job("W_O", [](const std::string&) { formats::D_W_Lesen("WR"); });
     app::register_job("W_C", [](const std::string& p) { formats::D_W_Schreiben(p, false); });
+    // The track file jobs: opening appends the file's points, saving passes the letters.
+    app::register_job("T_O", [](const std::string&) { formats::D_T_Lesen_click(0); });
+    app::register_job("T_C", [](const std::string& p) { formats::D_T_Schreiben(p); });
     previous_cle_ = app::register_job("CLE", job_CLE);
 }
 

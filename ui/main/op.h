@@ -79,6 +79,7 @@ public:
     std::string op2_anz2_text() const override;
     void op2_show() override;
     void op2_hoehe_zuruecksetzen() override;
+    void op2_hoehe_mal(float f) override;
 
     // While a job runs, neither Escape nor the window's close button ends the modal run:
     // the job must reach its end to hide the window (Abbr stops it).

@@ -1,0 +1,45 @@
+#include "draw/track_nachbarn.h"
+
+#include "app/state.h"
+#include "draw/current_point.h"
+#include "draw/trackpoints.h"
+
+namespace draw {
+
+TrackNachbarn& track_nachbarn() {
+    static TrackNachbarn n;
+    return n;
+}
+
+void trim_beenden() {
+    if (track_nachbarn().trim_beenden) track_nachbarn().trim_beenden();
+}
+
+void auswert() {
+    if (track_nachbarn().auswert) track_nachbarn().auswert();
+}
+
+void mark_zeigen(float x) {
+    if (track_nachbarn().mark_zeigen) track_nachbarn().mark_zeigen(x);
+}
+
+void mark_bereich(int16_t art, int32_t von, int32_t bis) {
+    if (track_nachbarn().mark_bereich) track_nachbarn().mark_bereich(art, von, bis);
+}
+
+void punkt_index_Change() {
+    const int16_t wert = app::state().zeich_einst.zeich_st.punkt_index_value;
+    const int32_t diff = wert - state().punkt_index_vorher;
+    state().punkt_index_vorher = wert;
+    const int16_t teiler = state().punkt_index_teiler;
+    if (teiler < 1) return;
+    if (diff < -1 || diff > 1) trackp_akt_setzen(static_cast<int32_t>(teiler) * wert);
+    else trackp_akt_setzen(trackp_akt() + diff);
+}
+
+void punkt_index_setzen(int16_t wert) {
+    app::state().zeich_einst.zeich_st.punkt_index_value = wert;
+    punkt_index_Change();
+}
+
+} // namespace draw

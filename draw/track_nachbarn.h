@@ -1,0 +1,41 @@
+#pragma once
+// What the current track point and the track file jobs need of parts of the program that are
+// built elsewhere: the track editing end, the evaluation, and the marks drawn onto the
+// drawing window. Each is a procedure that its owner installs; until then the call does
+// nothing, as there is no drawing, no editing mode and no evaluation box to act on.
+//
+// The controls of the drawing control panel and of the drawing window that these services
+// set (title box, "Tracks", the point scroll bar, the blink rhythm ...) are kept with the
+// other controls of those windows in app::state().zeich_einst.
+#include <cstdint>
+#include <functional>
+
+namespace draw {
+
+struct TrackNachbarn {
+    // Ends the track editing mode (applies pending deletions, collapses the marked range).
+    std::function<void()> trim_beenden;
+    // Refreshes the evaluation of the current point or the marked range in the panel.
+    std::function<void()> auswert;
+    // Places the drawing window's current-point marker at screen x; below 0 hides it.
+    std::function<void(float x)> mark_zeigen;
+    // Draws the marked range on the drawing window; art 0 forgets the range drawn before.
+    std::function<void(int16_t art, int32_t von, int32_t bis)> mark_bereich;
+};
+
+TrackNachbarn& track_nachbarn();
+
+void trim_beenden();
+void auswert();
+void mark_zeigen(float x);
+void mark_bereich(int16_t art, int32_t von, int32_t bis);
+
+// The change handler of the panel's point scroll bar zeich_st.punkt_index: a jump of more
+// than one position makes point punkt_index_teiler x position current, a step of -1, 0 or
+// +1 moves the current point by that many points; while the divisor is 0 (the bar is moved
+// by trackp_akt_setzen) it only notes the position.
+void punkt_index_Change();
+// Sets the scroll bar's position as the user's move does, running its change handler.
+void punkt_index_setzen(int16_t wert);
+
+} // namespace draw

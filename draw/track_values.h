@@ -1,0 +1,17 @@
+#pragma once
+// The running values of every track point (distance, elapsed and moving time from the
+// track's first point) and the stepping of the current point to the next point of a kind.
+#include <cstdint>
+
+namespace draw {
+
+// Recomputes cum_dist (in the current distance unit), cum_time and cum_moving of every point,
+// starting again at each track start.
+void track_kumulieren();
+
+// Moves the current point to the next (odd art) or previous (even art) point of a kind:
+// art / 2 = 0 a segment or track start, 1 a track start, 2 a point with a text. The first
+// and last points always stop; at either end of the array it only beeps.
+void trackp_schritt(int16_t art);
+
+} // namespace draw

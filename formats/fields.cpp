@@ -1,0 +1,162 @@
+#include "formats/fields.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/helpers.h"
+#include "app/jobs.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "app/times.h"
+#include "formats/jobs.h"
+#include "formats/route_append.h"
+#include "geo/pos_text.h"
+#include "geo/state.h"
+#include "platform/boxes.h"
+#include "platform/date.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/number.h"
+#include "platform/text.h"
+
+namespace formats {
+
+bool Zeilen::naechste(std::string& zeile) {
+    if (pos_ >= s_.size()) return false;
+    size_t e = s_.find_first_of("\r\n", pos_);
+    if (e == std::string::npos) e = s_.size();
+    zeile.assign(s_, pos_, e - pos_);
+    if (e < s_.size() && s_[e] == '\r' && e + 1 < s_.size() && s_[e + 1] == '\n') ++e;
+    pos_ = e < s_.size() ? e + 1 : e;
+    return true;
+}
+
+int32_t semikreise(double grad) {
+    if (!std::isfinite(grad)) return 0;
+    double v = std::fmod(platform::round_half_even(grad * (2147483648.0 / 180.0)), 4294967296.0);
+    if (v >= 2147483648.0) v -= 4294967296.0;
+    if (v < -2147483648.0) v += 4294967296.0;
+    return static_cast<int32_t>(v);
+}
+
+void tracks_melden(const std::string& datei) {
+    app::AppState& a = app::state();
+    app::op2_anz2(app::res_txt(2414));
+    if (a.wayp_datei_offen.empty() || a.wayp_datei_offen.back() == '|') a.track_datei_offen = datei;
+}
+
+void route_abgeben(model::route_rec& r) {
+    r.color = 0;
+    route_anhaengen(r);
+}
+
+int32_t heute_zeit() {
+    return static_cast<int32_t>((std::floor(platform::NowLocal()) - app::zeit_basis) * 86400) + 1;
+}
+
+std::unordered_map<std::string, int32_t> erste_wegpunkte() {
+    const model::ModelState& m = model::state();
+    std::unordered_map<std::string, int32_t> erster;
+    for (int32_t j = 0; j <= m.wayp_max; ++j) erster.emplace(model::wayp_key(j), j);
+    return erster;
+}
+
+void grad5_texte(const model::wayp_rec& w, std::string& lat, std::string& lon) {
+    std::string zone, x, y;
+    geo::pos_text(geo::pos_rec{w.lat, w.lon}, zone, x, y, 0, 0);
+    x = app::comma_to_point(x);
+    y = app::comma_to_point(y);
+    // "N 47.50000°" and "E008.25000°" lose their letters, "°" and the latitude's blank.
+    lat = y.size() >= 3 ? std::string(" ") + (y[0] == 'S' ? "-" : "") + y.substr(2, y.size() - 3) : " ";
+    lon = x.size() >= 2 ? std::string(" ") + (x[0] == 'W' ? "-" : "") + x.substr(1, x.size() - 2) : " ";
+}
+
+void anzeige_zurueck(int16_t posform, int16_t datum) {
+    form1_posform_setzen(posform);
+    geo::state().datum = datum;
+}
+
+std::string datei_text(const std::string& datei) {
+    std::string text;
+    if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
+    return text;
+}
+
+void fremd_abschluss(SchreibJob& job, bool abbruch) {
+    schreib_abschluss(job, false);
+    if (abbruch) app::jobs().akt.clear();
+}
+
+std::string grad_text(int32_t semi) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.6f", static_cast<double>(semi) / (2147483648.0 / 180.0));
+    std::string s = b;
+    if (s == "-0.000000") s = "0.000000";
+    return s;
+}
+
+std::string gaenseweg(const std::string& feld) {
+    if (feld.size() < 2 || feld.front() != '"' || feld.back() != '"') return feld;
+    std::string out;
+    out.reserve(feld.size() - 2);
+    for (size_t i = 1; i + 1 < feld.size(); ++i) {
+        out += feld[i];
+        if (feld[i] == '"' && i + 2 < feld.size() && feld[i + 1] == '"') ++i;
+    }
+    return out;
+}
+
+std::string datum_schreiben(const std::string& wgs_name) {
+    geo::GeoState& g = geo::state();
+    auto gezeigt = [&g] {
+        return g.datum >= 0 && static_cast<size_t>(g.datum) < g.datum_liste.size()
+                   ? g.datum_liste[static_cast<size_t>(g.datum)]
+                   : std::string();
+    };
+    if (g.datum != g.datum_wgs84 &&
+        platform::MsgBox(app::res_txt(3010, gezeigt()), platform::vbYesNo | platform::vbExclamation) ==
+            platform::vbYes)
+        g.datum = g.datum_wgs84;
+    if (wgs_name.empty() || g.datum != g.datum_wgs84) return gezeigt();
+    return wgs_name;
+}
+
+namespace {
+
+// A word of a position: its first character one of erste, exactly one ".", and a number
+// after the first character.
+bool koord_wort(const std::string& w, const char* erste) {
+    if (w.size() < 2 || std::string_view(erste).find(w[0]) == std::string_view::npos) return false;
+    if (app::token_count(w, ".") != 2) return false;
+    const std::string rest = w.substr(1);
+    bool ziffer = false;
+    for (char c : rest) {
+        if (c >= '0' && c <= '9') ziffer = true;
+        else if (c != '.') return false;
+    }
+    return ziffer;
+}
+
+} // namespace
+
+int32_t koord_lesen(const std::string& zeile) {
+    const int32_t n = static_cast<int32_t>(zeile.size());
+    for (int32_t i = 4; i <= n - 20; ++i) {
+        // Character i + 1 (1-based) is zeile[i].
+        if (zeile[static_cast<size_t>(i)] != ' ' || i + 1 >= n) continue;
+        std::string rest = zeile.substr(static_cast<size_t>(i));
+        const std::string t1 = app::get_token(rest, " ");
+        const std::string t2 = app::get_token(rest, " ");
+        if (koord_wort(t1, "NS+-") && koord_wort(t2, "EW+-")) return i;
+    }
+    return 0;
+}
+
+std::string endung_ersetzen(const std::string& pfad, const std::string& ext) {
+    const size_t schnitt = pfad.rfind('/');
+    const size_t punkt = pfad.rfind('.');
+    if (punkt == std::string::npos || (schnitt != std::string::npos && punkt < schnitt)) return pfad + ext;
+    return pfad.substr(0, punkt) + ext;
+}
+
+} // namespace formats

@@ -1,0 +1,11 @@
+#pragma once
+// MapSource text exports (format key "Mapsource", read only): the tab-separated text that
+// Garmin's MapSource writes, of which its waypoints and routes are read; tracks and every
+// other record are passed over.
+#include "formats/jobs.h"
+
+namespace formats {
+
+LeseEnde mapsource_lesen(LeseJob& job);
+
+} // namespace formats

@@ -1,0 +1,313 @@
+#include "formats/pcx5.h"
+
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "app/helpers.h"
+#include "app/ini.h"
+#include "app/jobs.h"
+#include "app/names.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "app/times.h"
+#include "formats/fields.h"
+#include "formats/route_append.h"
+#include "geo/datum.h"
+#include "geo/koord_parse.h"
+#include "geo/pos_text.h"
+#include "geo/state.h"
+#include "model/import.h"
+#include "model/list_rows.h"
+#include "model/unique_names.h"
+#include "model/waypoints.h"
+#include "platform/boxes.h"
+#include "platform/date.h"
+#include "platform/error.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/number.h"
+#include "platform/text.h"
+
+namespace formats {
+
+namespace {
+
+constexpr const char* crlf = "\r\n";
+constexpr const char* kWgs84 =
+    "WGS 84               100 +0.000000e+00 +0.000000e+00 +0.000000e+00 +0.000000e+00 +0.000000e+00";
+constexpr const char* kMonate = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+
+std::string blanks(size_t n) { return std::string(n, ' '); }
+
+// The header block of both files; the waypoint file has one more empty line.
+std::string kopf(const std::string& datum, const char* system, bool wegpunkte) {
+    std::string version = app::ini_read("Main", "pcx5");
+    if (version.empty()) version = "2.08";
+    std::string s = std::string("H  SOFTWARE NAME & VERSION") + crlf + "I  PCX5 " + version +
+                    "  Created by PELmoro  301 " + crlf + crlf +
+                    "H  R DATUM                IDX DA            DF            DX            DY            DZ" +
+                    crlf + "M  G " + datum + crlf + crlf + "H  COORDINATE SYSTEM" + crlf + "U  LAT LON " + system +
+                    crlf;
+    if (wegpunkte) s += crlf;
+    return s;
+}
+
+std::string spalten_kopf(int n) {
+    return "H  IDNT" + blanks(static_cast<size_t>(std::max(n - 3, 0))) +
+           "LATITUDE    LONGITUDE    DATE      TIME     ALT   DESCRIPTION                              PROXIMITY ;waypts" +
+           crlf;
+}
+
+// Characters von .. bis (1-based) of s.
+std::string teil(const std::string& s, size_t von, size_t bis) {
+    if (von > s.size()) return std::string();
+    return s.substr(von - 1, bis - von + 1);
+}
+
+// The waypoint line for the options window's position entry p (0 to 3).
+std::string wegpunkt_zeile(const model::wayp_rec& w, int n, int16_t p) {
+    std::string zone, x, y;
+    geo::pos_text(geo::pos_rec{w.lat, w.lon}, zone, x, y, 0, -1);
+    x = app::comma_to_point(x);
+    y = app::comma_to_point(y);
+    std::string lat, lon;
+    if (p <= 1) {
+        lat = teil(y, 1, 1) + teil(y, 3, 10);
+        lon = teil(x, 1, 10);
+    } else if (p == 2) {
+        lat = teil(y, 1, 1) + teil(y, 3, 4) + teil(y, 6, 11);
+        lon = teil(x, 1, 4) + teil(x, 6, 11);
+    } else {
+        lat = teil(y, 1, 1) + teil(y, 3, 4) + teil(y, 6, 7) + teil(y, 9, 12);
+        lon = teil(x, 1, 4) + teil(x, 6, 7) + teil(x, 9, 12);
+    }
+    lat += "00 ";
+    lon += "00 ";
+    if (p == 0) {
+        if (!lat.empty()) lat[0] = lat[0] == 'S' ? '-' : '+';
+        if (!lon.empty()) lon[0] = lon[0] == 'W' ? '-' : '+';
+    }
+    const platform::Date d = app::zeit_basis + w.time / 86400.0;
+    const int monat = platform::Month(d);
+    const std::string datum = platform::FormatDate(d, "dd") + "-" + std::string(kMonate).substr(static_cast<size_t>(monat - 1) * 3, 3) +
+                              "-" + platform::FormatDate(d, "yy hh:nn:ss");
+    const std::string hoehe =
+        w.alt == model::alt_none ? std::string(" -9999 ") : app::pad_left(std::string_view(std::to_string(w.alt)), 6, " ") + " ";
+    std::string text = w.comment.substr(0, 40);
+    if (!text.empty() && text[0] == '@') text[0] = '-';
+    text.resize(40, ' ');
+    // A name longer than its field keeps a blank before the latitude.
+    const size_t feld = static_cast<size_t>(n + 1);
+    const std::string name = w.name.size() < feld ? w.name + blanks(feld - w.name.size()) : w.name + " ";
+    return "W  " + name + lat + lon + datum + hoehe + text + " 0.00000e+00" + crlf;
+}
+
+// While names are cut to six characters for the file, the list's names, route keys and name
+// length are kept aside and put back whatever way the export ends.
+class KurzeNamen {
+public:
+    void kuerzen() {
+        model::ModelState& m = model::state();
+        namen_.clear();
+        for (const model::wayp_rec& w : m.wayp) namen_.push_back(w.name);
+        keys_.clear();
+        for (const model::route_rec& r : m.route) keys_.push_back(r.keys);
+        laenge_ = app::state().gps_name_len;
+        aktiv_ = true;
+        app::state().gps_name_len = 6;
+        model::namen_kuerzen(true);
+    }
+    ~KurzeNamen() {
+        if (!aktiv_) return;
+        model::ModelState& m = model::state();
+        for (size_t i = 0; i < namen_.size() && i < m.wayp.size(); ++i) m.wayp[i].name = namen_[i];
+        for (size_t i = 0; i < keys_.size() && i < m.route.size(); ++i) m.route[i].keys = keys_[i];
+        app::state().gps_name_len = laenge_;
+    }
+
+private:
+    bool aktiv_ = false;
+    std::vector<std::string> namen_, keys_;
+    int16_t laenge_ = 0;
+};
+
+} // namespace
+
+void pcx5_schreiben(SchreibJob& job) {
+    app::AppState& a = app::state();
+    const model::ModelState& m = model::state();
+    sanduhr(true);
+    app::op_anz(app::res_txt(2585));
+    platform::DoEvents();
+    AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
+    KurzeNamen kurz;
+    if (a.gps_name_len > 6 && job.fenster->ListIndex("naml") == 0) kurz.kuerzen();
+    const int n = a.gps_name_len;
+
+    int16_t p = job.fenster->ListIndex("posform");
+    if (p < 0 || p > 3) p = 0;
+    form1_posform_setzen(p == 0 ? 0 : static_cast<int16_t>(p - 1));
+    geo::state().datum = job.datum_alt;
+    const std::string datum = datum_schreiben(kWgs84);
+    const char* system = p <= 1 ? "DEG" : p == 2 ? "DM" : "DMS";
+    app::op_anz("PCX5 file");
+    sanduhr(true);
+    platform::DoEvents();
+
+    const std::string gewaehlt = a.job_datei;
+    bool abbruch = false;
+    if (buchst_hat(job.buchst, "W")) {
+        a.job_datei = endung_ersetzen(gewaehlt, ".wpt");
+        std::string out = kopf(datum, system, true) + spalten_kopf(n);
+        for (int32_t row = 0; row <= m.wayp_max; ++row) {
+            const int32_t i = zeile_gewaehlt(job, row, false);
+            if (i >= 0) {
+                ++job.wp_anz;
+                out += wegpunkt_zeile(m.wayp[static_cast<size_t>(i)], n, p);
+            }
+            if (schreib_fortschritt(job, row)) {
+                abbruch = true;
+                break;
+            }
+        }
+        datei_schreiben(a.job_datei, out);
+    }
+    if (buchst_hat(job.buchst, "R") && !abbruch) {
+        a.job_datei = endung_ersetzen(gewaehlt, ".rte");
+        std::string out = kopf(datum, system, false);
+        const auto erster = erste_wegpunkte();
+        for (int32_t r = 0; r <= m.route_max && static_cast<size_t>(r) < m.route.size(); ++r) {
+            if (!route_gewaehlt(job, r)) continue;
+            const model::route_rec& rt = m.route[static_cast<size_t>(r)];
+            ++job.rt_anz;
+            out += crlf;
+            out += "R  " + platform::Format(static_cast<double>(job.rt_anz), "00") + "  " + rt.name + "    " + crlf;
+            out += crlf;
+            out += spalten_kopf(n);
+            DollarLeser keys(rt.keys);
+            while (!keys.leer()) {
+                const auto it = erster.find(keys.naechster());
+                if (it != erster.end()) out += wegpunkt_zeile(m.wayp[static_cast<size_t>(it->second)], n, p);
+            }
+        }
+        datei_schreiben(a.job_datei, out);
+    }
+    fremd_abschluss(job, abbruch);
+}
+
+LeseEnde pcx5_lesen(LeseJob& job) {
+    const std::string datei = app::state().job_datei;
+    std::string text = datei_text(datei);
+    geo::GeoState& g = geo::state();
+    sanduhr(true);
+    model::route_rec& r = job.rt;
+    r.name = std::string(16, ' ');
+    r.keys.clear();
+    int16_t f = -1;
+    int16_t d = job.datum_alt;
+    lese_beginn(job);
+    job.total = static_cast<double>(text.size());
+    app::op_anz("");
+    const int32_t heute = heute_zeit();
+    // Cancel on a question ends the read; the import batch of the lines before still ends.
+    auto abbrechen = [&job] {
+        model::wayp_import(job.wp, 2);
+        model::wp_count_show();
+        return LeseEnde::frueh;
+    };
+
+    Zeilen zeilen(text);
+    std::string zeile;
+    model::wayp_io_rec& w = job.wp;
+    while (zeilen.naechste(zeile)) {
+        const std::string tag = app::get_token(zeile, " ");
+        if (tag == "M") {
+            // The datum-type letter before the name is no part of it.
+            app::get_token(zeile, " ");
+            geo::datum_select(zeile, "WGS 84");
+            d = g.datum;
+        } else if (tag == "U") {
+            const std::string sys = platform::Trim(zeile);
+            const int16_t neu = sys == "LAT LON DEG" ? 0 : sys == "LAT LON DM" ? 1 : sys == "LAT LON DMS" ? 2 : -1;
+            if (neu >= 0) {
+                f = neu;
+                form1_posform_setzen(f);
+                g.datum = d;
+            }
+        } else if (tag == "W") {
+            if (f < 0) {
+                if (platform::MsgBox(datei + crlf + app::res_txt(2460),
+                                     platform::vbOKCancel | platform::vbExclamation | platform::vbDefaultButton2) ==
+                    platform::vbCancel)
+                    return abbrechen();
+                if (g.posform > 2) {
+                    form1_posform_setzen(1);
+                    g.datum = d;
+                }
+                f = g.posform;
+            }
+            std::string rest = platform::LTrim(zeile);
+            size_t pos = static_cast<size_t>(koord_lesen(rest));
+            if (pos == 0 &&
+                platform::MsgBox(datei + crlf + app::res_txt(2461, zahl(job.wp_anz + 1)),
+                                 platform::vbOKCancel | platform::vbCritical) == platform::vbCancel)
+                return abbrechen();
+            w = model::wayp_io_rec{};
+            std::string name = platform::Trim(rest.substr(0, pos));
+            rest = rest.size() > pos + 1 ? rest.substr(pos + 1) : std::string();
+            const std::string latw = app::get_token(rest, " ");
+            const std::string lonw = app::get_token(rest, " ");
+            std::string lat = latw, lon = lonw;
+            if (f == 1) {
+                lat = teil(latw, 1, 3) + "\xb0" + teil(latw, 4, latw.size());
+                lon = teil(lonw, 1, 4) + "\xb0" + teil(lonw, 5, lonw.size());
+            } else if (f == 2) {
+                lat = teil(latw, 1, 3) + "\xb0" + teil(latw, 4, 5) + "'" + teil(latw, 6, latw.size());
+                lon = teil(lonw, 1, 4) + "\xb0" + teil(lonw, 5, 6) + "'" + teil(lonw, 7, lonw.size());
+            }
+            geo::pos_rec p;
+            geo::koord_parse("", lon, lat, p, -1, -1);
+            w.lat = p.lat;
+            w.lon = p.lon;
+            const std::string tag1 = app::get_token(rest, " ");
+            const std::string uhr = app::get_token(rest, " ");
+            const int32_t t = app::datum_text_sek(tag1 + " " + uhr);
+            w.time = t == 0 ? heute : t;
+            const std::string hoehe = app::get_token(rest, " ");
+            const double h = platform::round_half_even(platform::Val(hoehe));
+            w.alt = hoehe.empty() || platform::Val(hoehe) == -9999 || !(h > -32768 && h <= 32767)
+                        ? model::alt_none
+                        : static_cast<int16_t>(h);
+            w.comment = platform::Trim(rest.substr(0, 40));
+            std::string nach = rest.size() > 40 ? rest.substr(40) : std::string();
+            const double prox = platform::round_half_even(platform::Val(app::get_token(nach, " ")) / 100);
+            w.prox = prox >= 0 && prox <= 32767 ? static_cast<int16_t>(prox) : 0;
+            w.name = app::gps_name(name, 0);
+            wp_uebergeben(job, job.import_modus, false);
+            if (!platform::Trim(r.name).empty()) {
+                r.keys += platform::Trim(w.name) + "$";
+                r.color = 0;
+            }
+        } else if (tag == "R") {
+            ++job.rt_anz;
+            route_abgeben(r);
+            app::get_token(zeile, " ");
+            // The name follows the route number after blanks of any count.
+            std::string name = platform::LTrim(zeile).substr(0, 16);
+            if (platform::Trim(name).empty()) name = "_";
+            name.resize(16, ' ');
+            r.name = name;
+        } else if (!r.keys.empty()) {
+            route_abgeben(r);
+            r.name = std::string(16, ' ');
+        }
+        if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
+    }
+    lese_abschluss(job, 2);
+    route_abgeben(r);
+    anzeige_zurueck(job.posform_alt, job.datum_alt);
+    return LeseEnde::geschlossen;
+}
+
+} // namespace formats

@@ -1,0 +1,95 @@
+#include "formats/streetatlas.h"
+
+#include "app/helpers.h"
+#include "app/jobs.h"
+#include "app/state.h"
+#include "formats/fields.h"
+#include "geo/datum.h"
+#include "geo/koord_parse.h"
+#include "geo/pos_text.h"
+#include "geo/state.h"
+#include "model/waypoints.h"
+#include "platform/error.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace formats {
+
+namespace {
+
+// The file names no datum: both directions show the positions in decimal degrees on the
+// datum the user keeps, and put the main window's format and datum back at their end.
+void dezimalgrad(int16_t datum) {
+    form1_posform_setzen(0);
+    geo::state().datum = datum;
+}
+
+} // namespace
+
+void streetatlas_schreiben(SchreibJob& job) {
+    const model::ModelState& m = model::state();
+    AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
+    dezimalgrad(job.datum_alt);
+    datum_schreiben("");
+    sanduhr(true);
+    app::op_anz("StreetAtlas file");
+    platform::DoEvents();
+
+    std::string out;
+    bool abbruch = false;
+    for (int32_t row = 0; row <= m.wayp_max; ++row) {
+        const int32_t i = zeile_gewaehlt(job, row, false);
+        if (i >= 0) {
+            const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
+            ++job.wp_anz;
+            std::string lat, lon;
+            grad5_texte(w, lat, lon);
+            out += lat.substr(1) + "," + lon.substr(1) + "," + platform::Trim(w.name) + " " +
+                   platform::Trim(w.comment) + "\r\n";
+        }
+        if (schreib_fortschritt(job, row)) {
+            abbruch = true;
+            break;
+        }
+    }
+    datei_schreiben(app::state().job_datei, out);
+    fremd_abschluss(job, abbruch);
+}
+
+LeseEnde streetatlas_lesen(LeseJob& job) {
+    const std::string datei = app::state().job_datei;
+    std::string text = datei_text(datei);
+    sanduhr(true);
+    AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
+    dezimalgrad(job.datum_alt);
+    // The file names no datum; away from WGS 84 the user may switch to it for the read.
+    if (geo::state().datum != geo::state().datum_wgs84) geo::datum_select("-", "");
+    lese_beginn(job);
+    job.total = static_cast<double>(text.size());
+    app::op_anz("");
+
+    Zeilen zeilen(text);
+    std::string zeile;
+    model::wayp_io_rec& w = job.wp;
+    while (zeilen.naechste(zeile)) {
+        // A blank line holds no waypoint.
+        if (!platform::Trim(zeile).empty()) {
+            const std::string lat = app::get_token(zeile, ",");
+            const std::string lon = app::get_token(zeile, ",");
+            w = model::wayp_io_rec{};
+            w.name = platform::Trim(platform::UCase(zeile));
+            w.comment = w.name;
+            geo::pos_rec pos;
+            geo::koord_parse("", lon, lat, pos, 0, -1);
+            w.lat = pos.lat;
+            w.lon = pos.lon;
+            wp_uebergeben(job, job.import_modus, false);
+        }
+        if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
+    }
+    lese_abschluss(job, 2);
+    return LeseEnde::geschlossen;
+}
+
+} // namespace formats

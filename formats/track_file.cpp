@@ -1,0 +1,240 @@
+#include "formats/track_file.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "app/helpers.h"
+#include "app/jobs.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "draw/trackpoints.h"
+#include "formats/jobs.h"
+#include "platform/binary.h"
+#include "platform/boxes.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace formats {
+
+namespace {
+
+constexpr const char* kopf_text = "PELmoro track";
+constexpr size_t kopf_laenge = 13;
+constexpr int16_t version_neueste = 213;
+constexpr int16_t version_marker = 203;  // from here on records begin with a marker byte
+constexpr int16_t version_text = 200;    // from here on records carry a text
+// The bytes "A", 0xCB, 0x00, "T" (a block of version 203 that a later program appended to an
+// old file) read as the latitude of a record without marker.
+constexpr int32_t lat_anhang_marker = 1409338177;
+constexpr int64_t lat_grenze = 1073741824; // 90 degrees in semicircles
+constexpr int32_t zeit_keine = 2147483647;
+constexpr int txt_nicht_lesbar = 8600; // the file cannot be read
+
+// How one pass over the file ended.
+enum class Lauf { fertig, beschaedigt, marker_falsch };
+
+// An int16 length field holds at most 32767 characters.
+std::string bis_32767(const std::string& s) {
+    return s.size() > 32767 ? s.substr(0, 32767) : s;
+}
+
+// One pass over the records after the header, in version ver until the repair point.
+Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t ver, int16_t reparatur) {
+    draw::DrawState& d = draw::state();
+    while (true) {
+        if (job.punkte == reparatur) ver = version_text;
+        // The marker (several in a row when blocks follow one another).
+        bool marker_lesen = ver >= version_marker;
+        while (true) {
+            if (marker_lesen) {
+                if (f.at_end()) return Lauf::fertig;
+                const uint8_t m = f.u8();
+                if (m == 'A') {
+                    job.erster_punkt = false;
+                    if (f.remaining() < 2) return Lauf::fertig;
+                    ver = f.i16();
+                    marker_lesen = ver >= version_marker;
+                    continue;
+                }
+                if (m != 'T') return Lauf::marker_falsch;
+            }
+            if (f.remaining() < 8) return Lauf::fertig; // an incomplete record is dropped
+            const size_t p8 = f.pos();
+            const int32_t lat = f.i32();
+            const int32_t lon = f.i32();
+            if (ver < version_marker && lat >= lat_anhang_marker) {
+                ver = version_marker;
+                f.seek(p8);
+                marker_lesen = true;
+                continue;
+            }
+            // The record's remaining fixed fields; a file cut inside them drops the record.
+            // While a repair is tried, a record the file cannot hold means the layout is wrong.
+            const Lauf kurz = reparatur >= 0 ? Lauf::beschaedigt : Lauf::fertig;
+            const size_t rest = 5 + (ver >= version_text ? 2 : 0);
+            if (f.remaining() < rest) return kurz;
+            draw::trackp_rec& p = punkt_anhaengen(job);
+            p.lat = lat;
+            p.lon = lon;
+            p.time = f.i32();
+            if (p.time == zeit_keine) p.time = 0;
+            const uint8_t flags = f.u8();
+            if (flags > 15 || p.time < 0 || std::llabs(static_cast<int64_t>(p.lat)) > lat_grenze) {
+                punkt_entfernen(job);
+                return Lauf::beschaedigt;
+            }
+            p.seg_start = (flags & 1) || !job.erster_punkt ? -1 : 0;
+            p.trk_start = static_cast<int16_t>(flags >> 1);
+            if (p.trk_start == 0 && !job.erster_punkt) p.trk_start = 1;
+            p.scr_x = 0;
+            p.trk_no = d.track_max;
+            if (ver >= version_text) {
+                const int16_t n = f.i16();
+                if (n < 0) {
+                    punkt_entfernen(job);
+                    return Lauf::beschaedigt;
+                }
+                if (f.remaining() < static_cast<size_t>(n)) {
+                    punkt_entfernen(job);
+                    return kurz;
+                }
+                p.text = f.bytes(static_cast<size_t>(n));
+            }
+            const size_t zahlen = (ver >= version_marker ? 2 : 0) + (ver >= version_neueste ? 2 : 0);
+            if (f.remaining() < zahlen) {
+                punkt_entfernen(job);
+                return kurz;
+            }
+            p.alt = ver >= version_marker ? f.i16() : draw::alt_none;
+            p.pulse = ver >= version_neueste ? f.i16() : draw::pulse_none;
+            job.erster_punkt = true;
+            if (track_lese_fortschritt(job, static_cast<double>(f.pos()))) return Lauf::fertig;
+            break;
+        }
+    }
+}
+
+} // namespace
+
+TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
+    app::AppState& a = app::state();
+    draw::DrawState& d = draw::state();
+    std::string& titel_box = a.zeich_einst.zeich_st.track_titel;
+    platform::BinReader f;
+    if (!f.load(a.job_datei)) {
+        track_datei_meldung(txt_nicht_lesbar, platform::vbCritical);
+        return TrackLeseEnde::B;
+    }
+
+    int16_t reparatur = -1;
+    bool titel_gesetzt = false;
+    while (true) {
+        f.seek(0);
+        if (f.size() < kopf_laenge || f.bytes(kopf_laenge) != kopf_text) {
+            track_datei_meldung(2380, platform::vbCritical);
+            return TrackLeseEnde::B;
+        }
+        if (f.remaining() < 4) {
+            track_datei_meldung(2430, platform::vbCritical);
+            return TrackLeseEnde::B;
+        }
+        const int16_t version = f.i16();
+        if (version > version_neueste) {
+            track_datei_meldung(2390, platform::vbExclamation);
+            return TrackLeseEnde::B;
+        }
+        const int16_t n = f.i16();
+        // A negative title length is an error of the file, reported by the frame.
+        if (n < 0) throw platform::Error(app::res_txt(2430));
+        if (f.remaining() < static_cast<size_t>(n)) {
+            track_datei_meldung(2430, platform::vbCritical);
+            return TrackLeseEnde::B;
+        }
+        const std::string titel = f.bytes(static_cast<size_t>(n));
+        if (!titel_gesetzt) {
+            titel_gesetzt = true;
+            titel_box = d.trackp_max < 0 ? titel : titel_box + " & " + titel;
+            if (platform::Trim(titel_box).empty()) titel_box = app::res_txt(1330);
+            sanduhr(true);
+            job.laenge = static_cast<double>(f.size());
+            // Room for the points the file can hold (a record has at least 18 bytes), so that a
+            // long track is not copied again and again while the array grows.
+            d.trackp.reserve(static_cast<size_t>(d.trackp_max + 1) + f.size() / 18 + 1);
+            app::op_anz("");
+        }
+
+        const Lauf lauf = records_lesen(f, job, version, reparatur);
+        if (lauf == Lauf::fertig) break;
+        // An old file whose later records carry texts: the switch to the layout with texts is
+        // searched backwards, one record earlier on each try, until the whole file reads.
+        if (lauf == Lauf::marker_falsch || version >= version_marker || reparatur == 0) {
+            track_datei_meldung(2430, platform::vbCritical);
+            break;
+        }
+        reparatur = reparatur == -1 ? static_cast<int16_t>(std::max(job.punkte - 1, 0))
+                                    : static_cast<int16_t>(reparatur - 1);
+        d.trackp_max -= job.punkte;
+        job.punkte = 0;
+        job.erster_punkt = false;
+    }
+    track_lese_schluss(job);
+    return TrackLeseEnde::A;
+}
+
+void track_file_schreiben(TrackSchreibJob& job) {
+    const app::AppState& a = app::state();
+    draw::DrawState& d = draw::state();
+
+    // An existing file is kept: a new block goes after its last byte.
+    std::string alt;
+    if (platform::file_exists(a.job_datei) && !platform::read_file(a.job_datei, alt))
+        throw platform::Error(a.job_datei + "\r\n" + app::res_txt(txt_nicht_lesbar));
+
+    bool puls = false;
+    for (int32_t i = 0; i <= d.trackp_max && !puls; ++i)
+        puls = d.trackp[static_cast<size_t>(i)].pulse != draw::pulse_none;
+    const int16_t version = puls ? version_neueste : version_marker;
+
+    platform::BinWriter w;
+    w.data() = std::move(alt);
+    if (w.data().empty()) {
+        const std::string titel = bis_32767(a.zeich_einst.zeich_st.track_titel);
+        w.bytes(kopf_text);
+        w.i16(version);
+        w.i16(static_cast<int16_t>(titel.size()));
+        w.bytes(titel);
+    } else {
+        w.u8('A');
+        w.i16(version);
+    }
+    app::op_anz("");
+
+    int32_t erste_zeit = 0;
+    for (int32_t i = job.erster; i <= job.letzter; ++i) {
+        draw::trackp_rec& p = d.trackp[static_cast<size_t>(i)];
+        w.u8('T');
+        w.i32(p.lat);
+        w.i32(p.lon);
+        // A date without a time of day is stored shifted into the positive range; the point
+        // holds the stored value afterwards, as a reading of the file gives it.
+        if (p.time < 0) p.time = static_cast<int32_t>(static_cast<int64_t>(p.time) + 2147483648LL);
+        w.i32(p.time);
+        if (erste_zeit == 0) erste_zeit = p.time;
+        w.u8(static_cast<uint8_t>(2 * p.trk_start - p.seg_start));
+        const std::string text = bis_32767(p.text);
+        w.i16(static_cast<int16_t>(text.size()));
+        w.bytes(text);
+        w.i16(p.alt);
+        if (version == version_neueste) w.i16(p.pulse);
+        if (track_schreib_fortschritt(job, i)) break;
+    }
+    job.daten = std::move(w.data());
+    track_schreib_schluss(job);
+    // A track without any time keeps the file's own date.
+    if (job.ok && a.zeich_einst.datei_trackdatum && erste_zeit != 0)
+        app::datei_zeit(a.job_datei, erste_zeit);
+}
+
+} // namespace formats

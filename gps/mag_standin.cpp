@@ -1,0 +1,10 @@
+#include "gps/mag_standin.h"
+
+namespace gps {
+
+MagStandin& mag_standin() {
+    static MagStandin s;
+    return s;
+}
+
+} // namespace gps

@@ -1,0 +1,224 @@
+// The current track point with the panel's point scroll bar, the running values of the
+// points and the stepping through them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/state.h"
+#include "draw/current_point.h"
+#include "draw/track_nachbarn.h"
+#include "draw/track_values.h"
+#include "draw/trackpoints.h"
+#include "support/scripted_boxes_fixture.h"
+
+namespace {
+
+constexpr int32_t grad = 11930465; // one degree in semicircles (2^31 / 180)
+
+class TrackValuesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::reset_state();
+        draw::reset_state();
+        draw::track_nachbarn() = draw::TrackNachbarn{};
+        draw::track_nachbarn().auswert = [this] { ++auswertungen; };
+    }
+    void TearDown() override {
+        draw::track_nachbarn() = draw::TrackNachbarn{};
+        draw::reset_state();
+        app::reset_state();
+    }
+    // A track of n points along the equator, 0.01 degrees apart, a minute apart from 1000.
+    void punkte(int n) {
+        draw::DrawState& d = draw::state();
+        d.trackp.assign(static_cast<size_t>(n), draw::trackp_rec{});
+        for (int i = 0; i < n; ++i) {
+            d.trackp[i].lon = i * grad / 100;
+            d.trackp[i].time = 1000 + 60 * i;
+        }
+        d.trackp[0].trk_start = 1;
+        d.trackp[0].seg_start = -1;
+        d.trackp_max = n - 1;
+    }
+    draw::trackp_rec& p(int i) { return draw::state().trackp[static_cast<size_t>(i)]; }
+    const app::ZeichStControls& panel() { return app::state().zeich_einst.zeich_st; }
+
+    testsupport::ScriptedBoxesScope boxes;
+    int auswertungen = 0;
+};
+
+TEST_F(TrackValuesTest, AnIndexIsClampedIntoTheTrack) {
+    punkte(10);
+    struct Case { int32_t wunsch, ergebnis; };
+    for (const Case c : {Case{-5, 0}, Case{0, 0}, Case{4, 4}, Case{9, 9}, Case{20, 9}}) {
+        draw::trackp_akt_setzen(c.wunsch);
+        EXPECT_EQ(draw::trackp_akt(), c.ergebnis) << c.wunsch;
+    }
+    EXPECT_EQ(auswertungen, 5);
+}
+
+TEST_F(TrackValuesTest, AnEmptyTrackMakesIndexZeroCurrentWithDivisorOne) {
+    draw::state().punkt_index_stand = 5; // a track of six points was loaded before
+    draw::trackp_akt_setzen(3);
+    EXPECT_EQ(draw::trackp_akt(), 0);
+    EXPECT_EQ(draw::state().punkt_index_teiler, 1);
+    EXPECT_EQ(panel().punkt_index_max, 0);
+    EXPECT_EQ(panel().punkt_index_value, 0);
+}
+
+TEST_F(TrackValuesTest, BeyondThirtyTwoThousandPointsOnePositionStandsForSeveral) {
+    draw::DrawState& d = draw::state();
+    d.trackp_max = 31999;
+    draw::trackp_akt_setzen(31999);
+    EXPECT_EQ(d.punkt_index_teiler, 1);
+    EXPECT_EQ(panel().punkt_index_max, 32000);
+    EXPECT_EQ(panel().punkt_index_value, 31999);
+
+    d.trackp_max = 32000;
+    struct Case { int32_t punkt; int16_t position; };
+    // Halves go to the even neighbour: 1.5 gives 2, 2.5 gives 2.
+    for (const Case c : {Case{32000, 16000}, Case{3, 2}, Case{5, 2}, Case{7, 4}}) {
+        draw::trackp_akt_setzen(c.punkt);
+        EXPECT_EQ(d.punkt_index_teiler, 2);
+        EXPECT_EQ(panel().punkt_index_max, 16001);
+        EXPECT_EQ(panel().punkt_index_value, c.position) << c.punkt;
+        EXPECT_EQ(draw::trackp_akt(), c.punkt) << "moving the bar does not move the point";
+    }
+}
+
+TEST_F(TrackValuesTest, TheUsersScrollBarMovesTheCurrentPoint) {
+    draw::DrawState& d = draw::state();
+    d.trackp_max = 40000; // divisor 2
+    draw::trackp_akt_setzen(101);
+    EXPECT_EQ(panel().punkt_index_value, 50);
+    // A step of one position moves by one point, also when a position holds two.
+    draw::punkt_index_setzen(51);
+    EXPECT_EQ(draw::trackp_akt(), 102);
+    draw::punkt_index_setzen(50);
+    EXPECT_EQ(draw::trackp_akt(), 101);
+    // A jump takes the point the position stands for.
+    draw::punkt_index_setzen(1000);
+    EXPECT_EQ(draw::trackp_akt(), 2000);
+    EXPECT_EQ(panel().punkt_index_value, 1000);
+}
+
+TEST_F(TrackValuesTest, ASecondTrackOfTheSameSizeKeepsTheScale) {
+    draw::DrawState& d = draw::state();
+    d.trackp_max = 64001;
+    draw::trackp_akt_setzen(0);
+    EXPECT_EQ(d.punkt_index_teiler, 3);
+    app::state().zeich_einst.zeich_st.punkt_index_max = 7; // the scale is not computed again
+    draw::trackp_akt_setzen(10);
+    EXPECT_EQ(panel().punkt_index_max, 7);
+    EXPECT_EQ(d.punkt_index_teiler, 3);
+}
+
+TEST_F(TrackValuesTest, ANewCurrentPointRestartsTheBlinkingWithTheDrawingVisible) {
+    punkte(3);
+    app::ZeichControls& z = app::state().zeich_einst.zeich;
+    z.blink_takt = 0;
+    z.karte_b_visible = true;
+    draw::trackp_akt_setzen(1);
+    EXPECT_EQ(z.blink_takt, 0);
+    EXPECT_TRUE(z.karte_b_visible);
+    z.blink_takt = 1;
+    draw::trackp_akt_setzen(2);
+    EXPECT_EQ(z.blink_takt, 3);
+    EXPECT_FALSE(z.karte_b_visible);
+}
+
+TEST_F(TrackValuesTest, RunningValuesStartAgainAtEveryTrack) {
+    punkte(20);
+    p(10).trk_start = 1;
+    p(10).time = 50000;
+    p(11).time = 50030;
+    draw::track_kumulieren();
+    EXPECT_EQ(p(0).cum_dist, 0);
+    EXPECT_EQ(p(9).cum_time, 540);
+    EXPECT_NEAR(p(9).cum_dist, 9 * 1.11319, 0.001); // km along the equator
+    EXPECT_EQ(p(10).cum_dist, 0);
+    EXPECT_EQ(p(10).cum_time, 0);
+    EXPECT_EQ(p(10).cum_moving, 0);
+    EXPECT_EQ(p(11).cum_time, 30);
+    EXPECT_NEAR(p(11).cum_dist, 1.11319, 0.0001);
+
+    app::state().fakt_dist = 1609.344f; // miles
+    draw::track_kumulieren();
+    EXPECT_NEAR(p(11).cum_dist, 1.11319 / 1.609344, 0.0001);
+}
+
+TEST_F(TrackValuesTest, TimesPausesAndPointsWithoutTime) {
+    punkte(6);
+    // 1000, 1060, 1120 (a pause starts), none, 1240, 1300
+    p(2).seg_start = -1;
+    p(3).time = 0;
+    draw::track_kumulieren();
+    struct Case { int i; int32_t elapsed, moving; };
+    for (const Case c : {Case{1, 60, 60}, Case{2, 120, 60}, Case{3, 120, 60}, Case{4, 240, 180},
+                         Case{5, 300, 240}}) {
+        EXPECT_EQ(p(c.i).cum_time, c.elapsed) << c.i;
+        EXPECT_EQ(p(c.i).cum_moving, c.moving) << c.i;
+    }
+}
+
+TEST_F(TrackValuesTest, AnIntervalReachingTwoToTheThirtySecondsIsLeftOut) {
+    punkte(4);
+    p(1).time = 1000 + 1073741824; // 2^30 seconds after the first point
+    p(2).time = p(1).time + 10;
+    p(3).time = p(2).time + 5;
+    draw::track_kumulieren();
+    EXPECT_EQ(p(1).cum_time, 0);
+    EXPECT_EQ(p(2).cum_time, 10);
+    EXPECT_EQ(p(3).cum_time, 15);
+    EXPECT_EQ(p(3).cum_moving, 15);
+}
+
+TEST_F(TrackValuesTest, ATrackWhoseFirstPointHasNoTimeMeasuresFromItsFirstTimedPoint) {
+    punkte(3);
+    p(0).time = 0;
+    draw::track_kumulieren();
+    EXPECT_EQ(p(1).cum_time, 0);
+    EXPECT_EQ(p(2).cum_time, 60);
+}
+
+TEST_F(TrackValuesTest, SteppingStopsAtTheKindOfPointAsked) {
+    punkte(12);
+    p(3).seg_start = -1;
+    p(6).trk_start = 1;
+    p(8).text = "bridge";
+    struct Case { int32_t von; int16_t art; int32_t nach; };
+    const Case faelle[] = {
+        {0, 1, 3},   // next segment or track start
+        {3, 1, 6},
+        {6, 0, 3},   // previous one
+        {0, 3, 6},   // next track start
+        {5, 2, 0},   // no track start before: point 0
+        {7, 3, 11},  // no later one: the last point
+        {0, 5, 8},   // next text
+        {9, 5, 11},  // no later text: the last point
+        {11, 4, 8},
+        {10, 1, 11}, // from the point before the last: the last
+    };
+    for (const Case& c : faelle) {
+        draw::state().akt_trackp = c.von;
+        draw::trackp_schritt(c.art);
+        EXPECT_EQ(draw::trackp_akt(), c.nach) << c.von << " art " << c.art;
+    }
+    EXPECT_EQ(boxes->beeps, 0);
+}
+
+TEST_F(TrackValuesTest, SteppingPastEitherEndOnlyBeeps) {
+    punkte(5);
+    draw::trackp_akt_setzen(4);
+    const int vorher = auswertungen;
+    draw::trackp_schritt(1);
+    EXPECT_EQ(draw::trackp_akt(), 4);
+    draw::state().akt_trackp = 0;
+    draw::trackp_schritt(0);
+    EXPECT_EQ(draw::trackp_akt(), 0);
+    EXPECT_EQ(boxes->beeps, 2);
+    EXPECT_EQ(auswertungen, vorher);
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+// MapSource text import: a hand-made export with waypoints, routes, tracks and other records;
+// the three degree forms; the refusals; damaged input; and the files GPSBabel writes as
+// garmin_txt, compared field by field.
+#include <cmath>
+
+#include "app/restxt.h"
+#include "formats/mapsource.h"
+#include "formats_fixture.h"
+#include "geo/state.h"
+#include "gpsbabel_fixture.h"
+#include "model/list_rows.h"
+#include "model/routes.h"
+#include "platform/boxes.h"
+#include "platform/date.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+using formatstest::FormatsTest;
+using modeltest::semi;
+
+namespace {
+
+class MapsourceTest : public FormatsTest {
+protected:
+    void SetUp() override {
+        FormatsTest::SetUp();
+        model::state().wayp_format = "Mapsource";
+        app::state().gps_symbolsatz = 1;
+    }
+    const model::route_rec& rt(int32_t i) const { return model::state().route.at(static_cast<size_t>(i)); }
+};
+
+TEST_F(MapsourceTest, ReadsWaypointsAndRoutes) {
+    geo::state().posform = 4;
+    const int16_t datum = geo::state().datum;
+    // The second MILL is another waypoint of that name: it is kept under a new name.
+    dialog->rule = [](const model::EinfuegQForm&) {
+        model::ScriptedEinfuegQ::Answer a;
+        a.wp_sel = 2;
+        return a;
+    };
+    dialog->on_unexpected = nullptr;
+    lesen(std::string(PELMORO_TEST_DATA) + "/mapsource/waypoints_routes.txt");
+    for (const auto& a : boxes->asked) ADD_FAILURE() << "message: " << a.text;
+    EXPECT_EQ(app::state().gps_symbolsatz, 1) << "the symbol set is put back";
+    EXPECT_EQ(geo::state().posform, 4) << "the display format is put back";
+    EXPECT_EQ(geo::state().datum, datum);
+
+    ASSERT_EQ(anzahl(), 5);
+    EXPECT_EQ(wp(0).name, "MILL");
+    EXPECT_EQ(wp(0).comment, "Old mill") << "trimmed";
+    EXPECT_NEAR(wp(0).lat, semi(47.5), 60);
+    EXPECT_NEAR(wp(0).lon, semi(8.25), 60);
+    EXPECT_EQ(wp(0).alt, 345) << "1132 ft";
+    EXPECT_EQ(wp(0).time, heute_00_00_01());
+    EXPECT_EQ(wp(0).symbol, 0);
+    EXPECT_EQ(wp(0).prox, 0);
+    EXPECT_EQ(wp(1).name, "HUT");
+    EXPECT_EQ(wp(1).comment, "A hut");
+    EXPECT_NEAR(wp(1).lat, semi(-33.5), 60);
+    EXPECT_NEAR(wp(1).lon, semi(-151.25), 60);
+    EXPECT_EQ(wp(1).alt, 512);
+    EXPECT_EQ(wp(2).alt, model::alt_none) << "a number without unit";
+    EXPECT_EQ(wp(3).comment, "@XYZ tagged") << "a key tag stays";
+    EXPECT_EQ(wp(4).alt, model::alt_none) << "an empty field";
+    const std::string neu = wp(4).name;
+    EXPECT_NE(neu, "MILL");
+
+    // Route points before the first route line form a route of their own; track lines do
+    // not end the route; names are in capitals, an empty name is "_" (which the route check
+    // then numbers); route points with the name of a renamed waypoint follow the rename.
+    ASSERT_EQ(model::state().route_max, 2);
+    EXPECT_EQ(rt(0).name, "01--------------");
+    EXPECT_EQ(rt(0).keys, "LOOSE$");
+    EXPECT_EQ(rt(1).name, "02--------------");
+    EXPECT_EQ(rt(1).keys, neu + "$HUT$LOOSE$");
+    EXPECT_EQ(rt(2).name, model::route_name_fix("BACK HOME"));
+    EXPECT_EQ(rt(2).keys, neu + "$");
+    EXPECT_EQ(app::job_windows().op2_anz_text(), app::res_txt(2530, " 5", " 2"));
+}
+
+TEST_F(MapsourceTest, DegreeForms) {
+    struct Fall {
+        const char* grid;
+        const char* position;
+    } faelle[] = {
+        {"Lat/Lon hddd.ddddd\xb0", "S12.50000 W8.25000"},
+        {"Lat/Lon hddd\xb0mm.mmm'", "S12 30.000 W8 15.000"},
+        {"Lat/Lon hddd\xb0mm'ss.s", "S12 30 0.0 W8 15 0.0"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.grid);
+        leeren();
+        lesen(dir.write("f.txt", std::string("Grid\t") + f.grid + "\r\nDatum\tWGS 84\r\nWaypoint\tA\t\t\t" +
+                                     f.position + "\t1 m\r\n"));
+        ASSERT_EQ(anzahl(), 1);
+        EXPECT_NEAR(wp(0).lat, semi(-12.5), 60);
+        EXPECT_NEAR(wp(0).lon, semi(-8.25), 60);
+        EXPECT_EQ(wp(0).alt, 1);
+    }
+}
+
+TEST_F(MapsourceTest, DatumOfTheFile) {
+    lesen(dir.write("d.txt", "Grid\tLat/Lon hddd.ddddd\xb0\r\nDatum\tEuropean 1950\r\nWaypoint\tA\t\t\tN48.00000 E8.00000\t\r\n"));
+    ASSERT_EQ(anzahl(), 1);
+    EXPECT_GT(std::abs(wp(0).lat - semi(48)), 100) << "shifted from ED 50";
+    EXPECT_EQ(geo::state().datum, geo::state().datum_wgs84) << "the datum is put back";
+}
+
+TEST_F(MapsourceTest, Refusals) {
+    struct Fall {
+        const char* name;
+        std::string inhalt;
+        int text;
+    } faelle[] = {
+        {"no grid line", "Datum\tWGS 84\r\n", 2430},
+        {"empty", "", 2430},
+        {"no degree form", "Grid\tUTM\r\nDatum\tWGS 84\r\n", 2470},
+        {"no datum line", "Grid\tLat/Lon hddd.ddddd\xb0\r\nWaypoint\tA\t\t\tN1.0 E1.0\t\r\n", 2430},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        leeren();
+        app::state().gps_symbolsatz = 0;
+        // A refused file leaves the list as it was.
+        imp(io("KEEP", "", 1, 1), -1);
+        end_batch();
+        boxes->asked.clear();
+        boxes->answer(platform::vbOK);
+        const std::string pfad = dir.write("x.txt", f.inhalt);
+        lesen(pfad);
+        ASSERT_EQ(boxes->asked.size(), 1u);
+        EXPECT_EQ(boxes->asked[0].text, pfad + "\r\n" + app::res_txt(f.text));
+        EXPECT_EQ(boxes->asked[0].flags, platform::vbCritical);
+        ASSERT_EQ(anzahl(), 1);
+        EXPECT_EQ(wp(0).name, "KEEP");
+        EXPECT_EQ(model::state().route_max, -1);
+    }
+}
+
+TEST_F(MapsourceTest, DamagedInputNeverCrashes) {
+    beschaedigt_lesen(testdatei("mapsource/waypoints_routes.txt"), 23,
+                      "Grid\thddd\xb0mm.mmm'\r\nDatum\tWGS 84\r\nWaypoint\t", ".txt");
+}
+
+// GPSBabel's MapSource text of generated waypoints and a route, in each degree form.
+TEST_F(MapsourceTest, ReadsWhatGpsbabelWrites) {
+    PELMORO_NEEDS_GPSBABEL();
+    app::state().gps_name_len = 20;
+    struct Punkt {
+        const char* name;
+        const char* desc;
+        double lat, lon;
+        int ele;
+    } punkte[] = {
+        {"MILL", "Old m\xc3\xbchle", 47.123456, 8.123456, 512},
+        {"SYD", "Sydney harbour", -33.5, 151.25, -1},
+        {"WEST", "far west", 48.1, -8.1, 100},
+    };
+    std::string gpx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    std::string rte = "<rte><name>Tour one</name>\n";
+    for (const Punkt& p : punkte) {
+        char b[256];
+        std::snprintf(b, sizeof b, " lat=\"%.6f\" lon=\"%.6f\">%s<name>%s</name><desc>%s</desc>", p.lat, p.lon,
+                      p.ele >= 0 ? ("<ele>" + std::to_string(p.ele) + "</ele>").c_str() : "", p.name, p.desc);
+        gpx += std::string("<wpt") + b + "</wpt>\n";
+        rte += std::string("<rtept") + b + "</rtept>\n";
+    }
+    gpx += rte + "</rte>\n</gpx>\n";
+    const std::string in = dir.write("gen.gpx", gpx);
+
+    struct Form {
+        const char* optionen;
+        double toleranz_grad;
+    } formen[] = {
+        {"garmin_txt,grid=ddd,prec=6", 5e-6},
+        {"garmin_txt", 1e-5},
+        {"garmin_txt,grid=dms", 1e-5},
+    };
+    for (const Form& f : formen) {
+        SCOPED_TRACE(f.optionen);
+        leeren();
+        const std::string out = dir.file("gpsbabel.txt");
+        ASSERT_TRUE(gpsbabeltest::konvertieren("gpx", in, f.optionen, out));
+        lesen(out);
+        for (const auto& a : boxes->asked) ADD_FAILURE() << "message: " << a.text;
+        boxes->asked.clear();
+        ASSERT_EQ(anzahl(), 3);
+        for (int32_t i = 0; i < 3; ++i) {
+            const Punkt& p = punkte[i];
+            EXPECT_EQ(wp(i).name, p.name);
+            EXPECT_EQ(wp(i).comment, i == 0 ? std::string("Old m\xfchle") : std::string(p.desc));
+            EXPECT_NEAR(wp(i).lat / 2147483648.0 * 180, p.lat, f.toleranz_grad);
+            EXPECT_NEAR(wp(i).lon / 2147483648.0 * 180, p.lon, f.toleranz_grad);
+            EXPECT_EQ(wp(i).alt, p.ele >= 0 ? p.ele : model::alt_none);
+        }
+        ASSERT_EQ(model::state().route_max, 0);
+        EXPECT_EQ(rt(0).name, model::route_name_fix("TOUR ONE"));
+        EXPECT_EQ(rt(0).keys, "MILL$SYD$WEST$");
+    }
+}
+
+} // namespace

@@ -1,0 +1,589 @@
+// The track file jobs' frame and the own binary track file: every layout version built byte by
+// byte from the layout tables, append blocks, the old-file repair, damaged files, the writer's
+// versions and blocks, and the ends of both jobs.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/restxt.h"
+#include "app/state.h"
+#include "app/times.h"
+#include "draw/trackpoints.h"
+#include "formats/track_fixture.h"
+#include "formats/track_jobs.h"
+#include "geo/state.h"
+#include "platform/boxes.h"
+#include "platform/date.h"
+#include "platform/error.h"
+#include "platform/files.h"
+
+namespace {
+
+using formatstest::Bytes;
+using formatstest::TrackTest;
+
+constexpr int16_t keine = -32768;
+
+Bytes kopf(int version, const std::string& titel) {
+    Bytes b;
+    b.raw("PELmoro track").i16(version).txt(titel);
+    return b;
+}
+
+struct Rec {
+    int32_t lat, lon, time;
+    int flags;
+    std::string text;
+    int16_t alt, pulse;
+};
+
+// One point record in the layout of version v: the marker from 203, the text from 200, the
+// altitude from 203 and the pulse from 213.
+void rec(Bytes& b, int v, const Rec& r) {
+    if (v >= 203) b.ch('T');
+    b.i32(r.lat).i32(r.lon).i32(r.time).ch(static_cast<char>(r.flags));
+    if (v >= 200) b.txt(r.text);
+    if (v >= 203) b.i16(r.alt);
+    if (v >= 213) b.i16(r.pulse);
+    b.ende_ok();
+}
+
+const Rec r0{100, 200, 2147483647, 0, "start", 450, 92};
+const Rec r1{-120, -220, 5000, 1, "", -5, 150};
+const Rec r2{1073741824, -2147483647 - 1, 0, 3, "end", 32767, keine};
+const Rec r3{7, 8, 6000, 2, "x", 12, 60};
+
+TEST_F(TrackTest, EveryVersionGivesItsFields) {
+    for (int v : {213, 203, 200, 150}) {
+        SCOPED_TRACE(v);
+        draw::reset_state();
+        Bytes b = kopf(v, "Day one");
+        for (const Rec& r : {r0, r1, r2, r3}) rec(b, v, r);
+        lesen(dir.write("v.t", b.data()));
+        EXPECT_TRUE(meldungen().empty());
+        ASSERT_EQ(draw::state().trackp_max, 3);
+        EXPECT_EQ(draw::state().trackp.size(), 4u);
+        const bool text = v >= 200, alt = v >= 203, puls = v >= 213;
+        struct Erwartet { int32_t lat, lon, time; int16_t seg, trk; std::string text; int16_t alt, pulse; };
+        const Erwartet e[] = {
+            {100, 200, 0, -1, 1, text ? "start" : "", alt ? int16_t(450) : keine, puls ? int16_t(92) : keine},
+            {-120, -220, 5000, -1, 0, "", alt ? int16_t(-5) : keine, puls ? int16_t(150) : keine},
+            {1073741824, -2147483647 - 1, 0, -1, 1, text ? "end" : "", alt ? int16_t(32767) : keine, keine},
+            {7, 8, 6000, 0, 1, text ? "x" : "", alt ? int16_t(12) : keine, puls ? int16_t(60) : keine},
+        };
+        for (int i = 0; i < 4; ++i) {
+            const draw::trackp_rec& p = tp(i);
+            EXPECT_EQ(p.lat, e[i].lat) << i;
+            EXPECT_EQ(p.lon, e[i].lon) << i;
+            EXPECT_EQ(p.time, e[i].time) << i;
+            EXPECT_EQ(p.seg_start, e[i].seg) << i;
+            EXPECT_EQ(p.trk_start, e[i].trk) << i;
+            EXPECT_EQ(p.text, e[i].text) << i;
+            EXPECT_EQ(p.alt, e[i].alt) << i;
+            EXPECT_EQ(p.pulse, e[i].pulse) << i;
+            EXPECT_EQ(p.trk_no, 0) << i;
+        }
+        EXPECT_EQ(app::state().zeich_einst.zeich_st.track_titel, "Day one");
+        EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2410, " 4"));
+    }
+}
+
+TEST_F(TrackTest, AnAppendBlockStartsANewTrack) {
+    Bytes b = kopf(203, "Morning");
+    rec(b, 203, r1);
+    rec(b, 203, r3);
+    b.ch('A').i16(213);
+    rec(b, 213, r1);
+    rec(b, 213, r0);
+    lesen(dir.write("a.t", b.data()));
+    ASSERT_EQ(draw::state().trackp_max, 3);
+    EXPECT_EQ(tp(2).trk_start, 1);
+    EXPECT_EQ(tp(2).seg_start, -1);
+    EXPECT_EQ(tp(3).trk_start, 0);
+    EXPECT_EQ(tp(1).pulse, keine);
+    EXPECT_EQ(tp(2).pulse, 150);
+    EXPECT_EQ(tp(3).pulse, 92);
+    EXPECT_EQ(app::state().zeich_einst.zeich_st.track_titel, "Morning");
+}
+
+TEST_F(TrackTest, ABlockALaterVersionAppendedToAnOldFileIsFoundByItsMarker) {
+    Bytes b = kopf(200, "Old");
+    rec(b, 200, r0);
+    rec(b, 200, r1);
+    b.ch('A').i16(203); // reads as a latitude of 0x5400CB41 together with the "T" that follows
+    rec(b, 203, r3);
+    lesen(dir.write("old.t", b.data()));
+    EXPECT_TRUE(meldungen().empty());
+    ASSERT_EQ(draw::state().trackp_max, 2);
+    EXPECT_EQ(tp(1).alt, keine);
+    EXPECT_EQ(tp(2).lat, 7);
+    EXPECT_EQ(tp(2).alt, 12);
+    EXPECT_EQ(tp(2).trk_start, 1);
+    EXPECT_EQ(tp(2).text, "x");
+}
+
+TEST_F(TrackTest, AnOldFileWhoseLaterRecordsCarryTextsIsRepaired) {
+    Bytes b = kopf(150, "Very old");
+    rec(b, 150, r1);
+    rec(b, 150, r3);
+    rec(b, 200, Rec{300, 400, 7000, 0, "AAxyz", 0, 0});
+    rec(b, 200, Rec{310, 410, 7060, 0, "second", 0, 0});
+    lesen(dir.write("repair.t", b.data()));
+    EXPECT_TRUE(meldungen().empty());
+    ASSERT_EQ(draw::state().trackp_max, 3);
+    EXPECT_EQ(tp(0).text, "");
+    EXPECT_EQ(tp(1).lat, 7);
+    EXPECT_EQ(tp(2).text, "AAxyz");
+    EXPECT_EQ(tp(3).text, "second");
+    EXPECT_EQ(tp(3).time, 7060);
+    EXPECT_EQ(app::state().zeich_einst.zeich_st.track_titel, "Very old");
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2410, " 4"));
+}
+
+TEST_F(TrackTest, AFileCutAtAnyByteKeepsItsCompleteRecords) {
+    Bytes b = kopf(213, "Cut");
+    const size_t kopf_ende = b.size();
+    rec(b, 213, r0);
+    rec(b, 213, r1);
+    b.ch('A').i16(213);
+    rec(b, 213, r3);
+    for (size_t n = 0; n <= b.size(); ++n) {
+        SCOPED_TRACE(n);
+        draw::reset_state();
+        boxes->asked.clear();
+        lesen(dir.write("cut.t", b.data().substr(0, n)));
+        int32_t ganze = 0;
+        for (size_t e : b.ok_ends()) if (e <= n) ++ganze;
+        const std::vector<std::string> m = meldungen();
+        if (n < 13) {
+            ASSERT_EQ(m.size(), 1u);
+            EXPECT_EQ(m[0], dir.file("cut.t") + "\r\n" + app::res_txt(2380));
+        } else if (n < kopf_ende) {
+            ASSERT_EQ(m.size(), 1u);
+            EXPECT_EQ(m[0], dir.file("cut.t") + "\r\n" + app::res_txt(2430));
+        } else {
+            EXPECT_TRUE(m.empty());
+        }
+        EXPECT_EQ(draw::state().trackp_max, ganze - 1);
+        EXPECT_EQ(draw::state().trackp.size(), static_cast<size_t>(ganze));
+    }
+}
+
+TEST_F(TrackTest, DamagedRecordsEndTheReadingWithTheirMessage) {
+    struct Case {
+        const char* was;
+        int version;
+        Rec kaputt;
+        bool marker_falsch;
+    };
+    const Case faelle[] = {
+        {"flags above 15", 203, Rec{1, 2, 3, 16, "", 0, 0}, false},
+        {"negative time", 213, Rec{1, 2, -5, 0, "", 0, 0}, false},
+        {"latitude beyond 90 degrees", 213, Rec{1073741825, 2, 3, 0, "", 0, 0}, false},
+        {"latitude beyond -90 degrees", 203, Rec{-1073741825, 2, 3, 0, "", 0, 0}, false},
+        {"wrong marker byte", 203, Rec{}, true},
+    };
+    for (const Case& c : faelle) {
+        SCOPED_TRACE(c.was);
+        draw::reset_state();
+        boxes->asked.clear();
+        Bytes b = kopf(c.version, "D");
+        rec(b, c.version, r1);
+        if (c.marker_falsch) b.ch('X').i32(1).i32(2).i32(3).ch(0);
+        else rec(b, c.version, c.kaputt);
+        rec(b, c.version, r3);
+        lesen(dir.write("d.t", b.data()));
+        ASSERT_EQ(meldungen().size(), 1u);
+        EXPECT_EQ(boxes->asked[0].text, dir.file("d.t") + "\r\n" + app::res_txt(2430));
+        EXPECT_EQ(boxes->asked[0].flags, platform::vbCritical);
+        EXPECT_EQ(draw::state().trackp_max, 0) << "the point before the damage stays";
+        EXPECT_EQ(tp(0).lat, r1.lat);
+        EXPECT_EQ(draw::state().trackp.size(), 1u);
+    }
+}
+
+TEST_F(TrackTest, ANegativeTextLengthIsDamage) {
+    Bytes b = kopf(203, "N");
+    rec(b, 203, r1);
+    b.ch('T').i32(1).i32(2).i32(3).ch(0).i16(-4).i16(0);
+    lesen(dir.write("n.t", b.data()));
+    EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("n.t") + "\r\n" + app::res_txt(2430)});
+    EXPECT_EQ(draw::state().trackp_max, 0);
+}
+
+TEST_F(TrackTest, AnOldFileThatNoRepairReadsIsReportedAsDamaged) {
+    Bytes b = kopf(150, "Bad");
+    b.i32(1).i32(2).i32(3).ch(16);
+    lesen(dir.write("bad.t", b.data()));
+    EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("bad.t") + "\r\n" + app::res_txt(2430)});
+    EXPECT_EQ(draw::state().trackp_max, -1);
+    EXPECT_EQ(app::state().zeich_einst.zeich_st.zeigen_t.value, 0);
+}
+
+TEST_F(TrackTest, FilesThatAreNotTakenInLeaveTheTrackAsItWas) {
+    struct Case {
+        const char* was;
+        std::string daten;
+        int text;      // the message after the path; 0: the frame's error message
+        int icon;
+    };
+    const Case faelle[] = {
+        {"empty file", "", 2380, platform::vbCritical},
+        {"other header", "PELmoro tracx\xCB\x00\x00\x00", 2380, platform::vbCritical},
+        {"newer version", kopf(214, "new").data() + "T", 2390, platform::vbExclamation},
+        {"negative title length", Bytes().raw("PELmoro track").i16(203).i16(-1).data(), 0,
+         platform::vbCritical},
+    };
+    for (const Case& c : faelle) {
+        SCOPED_TRACE(c.was);
+        track_setzen({punkt(5, 6, 100)});
+        app::state().zeich_einst.zeich_st.track_titel = "kept";
+        boxes->asked.clear();
+        lesen(dir.write("x.t", c.daten));
+        ASSERT_EQ(meldungen().size(), 1u);
+        if (c.text) EXPECT_EQ(boxes->asked[0].text, dir.file("x.t") + "\r\n" + app::res_txt(c.text));
+        else EXPECT_NE(boxes->asked[0].text.find(" in D_T_Lesen_click"), std::string::npos);
+        EXPECT_EQ(boxes->asked[0].flags & 0x70, c.icon);
+        EXPECT_EQ(draw::state().trackp_max, 0);
+        EXPECT_EQ(tp(0).lat, 5);
+        EXPECT_EQ(app::state().zeich_einst.zeich_st.track_titel, "kept");
+        EXPECT_EQ(app::state().job_datei, "");
+    }
+}
+
+TEST_F(TrackTest, GarbageNeverCrashesOrLeavesSpareElements) {
+    std::mt19937 zufall(19);
+    for (int lauf = 0; lauf < 300; ++lauf) {
+        draw::reset_state();
+        boxes->asked.clear();
+        Bytes b = kopf(150 + static_cast<int>(zufall() % 70), "g");
+        const size_t n = zufall() % 200;
+        for (size_t k = 0; k < n; ++k) b.ch(static_cast<char>(zufall() % 256));
+        lesen(dir.write("g.t", b.data()));
+        const draw::DrawState& d = draw::state();
+        EXPECT_GE(d.trackp_max, -1);
+        EXPECT_EQ(d.trackp.size(), static_cast<size_t>(d.trackp_max + 1));
+        EXPECT_LE(meldungen().size(), 1u);
+    }
+}
+
+TEST_F(TrackTest, AMissingFileIsReported) {
+    lesen(dir.file("none.t"));
+    EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("none.t") + "\r\n" + app::res_txt(8600)});
+    EXPECT_EQ(draw::state().trackp_max, -1);
+}
+
+// --- The writer ---
+
+TEST_F(TrackTest, ATrackWithoutPulsesIsWrittenAsVersion203) {
+    track_setzen({punkt(100, -200, 3000, "a", 50), punkt(110, -210, 3060, "", draw::alt_none)});
+    draw::state().trackp[1].seg_start = -1;
+    app::state().zeich_einst.zeich_st.track_titel = "Walk";
+    ASSERT_TRUE(schreiben(dir.file("w.t")));
+    Bytes e = kopf(203, "Walk");
+    e.ch('T').i32(100).i32(-200).i32(3000).ch(3).txt("a").i16(50);
+    e.ch('T').i32(110).i32(-210).i32(3060).ch(1).txt("").i16(keine);
+    EXPECT_EQ(dir.read("w.t"), e.data());
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2490, " 2"));
+}
+
+TEST_F(TrackTest, OnePulseAnywhereMakesEveryRecordCarryOne) {
+    track_setzen({punkt(1, 2, 3), punkt(4, 5, 6), punkt(7, 8, 9, "", 0, 140)});
+    app::state().mark_von = 0;
+    app::state().mark_bis = 1;
+    ASSERT_TRUE(schreiben(dir.file("p.t"), "B"));
+    Bytes e = kopf(213, "");
+    e.ch('T').i32(1).i32(2).i32(3).ch(3).txt("").i16(keine).i16(keine);
+    e.ch('T').i32(4).i32(5).i32(6).ch(0).txt("").i16(keine).i16(keine);
+    EXPECT_EQ(dir.read("p.t"), e.data());
+}
+
+TEST_F(TrackTest, WriteAndReadKeepEveryField) {
+    std::vector<draw::trackp_rec> pts = {
+        punkt(1073741824, -2147483647 - 1, 2147000000, "Start \xE4", 8848, 180),
+        punkt(-5, 6, 0, "", draw::alt_none, draw::pulse_none),
+        punkt(-1073741824, 2147483647, -86400, std::string(300, 'x'), -400, 0),
+        punkt(9, 10, 1234567, "end", 0, 1),
+    };
+    track_setzen(pts);
+    draw::DrawState& d = draw::state();
+    d.trackp[1].seg_start = -1;
+    d.trackp[2].trk_start = 3; // a track in its own colour
+    d.trackp[3].seg_start = -1;
+    d.trackp[3].trk_start = 1;
+    ASSERT_TRUE(schreiben(dir.file("r.t")));
+    // The date without a time of day holds the stored value afterwards.
+    EXPECT_EQ(tp(2).time, 2147397248);
+    const std::vector<draw::trackp_rec> geschrieben = d.trackp;
+
+    draw::reset_state();
+    lesen(dir.file("r.t"));
+    EXPECT_TRUE(meldungen().empty());
+    ASSERT_EQ(d.trackp_max, 3);
+    for (int i = 0; i < 4; ++i) {
+        const draw::trackp_rec& a = geschrieben[static_cast<size_t>(i)];
+        const draw::trackp_rec& b = tp(i);
+        EXPECT_EQ(b.lat, a.lat) << i;
+        EXPECT_EQ(b.lon, a.lon) << i;
+        EXPECT_EQ(b.time, a.time) << i;
+        EXPECT_EQ(b.seg_start, a.seg_start) << i;
+        EXPECT_EQ(b.trk_start, a.trk_start) << i;
+        EXPECT_EQ(b.text, a.text) << i;
+        EXPECT_EQ(b.alt, a.alt) << i;
+        EXPECT_EQ(b.pulse, a.pulse) << i;
+    }
+}
+
+TEST_F(TrackTest, SavingIntoAFileWithDataAppendsABlock) {
+    track_setzen({punkt(1, 2, 3, "one"), punkt(4, 5, 6)});
+    app::state().zeich_einst.zeich_st.track_titel = "First";
+    ASSERT_TRUE(schreiben(dir.file("b.t")));
+    const std::string erster = dir.read("b.t");
+    track_setzen({punkt(7, 8, 9, "", 0, 100)});
+    app::state().zeich_einst.zeich_st.track_titel = "Second";
+    ASSERT_TRUE(schreiben(dir.file("b.t"), "A"));
+    Bytes e;
+    e.raw(erster).ch('A').i16(213).ch('T').i32(7).i32(8).i32(9).ch(3).txt("").i16(0).i16(100);
+    EXPECT_EQ(dir.read("b.t"), e.data());
+
+    draw::reset_state();
+    app::state().zeich_einst.zeich_st.track_titel.clear();
+    lesen(dir.file("b.t"));
+    ASSERT_EQ(draw::state().trackp_max, 2);
+    EXPECT_EQ(tp(2).trk_start, 1);
+    EXPECT_EQ(tp(2).seg_start, -1);
+    EXPECT_EQ(tp(0).text, "one");
+    EXPECT_EQ(app::state().zeich_einst.zeich_st.track_titel, "First");
+}
+
+TEST_F(TrackTest, AStoppedSaveKeepsTheOldFileAndIsNotReportedAsDone) {
+    dir.write("s.t", "old content");
+    track_setzen({punkt(1, 2, 3), punkt(4, 5, 6)});
+    model::save_state().track_geaendert = true;
+    app::jobs().job_abbruch = 1;
+    EXPECT_FALSE(schreiben(dir.file("s.t")));
+    EXPECT_EQ(dir.read("s.t"), "old content");
+    EXPECT_TRUE(model::save_state().track_geaendert);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2500)});
+}
+
+TEST_F(TrackTest, OnlyACompleteSaveOfTheWholeTrackMarksItSaved) {
+    struct Case { const char* buchst; int32_t von, bis; bool gespeichert; };
+    for (const Case c : {Case{"", 0, 0, true}, Case{"B", 0, 2, true}, Case{"B", 0, 1, false},
+                         Case{"B", 1, 2, false}, Case{"BA", 0, 2, true}}) {
+        SCOPED_TRACE(std::string(c.buchst) + " " + std::to_string(c.von) + ".." + std::to_string(c.bis));
+        track_setzen({punkt(1, 2, 3), punkt(4, 5, 6), punkt(7, 8, 9)});
+        if (platform::file_exists(dir.file("c.t"))) platform::remove_file(dir.file("c.t"));
+        app::state().mark_von = c.von;
+        app::state().mark_bis = c.bis;
+        model::save_state().track_geaendert = true;
+        ASSERT_TRUE(schreiben(dir.file("c.t"), c.buchst));
+        EXPECT_EQ(model::save_state().track_geaendert, !c.gespeichert);
+    }
+}
+
+TEST_F(TrackTest, AStaleMarkedRangeIsCutToThePointsThatExist) {
+    track_setzen({punkt(1, 2, 3), punkt(4, 5, 6)});
+    app::state().mark_von = 1;
+    app::state().mark_bis = 40;
+    ASSERT_TRUE(schreiben(dir.file("m.t"), "B"));
+    Bytes e = kopf(203, "");
+    e.ch('T').i32(4).i32(5).i32(6).ch(0).txt("").i16(keine);
+    EXPECT_EQ(dir.read("m.t"), e.data());
+}
+
+TEST_F(TrackTest, TheTrackDateOptionDatesTheFileByItsFirstTime) {
+    app::state().zeich_einst.datei_trackdatum = true;
+    track_setzen({punkt(1, 2, 0), punkt(4, 5, 1000000000)});
+    ASSERT_TRUE(schreiben(dir.file("d.t")));
+    const platform::Date lokal = app::time_to_local(1000000000);
+    std::tm tm{};
+    tm.tm_year = platform::Year(lokal) - 1900;
+    tm.tm_mon = platform::Month(lokal) - 1;
+    tm.tm_mday = platform::Day(lokal);
+    tm.tm_isdst = -1;
+    EXPECT_EQ(platform::file_mtime(dir.file("d.t")).value_or(0), static_cast<double>(std::mktime(&tm)));
+
+    // A track without any time keeps the date the file got when it was written.
+    track_setzen({punkt(1, 2, 0)});
+    const double vorher = static_cast<double>(std::time(nullptr));
+    ASSERT_TRUE(schreiben(dir.file("e.t")));
+    EXPECT_GE(platform::file_mtime(dir.file("e.t")).value_or(0), vorher - 5);
+}
+
+// --- The frame ---
+
+TEST_F(TrackTest, AnUnknownFormatKeyReadsAndWritesNothing) {
+    lesen(dir.write("u.xyz", "data"), "NoSuch");
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2480, dir.file("u.xyz"))});
+    EXPECT_EQ(draw::state().trackp_max, -1);
+    EXPECT_EQ(app::state().job_datei, "");
+    EXPECT_EQ(app::state().zeich_einst.zeich_st.zeigen_t.value, 0);
+    EXPECT_TRUE(app::state().zeich_einst.zeich_st.track_titel_visible);
+
+    boxes->asked.clear();
+    track_setzen({punkt(1, 2, 3)});
+    EXPECT_FALSE(schreiben(dir.file("u.out"), "", "NoSuch"));
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2480, dir.file("u.out"))});
+    EXPECT_FALSE(platform::file_exists(dir.file("u.out")));
+    // Keys whose sections are not built take the same path.
+    boxes->asked.clear();
+    EXPECT_FALSE(schreiben(dir.file("u.out"), "", "Forerunner"));
+    EXPECT_EQ(meldungen().size(), 1u);
+}
+
+TEST_F(TrackTest, TheReadersEndsSetThePanelAndTheTrack) {
+    app::AppState& a = app::state();
+    a.zeich_einst.zeich_status = 1;
+    a.zeich_einst.zeich_st.quer_auto.value = 1;
+    a.mark_von = 2;
+    a.mark_bis = 5;
+    std::vector<std::string> ablauf;
+    draw::TrackNachbarn& n = draw::track_nachbarn();
+    n.trim_beenden = [&] {
+        ablauf.push_back("trim");
+        draw::state().trackp_max = 99; // the editing end may change it; the reader keeps its own
+    };
+    n.mark_zeigen = [&](float x) { ablauf.push_back("zeigen " + std::to_string(static_cast<int>(x))); };
+    n.mark_bereich = [&](int16_t art, int32_t von, int32_t bis) {
+        ablauf.push_back("bereich " + std::to_string(art) + " " + std::to_string(von) + " " +
+                         std::to_string(bis));
+    };
+    n.auswert = [&] { ablauf.push_back("auswert"); };
+    Bytes b = kopf(203, "");
+    rec(b, 203, Rec{0, 0, 1000, 0, "", 0, 0});
+    rec(b, 203, Rec{0, 11930465, 1060, 0, "", 0, 0});
+    lesen(dir.write("e.t", b.data()));
+
+    EXPECT_EQ(ablauf, (std::vector<std::string>{"trim", "auswert", "zeigen -1", "bereich 0 0 0", "auswert"}));
+    const app::ZeichStControls& z = a.zeich_einst.zeich_st;
+    EXPECT_EQ(z.track_titel, app::res_txt(1330));
+    EXPECT_TRUE(z.track_titel_visible);
+    EXPECT_EQ(z.zeigen_t.value, 1);
+    EXPECT_EQ(z.quer.value, 2);
+    EXPECT_FALSE(z.OK_alle.visible);
+    EXPECT_FALSE(z.OSM_Web_do_enabled);
+    EXPECT_FALSE(model::save_state().zeich_st_OK1_enabled);
+    EXPECT_EQ(draw::state().head_neu, -1);
+    EXPECT_EQ(a.mark_von, 0);
+    EXPECT_EQ(a.mark_bis, 0);
+    EXPECT_EQ(a.job_datei, "");
+    EXPECT_NEAR(tp(1).cum_dist, 111.32, 0.01);
+    EXPECT_EQ(tp(1).cum_time, 60);
+    EXPECT_EQ(model::standin().datei_job_aktiv, 0);
+}
+
+TEST_F(TrackTest, ASecondFileExtendsTheTitleAndNamesByFile) {
+    app::state().zeich_einst.trackname_datei = true;
+    Bytes b = kopf(203, "Hills");
+    rec(b, 203, r1);
+    rec(b, 203, r3);
+    lesen(dir.write("hills.t", b.data()));
+    EXPECT_EQ(tp(0).text, "hills");
+
+    Bytes c = kopf(203, "Lake");
+    rec(c, 203, Rec{1, 2, 3, 0, "named", 0, 0});
+    rec(c, 203, r1);
+    lesen(dir.write("lake.t", c.data()));
+    Bytes one = kopf(203, "  ");
+    rec(one, 203, r1);
+    lesen(dir.write("one.t", one.data()));
+
+    ASSERT_EQ(draw::state().trackp_max, 4);
+    EXPECT_EQ(tp(2).text, "named");
+    EXPECT_EQ(tp(2).trk_no, 1);
+    EXPECT_EQ(tp(4).text, "") << "a file of one point is not named";
+    EXPECT_EQ(tp(4).trk_no, 2);
+    EXPECT_EQ(app::state().zeich_einst.zeich_st.track_titel, "Hills & Lake &   ");
+}
+
+TEST_F(TrackTest, TheArrayGrowsInStepsAndIsCutToItsPoints) {
+    Bytes b = kopf(203, "Long");
+    for (int i = 0; i < 2500; ++i) rec(b, 203, Rec{i, -i, 1000 + i, 0, "", 0, 0});
+    lesen(dir.write("long.t", b.data()));
+    lesen(dir.file("long.t"));
+    const draw::DrawState& d = draw::state();
+    ASSERT_EQ(d.trackp_max, 4999);
+    EXPECT_EQ(d.trackp.size(), 5000u);
+    EXPECT_EQ(tp(2500).lat, 0);
+    EXPECT_EQ(tp(2500).trk_start, 1);
+    EXPECT_EQ(tp(2500).trk_no, 1);
+    EXPECT_EQ(tp(4999).cum_time, 2499);
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2410, " 2500"));
+}
+
+TEST_F(TrackTest, AStopWhileReadingKeepsThePointsReadSoFar) {
+    Bytes b = kopf(203, "Stop");
+    for (int i = 0; i < 10; ++i) rec(b, 203, Rec{i, i, 1000 + i, 0, "", 0, 0});
+    app::jobs().job_abbruch = 1;
+    lesen(dir.write("stop.t", b.data()));
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2420)});
+    EXPECT_EQ(draw::state().trackp_max, 0);
+    EXPECT_EQ(draw::state().trackp.size(), 1u);
+}
+
+TEST_F(TrackTest, AFileWithWaypointsKeepsItsPathAndSaysSo) {
+    const formats::TrackFormatEintrag alt = formats::register_track_format(
+        {"Test", [](formats::TrackLeseJob& job) {
+             formats::punkt_anhaengen(job);
+             job.wegpunkte = true;
+             return formats::TrackLeseEnde::A;
+         }, {}, false});
+    lesen(dir.write("w.gpx", ""), "Test");
+    formats::register_track_format(alt);
+    EXPECT_EQ(app::state().job_datei, dir.file("w.gpx"));
+    EXPECT_FLOAT_EQ(app::headless_job_windows().op2_faktor, 1.7f);
+    EXPECT_EQ(app::headless_job_windows().op2_anz2, app::res_txt(2415));
+}
+
+TEST_F(TrackTest, AnErrorInASectionRestoresFormatAndDatumAndRunsEndB) {
+    geo::GeoState& g = geo::state();
+    const int16_t posform = g.posform, datum = g.datum;
+    const formats::TrackFormatEintrag alt = formats::register_track_format(
+        {"Test",
+         [](formats::TrackLeseJob& job) -> formats::TrackLeseEnde {
+             formats::punkt_anhaengen(job);
+             formats::punkt_anhaengen(job);
+             geo::state().posform = 3;
+             geo::state().datum = 0;
+             throw platform::Error("broken");
+         },
+         [](formats::TrackSchreibJob& job) {
+             geo::state().posform = 3;
+             geo::state().datum = 0;
+             job.daten = "partial";
+             throw platform::Error("broken");
+         },
+         false});
+    dir.write("f.t", "old");
+    lesen(dir.file("f.t"), "Test");
+    EXPECT_EQ(g.posform, posform);
+    EXPECT_EQ(g.datum, datum);
+    EXPECT_EQ(draw::state().trackp_max, 1);
+    EXPECT_EQ(draw::state().trackp.size(), 2u);
+    EXPECT_EQ(app::state().zeich_einst.zeich_st.zeigen_t.value, 1);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{"broken in D_T_Lesen_click"});
+
+    boxes->asked.clear();
+    EXPECT_FALSE(schreiben(dir.file("f.t"), "", "Test"));
+    formats::register_track_format(alt);
+    EXPECT_EQ(g.posform, posform);
+    EXPECT_EQ(g.datum, datum);
+    EXPECT_EQ(dir.read("f.t"), "old");
+    EXPECT_EQ(meldungen(), std::vector<std::string>{"broken in D_T_Schreiben"});
+    EXPECT_EQ(model::standin().datei_job_aktiv, 0);
+}
+
+TEST(Gaenseweg, RemovesTheQuotesOfOneField) {
+    struct Case { const char* ein; const char* aus; };
+    for (const Case c : {Case{"\"a\"\"b\"", "a\"b"}, Case{"a\"\"b", "a\"\"b"}, Case{"\"\"", ""},
+                         Case{"\"", "\""}, Case{"", ""}, Case{"\"\"\"\"", "\""},
+                         Case{"\"x\"\"\"", "x\""}, Case{"\"open", "\"open"}}) {
+        EXPECT_EQ(formats::gaenseweg(c.ein), c.aus) << c.ein;
+    }
+}
+
+} // namespace

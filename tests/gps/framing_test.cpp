@@ -1,0 +1,163 @@
+// Frames and sentences as the receive handler assembles them from what the port delivers.
+#include <gtest/gtest.h>
+
+#include "gps/fields.h"
+#include "gps_fixture.h"
+
+using namespace gps;
+using testsupport::sim_frame;
+
+namespace {
+
+class Framing : public GpsFixture {
+protected:
+    std::string puffer() const { return state().comm_puffer; }
+    void feed(const std::string& b) { Garmin_OnComm(b); }
+};
+
+std::string ack8(uint8_t id) { return sim_frame(6, std::string{static_cast<char>(id), '\0'}); }
+// The frame as delivered: stuffing removed.
+std::string plain(uint8_t id, const std::string& data) {
+    std::string f = sim_frame(id, data);
+    std::string out(1, '\x10');
+    for (size_t i = 1; i + 2 < f.size(); ++i) {
+        out += f[i];
+        if (f[i] == '\x10') ++i;
+    }
+    return out + "\x10\x03";
+}
+
+} // namespace
+
+TEST(GarminFrame, DoublesEveryDleFromIdToChecksum) {
+    // A count of 16: the data byte 0x10 is doubled, the size byte counts it once.
+    EXPECT_EQ(hex_dump(garmin_frame(27, std::string{'\x10', '\0'}), false), "10 1B 02 10 10 00 D3 10 03 ");
+    EXPECT_EQ(hex_dump(garmin_frame(254, ""), false), "10 FE 00 02 10 03 ");
+    EXPECT_EQ(hex_dump(garmin_frame(10, std::string{'\x07', '\0'}), false), "10 0A 02 07 00 ED 10 03 ");
+    // A checksum of 0x10 is doubled too; the closing DLE ETX never.
+    const std::string f = garmin_frame(0xE0, std::string(1, '\x0F'));
+    EXPECT_EQ(hex_dump(f, false), "10 E0 01 0F 10 10 10 03 ");
+    // At most 255 data bytes go out.
+    const std::string big = garmin_frame(35, std::string(300, 'A'));
+    EXPECT_EQ(static_cast<uint8_t>(big[2]), 255);
+    EXPECT_EQ(big.size(), 255u + 6);
+    EXPECT_EQ(hex_to_bytes(nak_frame_hex), garmin_frame(21, std::string{'\x22', '\0'}));
+    EXPECT_EQ(hex_to_bytes(xfer_cmplt_frame_hex), garmin_frame(12, std::string{'\x07', '\0'}));
+}
+
+TEST_F(Framing, DeliversFramesWhateverPiecesTheyArriveIn) {
+    const std::string data{'\x10', 'A', '\x10', '\x10', 'B'};
+    const std::string wire = sim_frame(35, data);
+    for (size_t cut = 1; cut < wire.size(); ++cut) {
+        state().comm_puffer.clear();
+        feed(wire.substr(0, cut));
+        EXPECT_EQ(puffer(), "") << cut;
+        feed(wire.substr(cut));
+        EXPECT_EQ(puffer(), plain(35, data)) << cut;
+        EXPECT_EQ(state().empfang, "");
+    }
+}
+
+TEST_F(Framing, OneFramePerCallTheNextWaits) {
+    feed(sim_frame(27, "\x02") + sim_frame(35, "XY"));
+    EXPECT_EQ(puffer(), plain(27, "\x02"));
+    feed("");
+    EXPECT_EQ(puffer(), plain(35, "XY"));
+}
+
+TEST_F(Framing, AckFramesWhileAnotherPacketIsAwaited) {
+    state().ack_ueberspringen = true;
+    // An 8-byte ACK never reaches the buffer; the frame behind it does.
+    feed(ack8(10) + sim_frame(27, "\x05"));
+    EXPECT_EQ(puffer(), plain(27, "\x05"));
+    // Of two ACKs in one event only the first is dropped.
+    state().comm_puffer.clear();
+    feed(ack8(10) + ack8(27));
+    EXPECT_EQ(puffer(), plain(6, std::string{27, 0}));
+    // A 7-byte ACK alone is delivered like any frame.
+    state().comm_puffer.clear();
+    feed(sim_frame(6, "\x0A"));
+    EXPECT_EQ(puffer(), plain(6, "\x0A"));
+    // While an ACK is awaited, ACKs are delivered.
+    state().ack_ueberspringen = false;
+    state().comm_puffer.clear();
+    feed(ack8(254));
+    EXPECT_EQ(puffer(), plain(6, std::string{'\xFE', 0}));
+}
+
+TEST_F(Framing, PacketsWithIdsOneAndTwoAreDropped) {
+    feed(sim_frame(2, std::string(4, 'x')) + sim_frame(35, "OK"));
+    EXPECT_EQ(puffer(), plain(35, "OK"));
+}
+
+TEST_F(Framing, NoiseIsCutByteByByteAndLogged) {
+    log_an();
+    feed(std::string("\x01\x02\x03") + sim_frame(35, "A"));
+    EXPECT_EQ(puffer(), plain(35, "A"));
+    const std::string log = log_text();
+    size_t n = 0;
+    for (size_t p = log.find("cut "); p != std::string::npos; p = log.find("cut ", p + 1)) ++n;
+    EXPECT_EQ(n, 3u);
+    EXPECT_NE(log.find(" receive\r\n"), std::string::npos);
+}
+
+TEST_F(Framing, AFrameWithoutItsEndIsSkippedToTheNextDle) {
+    log_an();
+    // The size byte promises two bytes more than came: no DLE ETX where it should be.
+    std::string broken = sim_frame(35, "ABCD");
+    broken.erase(4, 2);
+    feed(broken + sim_frame(35, "OK") + sim_frame(35, "later") + sim_frame(35, "more"));
+    // The broken frame's end may pose as the start of a longer one until enough bytes are
+    // there; the waits call the handler again for what is buffered.
+    for (int i = 0; i < 3 && puffer().empty(); ++i) feed("");
+    EXPECT_EQ(puffer(), plain(35, "OK"));
+    EXPECT_NE(log_text().find(" Frame Error"), std::string::npos);
+}
+
+TEST_F(Framing, ABadChecksumEmptiesTheBufferAndAsksAgainWhenRepeatsAreOn) {
+    log_an();
+    feed(sim_frame(35, "AB", true) + sim_frame(35, "CD"));
+    EXPECT_EQ(puffer(), "");
+    EXPECT_EQ(state().empfang, ""); // the frame behind it went with it
+    EXPECT_NE(log_text().find(" checksum error"), std::string::npos);
+    EXPECT_EQ(log_text().find(" transmit nak"), std::string::npos);
+    state().comm_wiederholen = true;
+    feed(sim_frame(35, "AB", true));
+    EXPECT_NE(log_text().find(" transmit nak"), std::string::npos);
+}
+
+TEST_F(Framing, ADlePairAtTheFramesEndIsLeftAlone) {
+    log_an();
+    // A closing DLE doubled by mistake: the pair at the frame's end is not reduced, so the
+    // frame has no DLE ETX and is dropped.
+    std::string wire = sim_frame(35, "Z");
+    wire.insert(wire.size() - 2, "\x10");
+    feed(wire);
+    EXPECT_EQ(puffer(), "");
+    EXPECT_NE(log_text().find(" Frame Error"), std::string::npos);
+    // Bytes after a frame are not part of it.
+    state().empfang.clear();
+    feed(sim_frame(35, "Z") + "\x10\x10");
+    EXPECT_EQ(puffer(), plain(35, "Z"));
+    EXPECT_EQ(state().empfang, "\x10\x10");
+}
+
+TEST_F(Framing, SentencesWhileTheMagellanLinkReads) {
+    app::state().gps_protokoll = 1;
+    feed("xx$PMGNCMD,END*3D\r\n");
+    EXPECT_EQ(puffer(), "$PMGNCMD,END*3D\r\n");
+    // A second sentence that is not complete holds back both.
+    state().comm_puffer.clear();
+    feed("$PMGNCMD,END*3D\r\n$PMGNCSM,");
+    EXPECT_EQ(puffer(), "");
+    feed("3D*12\r\n");
+    EXPECT_EQ(puffer(), "$PMGNCMD,END*3D\r\n$PMGNCSM,3D*12\r\n");
+    // A wrong checksum in any sentence empties the buffer.
+    feed("$PMGNCMD,END*3D\r\n$PMGNCMD,END*3E\r\n");
+    EXPECT_EQ(puffer(), "");
+    // A sentence without checksum is not checked; the live recording reads sentences too.
+    app::state().gps_protokoll = 0;
+    state().nmea_live = 1;
+    feed("$GPGGA,1,2\r\n");
+    EXPECT_EQ(puffer(), "$GPGGA,1,2\r\n");
+}

@@ -1,0 +1,63 @@
+#pragma once
+// A fresh receiver state for one test: the settings file, the program's folder (Garmin.ini,
+// the log) and the language file in an empty folder, scripted message boxes, the link on
+// port COM1, which the settings map to the device of a simulated receiver.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/jobs.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "app/tracelog.h"
+#include "gps/link.h"
+#include "gps/state.h"
+#include "model/waypoints.h"
+#include "platform/boxes.h"
+#include "platform/files.h"
+#include "support/garmin_sim.h"
+#include "support/scripted_boxes_fixture.h"
+#include "support/temp_dir.h"
+
+class GpsFixture : public ::testing::Test {
+protected:
+    GpsFixture() : cwd_(dir_.path()) {
+        app::reset_state();
+        model::reset_state();
+        app::reset_jobs();
+        gps::reset_state();
+        app::res_txt_reset();
+        app::res_build_file(std::string(PELMORO_TEST_DATA) + "/../../data/pelmoro.txt",
+                            dir_.file("pelmoro.res"), false);
+        app::state().ini_datei = dir_.file("pelmoro.ini");
+        platform::set_program_folder(dir_.path());
+        app::state().gps_port = 1;
+        app::state().garmin_CommPort = 1;
+    }
+    ~GpsFixture() override {
+        gps::reset_state();
+        app::log_schliessen_fuer_tests();
+        platform::set_program_folder("");
+        platform::set_removable_drives(std::nullopt);
+        app::res_txt_reset();
+        app::reset_jobs();
+        model::reset_state();
+        app::reset_state();
+    }
+
+    // COM1 opens the simulated receiver's device.
+    void verbinden(const testsupport::GarminSim& sim) {
+        dir_.write("pelmoro.ini", "[Main]\r\nCOM1=" + sim.device() + "\r\n");
+    }
+    // Turns the communication log on (into pelmoro.log of the folder).
+    void log_an() {
+        boxes_->answer(platform::vbOK);
+        app::log_schalter();
+        ASSERT_TRUE(app::trace_log());
+    }
+    std::string log_text() const { return dir_.read("pelmoro.log"); }
+
+    testsupport::TempDir dir_;
+    testsupport::CurrentFolderScope cwd_;
+    testsupport::ScriptedBoxesScope boxes_;
+};

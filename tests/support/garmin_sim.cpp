@@ -1,0 +1,301 @@
+#include "support/garmin_sim.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+constexpr uint8_t DLE = 0x10;
+constexpr uint8_t ETX = 0x03;
+constexpr uint8_t ACK = 6;
+constexpr uint8_t NAK = 21;
+constexpr uint8_t PRODUCT_RQST = 254;
+constexpr uint8_t PRODUCT_DATA = 255;
+constexpr uint8_t EXT_PRODUCT_DATA = 248;
+constexpr uint8_t PROTOCOL_ARRAY = 253;
+
+} // namespace
+
+std::string le16(uint16_t v) {
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+
+std::string sim_frame(uint8_t id, const std::string& data, bool pruefsumme_falsch) {
+    std::string body;
+    body += static_cast<char>(id);
+    body += static_cast<char>(data.size());
+    body += data;
+    uint8_t sum = 0;
+    for (char c : body) sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(c));
+    uint8_t cs = static_cast<uint8_t>(-sum);
+    if (pruefsumme_falsch) cs = static_cast<uint8_t>(cs + 1);
+    body += static_cast<char>(cs);
+    std::string out(1, static_cast<char>(DLE));
+    for (char c : body) {
+        out += c;
+        if (static_cast<uint8_t>(c) == DLE) out += c;
+    }
+    out += static_cast<char>(DLE);
+    out += static_cast<char>(ETX);
+    return out;
+}
+
+GarminModell etrex_legend() {
+    return {411, 370, "eTrex Legend Software Version 3.70",
+            {{'P', 0}, {'L', 1}, {'A', 10}, {'A', 100}, {'D', 108}, {'A', 201}, {'D', 202}, {'D', 108},
+             {'D', 210}, {'A', 301}, {'D', 310}, {'D', 301}, {'A', 500}, {'D', 501}, {'A', 600}, {'D', 600},
+             {'A', 700}, {'D', 700}},
+            {}};
+}
+
+GarminModell gps_12() { return {77, 350, "GPS 12 Software Version 3.50", {}, {}}; }
+
+GarminModell gps_150() {
+    return {20, 250, "GPS 150 VER 2.50",
+            {{'L', 2}, {'A', 11}, {'A', 100}, {'D', 150}, {'A', 200}, {'D', 201}, {'D', 150},
+             {'A', 400}, {'D', 450}, {'A', 500}, {'D', 550}},
+            {}};
+}
+
+GarminModell gpsmap_60csx() {
+    return {695, 370, "GPSMap60CSX Software Version 3.70",
+            {{'P', 0}, {'L', 1}, {'A', 10}, {'A', 100}, {'D', 110}, {'A', 201}, {'D', 202}, {'D', 110},
+             {'D', 210}, {'A', 302}, {'D', 312}, {'D', 302}, {'A', 400}, {'D', 110}},
+            {std::string("SW 0002 Map\0", 12), std::string("Basemap 3.10\0", 13)}};
+}
+
+GarminSim::GarminSim(GarminModell modell) : modell_(std::move(modell)) {
+    termios t {};
+    cfmakeraw(&t);
+    char name[256] = {0};
+    if (::openpty(&master_, &slave_, name, &t, nullptr) != 0) throw std::runtime_error("openpty failed");
+    device_ = name;
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    if (::pipe(wake_) != 0) throw std::runtime_error("pipe failed");
+    thread_ = std::thread([this] { run(); });
+}
+
+GarminSim::~GarminSim() {
+    stop_ = true;
+    const char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(wake_[1], &c, 1);
+    thread_.join();
+    ::close(wake_[0]);
+    ::close(wake_[1]);
+    ::close(master_);
+    ::close(slave_);
+}
+
+void GarminSim::fehler(const Fehler& f) {
+    std::lock_guard<std::mutex> l(mutex_);
+    fehler_ = f;
+    const char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(wake_[1], &c, 1);
+}
+
+std::vector<GarminPacket> GarminSim::empfangen() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return empfangen_;
+}
+
+bool GarminSim::warte_auf(const std::function<bool(const std::vector<GarminPacket>&)>& bedingung,
+                          double sekunden) const {
+    std::unique_lock<std::mutex> l(mutex_);
+    return cv_.wait_for(l, std::chrono::duration<double>(sekunden), [&] { return bedingung(empfangen_); });
+}
+
+void GarminSim::antworten(std::function<std::vector<GarminPacket>(const GarminPacket&)> fn) {
+    std::lock_guard<std::mutex> l(mutex_);
+    antworten_ = std::move(fn);
+}
+
+void GarminSim::run() {
+    char buf[512];
+    while (!stop_) {
+        bool fluten;
+        {
+            std::lock_guard<std::mutex> l(mutex_);
+            fluten = fehler_.fluten;
+        }
+        pollfd p[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        const int r = ::poll(p, 2, fluten ? 1 : -1);
+        if (stop_) break;
+        if (r < 0 && errno != EINTR) break;
+        if (p[1].revents & POLLIN) {
+            char c[16];
+            [[maybe_unused]] ssize_t n = ::read(wake_[0], c, sizeof c);
+        }
+        if (p[0].revents & POLLIN) {
+            const ssize_t n = ::read(master_, buf, sizeof buf);
+            if (n > 0) bytes_in(std::string(buf, static_cast<size_t>(n)));
+        }
+        if (fluten) {
+            // Noise as fast as the line takes it; now and then a DLE with a small size byte
+            // behind it, which starts frames that never end.
+            std::string noise(256, '\0');
+            for (char& c : noise) {
+                rauschen_ = rauschen_ * 1103515245u + 12345u;
+                uint8_t v = static_cast<uint8_t>(rauschen_ >> 16);
+                c = static_cast<char>(v);
+            }
+            for (size_t k = 0; k + 2 < noise.size(); ++k)
+                if (static_cast<uint8_t>(noise[k]) == DLE) noise[k + 2] = static_cast<char>(noise[k + 2] & 0x0F);
+            [[maybe_unused]] ssize_t n = ::write(master_, noise.data(), noise.size());
+        }
+    }
+}
+
+void GarminSim::senden(const std::string& bytes) {
+    size_t off = 0;
+    while (off < bytes.size() && !stop_) {
+        const ssize_t n = ::write(master_, bytes.data() + off, bytes.size() - off);
+        if (n > 0) {
+            off += static_cast<size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd p{master_, POLLOUT, 0};
+            ::poll(&p, 1, 50);
+        } else {
+            return;
+        }
+    }
+}
+
+void GarminSim::bytes_in(const std::string& b) {
+    eingang_ += b;
+    for (;;) {
+        // Resynchronise on DLE, then take the unstuffed body up to DLE ETX.
+        const size_t start = eingang_.find(static_cast<char>(DLE));
+        if (start == std::string::npos) {
+            eingang_.clear();
+            return;
+        }
+        eingang_.erase(0, start);
+        std::string body;
+        size_t i = 1;
+        bool ende = false, kaputt = false;
+        while (i < eingang_.size()) {
+            const uint8_t c = static_cast<uint8_t>(eingang_[i]);
+            if (c == DLE) {
+                if (i + 1 >= eingang_.size()) break;
+                const uint8_t n = static_cast<uint8_t>(eingang_[i + 1]);
+                if (n == DLE) {
+                    body += static_cast<char>(DLE);
+                    i += 2;
+                    continue;
+                }
+                if (n == ETX && body.size() >= 3) {
+                    ende = true;
+                    i += 2;
+                    break;
+                }
+                kaputt = true;
+                break;
+            }
+            body += static_cast<char>(c);
+            ++i;
+        }
+        if (kaputt) {
+            eingang_.erase(0, 1);
+            continue;
+        }
+        if (!ende) return;
+        eingang_.erase(0, i);
+        uint8_t sum = 0;
+        for (char c : body) sum = static_cast<uint8_t>(sum + static_cast<uint8_t>(c));
+        const uint8_t id = static_cast<uint8_t>(body[0]);
+        const size_t size = static_cast<uint8_t>(body[1]);
+        if (sum != 0 || size + 3 != body.size()) {
+            senden(sim_frame(NAK, std::string{static_cast<char>(id), '\0'}));
+            continue;
+        }
+        packet_in({id, body.substr(2, size)});
+    }
+}
+
+void GarminSim::antwort_senden(const GarminPacket& p) {
+    Fehler& f = fehler_;
+    const std::string frame = sim_frame(p.id, p.data);
+    zuletzt_ = frame;
+    if (f.antworten_verlieren > 0) {
+        --f.antworten_verlieren;
+        return;
+    }
+    std::string wire = f.muell;
+    if (f.pruefsumme_falsch > 0) {
+        --f.pruefsumme_falsch;
+        wire += sim_frame(p.id, p.data, true);
+    } else if (f.bytes_verlieren > 0) {
+        std::string cut = frame;
+        const size_t n = std::min(static_cast<size_t>(f.bytes_verlieren), cut.size() - 4);
+        cut.erase(3, n);
+        f.bytes_verlieren = 0;
+        wire += cut;
+    } else {
+        wire += frame;
+    }
+    senden(wire);
+}
+
+void GarminSim::packet_in(const GarminPacket& p) {
+    std::function<std::vector<GarminPacket>(const GarminPacket&)> script;
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        empfangen_.push_back(p);
+        cv_.notify_all();
+        const int nr = host_pakete_++;
+        if (fehler_.stumm_ab >= 0 && nr >= fehler_.stumm_ab) return;
+        script = antworten_;
+    }
+    std::vector<GarminPacket> scripted;
+    if (p.id != NAK && p.id != ACK && p.id != PRODUCT_RQST && script) scripted = script(p);
+    std::lock_guard<std::mutex> l(mutex_);
+    if (p.id == NAK) {
+        if (!zuletzt_.empty()) senden(fehler_.muell + zuletzt_);
+        return;
+    }
+    if (p.id == ACK) {
+        if (!warteschlange_.empty()) {
+            const GarminPacket next = warteschlange_.front();
+            warteschlange_.erase(warteschlange_.begin());
+            antwort_senden(next);
+        }
+        return;
+    }
+    senden(fehler_.ack_kurz ? sim_frame(ACK, std::string(1, static_cast<char>(p.id)))
+                            : sim_frame(ACK, std::string{static_cast<char>(p.id), '\0'}));
+    std::vector<GarminPacket> out;
+    if (p.id == PRODUCT_RQST) {
+        std::string d = le16(modell_.product_id) + le16(static_cast<uint16_t>(modell_.version)) +
+                        modell_.beschreibung + std::string(1, '\0');
+        out.push_back({PRODUCT_DATA, d});
+        for (const std::string& e : modell_.ext_product_data) out.push_back({EXT_PRODUCT_DATA, e});
+        if (!modell_.protokolle.empty()) {
+            std::string a;
+            for (const auto& [tag, n] : modell_.protokolle) a += std::string(1, tag) + le16(n);
+            out.push_back({PROTOCOL_ARRAY, a});
+        }
+    } else {
+        out = scripted;
+    }
+    warteschlange_.clear();
+    if (out.empty()) return;
+    if (fehler_.ohne_warten) {
+        std::string alle;
+        for (const GarminPacket& q : out) alle += sim_frame(q.id, q.data);
+        senden(alle);
+        return;
+    }
+    warteschlange_.assign(out.begin() + 1, out.end());
+    antwort_senden(out.front());
+}
+
+} // namespace testsupport

@@ -1,0 +1,114 @@
+#pragma once
+// A simulated Garmin receiver on a pseudo-terminal. The program opens the terminal's device
+// (device()) as its serial port; the receiver runs on its own thread at the other end and
+// speaks the serial packet protocol from the device side: DLE framing with doubled DLEs,
+// checksums, ACK of every packet, NAK of a damaged one, the repetition of its last packet on
+// a NAK, and the identification (Product_Data, Ext_Product_Data, Protocol_Array) of the
+// model it was given. Further conversations are scripted through antworten. Faults are
+// switched on with fehler(): lost replies and bytes, wrong checksums, noise, silence, a
+// flooded line.
+//
+// The framing here is written from the device's side and shares no code with the program.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+struct GarminPacket {
+    uint8_t id = 0;
+    std::string data;
+    bool operator==(const GarminPacket&) const = default;
+};
+
+// A frame as a receiver sends it: DLE id size data checksum DLE ETX with every DLE from the
+// id to the checksum doubled; pruefsumme_falsch spoils the checksum.
+std::string sim_frame(uint8_t id, const std::string& data, bool pruefsumme_falsch = false);
+// Little-endian 16-bit number as two bytes.
+std::string le16(uint16_t v);
+
+struct GarminModell {
+    uint16_t product_id = 0;
+    int16_t version = 0;          // software version x 100
+    std::string beschreibung;     // product description
+    // The protocol array (tag letter, number); empty: an older receiver that sends none.
+    std::vector<std::pair<char, uint16_t>> protokolle;
+    // Ext_Product_Data packets sent before the protocol array.
+    std::vector<std::string> ext_product_data;
+};
+
+// A handheld with waypoint type D108, routes A201, tracks A301 (L001, A010).
+GarminModell etrex_legend();
+// An older receiver that sends no protocol array (product 77, version 3.50).
+GarminModell gps_12();
+// An aviation receiver on L002 and A011 with waypoint type D150 and proximity D450.
+GarminModell gps_150();
+// A map receiver with two Ext_Product_Data packets and waypoint type D110.
+GarminModell gpsmap_60csx();
+
+class GarminSim {
+public:
+    explicit GarminSim(GarminModell modell);
+    ~GarminSim();
+    GarminSim(const GarminSim&) = delete;
+    GarminSim& operator=(const GarminSim&) = delete;
+
+    // The pseudo-terminal's device, opened by the program as its serial port.
+    const std::string& device() const { return device_; }
+
+    struct Fehler {
+        int stumm_ab = -1;             // from this host packet on (0 = the first) no answer at all
+        int antworten_verlieren = 0;   // the next n replies are not sent (a NAK brings them)
+        int bytes_verlieren = 0;       // bytes cut from the middle of the next reply
+        int pruefsumme_falsch = 0;     // the next n replies carry a wrong checksum
+        std::string muell;             // noise sent before every reply
+        bool fluten = false;           // noise on the line without a pause
+        bool ack_kurz = false;         // ACKs with one data byte
+        bool ohne_warten = false;      // all replies at once, in one write, without ACKs between
+    };
+    void fehler(const Fehler& f);
+
+    // What the program sent: every packet with a good checksum, in order.
+    std::vector<GarminPacket> empfangen() const;
+    // Waits (at most sekunden) until the received packets satisfy the condition.
+    bool warte_auf(const std::function<bool(const std::vector<GarminPacket>&)>& bedingung,
+                   double sekunden) const;
+    // Scripted replies to a host packet that is neither ACK, NAK nor Product_Rqst: the first
+    // is sent at once after the ACK, each further one after the host's ACK of the one before.
+    void antworten(std::function<std::vector<GarminPacket>(const GarminPacket&)> fn);
+
+private:
+    void run();
+    void bytes_in(const std::string& b);
+    void packet_in(const GarminPacket& p);
+    void senden(const std::string& bytes);
+    void antwort_senden(const GarminPacket& p);
+
+    GarminModell modell_;
+    std::string device_;
+    int master_ = -1;
+    int slave_ = -1;
+    int wake_[2] = {-1, -1};
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable cv_;
+    Fehler fehler_;
+    std::vector<GarminPacket> empfangen_;
+    std::function<std::vector<GarminPacket>(const GarminPacket&)> antworten_;
+    // Device-thread state
+    std::string eingang_;
+    std::vector<GarminPacket> warteschlange_; // sent one by one after each ACK
+    std::string zuletzt_;                     // the last reply frame, for a NAK
+    int host_pakete_ = 0;
+    uint32_t rauschen_ = 12345;
+};
+
+} // namespace testsupport

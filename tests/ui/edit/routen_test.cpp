@@ -1,0 +1,398 @@
+// The routes window under the offscreen platform: opening it on a route, editing the leg
+// values, the name and the colour, the route commands of its menu, dragging a block of legs,
+// the right-button menus, closing, and the place and column widths kept in the settings file.
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/ini.h"
+#include "app/names.h"
+#include "app/helpers.h"
+#include "model/route_befehle.h"
+#include "platform/boxes.h"
+#include "platform/text.h"
+#include "routen_fixture.h"
+#include "ui/main/twips.h"
+
+namespace {
+
+using routentest::RoutenFensterTest;
+
+// A move with the left button held, as a drag sends it.
+void ziehen_nach(QWidget* vp, const QPoint& p) {
+    QMouseEvent e(QEvent::MouseMove, p, vp->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &e);
+}
+
+QAction* eintrag_mit_tag(ui::Routen& w, const std::string& tag) {
+    for (QAction* a : w.m_rlist)
+        if (a->isVisible() && platform::from_qstring(a->data().toString()) == tag) return a;
+    return nullptr;
+}
+
+TEST_F(RoutenFensterTest, OpensOnTheChosenRouteWithItsLegs) {
+    punkte(3);
+    route("first", keys(2));
+    route("second", keys(3), "$$10.00$");
+    ui::Routen& w = oeffnen(1);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(model::state().routen_offen);
+    EXPECT_TRUE(app::state().routen_geladen);
+    EXPECT_EQ(w.W_Liste2->model()->rowCount(), 4); // three points and the final row
+    EXPECT_EQ(w.nam->text(), QStringLiteral("second"));
+    EXPECT_EQ(w.vonbis[0]->text(), QStringLiteral("P0"));
+    EXPECT_EQ(w.vonbis[1]->text(), QStringLiteral("P2"));
+    EXPECT_TRUE(w.next[0]->isEnabled());
+    EXPECT_FALSE(w.next[1]->isEnabled());
+    EXPECT_FALSE(w.Warn->isVisible());
+    EXPECT_EQ(cell(3, 2), app::res_txt(1700));
+    // The current row is the final row and the arrow stands beside it.
+    EXPECT_EQ(model::state().route_zeile, 3);
+    EXPECT_TRUE(model::routen_fenster().Pfeil[0].visible);
+    // Opening does not count as a change of the list.
+    EXPECT_FALSE(model::state().wayp_geaendert);
+    // The window is translated.
+    EXPECT_EQ(w.windowTitle(), platform::to_qstring(app::res_txt(1455)));
+    EXPECT_EQ(w.alle->text(), platform::to_qstring(app::res_txt(3333)));
+}
+
+TEST_F(RoutenFensterTest, EditingTheLegValuesChangesTheTotals) {
+    punkte(3);
+    route("R", keys(3));
+    ui::Routen& w = oeffnen(0);
+    EXPECT_EQ(cell(2, 9), " "); // no speed, no time
+    klicken(w, 1);
+    klicken(w, 2, Qt::ShiftModifier);
+    EXPECT_EQ(model::state().route_mark_von, 1);
+    EXPECT_EQ(model::state().route_mark_bis, 2);
+
+    w.speed_feld->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(model::routen_fenster().speed_feld_fokus);
+    QTest::keyClicks(w.speed_feld, "10");
+    EXPECT_EQ(model::dollar_items(model::state().route[0].speeds)[1], "10.00");
+    EXPECT_EQ(model::dollar_items(model::state().route[0].speeds)[2], "10.00");
+    EXPECT_EQ(cell(1, 8), app::duration_text(360, false)); // 1 km at 10 km/h: six minutes
+    EXPECT_EQ(cell(2, 9), app::duration_text(720, false));
+    EXPECT_TRUE(model::state().wayp_geaendert);
+    EXPECT_TRUE(legs().Selected(2) && legs().Selected(3)); // the marks stay
+
+    w.korr_feld->setFocus();
+    QApplication::processEvents();
+    const std::string kurs = cell(1, 4);
+    QTest::keyClicks(w.korr_feld, "5");
+    EXPECT_EQ(model::dollar_items(model::state().route[0].korr)[1], "5");
+    EXPECT_NE(cell(1, 4), kurs);
+
+    w.anw->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(w.anw, "a$b");
+    EXPECT_EQ(cell(2, 10), "a-b");
+
+    // Clicking the list fills the fields from the marks.
+    klicken(w, 1);
+    EXPECT_EQ(w.speed_feld->text(), QStringLiteral("10.0 "));
+    EXPECT_EQ(w.korr_feld->text(), QStringLiteral("+5"));
+}
+
+TEST_F(RoutenFensterTest, TypedNameIsFilteredAndStored) {
+    punkte(2);
+    route("old", keys(2));
+    ui::Routen& w = oeffnen(0);
+    app::state().gps_zeichensatz = -1; // receiver letters: upper case, no punctuation
+    w.nam->setFocus();
+    w.nam->selectAll();
+    QTest::keyClicks(w.nam, QString::fromUtf8("\u00c4x&y b"));
+    EXPECT_EQ(w.nam->text(), QStringLiteral("AEX-Y B"));
+    EXPECT_EQ(model::state().route[0].name, "AEX-Y B         ");
+    EXPECT_TRUE(model::state().wayp_geaendert);
+    // The route menu shows the new name.
+    ASSERT_FALSE(w.m_rlist.empty());
+    EXPECT_TRUE(w.m_rlist[0]->text().endsWith(QStringLiteral("AEX-Y B")));
+}
+
+TEST_F(RoutenFensterTest, DuplicateNameShowsTheWarning) {
+    punkte(2);
+    route("same", keys(2));
+    route("other", keys(2));
+    app::state().gps_routen_eindeutig = true;
+    ui::Routen& w = oeffnen(1);
+    w.nam->setFocus();
+    w.nam->selectAll();
+    QTest::keyClicks(w.nam, "same");
+    EXPECT_TRUE(w.Warn->isVisible());
+    QTest::keyClick(w.nam, Qt::Key_X);
+    EXPECT_FALSE(w.Warn->isVisible());
+}
+
+TEST_F(RoutenFensterTest, ColourOptionSetsTheRouteColour) {
+    punkte(2);
+    route("R", keys(2));
+    ui::Routen& w = oeffnen(0);
+    EXPECT_EQ(model::state().route[0].color, 2); // the default of route 0
+    struct Fall {
+        int option;
+        QColor schrift;
+    };
+    for (const Fall& f : {Fall{4, Qt::white}, Fall{5, Qt::black}, Fall{2, Qt::black}, Fall{1, Qt::white}}) {
+        QTest::mouseClick(w.Farbe[static_cast<size_t>(f.option)], Qt::LeftButton);
+        EXPECT_EQ(model::state().route[0].color, f.option);
+        EXPECT_EQ(w.Farbe_box->schrift, f.schrift) << f.option;
+        EXPECT_EQ(w.Pfeil->farbe, ui::to_qcolor(static_cast<uint32_t>(app::color_rgb(static_cast<int16_t>(f.option)))));
+    }
+}
+
+TEST_F(RoutenFensterTest, RouteMenuNewCopyAndStep) {
+    punkte(2);
+    route("A", keys(2), "$8.00$");
+    ui::Routen& w = oeffnen(0);
+    QAction* neu = eintrag_mit_tag(w, "RN");
+    ASSERT_NE(neu, nullptr);
+    neu->trigger();
+    EXPECT_EQ(model::state().route_max, 1);
+    EXPECT_EQ(model::state().route_akt, 1);
+    EXPECT_EQ(platform::from_qstring(w.nam->text()), app::res_txt(1700));
+    EXPECT_EQ(model::state().route[1].speeds, "8.00$");
+    EXPECT_EQ(w.W_Liste2->model()->rowCount(), 1);
+
+    QTest::mouseClick(w.next[0], Qt::LeftButton); // back to A
+    EXPECT_EQ(model::state().route_akt, 0);
+    EXPECT_EQ(w.nam->text(), QStringLiteral("A"));
+    w.m_r_kop->trigger();
+    EXPECT_EQ(model::state().route_max, 2);
+    EXPECT_EQ(model::state().route_akt, 2);
+    EXPECT_EQ(w.nam->text(), QStringLiteral("Route 03"));
+    EXPECT_EQ(w.W_Liste2->model()->rowCount(), 3);
+    EXPECT_TRUE(model::state().wayp_geaendert);
+}
+
+TEST_F(RoutenFensterTest, DeleteThroughTheChooser) {
+    punkte(2);
+    for (const char* n : {"R0", "R1", "R2"}) route(n, keys(2));
+    ui::Routen& w = oeffnen(2);
+    beim_dialog([this](QWidget* d) {
+        auto* c = static_cast<ui::selrou*>(d);
+        EXPECT_TRUE(c->Abbr->isVisible());
+        EXPECT_TRUE(c->routen_m->item(2)->isSelected()); // the current route preselected
+        QTest::mouseClick(c->routen_m->viewport(), Qt::LeftButton, Qt::ControlModifier, eintrag(c->routen_m, 0));
+        QTest::mouseClick(c->OK, Qt::LeftButton);
+    });
+    w.m_r_loesch->trigger();
+    ASSERT_EQ(model::state().route_max, 0);
+    EXPECT_EQ(model::route_name(model::state().route[0]), "R1");
+    EXPECT_EQ(w.nam->text(), QStringLiteral("R1"));
+
+    // Cancel deletes nothing.
+    beim_dialog([](QWidget* d) { QTest::mouseClick(static_cast<ui::selrou*>(d)->Abbr, Qt::LeftButton); });
+    w.m_r_loesch->trigger();
+    EXPECT_EQ(model::state().route_max, 0);
+    // Closing the chooser with Escape deletes nothing either.
+    beim_dialog([](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    w.m_r_loesch->trigger();
+    EXPECT_EQ(model::state().route_max, 0);
+}
+
+TEST_F(RoutenFensterTest, SortAndReorderRoutes) {
+    punkte(2);
+    for (const char* n : {"c", "a", "b"}) route(n, keys(2));
+    ui::Routen& w = oeffnen(0);
+    w.m_r_sort->trigger();
+    EXPECT_EQ(model::route_name(model::state().route[0]), "a");
+    EXPECT_EQ(model::state().route_akt, 2); // "c" stays current
+    EXPECT_EQ(w.nam->text(), QStringLiteral("c"));
+
+    // Drag "c" (chosen) onto "a": it goes to the front.
+    beim_dialog([this](QWidget* d) {
+        auto* c = static_cast<ui::selrou*>(d);
+        EXPECT_FALSE(c->Abbr->isVisible());
+        QWidget* vp = c->routen_m->viewport();
+        QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, eintrag(c->routen_m, 2));
+        ziehen_nach(vp, eintrag(c->routen_m, 1));
+        ziehen_nach(vp, eintrag(c->routen_m, 0));
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, eintrag(c->routen_m, 0));
+        EXPECT_TRUE(c->routen_m->item(0)->isSelected());
+        EXPECT_EQ(c->routen_m->count(), 4); // with the blank item at the end
+        QTest::mouseClick(c->OK, Qt::LeftButton);
+    });
+    w.m_r_versch->trigger();
+    std::vector<std::string> namen;
+    for (const model::route_rec& r : model::state().route) namen.push_back(model::route_name(r));
+    EXPECT_EQ(namen, (std::vector<std::string>{"c", "a", "b"}));
+    EXPECT_EQ(model::state().route_akt, 0);
+    EXPECT_EQ(w.nam->text(), QStringLiteral("c"));
+}
+
+TEST_F(RoutenFensterTest, DraggingABlockOfLegs) {
+    punkte(6);
+    route("R", keys(6), "$1$2$3$4$5$");
+    ui::Routen& w = oeffnen(0);
+    klicken(w, 1);
+    klicken(w, 2, Qt::ShiftModifier);
+    QWidget* vp = w.W_Liste2->viewport();
+    boxes->answer(platform::vbOK);
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, zeile(w, 1));
+    EXPECT_EQ(model::routen_fenster().route_zieh_zeile, 1);
+    ziehen_nach(vp, zeile(w, 3));
+    EXPECT_EQ(vp->cursor().shape(), Qt::BitmapCursor); // the drag pointer over an unmarked row
+    ziehen_nach(vp, zeile(w, 4));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, zeile(w, 4));
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(3337, "02", "03", 4));
+    EXPECT_EQ(model::state().route[0].keys, "P0$P3$P1$P2$P4$P5$");
+    EXPECT_EQ(model::state().route[0].speeds, "$3$1$2$4$5$");
+    EXPECT_EQ(model::state().route_zeile, 3);
+    EXPECT_EQ(model::routen_fenster().route_zieh_zeile, -1);
+    for (long r = 0; r < legs().Count(); ++r) EXPECT_EQ(legs().Selected(r + 1), r == 2 || r == 3) << r;
+    EXPECT_EQ(model::state().route_mark_von, 2);
+    EXPECT_EQ(model::state().route_mark_bis, 3);
+    EXPECT_TRUE(model::state().wayp_geaendert);
+
+    // Cancelled: nothing moves.
+    boxes->answer(platform::vbCancel);
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, zeile(w, 2));
+    ziehen_nach(vp, zeile(w, 0));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, zeile(w, 0));
+    EXPECT_EQ(boxes->asked.size(), 2u);
+    EXPECT_EQ(model::state().route[0].keys, "P0$P3$P1$P2$P4$P5$");
+}
+
+TEST_F(RoutenFensterTest, MarksInTwoBlocksCannotBeDropped) {
+    punkte(6);
+    route("R", keys(6));
+    ui::Routen& w = oeffnen(0);
+    klicken(w, 1);
+    klicken(w, 2, Qt::ControlModifier);
+    klicken(w, 5, Qt::ControlModifier);
+    EXPECT_EQ(model::state().route_mark_von, -2);
+    QWidget* vp = w.W_Liste2->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, zeile(w, 1));
+    ziehen_nach(vp, zeile(w, 3));
+    EXPECT_EQ(vp->cursor().shape(), Qt::ForbiddenCursor);
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, zeile(w, 3));
+    EXPECT_TRUE(boxes->asked.empty());
+    EXPECT_EQ(model::state().route[0].keys, keys(6));
+}
+
+TEST_F(RoutenFensterTest, RightButtonOnARowPopsUpTheEditMenuWithoutADrag) {
+    punkte(3);
+    route("R", keys(3));
+    ui::Routen& w = oeffnen(0);
+    w.m_route->popup(QPoint(0, 0)); // opened from the menu bar: the hint shows
+    EXPECT_TRUE(w.hint_right->isVisible());
+    w.m_route->hide();
+    QTest::mousePress(w.W_Liste2->viewport(), Qt::RightButton, Qt::NoModifier, zeile(w, 1));
+    EXPECT_EQ(model::routen_fenster().route_zieh_zeile, -1);
+    EXPECT_TRUE(w.rechts_benutzt);
+    EXPECT_TRUE(w.m_edit->isVisible());
+    w.m_edit->hide();
+    EXPECT_FALSE(w.hint_right->isVisible());
+
+    // Right button on the route frame pops up the route menu.
+    QTest::mousePress(w.Rahmen1, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(w.m_route->isVisible());
+    w.m_route->hide();
+}
+
+TEST_F(RoutenFensterTest, CtrlAMarksEveryRow) {
+    punkte(3);
+    route("R", keys(3));
+    ui::Routen& w = oeffnen(0);
+    w.W_Liste2->setFocus();
+    QTest::keyClick(w.W_Liste2, Qt::Key_A, Qt::ControlModifier);
+    for (long p = 1; p <= legs().Count(); ++p) EXPECT_TRUE(legs().Selected(p));
+    EXPECT_EQ(model::state().route_mark_von, 0);
+    EXPECT_EQ(model::state().route_mark_bis, 2);
+    EXPECT_TRUE(model::routen_fenster().m_w_entf);
+}
+
+TEST_F(RoutenFensterTest, ClosingHidesAndReopeningKeepsTheWindow) {
+    punkte(2);
+    route("A", "P0$P1$");
+    route("B", "P0$");
+    ui::Routen& w = oeffnen(0);
+    w.W_Liste2->horizontalHeader()->resizeSection(2, 60); // the user widens column 3
+    const float breite = legs().header(3).width;
+    EXPECT_FLOAT_EQ(breite, 900);
+    EXPECT_FLOAT_EQ(app::state().w_liste2_widths[2], 900);
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(model::state().routen_offen);
+    ui::Routen& w2 = oeffnen(1);
+    EXPECT_EQ(&w2, &w);
+    EXPECT_EQ(w.nam->text(), QStringLiteral("B"));
+    EXPECT_FLOAT_EQ(legs().header(3).width, breite);
+}
+
+TEST_F(RoutenFensterTest, SmallerThanTheDesignSpringsBack) {
+    punkte(2);
+    route("A", keys(2));
+    ui::Routen& w = oeffnen(0);
+    const QSize design = w.innen->size();
+    w.resize(100, 100);
+    QApplication::processEvents();
+    EXPECT_GE(w.innen->width(), design.width());
+    EXPECT_GE(w.innen->height(), design.height());
+    // Growing moves the close button and the lower controls and widens the list.
+    const int liste = w.W_Liste2->width();
+    const int unten = w.Rahmen3->y();
+    w.resize(w.width() + 150, w.height() + 90);
+    QApplication::processEvents();
+    EXPECT_EQ(w.W_Liste2->width(), liste + 150);
+    EXPECT_EQ(w.Rahmen3->y(), unten + 90);
+    EXPECT_EQ(w.Quick->x(), w.schliess->x());
+}
+
+class RoutenPlatz : public RoutenFensterTest {};
+
+TEST_F(RoutenPlatz, SettingsKeysAtLoad) {
+    struct Fall {
+        const char* pos_rou;
+        const char* col_rou;
+        int links, oben;       // expected place in twips, -1 the design place
+        float spalte1, spalte2;// expected widths
+    };
+    const Fall faelle[] = {
+        {"", "", -1, -1, 529, 1305},
+        {"100 200", "500.0 ", 100, 200, 500, 0},
+        {"-300 -50 6735 6720", "100.0 200.0", 0, 0, 330, 200},
+    };
+    for (const Fall& f : faelle) {
+        loeschen();
+        model::reset_state();
+        ui::install_edit_windows();
+        app::ini_write("Main", "pos_rou", std::string(f.pos_rou));
+        app::ini_write("Standard", "col_rou", std::string(f.col_rou));
+        punkte(2);
+        route("A", keys(2));
+        ui::Routen& w = oeffnen(0);
+        if (f.links >= 0) {
+            EXPECT_NEAR(ui::twips_from_px(&w, w.x()), f.links, 15) << f.pos_rou;
+            EXPECT_NEAR(ui::twips_from_px(&w, w.y()), f.oben, 15) << f.pos_rou;
+        }
+        EXPECT_FLOAT_EQ(legs().header(1).width, f.spalte1) << f.col_rou;
+        EXPECT_FLOAT_EQ(legs().header(2).width, f.spalte2) << f.col_rou;
+        EXPECT_EQ(app::state().w_liste2_widths.size(), 10u);
+    }
+}
+
+TEST_F(RoutenPlatz, WrittenAtProgramEnd) {
+    punkte(2);
+    route("A", keys(2));
+    ui::Routen& w = oeffnen(0);
+    w.move(ui::px_from_twips(&w, 1500), ui::px_from_twips(&w, 750));
+    legs().set_header_width(1, 600);
+    ui::form1_nachbarn().routen_layout_schreiben();
+    const std::string pos = app::ini_read("Main", "pos_rou");
+    EXPECT_EQ(pos.substr(0, 13), "1500.0 750.0 ");
+    const std::string col = app::ini_read("Standard", "col_rou");
+    EXPECT_EQ(col.substr(0, 13), "600.0 1305.0 ");
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#include "ui/main/form1_profil.h"
+
+#include "app/ini.h"
+#include "app/state.h"
+#include "model/unique_names.h"
+#include "model/waypoints.h"
+#include "ui/main/form1_list.h"
+
+namespace ui {
+
+void profil_umschalten(int i, Waypl2View* view) {
+    app::AppState& a = app::state();
+    platform::ListView& lv = model::state().Waypl2;
+    // The widths travel through the profile's settings as one number per column of the list.
+    a.waypl2_widths.clear();
+    for (int k = 1; k <= lv.column_count(); ++k) a.waypl2_widths.push_back(lv.header(k).width);
+    const int16_t laenge = a.gps_name_len;
+
+    app::profil_waehlen(i);
+
+    for (int k = 1; k <= lv.column_count() && static_cast<size_t>(k) <= a.waypl2_widths.size(); ++k)
+        lv.set_header_width(k, a.waypl2_widths[static_cast<size_t>(k - 1)]);
+    if (view) view->apply_widths();
+    if (a.gps_name_len != laenge) model::namen_kuerzen(false);
+}
+
+} // namespace ui
