@@ -1,5 +1,6 @@
 #include "ui/main/form1.h"
 #include "ui/main/form1_befehle.h"
+#include "ui/main/form1_edit.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/form1_view.h"
 
@@ -262,7 +263,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     wayp_speichern = [] { return model::Wayp_Datei_Speichern(0); };
     track_speichern = [] { return model::track_datei_speichern(0); };
     drucker_eigenschaften = [](const std::string&) { nicht_verfuegbar(); };
-    edit_befehl = [](int) { nicht_verfuegbar(); };
+    form1_edit_verbinden(*this); // the edit menu's commands and the list's keys
     editor_oeffnen = [] {
         if (form1_nachbarn().edit_w) form1_nachbarn().edit_w(0);
         else nicht_verfuegbar();
