@@ -11,6 +11,7 @@ namespace ui {
 void install_edit_windows() {
     // Each window of this folder fills its hooks in form1_nachbarn() here.
     form1_nachbarn().edit_w = Edit_w_Click;
+    form1_nachbarn().neu_mitt = neu_mitt_oeffnen;
     routen_installieren();
     selrou_installieren();
     selwp_installieren();

@@ -1,6 +1,7 @@
 #include "ui/main/form1.h"
 #include "ui/main/form1_befehle.h"
 #include "ui/main/form1_edit.h"
+#include "ui/main/form1_neu.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/form1_view.h"
 
@@ -264,6 +265,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     track_speichern = [] { return model::track_datei_speichern(0); };
     drucker_eigenschaften = [](const std::string&) { nicht_verfuegbar(); };
     form1_edit_verbinden(*this); // the edit menu's commands and the list's keys
+    form1_neu_verbinden(*this);  // the "new" menu and the reference point
     editor_oeffnen = [] {
         if (form1_nachbarn().edit_w) form1_nachbarn().edit_w(0);
         else nicht_verfuegbar();
