@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/restxt.h"
+#include "geo/state.h"
 
 namespace bench {
 
@@ -22,6 +23,25 @@ inline void load_shipped_texts() {
     app::res_txt(1520); // any text that exists: the first lookup loads the table
     fs::current_path(here);
     fs::remove_all(dir);
+}
+
+// WGS 84 as the only datum, chosen, with the degrees-and-minutes format: what the list's
+// position column needs.
+inline void wgs84_einrichten() {
+    auto& g = geo::state();
+    geo::datum_rec wgs;
+    wgs.name = "WGS 84";
+    wgs.a = 6378137;
+    wgs.f = 0.003352810665f;
+    wgs.e2 = 2 * wgs.f - wgs.f * wgs.f;
+    wgs.b = wgs.a * (1 - wgs.f);
+    wgs.e2p = (wgs.a / wgs.b) * (wgs.a / wgs.b) - 1;
+    wgs.n = (wgs.a - wgs.b) / (wgs.a + wgs.b);
+    g.datum_tab = {wgs};
+    g.datum_liste = {"WGS 84"};
+    g.datum_wgs84 = 0;
+    g.datum = 0;
+    g.posform = 1;
 }
 
 } // namespace bench

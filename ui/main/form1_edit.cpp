@@ -190,12 +190,7 @@ void mark_recover_Click() {
 
 void form1_edit_verbinden(Form1& f) {
     Form1* w = &f;
-    auto setzen = [w](const char* name, std::function<void()> fn) {
-        w->befehl_setzen(name, -1, [w, fn = std::move(fn)] {
-            fn();
-            form1_auffrischen(*w);
-        });
-    };
+    auto setzen = [w](const char* name, std::function<void()> fn) { form1_befehl(*w, name, std::move(fn)); };
     setzen("B_kop", B_kop_Click);
     setzen("B_aus", [w] { B_aus_Click(*w); });
     setzen("B_loesch", [w] { B_loesch_Click(*w); });

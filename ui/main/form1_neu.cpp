@@ -80,12 +80,7 @@ void refp_h_Click(Form1& f) { f.refp->setFocus(Qt::MouseFocusReason); }
 
 void form1_neu_verbinden(Form1& f) {
     Form1* w = &f;
-    auto setzen = [w](const char* name, std::function<void()> fn) {
-        w->befehl_setzen(name, -1, [w, fn = std::move(fn)] {
-            fn();
-            form1_auffrischen(*w);
-        });
-    };
+    auto setzen = [w](const char* name, std::function<void()> fn) { form1_befehl(*w, name, std::move(fn)); };
     setzen("neu_mitt", neu_mitt_Click);
     setzen("neu_symb", neu_symb_Click);
     auto* filter = new RefpFilter(f);
