@@ -2,6 +2,7 @@
 #include "ui/main/form1_befehle.h"
 #include "ui/main/form1_edit.h"
 #include "ui/main/form1_neu.h"
+#include "ui/main/form1_menues.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/form1_view.h"
 
@@ -266,6 +267,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     drucker_eigenschaften = [](const std::string&) { nicht_verfuegbar(); };
     form1_edit_verbinden(*this); // the edit menu's commands and the list's keys
     form1_neu_verbinden(*this);  // the "new" menu and the reference point
+    form1_menues_verbinden(*this); // the start option and the help entries
     editor_oeffnen = [] {
         if (form1_nachbarn().edit_w) form1_nachbarn().edit_w(0);
         else nicht_verfuegbar();
