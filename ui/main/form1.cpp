@@ -698,7 +698,7 @@ void Form1::Form_KeyUp(int key_code, int shift) {
             }
         }
     } else if (key_code == 70 && shift == 2) {
-        nicht_verfuegbar(); // the search dialog
+        ui::suchen_Click(); // the search dialog
     }
 }
 

@@ -11,7 +11,9 @@
 #include "ui/main/form1_befehle.h"
 #include "ui/main/form1_list.h"
 #include "ui/main/form1_view.h"
+#include "ui/main/form1_files.h"
 #include "ui/main/hilfe.h"
+#include "ui/main/such.h"
 
 namespace ui {
 
@@ -47,6 +49,7 @@ void form1_menues_verbinden(Form1& f) {
     for (int16_t i = 0; i < 11; ++i)
         if (hilf_thema(i) >= 0) w->befehl_setzen("hilf", i, [w, i] { hilf_Click(*w, i); });
     form1_befehl(f, "hilf_verb", [w] { hilf_verb_Click(*w); });
+    form1_nachbarn().such_zeigen = such_zeigen;
     // The time-zone entries' help.
     form1_ansicht_nachbarn().hilfe = [w](int thema) { hilfe_zeigen(thema, w->link_oeffnen); };
 }
