@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QPainter>
 #include <QPointer>
+
+#include <algorithm>
 
 #include "app/names.h"
 #include "app/restxt.h"
@@ -109,6 +112,13 @@ void such::showEvent(QShowEvent* e) {
     Form_Activate();
 }
 
+void such::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    if (fortschritt_ <= 0) return;
+    QPainter p(this);
+    p.fillRect(QRect(0, 0, static_cast<int>(width() * fortschritt_), std::max(2, stext->y())), Qt::black);
+}
+
 void such::Form_Activate() {
     // Over the top right corner of the main window.
     if (Form1* f = form1()) {
@@ -196,10 +206,13 @@ void such::OK_Click() {
     model::ModelState& m = model::state();
     try {
         int32_t letzter = -1;
-        const int32_t n = model::such_lauf(a, [this](double) {
+        const int32_t n = model::such_lauf(a, [this](double anteil) {
+            fortschritt_ = anteil;
+            repaint();
             ereignisse();
             return !abgebrochen_;
         }, letzter);
+        fortschritt_ = 0;
         if (a.ersetzen) model::Route_set_W_Liste(1);
         hide();
         if (abgebrochen_) platform::MsgBox(app::res_txt(txt_abgebrochen), platform::vbCritical);
@@ -215,6 +228,7 @@ void such::OK_Click() {
                 f->sort_oben->setChecked(true);
             }
     } catch (const std::exception& e) {
+        fortschritt_ = 0;
         sperre = false;
         OK->show();
         platform::report_error(e, "such_OK_Click");

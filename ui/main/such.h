@@ -44,11 +44,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void reject() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     bool abgebrochen_ = false;
+    double fortschritt_ = 0; // share of the run done, drawn as a bar above the search text
     bool ersetzen_modus_ = false;
 };
 
