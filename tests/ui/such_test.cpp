@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "model/standins.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
+#include "ui/main/form1_files.h"
+#include "ui/main/form1_list.h"
 #include "ui/main/such.h"
 #include "form1_fixture.h"
 
@@ -94,6 +97,25 @@ TEST_F(SuchDialogTest, ASearchMarksTheHitsAndPutsThemOnTop) {
     EXPECT_EQ(model::state().wayp[1].name, "POND1");
     EXPECT_EQ(model::state().wayp[3].name, "POND2");
     EXPECT_EQ(model::state().wayp[0].name, "ALPHA");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SuchDialogTest, CtrlFInTheListOpensTheDialog) {
+    form1test::TestForm1& f = fenster();
+    liste({"A", "B"});
+    int gezeigt = 0;
+    ui::form1_nachbarn().such_zeigen = [&] { ++gezeigt; };
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.Waypl2->setFocus();
+    QTest::keyClick(f.Waypl2, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(gezeigt, 1);
+    // Ctrl+A marks every row through the edit command.
+    QTest::keyClick(f.Waypl2, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(model::state().wayp_markiert, 2);
 }
 
 } // namespace
