@@ -306,7 +306,9 @@ void profil_neu() {
 
     ini_write("Main", "Pr_act", name);
     ini_write("Main", profil_key(st.profil_max), name);
-    for (const std::string& key : ini_key_names(st.profil)) {
+    // Every key of the profile, however many there are (not only as many as a fixed buffer
+    // of key names holds: the copy would lose settings and write a cut-off key name).
+    for (const std::string& key : platform::GetPrivateProfileKeys(st.profil, st.ini_datei)) {
         std::string v = ini_read(st.profil, key);
         if (!v.empty()) ini_write(name, key, v);
     }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/restxt.h"
+#include "geo/state.h"
 
 namespace bench {
 
@@ -39,6 +40,25 @@ inline const std::filesystem::path& work_dir() {
                        ("pelmoro_bench_files_" + std::to_string(::getpid()))};
     std::filesystem::create_directories(d.path);
     return d.path;
+}
+
+// WGS 84 as the only datum, chosen, with the degrees-and-minutes format: what the list's
+// position column needs.
+inline void wgs84_einrichten() {
+    auto& g = geo::state();
+    geo::datum_rec wgs;
+    wgs.name = "WGS 84";
+    wgs.a = 6378137;
+    wgs.f = 0.003352810665f;
+    wgs.e2 = 2 * wgs.f - wgs.f * wgs.f;
+    wgs.b = wgs.a * (1 - wgs.f);
+    wgs.e2p = (wgs.a / wgs.b) * (wgs.a / wgs.b) - 1;
+    wgs.n = (wgs.a - wgs.b) / (wgs.a + wgs.b);
+    g.datum_tab = {wgs};
+    g.datum_liste = {"WGS 84"};
+    g.datum_wgs84 = 0;
+    g.datum = 0;
+    g.posform = 1;
 }
 
 } // namespace bench

@@ -28,20 +28,7 @@ void liste_einrichten() {
     geo::reset_state();
     model::reset_state();
     bench::load_shipped_texts();
-    auto& g = geo::state();
-    geo::datum_rec wgs;
-    wgs.name = "WGS 84";
-    wgs.a = 6378137;
-    wgs.f = 0.003352810665f;
-    wgs.e2 = 2 * wgs.f - wgs.f * wgs.f;
-    wgs.b = wgs.a * (1 - wgs.f);
-    wgs.e2p = (wgs.a / wgs.b) * (wgs.a / wgs.b) - 1;
-    wgs.n = (wgs.a - wgs.b) / (wgs.a + wgs.b);
-    g.datum_tab = {wgs};
-    g.datum_liste = {"WGS 84"};
-    g.datum_wgs84 = 0;
-    g.datum = 0;
-    g.posform = 1;
+    bench::wgs84_einrichten();
 
     model::ModelState& s = model::state();
     s.ref_point = model::refp_rec{"REF", static_cast<int32_t>(47.0 / 180 * 2147483648.0),

@@ -493,9 +493,14 @@ void wp_count_show() {
         st.form1.anz = std::to_string(s.wayp_max + 1);
     } else {
         st.form1.anz = std::to_string(s.wayp_markiert) + " /" + std::to_string(s.wayp_max + 1);
+        // Saved per waypoint, not per row position, so that the marks a restore brings back
+        // belong to the same waypoints after a sort.
         s.mark_gesichert.assign(static_cast<size_t>(s.wayp_max + 1), 0);
-        for (long p = 1; p <= lv.Count(); ++p)
-            if (lv.Selected(p)) s.mark_gesichert[p - 1] = -1;
+        for (long p = 1; p <= lv.Count(); ++p) {
+            if (!lv.Selected(p)) continue;
+            const int32_t i = lv_wp_index(static_cast<int32_t>(p - 1));
+            if (i >= 0 && i <= s.wayp_max) s.mark_gesichert[static_cast<size_t>(i)] = -1;
+        }
     }
     s.klick_zeit = 0;
 }

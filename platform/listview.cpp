@@ -309,6 +309,20 @@ void ListView::set_selected(long pos, bool sel) {
     notify([pos](ListViewObserver* o) { o->lv_selection_changed(pos); });
 }
 
+void ListView::set_marks(const std::function<bool(long pos, bool marked)>& mark) {
+    compact();
+    bool changed = false;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        ListRow& r = slots_[i];
+        const bool neu = mark(static_cast<long>(i) + 1, r.selected);
+        if (neu != r.selected) {
+            r.selected = neu;
+            changed = true;
+        }
+    }
+    if (changed) notify([](ListViewObserver* o) { o->lv_selections_reset(); });
+}
+
 long ListView::selected_count() const {
     long n = 0;
     for (size_t i = 0; i < slots_.size(); ++i)

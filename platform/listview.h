@@ -60,6 +60,8 @@ public:
     virtual void lv_reset() {}
     virtual void lv_cell_changed(long pos, int column) {}
     virtual void lv_selection_changed(long pos) {}
+    // The marks of many rows changed at once (set_marks).
+    virtual void lv_selections_reset() {}
     virtual void lv_headers_changed() {}
     virtual void lv_ensure_visible(long pos) {}
     virtual void lv_focus_changed(long pos) {}
@@ -127,6 +129,9 @@ public:
     void set_selected(long pos, bool sel);
     // Number of marked rows.
     long selected_count() const;
+    // Sets every row's mark to mark(pos, marked now) with one notification for all rows, so
+    // that marking or inverting a long list costs one pass.
+    void set_marks(const std::function<bool(long pos, bool marked)>& mark);
 
     // --- Focus, scrolling, label editing ---
     // The focused row (the control's selected item); 0 when none. It follows its row

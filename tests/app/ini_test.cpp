@@ -259,6 +259,23 @@ TEST_F(Profiles, NewProfileAsksAndCopiesTheActiveOne) {
     EXPECT_EQ(state().profil_anz, "Car");
 }
 
+TEST_F(Profiles, ANewProfileCopiesEveryKeyHoweverMany) {
+    profiles({"Standard"}, "Standard");
+    for (int i = 0; i < 150; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "key_%05d", i);
+        ini_write("Standard", name, std::to_string(i));
+    }
+    boxes_->answer_input("Copy");
+    app::profil_neu();
+    for (int i : {0, 101, 102, 149}) {
+        char name[16];
+        std::snprintf(name, sizeof name, "key_%05d", i);
+        EXPECT_EQ(ini_read("Copy", name), std::to_string(i)) << name;
+    }
+    EXPECT_EQ(ini_read("Copy", "ke"), "") << "no cut-off key name";
+}
+
 TEST_F(Profiles, NewProfileNamesRefusedOrAccepted) {
     struct Case {
         std::string answer;

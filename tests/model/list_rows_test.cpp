@@ -387,8 +387,9 @@ TEST_F(ListTest, RowLookupsAndCount) {
     for (long p : {1L, 3L, 5L, 7L}) lv.set_selected(p, true);
     model::wp_count_show();
     EXPECT_EQ(model::standin().form1.anz, "5 /12");
+    // Saved per waypoint: rows 1, 3, 5, 7 show W1, W11, W3, W5 (by name), row 12 waypoint 0.
     std::vector<int32_t> snap(12, 0);
-    for (int p : {0, 2, 4, 6, 11}) snap[p] = -1;
+    for (int i : {0, 1, 3, 5, 11}) snap[i] = -1;
     EXPECT_EQ(s.mark_gesichert, snap);
 
     // Rows and waypoints out of step: nothing changes.

@@ -18,6 +18,7 @@
 #include "app/state.h"
 #include "draw/trackpoints.h"
 #include "geo/state.h"
+#include "model/list_rows.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
 #include "model/waypoints.h"
@@ -115,6 +116,26 @@ protected:
             return track_speichern_ok_;
         };
         return *f;
+    }
+    // Starts the window as the program does, with the language chosen and the list sorted by name.
+    TestForm1& starten_in(int sprache) {
+        ini("[Main]\r\nLang3= " + std::to_string(sprache) + "\r\n");
+        TestForm1& f = starten();
+        model::standin().form1.sort = 0;
+        return f;
+    }
+    // Waypoints with these names (nothing else set), one row each in index order.
+    void namen_liste(const std::vector<std::string>& namen) {
+        model::ModelState& m = model::state();
+        m.Waypl2.Clear();
+        m.wayp.clear();
+        for (const std::string& n : namen) {
+            model::wayp_rec w;
+            w.name = n;
+            m.wayp.push_back(w);
+        }
+        m.wayp_max = static_cast<int32_t>(m.wayp.size()) - 1;
+        for (int32_t i = 0; i <= m.wayp_max; ++i) model::waypl_einfueg(i, false);
     }
     // Starts the window as the program does.
     TestForm1& starten() {

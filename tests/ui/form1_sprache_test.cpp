@@ -81,22 +81,8 @@ std::vector<Beschriftung> beschriftungen(QWidget& fenster) {
 
 class Form1SpracheTest : public form1test::Form1Test {
 protected:
-    form1test::TestForm1& fenster(int sprache) {
-        ini("[Main]\r\nLang3= " + std::to_string(sprache) + "\r\n");
-        return starten();
-    }
-    void liste(const std::vector<std::string>& namen) {
-        model::ModelState& m = model::state();
-        m.Waypl2.Clear();
-        m.wayp.clear();
-        for (const std::string& n : namen) {
-            model::wayp_rec w;
-            w.name = n;
-            m.wayp.push_back(w);
-        }
-        m.wayp_max = static_cast<int32_t>(m.wayp.size()) - 1;
-        for (int32_t i = 0; i <= m.wayp_max; ++i) model::waypl_einfueg(i, false);
-    }
+    form1test::TestForm1& fenster(int sprache) { return starten_in(sprache); }
+    void liste(const std::vector<std::string>& namen) { namen_liste(namen); }
     // Every caption is its tag's text in the language; only run-time captions have no tag.
     void alles_in_sprache(form1test::TestForm1& f, int16_t sprache) {
         for (const Beschriftung& b : beschriftungen(f)) {

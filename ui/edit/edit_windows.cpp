@@ -13,6 +13,7 @@ void install_edit_windows() {
     form1_nachbarn().edit_w = Edit_w_Click;
     // The routes window opens a leg's waypoint as the main window's edit command does.
     wp_editor_oeffnen() = [] { Edit_w_Click(0); };
+    form1_nachbarn().neu_mitt = neu_mitt_oeffnen;
     routen_installieren();
     selrou_installieren();
     selwp_installieren();

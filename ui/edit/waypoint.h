@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/symbols.h"
+#include "model/wayp_mittel.h"
 #include "model/waypoints.h"
 #include "model/wayp_naechste.h"
 
@@ -224,5 +225,8 @@ void Edit_w_Click(int16_t index);
 // Their first half: the editor filled for a new waypoint or for the current one, not yet
 // shown; false (after a message) when there is no current waypoint to edit.
 bool Edit_w_fuellen(int16_t index);
+// The main window's mean-waypoint command after its checks: the editor for a new waypoint
+// at the mean, shown modally; a waypoint created at the proposed position takes its time.
+void neu_mitt_oeffnen(const model::Mittelwert& mittel);
 
 } // namespace ui

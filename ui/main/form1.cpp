@@ -1,5 +1,8 @@
 #include "ui/main/form1.h"
 #include "ui/main/form1_befehle.h"
+#include "ui/main/form1_edit.h"
+#include "ui/main/form1_neu.h"
+#include "ui/main/form1_menues.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/form1_view.h"
 
@@ -262,7 +265,9 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     wayp_speichern = [] { return model::Wayp_Datei_Speichern(0); };
     track_speichern = [] { return model::track_datei_speichern(0); };
     drucker_eigenschaften = [](const std::string&) { nicht_verfuegbar(); };
-    edit_befehl = [](int) { nicht_verfuegbar(); };
+    form1_edit_verbinden(*this); // the edit menu's commands and the list's keys
+    form1_neu_verbinden(*this);  // the "new" menu and the reference point
+    form1_menues_verbinden(*this); // the start option and the help entries
     editor_oeffnen = [] {
         if (form1_nachbarn().edit_w) form1_nachbarn().edit_w(0);
         else nicht_verfuegbar();
@@ -693,7 +698,7 @@ void Form1::Form_KeyUp(int key_code, int shift) {
             }
         }
     } else if (key_code == 70 && shift == 2) {
-        nicht_verfuegbar(); // the search dialog
+        ui::suchen_Click(); // the search dialog
     }
 }
 

@@ -99,6 +99,14 @@ void form1_auffrischen(Form1& f) {
     form1_listen_zeigen(f);
 }
 
+void form1_befehl(Form1& f, const char* name, std::function<void()> fn) {
+    Form1* w = &f;
+    w->befehl_setzen(name, -1, [w, fn = std::move(fn)] {
+        fn();
+        form1_auffrischen(*w);
+    });
+}
+
 void form1_befehle_verbinden(Form1& f) {
     Form1* w = &f;
     auto setzen = [w](const char* name, int index, std::function<void()> fn) {

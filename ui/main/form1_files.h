@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "model/wayp_mittel.h"
+
 namespace ui {
 
 // The choice of the transfer selection window selwp as it closed.
@@ -34,6 +36,8 @@ struct Form1Nachbarn {
     std::function<void()> zeich_st_zeigen;
     // The waypoint editor: index 1 a new waypoint, 0 the current one (wayp_akt).
     std::function<void(int16_t index)> edit_w;
+    // The waypoint editor for a new waypoint at the mean of the marked ones.
+    std::function<void(const model::Mittelwert& mittel)> neu_mitt;
     // Shows the routes window without waiting.
     std::function<void()> routen_zeigen;
     // Writes the routes window's place (pos_rou) and column widths (col_rou) at program end.

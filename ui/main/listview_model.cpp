@@ -109,6 +109,8 @@ void ListViewModel::lv_headers_changed() {
     emit headersChanged();
 }
 
+void ListViewModel::lv_selections_reset() { emit selectionReset(); }
+
 void ListViewModel::lv_ensure_visible(long pos) { emit ensureVisibleRequested(static_cast<int>(pos - 1)); }
 
 // --- Selection in step with the marks ---

@@ -45,6 +45,7 @@ private:
     void lv_selection_changed(long pos) override;
     void lv_headers_changed() override;
     void lv_ensure_visible(long pos) override;
+    void lv_selections_reset() override;
 
     platform::ListView& lv_;
     bool in_change_ = false;

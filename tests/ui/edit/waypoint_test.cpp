@@ -37,6 +37,7 @@
 #include "ui/edit/edit_windows.h"
 #include "ui/edit/routen.h"
 #include "ui/edit/waypoint.h"
+#include "ui/main/form1_neu.h"
 #include "ui/main/form1.h"
 #include "ui/main/form1_list.h"
 #include "ui/main/form1_files.h"
@@ -300,6 +301,36 @@ TEST_F(WaypointTest, TheNewButtonOfTheMainWindowOpensTheEditorModally) {
         w->Abbr_Click();
     });
     f.Waypl2_DblClick();
+}
+
+TEST_F(WaypointTest, TheMeanOfTheMarkedWaypointsOpensTheEditorAndKeepsItsCount) {
+    starten();
+    format_datum(0);
+    wp("A", 47.0, 8.0);
+    wp("B", 47.002, 8.002);
+    platform::ListView& lv = model::state().Waypl2;
+    for (long p = 1; p <= lv.Count(); ++p) lv.set_selected(p, true);
+    std::string name, lat;
+    wenn_gezeigt([&](ui::WAYPOINT* w) {
+        name = s8(w->nam->text());
+        lat = s8(w->lat->text());
+        EXPECT_TRUE(w->OK->isEnabled());
+        QTest::mouseClick(w->OK, Qt::LeftButton);
+        if (w->isVisible()) {
+            ADD_FAILURE() << "OK did not close the editor";
+            w->Abbr_Click();
+        }
+    });
+    ui::neu_mitt_Click();
+    const model::ModelState& m = model::state();
+    ASSERT_EQ(m.wayp_max, 2);
+    EXPECT_EQ(m.wayp[2].name, name);
+    EXPECT_EQ(name, "NEW-01");
+    EXPECT_EQ(lat.substr(0, 1), "N");
+    EXPECT_LT(meter(m.wayp[2].lat, m.wayp[2].lon, semis(47.001), semis(8.001)), 2.0);
+    // The time carries the count of positions: two, for a mean taken at the proposed place.
+    EXPECT_EQ(m.wayp[2].time, -2);
+    EXPECT_TRUE(model::wp_lv_selected(2));
 }
 
 TEST_F(WaypointTest, EnterOnARowOfTheListOpensItsWaypoint) {

@@ -1,0 +1,273 @@
+// The main window's edit menu on a real window offscreen: copy and paste between two lists
+// keep every field, cut and delete keep the routes consistent, the menu's enabling, and each
+// marking command (all, inverted, a group, the saved marks after a sort).
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ini.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "formats/jobs.h"
+#include "model/clipboard.h"
+#include "model/list_rows.h"
+#include "model/routes.h"
+#include "model/standins.h"
+#include "model/waypoints.h"
+#include "platform/boxes.h"
+#include "platform/clipboard.h"
+#include "platform/text.h"
+#include "ui/main/form1_edit.h"
+#include "form1_fixture.h"
+
+namespace {
+
+int32_t semi(double deg) { return static_cast<int32_t>(std::lround(deg * 2147483648.0 / 180.0)); }
+
+using Names = std::vector<std::string>;
+
+class Form1EditTest : public form1test::Form1Test {
+protected:
+    Form1EditTest() { vorher_ = platform::set_clipboard(std::make_unique<platform::MemoryClipboard>()); }
+    ~Form1EditTest() override { platform::set_clipboard(std::move(vorher_)); }
+
+    form1test::TestForm1& fenster() {
+        ini("[Main]\r\nLang3= 0\r\n");
+        form1test::TestForm1& f = starten();
+        model::standin().form1.sort = 0;
+        ui::gruppe_anz() = 0;
+        return f;
+    }
+    // A list of waypoints with every field set, one row each, in index order.
+    void liste(const Names& namen) {
+        model::ModelState& m = model::state();
+        m.Waypl2.Clear();
+        m.wayp.clear();
+        int k = 0;
+        for (const std::string& n : namen) {
+            model::wayp_rec w;
+            w.name = n;
+            w.comment = "c " + n;
+            w.lat = semi(47.1 + k * 0.01);
+            w.lon = semi(-8.5 - k * 0.02);
+            w.time = 1000000 + k;
+            w.prox = static_cast<int16_t>(10 + k);
+            w.alt = static_cast<int16_t>(400 + k);
+            w.symbol = static_cast<int16_t>(18 + k);
+            w.mode = static_cast<int16_t>(k % 3);
+            m.wayp.push_back(w);
+            ++k;
+        }
+        m.wayp_max = static_cast<int32_t>(m.wayp.size()) - 1;
+        for (int32_t i = 0; i <= m.wayp_max; ++i) model::waypl_einfueg(i, false);
+    }
+    void markieren(const std::vector<long>& zeilen) {
+        platform::ListView& lv = model::state().Waypl2;
+        for (long p = 1; p <= lv.Count(); ++p) lv.set_selected(p, false);
+        for (long p : zeilen) lv.set_selected(p, true);
+        model::wp_count_show();
+    }
+    std::vector<long> markiert() const {
+        std::vector<long> r;
+        const platform::ListView& lv = model::state().Waypl2;
+        for (long p = 1; p <= lv.Count(); ++p)
+            if (lv.Selected(p)) r.push_back(p);
+        return r;
+    }
+    Names namen() const {
+        Names r;
+        for (const model::wayp_rec& w : model::state().wayp) r.push_back(w.name);
+        return r;
+    }
+
+    std::unique_ptr<platform::Clipboard> vorher_;
+};
+
+TEST_F(Form1EditTest, CopyAndPasteBetweenTwoListsKeepEveryField) {
+    fenster();
+    liste({"ALPHA", "BRAVO", "CHARLY"});
+    const std::vector<model::wayp_rec> original = model::state().wayp;
+    // Rows in another order than the indexes: the copy follows the rows.
+    model::state().Waypl2.sort_by(0);
+    platform::ListView& lv = model::state().Waypl2;
+    markieren({lv.Find("I2"), lv.Find("I0")});
+    boxes_->answer(platform::vbOK);
+    ui::B_kop_Click();
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(920, 2));
+    EXPECT_EQ(boxes_->asked[0].flags, platform::vbInformation);
+    const std::string text = platform::clipboard().text();
+    EXPECT_EQ(text.rfind(model::clip_kopf_wp, 0), 0u);
+    EXPECT_LT(text.find("ALPHA"), text.find("CHARLY"));
+
+    // Another list: both come in with every field and marked.
+    liste({"OTHER"});
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbOK);
+    ui::B_einfueg_Click();
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].title, app::res_txt(260));
+    EXPECT_FALSE(formats::state().waypl_sperre);
+    EXPECT_TRUE(model::state().wayp_geaendert);
+    const model::ModelState& m = model::state();
+    ASSERT_EQ(m.wayp_max, 2);
+    EXPECT_EQ(namen(), (Names{"OTHER", "ALPHA", "CHARLY"}));
+    for (int32_t i : {1, 2}) {
+        const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
+        const model::wayp_rec& o = original[i == 1 ? 0 : 2];
+        SCOPED_TRACE(w.name);
+        EXPECT_EQ(w.comment, o.comment);
+        EXPECT_EQ(w.lat, o.lat);
+        EXPECT_EQ(w.lon, o.lon);
+        EXPECT_EQ(w.time, o.time);
+        EXPECT_EQ(w.prox, o.prox);
+        EXPECT_EQ(w.alt, o.alt);
+        EXPECT_EQ(w.symbol, o.symbol);
+        EXPECT_EQ(w.mode, o.mode);
+        EXPECT_TRUE(model::wp_lv_selected(i));
+    }
+    EXPECT_FALSE(model::wp_lv_selected(0));
+}
+
+TEST_F(Form1EditTest, CopyWithNothingMarkedEmptiesTheClipboard) {
+    fenster();
+    liste({"ALPHA"});
+    platform::clipboard().set_text("something");
+    markieren({});
+    boxes_->answer(platform::vbOK);
+    ui::B_kop_Click();
+    EXPECT_EQ(platform::clipboard().text(), "");
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(920, 0));
+}
+
+TEST_F(Form1EditTest, ADamagedTextIsAskedAboutAndCancelPastesNothing) {
+    fenster();
+    liste({"ALPHA"});
+    markieren({1});
+    boxes_->answer(platform::vbOK);
+    ui::B_kop_Click();
+    std::string text = platform::clipboard().text();
+    text.replace(text.find("ALPHA"), 5, "ALPHO");
+    platform::clipboard().set_text(text);
+    liste({"OTHER"});
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbCancel);
+    ui::B_einfueg_Click();
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_NE(boxes_->asked[0].text.find(app::res_txt(569)), std::string::npos);
+    EXPECT_EQ(namen(), (Names{"OTHER"}));
+    EXPECT_FALSE(formats::state().waypl_sperre);
+}
+
+TEST_F(Form1EditTest, CutAndDeleteKeepTheRoutesConsistent) {
+    form1test::TestForm1& f = fenster();
+    liste({"ALPHA", "BRAVO", "CHARLY"});
+    model::ModelState& m = model::state();
+    m.route.resize(1);
+    m.route[0].keys = "ALPHA$BRAVO$CHARLY$";
+    m.route_max = 0;
+    markieren({2});
+    boxes_->answer(platform::vbOK); // copied
+    boxes_->answer(platform::vbOK); // delete BRAVO?
+    boxes_->answer(platform::vbOK); // it is used in route 1
+    ui::B_aus_Click(f);
+    EXPECT_EQ(namen(), (Names{"ALPHA", "CHARLY"}));
+    EXPECT_EQ(m.route[0].keys, "ALPHA$CHARLY$");
+    EXPECT_NE(platform::clipboard().text().find("BRAVO"), std::string::npos);
+    // Delete by the key of the list, the routes follow again.
+    markieren({1});
+    boxes_->answer(platform::vbOK);
+    boxes_->answer(platform::vbOK);
+    f.edit_befehl(46);
+    EXPECT_EQ(namen(), (Names{"CHARLY"}));
+    EXPECT_EQ(m.route[0].keys, "CHARLY$");
+    EXPECT_EQ(m.Waypl2.Count(), 1);
+}
+
+TEST_F(Form1EditTest, TheMenuIsEnabledByTheClipboardAndTheMarks) {
+    form1test::TestForm1& f = fenster();
+    liste({"A", "B", "C"});
+    auto an = [&f](const char* name) { return f.findChild<QAction*>(name)->isEnabled(); };
+    platform::clipboard().set_text("plain text");
+    markieren({1});
+    ui::bbb_Click(f);
+    EXPECT_FALSE(an("B_einfueg"));
+    EXPECT_FALSE(an("B_test"));
+    EXPECT_FALSE(an("row"));
+    markieren({1, 3});
+    boxes_->answer(platform::vbOK);
+    ui::B_kop_Click();
+    ui::bbb_Click(f);
+    EXPECT_TRUE(an("B_einfueg"));
+    EXPECT_TRUE(an("B_test"));
+    EXPECT_TRUE(an("row"));
+    EXPECT_TRUE(an("mark_recover"));
+    // A track on the clipboard can be tested, not pasted.
+    platform::clipboard().set_text(model::clip_text(model::clip_kopf_track, "1\r\n"));
+    ui::bbb_Click(f);
+    EXPECT_FALSE(an("B_einfueg"));
+}
+
+TEST_F(Form1EditTest, MarkingAllInvertingAndAGroup) {
+    fenster();
+    liste({"A", "B", "C", "D", "E"});
+    ui::B_alle_Click();
+    EXPECT_EQ(markiert(), (std::vector<long>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(model::state().wayp_markiert, 5);
+    markieren({2, 4});
+    ui::mark_inv_Click();
+    EXPECT_EQ(markiert(), (std::vector<long>{1, 3, 5}));
+    EXPECT_FALSE(formats::state().waypl_sperre);
+
+    struct Fall {
+        const char* was;
+        int32_t akt;
+        std::string antwort;
+        std::vector<long> erwartet;
+        int beeps;
+    };
+    const Fall faelle[] = {
+        {"two from the current row", 1, "2", {2, 3}, 0},
+        {"the group ends at the last row", 4, "100", {5}, 0},
+        {"size one", 2, "1", {3}, 0},
+        {"a negative size unmarks all", 0, "-3", {}, 0},
+        {"beyond the 16-bit range: refused, marks stay", 0, "40000", {1, 3}, 1},
+        {"no current waypoint", -1, "2", {1, 3}, 1},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.was);
+        markieren({1, 3});
+        model::state().wayp_akt = c.akt;
+        boxes_->beeps = 0;
+        boxes_->answer_input(c.antwort);
+        ui::mark_g_Click();
+        EXPECT_EQ(markiert(), c.erwartet);
+        EXPECT_EQ(boxes_->beeps, c.beeps);
+    }
+    // Cancel (an empty answer) changes nothing.
+    markieren({1});
+    boxes_->answer_input("");
+    ui::mark_g_Click();
+    EXPECT_EQ(markiert(), (std::vector<long>{1}));
+}
+
+TEST_F(Form1EditTest, RestoredMarksFollowTheWaypointsThroughASort) {
+    fenster();
+    liste({"D", "B", "A", "C"});
+    markieren({1, 2}); // D and B
+    model::state().Waypl2.sort_by(0); // rows now A B C D
+    markieren({});
+    ui::mark_recover_Click();
+    std::vector<std::string> gewaehlt;
+    const platform::ListView& lv = model::state().Waypl2;
+    for (long p : markiert()) gewaehlt.push_back(lv.Text(p));
+    EXPECT_EQ(gewaehlt, (Names{"B", "D"}));
+    EXPECT_EQ(lv.last_ensure_visible(), lv.Key(4));
+}
+
+} // namespace
