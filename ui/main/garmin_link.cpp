@@ -4,11 +4,13 @@
 #include <QCursor>
 
 #include "gps/link.h"
+#include "gps/port_search.h"
 #include "gps/state.h"
 #include "gps/wpt_transfer.h"
 #include "platform/events.h"
 #include "platform/serial.h"
 #include "ui/main/form1_files.h"
+#include "ui/main/garmin_prop.h"
 #include "ui/main/selmagfile.h"
 
 namespace ui {
@@ -28,6 +30,8 @@ void busy_pointer(bool busy) {
 void garmin_link_installieren() {
     gps::link_installieren();
     selmagfile_installieren();
+    garmin_prop_installieren();
+    gps::port_suche_installieren();
     gps::jobs_installieren([] {
         const SelwpWahl& w = form1_befehle().selwp;
         return gps::WpAuswahl{w.ausw_w, w.ausw_wm, w.ausw_r, w.ausw_rm};

@@ -1,0 +1,54 @@
+#include "gps/clock.h"
+
+#include "gps/fields.h"
+#include "gps/link.h"
+
+namespace gps {
+
+namespace {
+
+constexpr int16_t cmd_transfer_time = 5;
+constexpr int16_t pid_date_time_data = 14;
+
+// Days from 1970-01-01 of a date of the Gregorian calendar.
+int64_t tage_seit_1970(int64_t y, int64_t m, int64_t d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+bool schaltjahr(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int monatstage(int y, int m) {
+    static const int tage[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && schaltjahr(y) ? 29 : tage[m - 1];
+}
+
+} // namespace
+
+int32_t datum_zeit_sekunden(const std::string& r) {
+    // Frame bytes (from 1): 4 month, 5 day, 6-7 year, 8 hour (low byte), 10 minute, 11 second.
+    if (r.size() < 11) return 0;
+    const auto b = [&r](size_t pos) { return static_cast<int>(static_cast<uint8_t>(r[pos - 1])); };
+    const int monat = b(4), tag = b(5), stunde = b(8), minute = b(10), sekunde = b(11);
+    const int jahr = static_cast<uint16_t>(str_int(std::string_view(r).substr(5)));
+    // A date the calendar does not have would give a time far from the receiver's.
+    if (monat < 1 || monat > 12 || tag < 1 || tag > monatstage(jahr, monat) || stunde > 23 || minute > 59 ||
+        sekunde > 59)
+        return 0;
+    const int64_t s = (tage_seit_1970(jahr, monat, tag) - tage_seit_1970(1989, 12, 31)) * 86400 +
+                      stunde * 3600 + minute * 60 + sekunde;
+    if (s < INT32_MIN || s > INT32_MAX) return 0;
+    return static_cast<int32_t>(s);
+}
+
+int32_t garmin_time() {
+    const std::string r = garmin_comm(pid_command_data, cmd_transfer_time, pid_date_time_data, false);
+    if (r.empty()) return 0;
+    return datum_zeit_sekunden(r);
+}
+
+} // namespace gps

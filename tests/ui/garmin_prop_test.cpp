@@ -1,0 +1,447 @@
+// The receiver properties dialog against the simulated receiver on a pty, used through its
+// controls as a user would.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/ini.h"
+#include "app/profile_settings.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "app/tracelog.h"
+#include "gps/link.h"
+#include "gps/state.h"
+#include "model/waypoints.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "support/garmin_sim.h"
+#include "support/language_texts.h"
+#include "support/scripted_boxes_fixture.h"
+#include "support/temp_dir.h"
+#include "ui/main/form1_files.h"
+#include "ui/main/garmin_prop.h"
+#include "ui/main/translation.h"
+
+namespace {
+
+using testsupport::GarminSim;
+using ui::Garmin_prop;
+
+constexpr uint32_t gelb = 0x0000FFFF;
+
+class GarminPropTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::reset_state();
+        model::reset_state();
+        gps::reset_state();
+        testsupport::load_shipped_texts();
+        app::state().ini_datei = dir_.file("pelmoro.ini");
+        app::state().profil = "Standard";
+        platform::set_program_folder(dir_.path());
+        platform::set_removable_drives(std::vector<std::string>{});
+        home_ = qgetenv("HOME");
+        qputenv("HOME", QByteArray::fromStdString(dir_.path()));
+        app::AppState& a = app::state();
+        a.gps_port = 1;
+        a.garmin_CommPort = 1;
+        a.gps_protokoll = 0;
+        a.gps_name_len = 10;
+    }
+    void TearDown() override {
+        ui::Garmin_prop::set_ordner_wahl(nullptr);
+        gps::link_oeffnen(false);
+        gps::reset_state();
+        qputenv("HOME", home_);
+        platform::set_removable_drives(std::nullopt);
+        platform::set_program_folder("");
+        model::reset_state();
+        app::reset_state();
+    }
+    // COM1 opens the simulated receiver; the other ports open devices that do not exist.
+    void verbinden(const GarminSim& sim) { dir_.write("pelmoro.ini", "[Main]\r\nCOM1=" + sim.device() + "\r\n"); }
+    void ohne_empfaenger() { dir_.write("pelmoro.ini", "[Main]\r\nCOM1=" + dir_.file("kein") + "\r\n"); }
+    // Opens the dialog as the command does up to the modal wait: loaded, shown, activated.
+    std::unique_ptr<Garmin_prop> oeffnen() {
+        auto w = std::make_unique<Garmin_prop>();
+        w->show();
+        w->Form_Activate();
+        return w;
+    }
+    static std::string text(const QLabel* l) { return platform::from_qstring(l->text()); }
+
+    testsupport::TempDir dir_;
+    testsupport::ScriptedBoxesScope boxes_;
+    QByteArray home_;
+};
+
+TEST_F(GarminPropTest, ShowsTheIdentifiedReceiverAndItsPort) {
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    auto w = oeffnen();
+    EXPECT_EQ(text(w->msg), "GPS " + app::res_txt(1120, "eTrex Legend Software Version 3.70", " 1") + "\r\nID 411G");
+    EXPECT_FALSE(Garmin_prop::hervorgehoben(w->msg));
+    EXPECT_EQ(w->port_des_eintrags(w->Port->currentIndex()), 1);
+    EXPECT_EQ(platform::from_qstring(w->Port->currentText()), sim.device());
+    EXPECT_EQ(w->f_wp->currentIndex(), 0);
+    EXPECT_EQ(w->f_pos->currentIndex(), 0);
+    // D108 waypoints: proximity, aviation classes and altitude of their own.
+    EXPECT_TRUE(w->mprox->isEnabled());
+    EXPECT_TRUE(w->AVD->isEnabled());
+    EXPECT_FALSE(w->alt_kom->isEnabled());
+    // A301 with D310 track headers: saved tracks can be sent.
+    EXPECT_TRUE(w->mtrackss->isEnabled());
+    EXPECT_TRUE(w->Command1->isEnabled());
+    // The symbol set the identification chose is shown.
+    EXPECT_EQ(w->msymb->currentIndex(), app::state().gps_symbolsatz);
+    EXPECT_TRUE(boxes_->asked.empty());
+}
+
+TEST_F(GarminPropTest, PortListHoldsUsbAndTheSerialDevicesThatExist) {
+    GarminSim sim(testsupport::etrex_legend());
+    GarminSim zweiter(testsupport::etrex_legend());
+    dir_.write("pelmoro.ini", "[Main]\r\nCOM1=" + sim.device() + "\r\nCOM5=" + zweiter.device() + "\r\nCOM6=" +
+                                  dir_.file("kein") + "\r\n");
+    Garmin_prop w;
+    ASSERT_GE(w.Port->count(), 3);
+    EXPECT_EQ(platform::from_qstring(w.Port->itemText(0)), "USB / WLAN");
+    EXPECT_EQ(w.port_des_eintrags(0), 100);
+    std::vector<int> ports;
+    for (int i = 1; i < w.Port->count(); ++i) {
+        const int n = w.port_des_eintrags(i);
+        ports.push_back(n);
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::exists(platform::from_qstring(w.Port->itemText(i)), ec))
+            << platform::from_qstring(w.Port->itemText(i));
+        EXPECT_EQ(platform::from_qstring(w.Port->itemText(i)), gps::com_geraet(n));
+    }
+    EXPECT_NE(std::find(ports.begin(), ports.end(), 1), ports.end());
+    EXPECT_NE(std::find(ports.begin(), ports.end(), 5), ports.end());
+    EXPECT_EQ(std::find(ports.begin(), ports.end(), 6), ports.end());
+}
+
+TEST_F(GarminPropTest, ChoosingAPortWritesItAndIdentifiesThere) {
+    GarminSim sim(testsupport::gps_150());
+    ohne_empfaenger();
+    dir_.write("pelmoro.ini", "[Main]\r\nCOM1=" + dir_.file("kein") + "\r\nCOM4=" + sim.device() + "\r\n");
+    auto w = oeffnen();
+    EXPECT_EQ(text(w->msg), app::res_txt(1120, app::res_txt(1110), " 1"));
+    EXPECT_TRUE(Garmin_prop::hervorgehoben(w->msg));
+    const int i = w->Port->findData(4);
+    ASSERT_GE(i, 0);
+    w->Port->setCurrentIndex(i);
+    EXPECT_EQ(app::state().gps_port, 4);
+    EXPECT_EQ(app::state().garmin_CommPort, 4);
+    EXPECT_EQ(app::ini_read("Standard", "Port"), "4");
+    EXPECT_EQ(text(w->msg), "GPS " + app::res_txt(1120, "GPS 150 VER 2.50", " 4") + "\r\nID 20G");
+    EXPECT_FALSE(Garmin_prop::hervorgehoben(w->msg));
+    // No A301 track protocol: no saved tracks.
+    EXPECT_FALSE(w->mtrackss->isEnabled());
+    EXPECT_FALSE(w->mtracks->isEnabled());
+    EXPECT_FALSE(w->Label10->isEnabled());
+    EXPECT_TRUE(boxes_->asked.empty());
+}
+
+TEST_F(GarminPropTest, UnknownLinkProtocolIsNamedInTheIdentification) {
+    testsupport::GarminModell m = testsupport::etrex_legend();
+    m.protokolle[1] = {'L', 3};
+    GarminSim sim(m);
+    verbinden(sim);
+    // The identification itself says so each time it runs: the opening runs it three times
+    // (the first choices of the port and the protocol lists identify again).
+    for (int i = 0; i < 3; ++i) boxes_->answer(platform::vbOK);
+    auto w = oeffnen();
+    EXPECT_EQ(boxes_->asked.size(), 3u);
+    const std::string t = text(w->msg);
+    EXPECT_EQ(t.substr(t.size() - app::res_txt(2720).size()), app::res_txt(2720)) << t;
+    EXPECT_TRUE(Garmin_prop::hervorgehoben(w->msg));
+}
+
+TEST_F(GarminPropTest, SettingsAreStoredByOkAndReadBackAtTheNextStart) {
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    auto w = oeffnen();
+    w->mwp->setText("1000");
+    w->mprox->setText("50");
+    w->mrou->setText("50");
+    w->mwp_rou->setText("250");
+    w->mtrack->setText("10000");
+    w->mtrackss->setText("20");
+    w->mtracks->setText("500");
+    w->mnaml->setText("14");
+    w->Zeichen->setCurrentIndex(3);
+    w->f_pos->setCurrentIndex(2);
+    w->msymb->setCurrentIndex(1);
+    w->r_unique->setChecked(true);
+    w->AVD->setChecked(true);
+    w->Lokalz->setChecked(true);
+    // A new symbol set: the user is told to read the waypoints again.
+    boxes_->answer(platform::vbOK);
+    w->Command1->click();
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1510, "GPS"));
+    EXPECT_EQ(app::ini_read("Standard", "Garmin"), "1000 50 50 250 10000 2 0 14 -1 -1 -1 -3 500 20");
+
+    // The next start reads them from the profile.
+    const std::string ini = app::state().ini_datei;
+    app::reset_state();
+    app::state().ini_datei = ini;
+    app::state().profil = "Standard";
+    app::flags__read();
+    const app::AppState& a = app::state();
+    EXPECT_EQ(a.gps_max_wp, 1000);
+    EXPECT_EQ(a.gps_max_prox, 50);
+    EXPECT_EQ(a.gps_max_routen, 50);
+    EXPECT_EQ(a.gps_wp_pro_route, 250);
+    EXPECT_EQ(a.gps_max_trackp, 10000);
+    EXPECT_EQ(a.gps_pos_protokoll, 2);
+    EXPECT_EQ(a.gps_protokoll, 0);
+    EXPECT_EQ(a.gps_name_len, 14);
+    EXPECT_TRUE(a.gps_routen_eindeutig);
+    EXPECT_TRUE(a.gps_avd);
+    EXPECT_TRUE(a.gps_lokalzeit);
+    EXPECT_EQ(a.gps_zeichensatz, -3);
+    EXPECT_EQ(a.gps_max_trackp_gesp, 500);
+    EXPECT_EQ(a.gps_max_tracks, 20);
+    EXPECT_EQ(a.gps_symbolsatz, 1);
+
+    // The dialog opened again shows what was stored.
+    auto w2 = oeffnen();
+    EXPECT_EQ(w2->mwp->text(), "1000");
+    EXPECT_EQ(w2->mtrackss->text(), "20");
+    EXPECT_EQ(w2->mnaml->text(), "14");
+    EXPECT_EQ(w2->Zeichen->currentIndex(), 3);
+    EXPECT_TRUE(w2->Lokalz->isChecked());
+}
+
+TEST_F(GarminPropTest, NumberFields) {
+    ohne_empfaenger();
+    auto w = oeffnen();
+    struct Fall {
+        const char* was;
+        QLineEdit* Garmin_prop::*feld;
+        int16_t app::AppState::*wert;
+        const char* text;
+        int16_t vorher;
+        int16_t nachher;
+    };
+    const std::vector<Fall> faelle = {
+        {"whole number", &Garmin_prop::mwp, &app::AppState::gps_max_wp, "500", 7, 500},
+        {"empty waypoints keep the value", &Garmin_prop::mwp, &app::AppState::gps_max_wp, "", 7, 7},
+        {"text after the number keeps waypoints", &Garmin_prop::mwp, &app::AppState::gps_max_wp, "12abc", 7, 7},
+        {"halves go to even", &Garmin_prop::mrou, &app::AppState::gps_max_routen, "2.5", 7, 2},
+        {"beyond 16 bits keeps the value", &Garmin_prop::mrou, &app::AppState::gps_max_routen, "99999", 7, 7},
+        {"empty proximity gives 0", &Garmin_prop::mprox, &app::AppState::gps_max_prox, "", 7, 0},
+        {"leading number of proximity", &Garmin_prop::mprox, &app::AppState::gps_max_prox, "12abc", 7, 12},
+        {"no number gives 0", &Garmin_prop::mtrack, &app::AppState::gps_max_trackp, "abc", 7, 0},
+        {"leading number beyond 16 bits keeps", &Garmin_prop::mtrack, &app::AppState::gps_max_trackp, "40000", 7, 7},
+        {"per route", &Garmin_prop::mwp_rou, &app::AppState::gps_wp_pro_route, "3.5x", 7, 4},
+        {"points per saved track", &Garmin_prop::mtracks, &app::AppState::gps_max_trackp_gesp, "250", 7, 250},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QLineEdit* e = (*w).*f.feld;
+        e->setText("1");
+        app::state().*f.wert = f.vorher;
+        e->setText(f.text);
+        EXPECT_EQ(app::state().*f.wert, f.nachher);
+    }
+}
+
+TEST_F(GarminPropTest, SavedTracksZeroHidesThePointsPerSavedTrack) {
+    ohne_empfaenger();
+    auto w = oeffnen();
+    w->mtrackss->setText("3");
+    EXPECT_TRUE(w->mtracks->isVisible());
+    EXPECT_TRUE(w->Label6->isVisible());
+    w->mtrackss->setText("0");
+    EXPECT_EQ(app::state().gps_max_tracks, 0);
+    EXPECT_FALSE(w->mtracks->isVisible());
+    EXPECT_FALSE(w->Label6->isVisible());
+}
+
+TEST_F(GarminPropTest, NameLengthBelowSixDisablesOkAndTheCloseBoxDoesNotKeepIt) {
+    ohne_empfaenger();
+    app::state().gps_name_len = 10;
+    auto w = oeffnen();
+    w->mnaml->setText("4");
+    EXPECT_EQ(app::state().gps_name_len, 4);
+    EXPECT_FALSE(w->Command1->isEnabled());
+    EXPECT_EQ(ui::back_color(w->mnaml), gelb);
+    w->mnaml->setText("8");
+    EXPECT_TRUE(w->Command1->isEnabled());
+    EXPECT_NE(ui::back_color(w->mnaml), gelb);
+    w->mnaml->setText("5");
+    // The close box: no profile keys written, and the refused length is not kept.
+    w->mrou->setText("33");
+    w->close();
+    EXPECT_EQ(app::state().gps_name_len, 10);
+    EXPECT_EQ(app::state().gps_max_routen, 33);
+    EXPECT_EQ(app::ini_read("Standard", "Garmin"), "");
+}
+
+TEST_F(GarminPropTest, GpxFilesUseTheFolderAndNotThePort) {
+    ohne_empfaenger();
+    auto w = oeffnen();
+    w->f_wp->setCurrentIndex(1);
+    EXPECT_EQ(app::state().gps_protokoll, -2);
+    EXPECT_EQ(w->Port->currentIndex(), 0);
+    EXPECT_EQ(app::state().gps_port, 100);
+    EXPECT_FALSE(w->Port->isEnabled());
+    EXPECT_TRUE(w->Pfad->isVisible());
+    EXPECT_FALSE(w->msg->isVisible());
+    EXPECT_FALSE(w->Frame3->isVisible());
+    // No folder in the profile: GPS in the home folder, which does not exist yet.
+    EXPECT_EQ(platform::from_qstring(w->Pfad->currentText()), dir_.path() + "/GPS");
+    EXPECT_TRUE(Garmin_prop::hervorgehoben(w->Pfad_Label));
+
+    // The folder chooser, opened when the field gets the focus.
+    const std::string ordner = dir_.path() + "/telefon";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(ordner)));
+    std::string start;
+    Garmin_prop::set_ordner_wahl([&](const std::string& s) {
+        start = s;
+        return ordner;
+    });
+    w->Pfad_GotFocus();
+    EXPECT_EQ(start, dir_.path() + "/GPS");
+    EXPECT_EQ(platform::from_qstring(w->Pfad->currentText()), ordner);
+    EXPECT_FALSE(Garmin_prop::hervorgehoben(w->Pfad_Label));
+    // The focus coming back at once opens no second chooser.
+    start.clear();
+    w->Pfad_GotFocus();
+    EXPECT_EQ(start, "");
+
+    w->Command1->click();
+    EXPECT_EQ(app::ini_read("Standard", "Path_GPX"), ordner);
+    EXPECT_EQ(app::ini_read("Standard", "Port"), "100");
+
+    // Another protocol later keeps the stored folder.
+    app::state().gps_protokoll = 0;
+    auto w2 = oeffnen();
+    EXPECT_FALSE(w2->Pfad->isVisible());
+    w2->Command1->click();
+    EXPECT_EQ(app::ini_read("Standard", "Path_GPX"), ordner);
+}
+
+TEST_F(GarminPropTest, StoredGpxFolderIsShownAndAnExistingOneIsNotHighlighted) {
+    ohne_empfaenger();
+    app::ini_write("Standard", "Path_GPX", dir_.path());
+    app::state().gps_protokoll = -2;
+    auto w = oeffnen();
+    EXPECT_EQ(w->f_wp->currentIndex(), 1);
+    EXPECT_EQ(platform::from_qstring(w->Pfad->currentText()), dir_.path());
+    EXPECT_FALSE(Garmin_prop::hervorgehoben(w->Pfad_Label));
+}
+
+TEST_F(GarminPropTest, MagellanRateOnUsbFallsBackTo4800) {
+    ohne_empfaenger();
+    auto w = oeffnen();
+    w->Port->setCurrentIndex(0);
+    ASSERT_EQ(app::state().gps_port, 100);
+    w->f_wp->setCurrentIndex(4);
+    EXPECT_EQ(w->f_wp->currentIndex(), 2);
+    EXPECT_EQ(app::state().gps_protokoll, 1);
+    // The live position follows the transfer rate, and the GRMN warning shows for Magellan.
+    EXPECT_EQ(w->f_pos->currentIndex(), 1);
+    EXPECT_FALSE(w->Frame3->isVisible());
+    EXPECT_FALSE(app::state().profil_menus.gar_off_enabled);
+    EXPECT_TRUE(app::state().profil_menus.R_Garmin_Lesen_enabled);
+    w->f_pos->setCurrentIndex(0);
+    EXPECT_FALSE(w->Label7->isHidden());
+}
+
+TEST_F(GarminPropTest, NoPortConfigured) {
+    ohne_empfaenger();
+    app::state().gps_port = 0;
+    // The identification says that no link is set.
+    boxes_->answer(platform::vbOK);
+    auto w = std::make_unique<Garmin_prop>();
+    w->show();
+    w->Form_Activate();
+    // The list then shows USB, which sets the port to 100 and writes it.
+    EXPECT_EQ(w->Port->currentIndex(), 0);
+    EXPECT_EQ(app::state().gps_port, 100);
+    EXPECT_EQ(app::ini_read("Standard", "Port"), "100");
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1000));
+}
+
+TEST_F(GarminPropTest, MassStorageReceiverOnUsb) {
+    dir_.write("E/a.GPX", "x");
+    platform::set_removable_drives(std::vector<std::string>{dir_.path() + "/E"});
+    app::state().gps_port = 100;
+    app::state().gps_symbolsatz = 0;
+    auto w = oeffnen();
+    EXPECT_EQ(text(w->msg), "Garmin USB Mass storage receiver");
+    EXPECT_EQ(w->msymb->currentIndex(), 2);
+    EXPECT_EQ(app::state().gps_symbolsatz, 2);
+    EXPECT_FALSE(w->f_pos->isEnabled());
+    EXPECT_FALSE(w->Frame3->isEnabled());
+    EXPECT_FALSE(w->mtrackss->isEnabled());
+    EXPECT_FALSE(w->mtracks->isEnabled());
+}
+
+TEST_F(GarminPropTest, SymbolSetTheListCannotShowKeepsTheDialogWhole) {
+    ohne_empfaenger();
+    app::state().gps_symbolsatz = 4;
+    app::state().gps_max_wp = 321;
+    app::state().gps_lokalzeit = true;
+    auto w = oeffnen();
+    EXPECT_TRUE(boxes_->asked.empty());
+    EXPECT_EQ(w->msymb->currentIndex(), -1);
+    EXPECT_EQ(app::state().gps_symbolsatz, 4);
+    EXPECT_EQ(w->mwp->text(), "321");
+    EXPECT_TRUE(w->Lokalz->isChecked());
+    EXPECT_EQ(platform::from_qstring(w->mnaml->text()), "10");
+    w->Command1->click();
+    EXPECT_TRUE(boxes_->asked.empty());
+    EXPECT_EQ(app::state().gps_symbolsatz, 4);
+}
+
+TEST_F(GarminPropTest, SymbolSetChoiceIsForgottenByTheNextActivation) {
+    ohne_empfaenger();
+    auto w = oeffnen();
+    w->msymb->setCurrentIndex(1);
+    EXPECT_TRUE(w->symbolsatz_gewaehlt());
+    // A port choice identifies again.
+    w->Port->setCurrentIndex(0);
+    EXPECT_FALSE(w->symbolsatz_gewaehlt());
+    w->Command1->click();
+    EXPECT_TRUE(boxes_->asked.empty());
+}
+
+TEST_F(GarminPropTest, TheMainWindowCommandOpensTheDialogModally) {
+    ohne_empfaenger();
+    ui::garmin_prop_installieren();
+    bool gesehen = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<Garmin_prop*>(QApplication::activeModalWidget());
+        if (!w)
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* g = qobject_cast<Garmin_prop*>(t); g && g->isVisible()) w = g;
+        ASSERT_NE(w, nullptr);
+        gesehen = true;
+        EXPECT_EQ(platform::from_qstring(w->windowTitle()), app::res_txt(1400));
+        EXPECT_EQ(platform::from_qstring(w->msg->text()), app::res_txt(1120, app::res_txt(1110), " 1"));
+        w->mwp->setText("77");
+        w->Command1->click();
+    });
+    ASSERT_TRUE(ui::form1_nachbarn().garmin_prop_zeigen);
+    ui::form1_nachbarn().garmin_prop_zeigen();
+    ui::form1_nachbarn().garmin_prop_zeigen = nullptr;
+    EXPECT_TRUE(gesehen);
+    EXPECT_EQ(app::state().gps_max_wp, 77);
+    EXPECT_EQ(app::ini_read("Standard", "Garmin").substr(0, 3), "77 ");
+}
+
+} // namespace
