@@ -4,6 +4,7 @@
 #include <QCursor>
 
 #include "gps/link.h"
+#include "gps/magellan.h"
 #include "gps/state.h"
 #include "gps/wpt_transfer.h"
 #include "platform/events.h"
@@ -27,6 +28,7 @@ void busy_pointer(bool busy) {
 
 void garmin_link_installieren() {
     gps::link_installieren();
+    gps::magellan_installieren();
     selmagfile_installieren();
     gps::jobs_installieren([] {
         const SelwpWahl& w = form1_befehle().selwp;
