@@ -4,6 +4,7 @@
 // mounted as a drive (the same sentences in files), and the waypoint transfers.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gps/wpt_transfer.h"
 
@@ -60,7 +61,40 @@ void mag_w_lesen(bool aus_datei);
 // Uploads the chosen waypoints to the receiver or to a new file on the unit.
 void mag_w_schreiben(const WpAuswahl& a);
 
+// The position fields "ddmm.mmm,N,dddmm.mmm,E" of a sentence.
+std::string mag_positionsfelder(int32_t lat, int32_t lon);
+// Reads the four position fields from the front of rest; false when they are too short.
+bool mag_position_lesen(std::string& rest, int32_t& lat, int32_t& lon);
+// Reads the altitude and unit fields from the front of rest (feet converted to metres).
+int16_t mag_hoehe_lesen(std::string& rest);
+
 // Installs the Magellan transfers as the neighbours of the receiver jobs.
 void magellan_installieren();
+
+} // namespace gps
+
+namespace gps {
+
+// --- Routes ---
+
+// What the transfer selection chose of the routes.
+struct MagRoutenWahl {
+    bool ausw_w = false;          // waypoints are sent as well (their result stands in op2)
+    bool ausw_rm = false;         // only the routes selected in routen_m
+    std::vector<bool> routen_m;   // per route: selected
+    int16_t gar_v = 1;            // number of the first route sent
+};
+// Downloads the routes of the receiver or of a route file of the unit and appends them.
+void Mag_R_Lesen();
+// Uploads the chosen routes to the receiver or to a new route file of the unit.
+void mag_r_schreiben(const MagRoutenWahl& w);
+
+// --- Tracks ---
+
+// Downloads the receiver's track log or a track file of the unit and appends its points to
+// the track array (the caller has set track_max to the track they belong to).
+void mag_t_lesen();
+// Uploads all points of the track array.
+void mag_t_schreiben();
 
 } // namespace gps
