@@ -2,6 +2,9 @@
 
 #include <QTime>
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/ini.h"
 #include "app/restxt.h"
 #include "gps/link.h"
@@ -86,6 +89,18 @@ bool name_zulaessig(const std::string& n) {
     return true;
 }
 
+// Whether path, with every link resolved, still lies on the unit (a folder that is a link
+// out of the unit is refused).
+bool auf_der_einheit(const std::string& root, const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path r = std::filesystem::weakly_canonical(root, ec);
+    if (ec) return false;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(path, ec);
+    if (ec) return false;
+    const std::string rs = r.string(), ps = p.string();
+    return ps == rs || (ps.size() > rs.size() && ps.compare(0, rs.size(), rs) == 0 && ps[rs.size()] == '/');
+}
+
 bool endet_mit(const std::string& name, const char* endung) {
     const std::string e = endung;
     return name.size() > e.size() && platform::LCase(name.substr(name.size() - e.size())) == e;
@@ -161,10 +176,11 @@ std::string mag_usb_datei(const std::string& modus, const std::string& laufwerke
             start = e + 1;
         }
         ordner = pfad;
+        const bool sicher = !root.empty() && auf_der_einheit(root, ordner);
         s.Label1 = app::res_txt(lesen ? txt_lesen : txt_schreiben, "Magellan", ordner + "/");
         s.caption = app::res_txt(txt_titel, "Magellan");
         s.List1.clear();
-        if (!root.empty() && platform::folder_exists(ordner)) {
+        if (sicher && platform::folder_exists(ordner)) {
             const std::vector<platform::DirEntry> eintraege = platform::list_dir(ordner);
             for (const char* endung : {art.endung, art.endung2}) {
                 if (!endung) continue;
@@ -193,7 +209,7 @@ std::string mag_usb_datei(const std::string& modus, const std::string& laufwerke
     }
     const std::string name = platform::Trim(s.filnam);
     if (name.empty()) return std::string();
-    if (!name_zulaessig(name)) {
+    if (!name_zulaessig(name) || !auf_der_einheit(root, ordner + "/" + name)) {
         platform::MsgBox(app::res_txt(txt_name_unzulaessig, name), platform::vbCritical);
         return std::string();
     }

@@ -84,9 +84,10 @@ std::string mag_comm(const std::string& befehl, const std::string& erwartet) {
             }
             platform::WaitEvents(mag_timeout - vergangen + 0.01);
         }
-        if (erwartet == "CSM" && st.comm_puffer.compare(p, 9, "$PMGNCSM,") == 0
-                ? st.comm_puffer.substr(p + 9, 2) != ziffern
-                : erwartet == "CSM") {
+        // An acknowledgement must repeat the checksum of the sentence sent; the end sentence
+        // in its place is no acknowledgement either.
+        if (erwartet == "CSM" &&
+            (st.comm_puffer.compare(p, 9, "$PMGNCSM,") != 0 || st.comm_puffer.substr(p + 9, 2) != ziffern)) {
             trace_zeit(" Mag bad acknowledge response");
             trace_dump(st.comm_puffer);
             return std::string();

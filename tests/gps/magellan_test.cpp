@@ -396,3 +396,46 @@ TEST_F(MagDrive, NoFileToReadAndTheDriveChoice) {
     lesen();
     EXPECT_EQ(model::state().wayp_max, -1);
 }
+
+TEST_F(MagDrive, AFolderOrFileThatLeadsOffTheUnitIsRefused) {
+    // The waypoint folder is a link to a folder outside the unit.
+    testsupport::TempDir aussen;
+    aussen.write("x.upt", einheit_wegpunkte()[0] + "\r\n");
+    ASSERT_EQ(::symlink(aussen.path().c_str(), (e_ + "/My POIs").c_str()), 0);
+    boxes_->answer(platform::vbOK);
+    lesen();
+    EXPECT_EQ(boxes_->asked.back().text, app::res_txt(2670, "GPS"));
+    EXPECT_EQ(model::state().wayp_max, -1);
+    ::unlink((e_ + "/My POIs").c_str());
+    // A file in the folder that is a link out of the unit is not written through.
+    ordner("E/My POIs");
+    ASSERT_EQ(::symlink(aussen.file("x.upt").c_str(), (e_ + "/My POIs/link.upt").c_str()), 0);
+    model::state().wayp_max = -1;
+    waehlen({"link.upt"});
+    boxes_->answer(platform::vbOK);
+    G_W_schreiben(alle);
+    EXPECT_EQ(boxes_->asked.back().text, app::res_txt(8950, "link.upt"));
+    EXPECT_EQ(aussen.read("x.upt"), einheit_wegpunkte()[0] + "\r\n");
+}
+
+TEST_F(MagDrive, ChangingTheDriveLooksUpItsOwnFolders) {
+    einheit("D", "Meridian");
+    dir_.write("E/USBTRANS/language.dat", "MyPOIs=Eigene\r\n");
+    ordner("E/Eigene");
+    ordner("D/My POIs");
+    dir_.write("D/My POIs/d.upt", einheit_wegpunkte()[1] + "\r\n");
+    app::ini_write("Main", "Drive_mag", "E");
+    std::vector<std::string> labels;
+    // First E (nothing there, writing): the user picks drive D; then D's default folder.
+    selmagfile_zeigen() = [&labels] {
+        labels.push_back(selmagfile().Label1);
+        if (labels.size() == 1) selmagfile().drv_Click(0);
+    };
+    G_W_schreiben(alle);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0], app::res_txt(1003, "Magellan", e_ + "/Eigene/"));
+    EXPECT_EQ(labels[1], app::res_txt(1003, "Magellan", d_ + "/My POIs/"));
+    // D offered its file d.upt, which was written over with the (empty) list.
+    EXPECT_EQ(dir_.read("D/My POIs/d.upt"), std::string(fmt) + "\r\n$PMGNCMD,END*3D\r\n");
+    EXPECT_EQ(app::ini_read("Main", "Drive_mag"), "D");
+}
