@@ -439,3 +439,28 @@ TEST_F(MagDrive, ChangingTheDriveLooksUpItsOwnFolders) {
     EXPECT_EQ(dir_.read("D/My POIs/d.upt"), std::string(fmt) + "\r\n$PMGNCMD,END*3D\r\n");
     EXPECT_EQ(app::ini_read("Main", "Drive_mag"), "D");
 }
+
+TEST_F(Magellan, PortErrorsAreShownOnceAMissingPortNever) {
+    dir_.write("pelmoro.ini", "[Main]\r\nCOM1=/dev/pelmoro-no-such-port\r\n");
+    EXPECT_EQ(mag_comm("CMD,VERSION", "VER"), "");
+    EXPECT_TRUE(boxes_->asked.empty());
+    // A device that is no serial port: its error alone, once until an exchange completes.
+    dir_.write("pelmoro.ini", "[Main]\r\nCOM1=" + dir_.path() + "\r\n");
+    boxes_->answer(platform::vbOK);
+    EXPECT_EQ(mag_comm("CMD,VERSION", "VER"), "");
+    EXPECT_EQ(mag_comm("CMD,HANDON", ""), "");
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].flags, platform::vbCritical);
+    EXPECT_EQ(boxes_->asked[0].text.find(" in "), std::string::npos);
+}
+
+TEST_F(Magellan, AnOpenPortKeepsItsRate) {
+    MagellanSim sim;
+    verbinden(sim);
+    app::state().gps_protokoll = 3;
+    EXPECT_EQ(mag_comm("CMD,HANDON", ""), "");
+    EXPECT_EQ(garmin().settings(), "19200,n,8,1");
+    app::state().gps_protokoll = 1;
+    mag_comm("CMD,HANDOFF", "");
+    EXPECT_EQ(garmin().settings(), "19200,n,8,1");
+}
