@@ -49,6 +49,9 @@ std::string mag_comm(const std::string& befehl, const std::string& erwartet) {
     if (a.gps_port == 0) return std::string();
     try {
         platform::SerialControl& c = garmin();
+        // A port left open at another rate (by a Garmin exchange, or a changed Magellan
+        // setting) would not hear the receiver: it is opened again at the setting's rate.
+        if (c.port_open() && c.settings() != mag_settings(a.gps_protokoll)) c.set_port_open(false);
         if (!c.port_open()) {
             c.set_settings(mag_settings(a.gps_protokoll));
             c.set_in_buffer_size(in_buffer);

@@ -129,7 +129,14 @@ void Mag_R_Lesen() {
         } else {
             mag_comm("CMD,HANDON", "");
             line = mag_comm("CMD,ROUTE", "RTE");
-            if (line.rfind("$PMGNCMD,END", 0) == 0) line.clear();
+            if (line.rfind("$PMGNCMD,END", 0) == 0) {
+                // A receiver without routes: its end sentence is acknowledged and the
+                // transfer closed, so that the receiver leaves its transfer mode.
+                mag_comm("CSM," + letzte_zwei(line), "");
+                mag_comm("CMD,HANDOFF", "");
+                app::op2_anz(app::res_txt(txt_gelesen, 0));
+                return;
+            }
         }
         app::op_anz(app::res_txt(txt_empfang, id, "Route"));
         platform::SetBusyPointer(true);
@@ -163,13 +170,14 @@ void Mag_R_Lesen() {
         }
         app::op_anz(app::res_txt(txt_bauen));
         int32_t routen = 0;
-        if (routen_bauen(zeilen, drive, routen)) {
-            model::routes_check();
-            app::op2_anz(app::res_txt(txt_gelesen, routen));
-            model::wp_count_show();
-            if (model::standin().form1.sort == 10) model::wayp_sort_do(4);
-            model::route_list_zeich();
-        }
+        // The routes appended before a sentence that named another route are checked and
+        // listed as well.
+        const bool ganz = routen_bauen(zeilen, drive, routen);
+        model::routes_check();
+        if (ganz) app::op2_anz(app::res_txt(txt_gelesen, routen));
+        model::wp_count_show();
+        if (model::standin().form1.sort == 10) model::wayp_sort_do(4);
+        model::route_list_zeich();
     } catch (const std::exception& e) {
         platform::MsgBox(std::string(e.what()) + " in Mag_R_Lesen", platform::vbCritical);
     }

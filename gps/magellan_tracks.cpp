@@ -203,7 +203,9 @@ void mag_t_lesen() {
             p.time = static_cast<int32_t>(std::round(tag * 86400.0 + sek));
         }
         // A time before the point before it: the log went past midnight.
-        if (n > 0 && d.trackp_max > 0 && p.time < d.trackp[static_cast<size_t>(d.trackp_max) - 1].time) {
+        // Points without a time take no part in it.
+        const int32_t davor = d.trackp_max > 0 ? d.trackp[static_cast<size_t>(d.trackp_max) - 1].time : 0;
+        if (n > 0 && p.time != 0 && davor != 0 && p.time < davor) {
             ++tag;
             p.time += 86400;
         }

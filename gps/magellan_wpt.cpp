@@ -129,6 +129,7 @@ bool mag_wpl_lesen(const std::string& line, model::wayp_io_rec& rec) {
         // The standard sentence carries a position and a name only: nothing of the waypoint
         // before it is carried over.
         rec = model::wayp_io_rec();
+        rec.time = heute_zeit();
         if (!mag_position_lesen(rest, rec.lat, rec.lon)) return false;
         const size_t stern = rest.find('*');
         rec.name = stern == std::string::npos ? rest : rest.substr(0, stern);

@@ -127,15 +127,31 @@ TEST_F(MagRouten, SentencesWithIconsMessagesAndMismatches) {
     Mag_R_Lesen();
     EXPECT_EQ(op2(), app::res_txt(2730));
     EXPECT_EQ(model::state().route_max, 1);
+    // A complete route before the mismatch is kept and checked.
+    gps::reset_state();
+    sim.setzen("RTE", {mag_satz("PMGNRTE,1,1,c,NEW,A,B"), mag_satz("PMGNRTE,2,1,c,TOUR,A,B"),
+                       mag_satz("PMGNRTE,2,2,c,OTHER,C")});
+    Mag_R_Lesen();
+    EXPECT_EQ(op2(), app::res_txt(2730));
+    ASSERT_EQ(model::state().route_max, 2);
+    EXPECT_EQ(model::route_name(model::state().route[2]), "NEW");
 }
 
 TEST_F(MagRouten, AUnitWithoutRoutes) {
     MagellanSim sim;
     verbinden(sim);
     Mag_R_Lesen();
-    EXPECT_EQ(op2(), app::res_txt(2680));
+    EXPECT_EQ(op2(), app::res_txt(2740, 0));
+    // The end sentence is acknowledged and the transfer closed.
+    ASSERT_TRUE(sim.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
     const std::vector<std::string> e = bodies(sim.empfangen());
-    EXPECT_EQ(e.back(), "$PMGNCMD,ROUTE");
+    EXPECT_EQ(e[e.size() - 3], "$PMGNCMD,ROUTE");
+    EXPECT_EQ(e[e.size() - 2], "$PMGNCSM,3D");
+    // Silence after the request: the stopped answer, no HANDOFF.
+    gps::reset_state();
+    sim.fehler({.stumm_ab = static_cast<int>(sim.empfangen().size()) + 3});
+    Mag_R_Lesen();
+    EXPECT_EQ(op2(), app::res_txt(2680));
 }
 
 TEST_F(MagRouten, RouteFileOfAUnit) {
@@ -325,4 +341,41 @@ TEST_F(MagTrack, TrackFileOfAUnit) {
     ASSERT_EQ(d.trackp_max, 1);
     EXPECT_EQ(p(0).time, tag(2024, 5, 1) * 86400 + 3600);
     EXPECT_EQ(p(1).time, tag(1989, 12, 31) * 86400 + 1 + 86400); // an earlier time: the next day
+}
+
+TEST_F(MagTrack, APointWithoutTimeMovesNoDate) {
+    MagellanSim sim;
+    verbinden(sim);
+    sim.setzen("TRK", {
+                          mag_satz("PMGNTRK,4712.000,N,00830.000,E,,,120000.00,A,,010524"),
+                          mag_satz("PMGNTRK,4712.000,N,00830.000,E,,,,A,,"),
+                          mag_satz("PMGNTRK,4712.000,N,00830.000,E,,,120010.00,A,,"),
+                      });
+    mag_t_lesen();
+    ASSERT_EQ(draw::state().trackp_max, 2);
+    EXPECT_EQ(p(1).time, 0);
+    EXPECT_EQ(p(2).time, tag(2024, 5, 1) * 86400 + 12 * 3600 + 10);
+}
+
+TEST_F(MagTrack, UntimedPointsBeyondADayKeepAValidTimeOfDay) {
+    draw::DrawState& d = draw::state();
+    d.trackp.resize(86402);
+    d.trackp_max = 86401;
+    app::state().gps_max_trackp = 30000;
+    app::state().gps_port = 100;
+    const std::string e = dir_.path() + "/E";
+    ::mkdir(e.c_str(), 0700);
+    ::mkdir((e + "/USBTRANS").c_str(), 0700);
+    ::mkdir((e + "/Track Logs").c_str(), 0700);
+    dir_.write("E/USBTRANS/unit_id.dat", "eXplorist\r\n");
+    platform::set_removable_drives(std::vector<std::string>{dir_.path() + "/D", e});
+    selmagfile_zeigen() = [] { selmagfile().filnam = "long.trk"; };
+    boxes_->answer(platform::vbOK); // more points than the unit holds: send them all the same
+    mag_t_schreiben();
+    EXPECT_EQ(op2(), app::res_txt(2830, 86402));
+    const std::string datei = dir_.read("E/Track Logs/long.trk");
+    // Point 86401 has the index's time of day after a whole day: 00:00:01.
+    const size_t letzte = datei.rfind("$PMGNTRK");
+    EXPECT_NE(datei.find(",000001.00,A,,311289*", letzte), std::string::npos);
+    EXPECT_EQ(datei.find(",24"), std::string::npos);
 }

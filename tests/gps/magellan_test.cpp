@@ -454,13 +454,17 @@ TEST_F(Magellan, PortErrorsAreShownOnceAMissingPortNever) {
     EXPECT_EQ(boxes_->asked[0].text.find(" in "), std::string::npos);
 }
 
-TEST_F(Magellan, AnOpenPortKeepsItsRate) {
+TEST_F(Magellan, APortOpenAtAnotherRateIsOpenedAgain) {
     MagellanSim sim;
     verbinden(sim);
     app::state().gps_protokoll = 3;
     EXPECT_EQ(mag_comm("CMD,HANDON", ""), "");
     EXPECT_EQ(garmin().settings(), "19200,n,8,1");
+    // Left open by a Garmin exchange at 9600 baud.
+    link_oeffnen(false);
+    link_oeffnen(true);
+    EXPECT_EQ(garmin().settings(), "9600,n,8,1");
     app::state().gps_protokoll = 1;
-    mag_comm("CMD,HANDOFF", "");
-    EXPECT_EQ(garmin().settings(), "19200,n,8,1");
+    EXPECT_EQ(garmin_ident(0), "MERIDIAN GPS");
+    EXPECT_EQ(garmin().settings(), "4800,n,8,1");
 }
