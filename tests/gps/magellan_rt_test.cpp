@@ -11,6 +11,17 @@
 
 namespace {
 
+// Drive E is a unit named eXplorist with the folder ordner, and the transfers use it.
+void einheit_e(const testsupport::TempDir& dir, const std::string& ordner) {
+    app::state().gps_port = 100;
+    const std::string e = dir.path() + "/E";
+    ::mkdir(e.c_str(), 0700);
+    ::mkdir((e + "/USBTRANS").c_str(), 0700);
+    ::mkdir((e + "/" + ordner).c_str(), 0700);
+    dir.write("E/USBTRANS/unit_id.dat", "eXplorist\r\n");
+    platform::set_removable_drives(std::vector<std::string>{dir.path() + "/D", e});
+}
+
 // The list holds the unit's waypoints A to E; routes are built from them.
 class MagRouten : public Magellan {
 protected:
@@ -157,13 +168,7 @@ TEST_F(MagRouten, AUnitWithoutRoutes) {
 TEST_F(MagRouten, RouteFileOfAUnit) {
     liste();
     route("TOUR", "A$B$C$B$E$");
-    app::state().gps_port = 100;
-    const std::string e = dir_.path() + "/E";
-    ::mkdir(e.c_str(), 0700);
-    ::mkdir((e + "/USBTRANS").c_str(), 0700);
-    ::mkdir((e + "/Routes").c_str(), 0700);
-    dir_.write("E/USBTRANS/unit_id.dat", "eXplorist\r\n");
-    platform::set_removable_drives(std::vector<std::string>{dir_.path() + "/D", e});
+    einheit_e(dir_, "Routes");
     selmagfile_zeigen() = [] { selmagfile().filnam = "tour.rte"; };
     mag_r_schreiben({false, false, {}, 1});
     EXPECT_EQ(op2(), app::res_txt(2810, 1));
@@ -317,14 +322,8 @@ TEST_F(MagTrack, TrackFileOfAUnit) {
     d.trackp[1].lat = s(47.3);
     d.trackp[1].alt = model::alt_none;
     d.trackp[1].time = 0;
-    app::state().gps_port = 100;
-    const std::string e = dir_.path() + "/E";
-    ::mkdir(e.c_str(), 0700);
-    ::mkdir((e + "/USBTRANS").c_str(), 0700);
-    ::mkdir((e + "/Track Logs").c_str(), 0700);
-    dir_.write("E/USBTRANS/unit_id.dat", "eXplorist\r\n");
+    einheit_e(dir_, "Track Logs");
     dir_.write("E/Track Logs/old.log", "");
-    platform::set_removable_drives(std::vector<std::string>{dir_.path() + "/D", e});
     selmagfile_zeigen() = [] { selmagfile().filnam = "new.trk"; };
     mag_t_schreiben();
     EXPECT_EQ(op2(), app::res_txt(2830, 2));
@@ -362,13 +361,7 @@ TEST_F(MagTrack, UntimedPointsBeyondADayKeepAValidTimeOfDay) {
     d.trackp.resize(86402);
     d.trackp_max = 86401;
     app::state().gps_max_trackp = 30000;
-    app::state().gps_port = 100;
-    const std::string e = dir_.path() + "/E";
-    ::mkdir(e.c_str(), 0700);
-    ::mkdir((e + "/USBTRANS").c_str(), 0700);
-    ::mkdir((e + "/Track Logs").c_str(), 0700);
-    dir_.write("E/USBTRANS/unit_id.dat", "eXplorist\r\n");
-    platform::set_removable_drives(std::vector<std::string>{dir_.path() + "/D", e});
+    einheit_e(dir_, "Track Logs");
     selmagfile_zeigen() = [] { selmagfile().filnam = "long.trk"; };
     boxes_->answer(platform::vbOK); // more points than the unit holds: send them all the same
     mag_t_schreiben();
