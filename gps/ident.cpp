@@ -14,7 +14,7 @@
 #include "app/xml.h"
 #include "gps/fields.h"
 #include "gps/link.h"
-#include "gps/mag_standin.h"
+#include "gps/magellan.h"
 #include "gps/selmagfile.h"
 #include "gps/state.h"
 #include "model/waypoints.h"
@@ -245,9 +245,9 @@ std::string magellan(int16_t art) {
         return result;
     }
     std::string r;
-    if (mag_standin().mag_comm) r = mag_standin().mag_comm("CMD,VERSION", "VER");
+    r = mag_comm("CMD,VERSION", "VER");
     if (!r.empty()) {
-        if (mag_standin().mag_comm) mag_standin().mag_comm("CSM," + r.substr(r.size() >= 2 ? r.size() - 2 : 0), "");
+        mag_comm("CSM," + r.substr(r.size() >= 2 ? r.size() - 2 : 0), "");
         const size_t stern = r.find('*');
         if (stern != std::string::npos) r.erase(stern);
         result = app::get_token_n(r, ",", 4);

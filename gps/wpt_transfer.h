@@ -33,7 +33,7 @@ struct WptNachbarn {
     // The route upload, the second half of the job W_S.
     std::function<void()> G_R_Schreiben;
     // The Magellan waypoint upload.
-    std::function<void()> mag_w_schreiben;
+    std::function<void(const WpAuswahl&)> mag_w_schreiben;
 };
 WptNachbarn& wpt_nachbarn();
 

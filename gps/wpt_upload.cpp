@@ -112,7 +112,7 @@ bool G_W_schreiben(const WpAuswahl& a) {
         trace_zeit(" write waypoints command");
         if (!a.ausw_w && !a.ausw_r) return false;
         if (as.gps_protokoll > 0) {
-            if (wpt_nachbarn().mag_w_schreiben) wpt_nachbarn().mag_w_schreiben();
+            if (wpt_nachbarn().mag_w_schreiben) wpt_nachbarn().mag_w_schreiben(a);
             else platform::MsgBox(app::res_txt(app::txt_job_fehlt, "W_S"), platform::vbInformation);
             return false;
         }

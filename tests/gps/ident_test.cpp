@@ -7,7 +7,6 @@
 
 #include "app/ini.h"
 #include "gps/ident.h"
-#include "gps/mag_standin.h"
 #include "gps_fixture.h"
 
 using namespace gps;
@@ -369,21 +368,3 @@ TEST_F(Drives, MagellanUnitsMountedAsADrive) {
     EXPECT_EQ(garmin_ident(0), "E");
 }
 
-TEST_F(Ident, AMagellanReceiverOnTheSerialPortWithoutItsLinkGivesNoAnswer) {
-    app::state().gps_protokoll = 1;
-    app::state().gps_symbolsatz = 2;
-    EXPECT_EQ(garmin_ident(0), "");
-    EXPECT_EQ(state().gps_hat_prox, 0);
-    EXPECT_EQ(app::state().gps_symbolsatz, 0);
-    // The version reply's fourth field and its third, and the confirmation by checksum.
-    std::vector<std::string> sent;
-    mag_standin().mag_comm = [&](const std::string& cmd, const std::string& wort) {
-        sent.push_back(cmd + "|" + wort);
-        return wort == "VER" ? std::string("$PMGNVER,1,3.20,eXplorist*5A") : std::string();
-    };
-    EXPECT_EQ(garmin_ident(-1), "eXplorist 3.20");
-    EXPECT_EQ(garmin_ident(0), "eXplorist");
-    EXPECT_EQ(sent[0], "CMD,VERSION|VER");
-    EXPECT_EQ(sent[1], "CSM,5A|");
-    mag_standin().mag_comm = nullptr;
-}

@@ -4,6 +4,7 @@
 #include <QCursor>
 
 #include "gps/link.h"
+#include "gps/magellan.h"
 #include "gps/port_search.h"
 #include "gps/state.h"
 #include "gps/wpt_transfer.h"
@@ -29,6 +30,7 @@ void busy_pointer(bool busy) {
 
 void garmin_link_installieren() {
     gps::link_installieren();
+    gps::magellan_installieren();
     selmagfile_installieren();
     garmin_prop_installieren();
     gps::port_suche_installieren();

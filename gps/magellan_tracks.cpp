@@ -1,0 +1,316 @@
+#include "gps/magellan.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/finbox.h"
+#include "app/helpers.h"
+#include "app/jobs.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "app/times.h"
+#include "draw/current_point.h"
+#include "draw/track_nachbarn.h"
+#include "draw/track_values.h"
+#include "draw/trackpoints.h"
+#include "gps/ident.h"
+#include "gps/link.h"
+#include "model/save_commands.h"
+#include "model/waypoints.h"
+#include "platform/boxes.h"
+#include "platform/date.h"
+#include "platform/events.h"
+#include "platform/number.h"
+#include "platform/text.h"
+
+namespace gps {
+
+namespace {
+
+constexpr int txt_kein_empfaenger = 1110;
+constexpr int txt_titel = 1330;
+constexpr int txt_gelesen = 2410;
+constexpr int txt_frage = 2658;
+constexpr int txt_empfang = 2660;
+constexpr int txt_keine = 2680;
+constexpr int txt_unvollstaendig = 2730;
+constexpr int txt_datum = 2735;
+constexpr int txt_kapazitaet = 2760;
+constexpr int txt_gesendet = 2830;
+constexpr int txt_zu_viele = 2850;
+constexpr int txt_senden = 2860;
+constexpr int txt_nichts = 2870;
+
+// Seconds from the gap after which a point starts a new segment.
+constexpr int32_t segment_luecke = 300;
+
+class Zeiger {
+public:
+    ~Zeiger() { platform::SetBusyPointer(false); }
+};
+
+// The date (days since 1989-12-31) of "ddmmyy"; -1 when it is no date.
+int32_t datum_lesen(const std::string& t) {
+    if (t.size() < 6) return -1;
+    const int d = static_cast<int>(platform::Val(t.substr(0, 2)));
+    const int m = static_cast<int>(platform::Val(t.substr(2, 2)));
+    int y = static_cast<int>(platform::Val(t.substr(4, 2)));
+    y += y < 30 ? 2000 : 1900;
+    const QDate q(y, m, d);
+    if (!q.isValid()) return -1;
+    return static_cast<int32_t>(QDate(1989, 12, 31).daysTo(q));
+}
+
+// A date typed in the date question: ISO or day.month.year; -1 when it is none.
+int32_t datum_eingabe(const std::string& t) {
+    const QString s = QString::fromStdString(platform::Trim(t));
+    for (const char* f : {"yyyy-MM-dd", "d.M.yyyy", "d/M/yyyy"}) {
+        const QDate q = QDate::fromString(s, QString::fromLatin1(f));
+        if (q.isValid() && q.year() > 1990 && q.year() < 2100) return static_cast<int32_t>(QDate(1989, 12, 31).daysTo(q));
+    }
+    return -1;
+}
+
+int32_t heute() { return static_cast<int32_t>(QDate(1989, 12, 31).daysTo(QDate::currentDate())); }
+
+std::string tageszeit(int32_t t) {
+    const int32_t s = ((t % 86400) + 86400) % 86400;
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d%02d%02d", s / 3600, s / 60 % 60, s % 60);
+    return b;
+}
+
+std::string datum_text(int32_t t) {
+    const QDate q = QDate(1989, 12, 31).addDays(t / 86400);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d%02d%02d", q.day(), q.month(), q.year() % 100);
+    return b;
+}
+
+// What the panel shows after a download, as after reading a track file.
+void abschluss(int32_t vorher) {
+    app::AppState& a = app::state();
+    app::DrawSettings& z = a.zeich_einst;
+    draw::DrawState& d = draw::state();
+    platform::SetBusyPointer(false);
+    const int32_t neu = d.trackp_max - vorher;
+    std::string& titel = z.zeich_st.track_titel;
+    if (d.trackp_max >= 0 && (titel.empty() || titel[0] == '<')) titel = d.trackp[0].text;
+    if (app::job_windows().op2_anz_text().empty()) app::op2_anz(app::res_txt(txt_gelesen, neu));
+    z.zeich_st.zeigen_t.value = d.trackp_max >= 0 ? 1 : 0;
+    if (z.zeich_st.quer_auto.value == 1) z.zeich_st.quer.value = 2;
+    a.mark_von = 0;
+    a.mark_bis = 0;
+    if (z.zeich_status != 0) {
+        draw::mark_zeigen(-1);
+        draw::mark_bereich(0, a.mark_von, a.mark_bis);
+    }
+    model::save_state().zeich_st_OK1_enabled = false;
+    z.zeich_st.OK_alle.visible = false;
+    d.head_neu = -1;
+    z.zeich_st.OSM_Web_do_enabled = false;
+    if (d.trackp_max >= 0) {
+        if (titel.empty())
+            titel = app::res_txt(txt_titel) + " " + platform::short_date_text(app::time_to_local(d.trackp[0].time));
+        z.zeich_st.track_titel_visible = true;
+    }
+    draw::trackp_akt_setzen(draw::trackp_akt());
+    draw::track_kumulieren();
+}
+
+} // namespace
+
+void mag_t_lesen() {
+    Zeiger zeiger;
+    const bool drive = app::state().gps_port == 100;
+    draw::DrawState& d = draw::state();
+    const int32_t vorher = d.trackp_max;
+    bool datei_offen = false;
+    struct Schluss {
+        int32_t vorher;
+        bool& datei_offen;
+        ~Schluss() {
+            if (datei_offen && mag_datei().offen) mag_datei().schliessen();
+        }
+    } schluss{vorher, datei_offen};
+    app::op_anz(app::res_txt(txt_frage));
+    std::string id = garmin_ident(0);
+    if (id.empty()) {
+        app::op2_anz(app::res_txt(txt_kein_empfaenger));
+        abschluss(vorher);
+        return;
+    }
+    std::string line;
+    if (drive) {
+        id = mag_usb_datei("TL", id);
+        if (id.empty()) {
+            abschluss(vorher);
+            return;
+        }
+        datei_offen = true;
+        line = mag_datei().zeile();
+    } else {
+        mag_comm("CMD,HANDON", "");
+        line = mag_comm("CMD,TRACK", "TRK");
+    }
+    app::op_anz(app::res_txt(txt_empfang, id, "Track"));
+    platform::SetBusyPointer(true);
+    int32_t n = 0;
+    int32_t tag = -1;
+    std::string letzter_name;
+    bool erster = true;
+    std::string cs;
+    for (;;) {
+        if (line == mag_ende) break;
+        app::op_anz(app::res_txt(txt_empfang, id, n));
+        if (line.empty()) {
+            app::op2_anz(app::res_txt(txt_keine));
+            abschluss(vorher);
+            return;
+        }
+        // The new point.
+        ++d.trackp_max;
+        if (d.trackp_max >= static_cast<int32_t>(d.trackp.size())) d.trackp.resize(static_cast<size_t>(d.trackp_max) + 1001);
+        draw::trackp_rec& p = d.trackp[static_cast<size_t>(d.trackp_max)];
+        const size_t stern = line.find('*');
+        std::string rest = stern == std::string::npos ? line : line.substr(0, stern);
+        cs = stern == std::string::npos ? std::string() : line.substr(stern + 1);
+        app::get_token(rest, ",");
+        mag_position_lesen(rest, p.lat, p.lon);
+        p.alt = mag_hoehe_lesen(rest);
+        const std::string zeit = app::get_token(rest, ",");
+        const std::string gueltig = app::get_token(rest, ",");
+        const std::string name = app::get_token(rest, ",");
+        const std::string datum = app::get_token(rest, ",");
+        if (zeit.empty()) {
+            p.time = 0;
+        } else {
+            if (!datum.empty()) {
+                const int32_t t = datum_lesen(datum);
+                if (t >= 0) tag = t;
+            }
+            while (tag < 0) {
+                const std::string vorgabe = platform::short_date_text(platform::DateSerial(1989, 12, 31) + heute());
+                const std::string antwort = app::finbox(app::res_txt(txt_datum), "", vorgabe, "", "", "", false);
+                if (platform::Trim(antwort).empty()) tag = heute();
+                else tag = datum_eingabe(antwort);
+            }
+            const double sek = platform::Val(zeit.substr(0, 2)) * 3600 + platform::Val(zeit.substr(2, 2)) * 60 +
+                               platform::Val(zeit.substr(4, 2));
+            p.time = static_cast<int32_t>(std::round(tag * 86400.0 + sek));
+        }
+        // A time before the point before it: the log went past midnight.
+        // Points without a time take no part in it.
+        const int32_t davor = d.trackp_max > 0 ? d.trackp[static_cast<size_t>(d.trackp_max) - 1].time : 0;
+        if (n > 0 && p.time != 0 && davor != 0 && p.time < davor) {
+            ++tag;
+            p.time += 86400;
+        }
+        if (d.trackp_max > 0)
+            p.seg_start = p.time - d.trackp[static_cast<size_t>(d.trackp_max) - 1].time > segment_luecke ? -1 : 0;
+        const bool erster_vorher = erster;
+        if (erster) {
+            p.seg_start = -1;
+            p.trk_start = 1;
+        } else {
+            p.trk_start = 0;
+        }
+        erster = false;
+        p.scr_x = 0;
+        p.trk_no = d.track_max;
+        const bool gilt = gueltig == "A";
+        if (!gilt) {
+            --d.trackp_max;
+            erster = erster_vorher;
+        } else {
+            p.text.clear();
+            if (name != letzter_name) {
+                p.text = name;
+                letzter_name = name;
+            }
+        }
+        if (drive) {
+            if (app::jobs().job_abbruch != 0 || mag_datei().am_ende()) break;
+            line = mag_datei().zeile();
+        } else {
+            platform::DoEvents();
+            if (app::jobs().job_abbruch != 0) {
+                mag_comm("CMD,STOP", "");
+                break;
+            }
+            line = mag_comm("CSM," + cs, "TRK");
+        }
+        if (gilt) ++n;
+    }
+    if (!drive) {
+        mag_comm("CSM," + cs, "");
+        mag_comm("CMD,HANDOFF", "");
+    }
+    abschluss(vorher);
+}
+
+void mag_t_schreiben() {
+    Zeiger zeiger;
+    const app::AppState& a = app::state();
+    const draw::DrawState& d = draw::state();
+    const bool drive = a.gps_port == 100;
+    const int32_t count = d.trackp_max + 1;
+    if (count > a.gps_max_trackp &&
+        platform::MsgBox(app::res_txt(txt_zu_viele, count, "GPS") + "\r\n" + app::res_txt(txt_kapazitaet),
+                         platform::vbOKCancel | platform::vbCritical | platform::vbDefaultButton2) != platform::vbOK)
+        return;
+    app::op_anz(app::res_txt(txt_frage));
+    std::string id = garmin_ident(0);
+    if (id.empty()) {
+        app::op2_anz(app::res_txt(txt_kein_empfaenger));
+        return;
+    }
+    if (drive) {
+        id = mag_usb_datei("TS", id);
+        if (id.empty()) return;
+    } else {
+        mag_comm("CMD,HANDON", "");
+    }
+    app::op_anz(app::res_txt(txt_senden, id, count));
+    app::fortschritt_kreis(0);
+    if (count < 1) {
+        app::op2_anz(app::res_txt(txt_nichts));
+    } else {
+        platform::SetBusyPointer(true);
+        bool gestoppt = false;
+        for (int32_t i = 0; i <= d.trackp_max; ++i) {
+            app::fortschritt_kreis(static_cast<float>(i + 1) / static_cast<float>(count));
+            const draw::trackp_rec& p = d.trackp[static_cast<size_t>(i)];
+            // A point without a time gets the time of day its index gives.
+            const int32_t t = p.time == 0 ? i : p.time;
+            std::string body = "TRK," + mag_positionsfelder(p.lat, p.lon) + ",";
+            body += p.alt > model::alt_none ? std::to_string(p.alt) + ",M," : std::string(",,");
+            body += tageszeit(t) + ".00,A";
+            platform::DoEvents();
+            if (drive) {
+                std::string line = "$PMGN" + body + ",," + datum_text(p.time);
+                mag_checksum(line);
+                mag_datei().schreibe(line);
+                if (app::jobs().job_abbruch != 0) {
+                    gestoppt = i < d.trackp_max;
+                    break;
+                }
+            } else if (mag_comm(body, "CSM").empty() || app::jobs().job_abbruch > 0) {
+                gestoppt = true;
+                break;
+            }
+        }
+        app::op2_anz(gestoppt ? app::res_txt(txt_unvollstaendig) : app::res_txt(txt_gesendet, count));
+    }
+    if (drive) {
+        mag_datei().schreibe(mag_ende);
+        mag_datei().schliessen();
+    } else {
+        mag_comm("CMD,HANDOFF", "");
+    }
+}
+
+} // namespace gps

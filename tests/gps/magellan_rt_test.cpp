@@ -1,0 +1,374 @@
+// Magellan routes and tracks: sent to the simulated unit and read back over the
+// pseudo-terminal, and in the route and track files of a unit mounted as a drive.
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "draw/trackpoints.h"
+#include "magellan_fixture.h"
+#include "model/routes.h"
+#include "model/waypoints.h"
+
+namespace {
+
+// Drive E is a unit named eXplorist with the folder ordner, and the transfers use it.
+void einheit_e(const testsupport::TempDir& dir, const std::string& ordner) {
+    app::state().gps_port = 100;
+    const std::string e = dir.path() + "/E";
+    ::mkdir(e.c_str(), 0700);
+    ::mkdir((e + "/USBTRANS").c_str(), 0700);
+    ::mkdir((e + "/" + ordner).c_str(), 0700);
+    dir.write("E/USBTRANS/unit_id.dat", "eXplorist\r\n");
+    platform::set_removable_drives(std::vector<std::string>{dir.path() + "/D", e});
+}
+
+// The list holds the unit's waypoints A to E; routes are built from them.
+class MagRouten : public Magellan {
+protected:
+    MagRouten() { app::state().gps_max_routen = 20, app::state().gps_wp_pro_route = 30; }
+    void liste() {
+        MagellanSim quelle;
+        verbinden(quelle);
+        std::vector<std::string> w;
+        int i = 0;
+        for (const char* n : {"A", "B", "C", "D", "E"})
+            w.push_back(mag_satz("PMGNWPL,4" + std::to_string(i) + "00.000,N,00830.500,E,5" + std::to_string(i++) +
+                                 ",M," + n + ",pt " + n + ",c"));
+        quelle.setzen("WPL", w);
+        lesen();
+        ASSERT_EQ(model::state().wayp_max, 4);
+        gps::reset_state();
+    }
+    void route(const std::string& name, const std::string& keys) {
+        model::ModelState& m = model::state();
+        model::route_rec r;
+        model::route_name_set(r, name);
+        r.keys = keys;
+        m.route.push_back(r);
+        m.route_max = static_cast<int32_t>(m.route.size()) - 1;
+    }
+    static std::vector<std::string> rte(const std::vector<std::string>& v) {
+        std::vector<std::string> out;
+        for (const std::string& s : v)
+            if (s.rfind("$PMGNRTE", 0) == 0) out.push_back(s);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(MagRouten, RoutesSentAndReadBack) {
+    liste();
+    route("TOUR", "A$B$C$D$E$");
+    route("EMPTY", "");
+    route("BACK", "E$A$");
+    MagellanSim ziel;
+    verbinden(ziel);
+    mag_r_schreiben({false, false, {}, 1});
+    EXPECT_EQ(op2(), app::res_txt(2810, 3));
+    // Five waypoints in three sentences; the route without waypoints takes no number.
+    EXPECT_EQ(ziel.gespeichert("RTE"), (std::vector<std::string>{
+                                           mag_satz("PMGNRTE,3,1,c,01,A,B"),
+                                           mag_satz("PMGNRTE,3,2,c,01,C,D"),
+                                           mag_satz("PMGNRTE,3,3,c,01,E"),
+                                           mag_satz("PMGNRTE,1,1,c,02,E,A"),
+                                       }));
+    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+
+    model::state().route.clear();
+    model::state().route_max = -1;
+    gps::reset_state();
+    Mag_R_Lesen();
+    EXPECT_EQ(op2(), app::res_txt(2740, 2));
+    const model::ModelState& m = model::state();
+    ASSERT_EQ(m.route_max, 1);
+    // Over the serial link a route is named by its number.
+    EXPECT_EQ(model::route_name(m.route[0]), "01");
+    EXPECT_EQ(m.route[0].keys, "A$B$C$D$E$");
+    EXPECT_EQ(model::route_name(m.route[1]), "02");
+    EXPECT_EQ(m.route[1].keys, "E$A$");
+}
+
+TEST_F(MagRouten, OnlyTheChosenRoutesFromTheChosenNumber) {
+    liste();
+    route("ONE", "A$B$");
+    route("TWO", "C$");
+    route("THREE", "D$E$");
+    MagellanSim ziel;
+    verbinden(ziel);
+    mag_r_schreiben({true, true, {true, false, true}, 7});
+    EXPECT_EQ(ziel.gespeichert("RTE"),
+              (std::vector<std::string>{mag_satz("PMGNRTE,1,1,c,07,A,B"), mag_satz("PMGNRTE,1,1,c,08,D,E")}));
+    // The waypoint result stands in the first line: the route result goes to the second.
+    EXPECT_EQ(app::headless_job_windows().op2_anz2, app::res_txt(2810, 2));
+    EXPECT_FLOAT_EQ(app::headless_job_windows().op2_faktor, 1.7f);
+}
+
+TEST_F(MagRouten, TheUnitsLimitsAreAsked) {
+    liste();
+    route("ONE", "A$B$C$");
+    app::state().gps_wp_pro_route = 2;
+    MagellanSim ziel;
+    verbinden(ziel);
+    boxes_->answer(platform::vbCancel);
+    mag_r_schreiben({false, false, {}, 1});
+    EXPECT_EQ(boxes_->asked.back().text, app::res_txt(2750, 3, "GPS") + "\r\n" + app::res_txt(2760));
+    EXPECT_TRUE(ziel.gespeichert("RTE").empty());
+    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+}
+
+TEST_F(MagRouten, SentencesWithIconsMessagesAndMismatches) {
+    liste();
+    MagellanSim sim;
+    verbinden(sim);
+    sim.setzen("RTE", {mag_satz("PMGNRTE,2,1,c,TOUR,A,a,B,b"), mag_satz("PMGNRTE,2,2,c,TOUR,<<>>,a,C,c"),
+                       mag_satz("PMGNRTE,1,1,m,x,the way home"), mag_satz("PMGNRTE,1,1,c,HOME,D,E")});
+    Mag_R_Lesen();
+    const model::ModelState& m = model::state();
+    ASSERT_EQ(m.route_max, 1) << op2();
+    EXPECT_EQ(model::route_name(m.route[0]), "TOUR");
+    EXPECT_EQ(m.route[0].keys, "A$B$C$");
+    EXPECT_EQ(model::route_name(m.route[1]), "HOME");
+    EXPECT_EQ(m.route[1].keys, "D$E$");
+    EXPECT_NE(m.route[1].instr.find("the way home"), std::string::npos);
+
+    // A second sentence that names another route stops the building.
+    gps::reset_state();
+    sim.setzen("RTE", {mag_satz("PMGNRTE,2,1,c,TOUR,A,B"), mag_satz("PMGNRTE,2,2,c,OTHER,C")});
+    Mag_R_Lesen();
+    EXPECT_EQ(op2(), app::res_txt(2730));
+    EXPECT_EQ(model::state().route_max, 1);
+    // A complete route before the mismatch is kept and checked.
+    gps::reset_state();
+    sim.setzen("RTE", {mag_satz("PMGNRTE,1,1,c,NEW,A,B"), mag_satz("PMGNRTE,2,1,c,TOUR,A,B"),
+                       mag_satz("PMGNRTE,2,2,c,OTHER,C")});
+    Mag_R_Lesen();
+    EXPECT_EQ(op2(), app::res_txt(2730));
+    ASSERT_EQ(model::state().route_max, 2);
+    EXPECT_EQ(model::route_name(model::state().route[2]), "NEW");
+}
+
+TEST_F(MagRouten, AUnitWithoutRoutes) {
+    MagellanSim sim;
+    verbinden(sim);
+    Mag_R_Lesen();
+    EXPECT_EQ(op2(), app::res_txt(2740, 0));
+    // The end sentence is acknowledged and the transfer closed.
+    ASSERT_TRUE(sim.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+    const std::vector<std::string> e = bodies(sim.empfangen());
+    EXPECT_EQ(e[e.size() - 3], "$PMGNCMD,ROUTE");
+    EXPECT_EQ(e[e.size() - 2], "$PMGNCSM,3D");
+    // Silence after the request: the stopped answer, no HANDOFF.
+    gps::reset_state();
+    sim.fehler({.stumm_ab = static_cast<int>(sim.empfangen().size()) + 3});
+    Mag_R_Lesen();
+    EXPECT_EQ(op2(), app::res_txt(2680));
+}
+
+TEST_F(MagRouten, RouteFileOfAUnit) {
+    liste();
+    route("TOUR", "A$B$C$B$E$");
+    einheit_e(dir_, "Routes");
+    selmagfile_zeigen() = [] { selmagfile().filnam = "tour.rte"; };
+    mag_r_schreiben({false, false, {}, 1});
+    EXPECT_EQ(op2(), app::res_txt(2810, 1));
+    const std::string datei = dir_.read("E/Routes/tour.rte");
+    std::vector<std::string> z;
+    for (size_t a = 0, b; (b = datei.find("\r\n", a)) != std::string::npos; a = b + 2) z.push_back(datei.substr(a, b - a));
+    ASSERT_EQ(z.size(), 1u + 5 + 3 + 1);
+    EXPECT_EQ(z[0], "$PMGNFMT,%RTE,NUM_MSG,ID,FLAG,NUM,NAME,WPT_NAME1,ICON1,WPT_NAME2,ICON2,CHKSUM%WPL,LAT,HEMI,LON,"
+                    "HEMI,ALT,UNIT,NAME,MSG,ICON,CHKSUM,%META,ASCII");
+    // A waypoint used twice is written twice.
+    EXPECT_EQ(z[2].substr(0, 10), "$PMGNWPL,4");
+    EXPECT_EQ(z[2], z[4]);
+    EXPECT_EQ(z[6], mag_satz("PMGNRTE,3,1,c,1,TOUR,A,a,B,a"));
+    EXPECT_EQ(z[8], mag_satz("PMGNRTE,3,3,c,1,TOUR,E,a"));
+    EXPECT_EQ(z[9], "$PMGNCMD,END*3D");
+
+    // Read into an empty list: the waypoints of the file and the route.
+    model::reset_state();
+    selmagfile_zeigen() = nullptr;
+    Mag_R_Lesen();
+    const model::ModelState& m = model::state();
+    // A, B, C and E; the second line of B is the same waypoint.
+    EXPECT_EQ(m.wayp_max, 3);
+    ASSERT_EQ(m.route_max, 0) << op2();
+    EXPECT_EQ(model::route_name(m.route[0]), "TOUR");
+    EXPECT_EQ(m.route[0].keys, "A$B$C$B$E$");
+}
+
+// --- Tracks ---
+
+namespace {
+
+class MagTrack : public Magellan {
+protected:
+    MagTrack() {
+        draw::reset_state();
+        draw::state().track_max = 0;
+        draw::state().track_namen = {""};
+        app::state().gps_max_trackp = 10000;
+    }
+    ~MagTrack() override { draw::reset_state(); }
+    static int32_t tag(int y, int m, int d) { return static_cast<int32_t>(QDate(1989, 12, 31).daysTo(QDate(y, m, d))); }
+    const draw::trackp_rec& p(int i) const { return draw::state().trackp[static_cast<size_t>(i)]; }
+};
+
+} // namespace
+
+TEST_F(MagTrack, PointsOverMidnightWithSegmentsNamesAndAskedDate) {
+    MagellanSim sim;
+    verbinden(sim);
+    sim.setzen("TRK", {
+                          mag_satz("PMGNTRK,4712.000,N,00830.000,E,,,235000.00,V,"),
+                          mag_satz("PMGNTRK,4712.000,N,00830.000,E,100,M,235950.00,A,START"),
+                          mag_satz("PMGNTRK,4712.100,N,00830.100,E,328,F,000010.00,A,START"),
+                          mag_satz("PMGNTRK,4712.200,N,00830.200,E,,,000311.00,A,"),
+                          mag_satz("PMGNTRK,4712.300,N,00830.300,E,,,000611.00,A,"),
+                      });
+    boxes_->answer_input("2024-05-01");
+    mag_t_lesen();
+    const draw::DrawState& d = draw::state();
+    ASSERT_EQ(d.trackp_max, 3) << op2();
+    EXPECT_EQ(op2(), app::res_txt(2410, 4));
+    const int32_t t0 = tag(2024, 5, 1) * 86400 + 23 * 3600 + 59 * 60 + 50;
+    EXPECT_EQ(p(0).time, t0);
+    EXPECT_EQ(p(1).time, t0 + 20);
+    EXPECT_EQ(p(2).time, t0 + 20 + 181);
+    EXPECT_EQ(p(3).time, t0 + 20 + 181 + 180);
+    // The first valid point starts the segment and the track, also after the dropped one.
+    EXPECT_EQ(p(0).seg_start, -1);
+    EXPECT_EQ(p(0).trk_start, 1);
+    EXPECT_EQ(p(1).seg_start, 0);
+    EXPECT_EQ(p(2).seg_start, 0);
+    EXPECT_EQ(p(3).seg_start, 0);
+    EXPECT_EQ(p(0).alt, 100);
+    EXPECT_EQ(p(1).alt, 100); // 328 feet
+    EXPECT_EQ(p(2).alt, model::alt_none);
+    EXPECT_EQ(p(0).text, "START");
+    EXPECT_EQ(p(1).text, "");
+    EXPECT_EQ(p(2).text, "");
+    EXPECT_EQ(app::state().zeich_einst.zeich_st.track_titel, "START");
+    // The date was asked once.
+    EXPECT_EQ(std::count_if(boxes_->asked.begin(), boxes_->asked.end(), [](auto& a) { return a.input; }), 1);
+    // The closing acknowledgement repeats the last data sentence's checksum.
+    ASSERT_TRUE(sim.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+    const std::vector<std::string> e = sim.empfangen();
+    const std::string letzte = sim.gespeichert("TRK").back();
+    EXPECT_EQ(e[e.size() - 2], mag_satz("PMGNCSM," + letzte.substr(letzte.size() - 2)));
+}
+
+TEST_F(MagTrack, AGapOfMoreThanFiveMinutesStartsASegment) {
+    MagellanSim sim;
+    verbinden(sim);
+    sim.setzen("TRK", {
+                          mag_satz("PMGNTRK,4712.000,N,00830.000,E,,,100000.00,A,,010524"),
+                          mag_satz("PMGNTRK,4712.000,N,00830.000,E,,,100500.00,A,,010524"),
+                          mag_satz("PMGNTRK,4712.000,N,00830.000,E,,,101001.00,A,,010524"),
+                      });
+    mag_t_lesen();
+    ASSERT_EQ(draw::state().trackp_max, 2);
+    EXPECT_EQ(p(0).time, tag(2024, 5, 1) * 86400 + 36000);
+    EXPECT_EQ(p(1).seg_start, 0);
+    EXPECT_EQ(p(2).seg_start, -1);
+    // Without names the title is the default with the first point's date.
+    EXPECT_EQ(app::state().zeich_einst.zeich_st.track_titel.substr(0, app::res_txt(1330).size()), app::res_txt(1330));
+}
+
+TEST_F(MagTrack, TrackSentAndReadBack) {
+    draw::DrawState& d = draw::state();
+    d.trackp.resize(80);
+    d.trackp_max = 79;
+    for (int i = 0; i < 80; ++i) {
+        d.trackp[static_cast<size_t>(i)].lat = s(47.2 + i * 0.001);
+        d.trackp[static_cast<size_t>(i)].lon = s(-8.5 - i * 0.001);
+        d.trackp[static_cast<size_t>(i)].alt = i == 3 ? model::alt_none : static_cast<int16_t>(400 + i);
+        d.trackp[static_cast<size_t>(i)].time = i == 75 ? 0 : tag(2024, 5, 1) * 86400 + 3600 + i * 10;
+    }
+    MagellanSim ziel;
+    verbinden(ziel);
+    mag_t_schreiben();
+    EXPECT_EQ(op2(), app::res_txt(2830, 80));
+    const std::vector<std::string> t = ziel.gespeichert("TRK");
+    ASSERT_EQ(t.size(), 80u);
+    EXPECT_EQ(t[0], mag_satz("PMGNTRK,4712.000,N,00830.000,W,400,M,010000.00,A"));
+    EXPECT_EQ(t[3].substr(0, 46), "$PMGNTRK,4712.180,N,00830.180,W,,,010030.00,A*");
+    // A point without time: the time of day its index gives.
+    EXPECT_NE(t[75].find(",000115.00,A*"), std::string::npos);
+
+    // Read back into an empty array: positions, altitudes, times of the dated points.
+    gps::reset_state();
+    const std::vector<draw::trackp_rec> vorher(d.trackp.begin(), d.trackp.begin() + 80);
+    d.trackp.clear();
+    d.trackp_max = -1;
+    boxes_->answer_input("2024-05-01");
+    mag_t_lesen();
+    ASSERT_EQ(d.trackp_max, 79);
+    for (int i = 0; i < 75; ++i) {
+        EXPECT_NEAR(p(i).lat, vorher[static_cast<size_t>(i)].lat, 200) << i;
+        EXPECT_NEAR(p(i).lon, vorher[static_cast<size_t>(i)].lon, 200) << i;
+        EXPECT_EQ(p(i).alt, vorher[static_cast<size_t>(i)].alt) << i;
+        EXPECT_EQ(p(i).time, vorher[static_cast<size_t>(i)].time) << i;
+    }
+}
+
+TEST_F(MagTrack, TrackFileOfAUnit) {
+    draw::DrawState& d = draw::state();
+    d.trackp.resize(2);
+    d.trackp_max = 1;
+    d.trackp[0].lat = s(47.2);
+    d.trackp[0].alt = 10;
+    d.trackp[0].time = tag(2024, 5, 1) * 86400 + 3600;
+    d.trackp[1].lat = s(47.3);
+    d.trackp[1].alt = model::alt_none;
+    d.trackp[1].time = 0;
+    einheit_e(dir_, "Track Logs");
+    dir_.write("E/Track Logs/old.log", "");
+    selmagfile_zeigen() = [] { selmagfile().filnam = "new.trk"; };
+    mag_t_schreiben();
+    EXPECT_EQ(op2(), app::res_txt(2830, 2));
+    EXPECT_EQ(dir_.read("E/Track Logs/new.trk"),
+              "$PMGNFMT,%TRK,LAT,HEMI,LON,HEMI,ALT,UNIT,TIME,VALID,NAME,%META,ASCII\r\n" +
+                  mag_satz("PMGNTRK,4712.000,N,00000.000,E,10,M,010000.00,A,,010524") + "\r\n" +
+                  mag_satz("PMGNTRK,4718.000,N,00000.000,E,,,000001.00,A,,311289") + "\r\n$PMGNCMD,END*3D\r\n");
+    // The list shows the .trk files before the .log files.
+    selmagfile_zeigen() = nullptr;
+    d.trackp.clear();
+    d.trackp_max = -1;
+    mag_t_lesen();
+    EXPECT_EQ(selmagfile().List1, (std::vector<std::string>{"new.trk", "old.log"}));
+    ASSERT_EQ(d.trackp_max, 1);
+    EXPECT_EQ(p(0).time, tag(2024, 5, 1) * 86400 + 3600);
+    EXPECT_EQ(p(1).time, tag(1989, 12, 31) * 86400 + 1 + 86400); // an earlier time: the next day
+}
+
+TEST_F(MagTrack, APointWithoutTimeMovesNoDate) {
+    MagellanSim sim;
+    verbinden(sim);
+    sim.setzen("TRK", {
+                          mag_satz("PMGNTRK,4712.000,N,00830.000,E,,,120000.00,A,,010524"),
+                          mag_satz("PMGNTRK,4712.000,N,00830.000,E,,,,A,,"),
+                          mag_satz("PMGNTRK,4712.000,N,00830.000,E,,,120010.00,A,,"),
+                      });
+    mag_t_lesen();
+    ASSERT_EQ(draw::state().trackp_max, 2);
+    EXPECT_EQ(p(1).time, 0);
+    EXPECT_EQ(p(2).time, tag(2024, 5, 1) * 86400 + 12 * 3600 + 10);
+}
+
+TEST_F(MagTrack, UntimedPointsBeyondADayKeepAValidTimeOfDay) {
+    draw::DrawState& d = draw::state();
+    d.trackp.resize(86402);
+    d.trackp_max = 86401;
+    app::state().gps_max_trackp = 30000;
+    einheit_e(dir_, "Track Logs");
+    selmagfile_zeigen() = [] { selmagfile().filnam = "long.trk"; };
+    boxes_->answer(platform::vbOK); // more points than the unit holds: send them all the same
+    mag_t_schreiben();
+    EXPECT_EQ(op2(), app::res_txt(2830, 86402));
+    const std::string datei = dir_.read("E/Track Logs/long.trk");
+    // Point 86401 has the index's time of day after a whole day: 00:00:01.
+    const size_t letzte = datei.rfind("$PMGNTRK");
+    EXPECT_NE(datei.find(",000001.00,A,,311289*", letzte), std::string::npos);
+    EXPECT_EQ(datei.find(",24"), std::string::npos);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// A simulated Magellan receiver on a pseudo-terminal. The program opens the terminal's device
+// as its serial port; the receiver runs on its own thread and speaks the sentence protocol
+// from the device side: "$PMGN" sentences with an exclusive-or checksum and CR LF; every data
+// sentence it receives with a good checksum is stored and acknowledged with "CSM" and that
+// checksum; on "CMD,WAYPOINT", "CMD,ROUTE" or "CMD,TRACK" it sends its stored sentences one
+// by one, the next after the host's acknowledgement of the one before, then "CMD,END";
+// "CMD,STOP" ends the sending; "CMD,VERSION" is answered with a "VER" sentence.
+//
+// Faults (fehler()): silence from a host sentence on, wrong checksums, wrong acknowledgement
+// digits, noise before the replies.
+//
+// The sentence handling here is written from the device's side and shares no code with the
+// program.
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+// "$" body "*" checksum (without CR LF); falsch spoils the checksum.
+std::string mag_satz(const std::string& body, bool falsch = false);
+
+class MagellanSim {
+public:
+    explicit MagellanSim(std::string version = "$PMGNVER,100,1.05,MERIDIAN GPS");
+    ~MagellanSim();
+    MagellanSim(const MagellanSim&) = delete;
+    MagellanSim& operator=(const MagellanSim&) = delete;
+
+    const std::string& device() const { return device_; }
+
+    struct Fehler {
+        int stumm_ab = -1;          // from this host sentence on (0 = the first) no answer
+        int pruefsumme_falsch = 0;  // the next n sentences sent carry a wrong checksum
+        int quittung_falsch = 0;    // the next n acknowledgements repeat other digits
+        std::string muell;          // noise sent before every sentence
+        bool ohne_versionsantwort = false; // "CMD,VERSION" gets no answer
+    };
+    void fehler(const Fehler& f);
+
+    // The stored sentences (each "$PMGN..." with "*" and checksum) that a download sends;
+    // the sentences of an upload are appended as they arrive.
+    void setzen(const std::string& art, std::vector<std::string> saetze); // art "WPL", "RTE", "TRK"
+    std::vector<std::string> gespeichert(const std::string& art) const;
+    // Every sentence the host sent with a good checksum, without CR LF, in order.
+    std::vector<std::string> empfangen() const;
+    bool warte_auf(const std::function<bool(const std::vector<std::string>&)>& bedingung,
+                   double sekunden) const;
+
+private:
+    void run();
+    void bytes_in(const std::string& b);
+    void satz_in(const std::string& s);
+    void senden(const std::string& satz_ohne_ende);
+    void naechster();
+
+    std::string version_;
+    std::string device_;
+    int master_ = -1;
+    int slave_ = -1;
+    int wake_[2] = {-1, -1};
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable cv_;
+    Fehler fehler_;
+    std::vector<std::string> empfangen_;
+    std::vector<std::string> wpl_, rte_, trk_;
+    // Device-thread state
+    std::string eingang_;
+    std::vector<std::string> warteschlange_;
+    size_t naechste_ = 0;
+    std::string zuletzt_cs_;   // checksum digits of the last data sentence sent
+    bool sendet_ = false;
+    int host_saetze_ = 0;
+};
+
+} // namespace testsupport
