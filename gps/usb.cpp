@@ -209,13 +209,16 @@ std::string usb_transmit(int16_t id, const std::string& daten, int16_t erwartet)
         paket += daten;
         const size_t gr = static_cast<size_t>(t.usb_paket_gr);
         size_t letztes = 0;
+        bool gesendet = true;
         for (size_t off = 0; off < paket.size(); off += gr) {
             const std::string stueck = paket.substr(off, gr);
             letztes = stueck.size();
-            stueck_schreiben(stueck, true);
+            gesendet = stueck_schreiben(stueck, true) && gesendet;
         }
         // A last piece of the full size does not end the transfer; an empty one does.
-        if (letztes == gr) stueck_schreiben(std::string(), true);
+        if (letztes == gr) gesendet = stueck_schreiben(std::string(), true) && gesendet;
+        // A packet the device did not take is not acknowledged and has no answer.
+        if (!gesendet) return std::string();
     }
     if (erwartet == pid_ack) return std::string{' ', static_cast<char>(pid_ack)};
     if (erwartet == nur_senden) return std::string();
