@@ -237,7 +237,7 @@ std::string usb_transmit(int16_t id, const std::string& daten, int16_t erwartet)
         if (r == LIBUSB_ERROR_TIMEOUT) r = 0;
         if (app::trace_log()) {
             trace_leer();
-            trace_zeit(mit_fehler(" USB receive ", r) + (bulk ? " Bulk " : " Int ") + std::to_string(stueck.size()));
+            trace_zeit(mit_fehler(" USB receive", r) + (bulk ? " Bulk " : " Int ") + std::to_string(stueck.size()));
             trace_dump(stueck);
         }
         if (r != 0) return std::string();

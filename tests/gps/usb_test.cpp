@@ -333,7 +333,7 @@ TEST_F(Usb, TheExchangeGoesIntoTheLog) {
     usb_transmit(10, kommando, erwartet_jedes);
     const std::string l = log_text();
     for (const char* z : {" curdir: ", " HidName bus 3 address 7", " USBHandle 0", " USBPacketSize 64", " APIVersion sim",
-                          " USB transmit 0 14 14", " USB receive  0 Int 12", " USB receive  0 Bulk 16"})
+                          " USB transmit 0 14 14", " USB receive 0 Int 12", " USB receive 0 Bulk 16"})
         EXPECT_NE(l.find(z), std::string::npos) << z;
     link_oeffnen(false);
     EXPECT_NE(log_text().find(" USB closed"), std::string::npos);
