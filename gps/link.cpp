@@ -15,7 +15,7 @@
 #include "gps/fields.h"
 #include "gps/protocol.h"
 #include "gps/state.h"
-#include "gps/usb_standin.h"
+#include "gps/usb.h"
 #include "platform/boxes.h"
 #include "platform/date.h"
 #include "platform/events.h"
@@ -53,8 +53,7 @@ std::string garmin_comm_impl(int16_t pid, std::string daten, int16_t erwartet, b
         const int16_t id = garmin_pid(pid);
         erwartet = garmin_pid(erwartet);
         if (ast.gps_port == 100) {
-            std::string reply;
-            if (usb_standin().usb_transmit) reply = usb_standin().usb_transmit(id, daten, erwartet);
+            std::string reply = usb_transmit(id, daten, erwartet);
             if (!reply.empty() && erwartet >= 0 && reply.size() >= 2 && b(reply, 2) != erwartet &&
                 b(reply, 2) != early)
                 reply.clear();
@@ -198,15 +197,15 @@ void link_oeffnen(bool auf) {
                 c.set_device(com_geraet(app::state().garmin_CommPort));
                 c.set_port_open(true);
             }
-        } else if (st.usb_handle == 0 && usb_standin().usb_open) {
-            usb_standin().usb_open();
+        } else if (st.usb_handle == 0) {
+            usb_open();
         }
         return;
     }
     if (port != 100) {
         if (c.port_open()) c.set_port_open(false);
     } else if (st.usb_handle != 0) {
-        if (usb_standin().usb_close) usb_standin().usb_close();
+        usb_close();
         st.usb_handle = 0;
         trace_leer();
         trace_zeit(" USB closed");

@@ -160,8 +160,10 @@ bool tiefe_lesen(const std::string& comment, float& metres, std::string& ohne) {
 
 model::wayp_io_rec wpt_dekodieren(const std::string& frame, int16_t dtype) {
     model::wayp_io_rec r;
-    if (frame.size() < 3 || frame[0] != '\x10' ||
-        frame.size() != static_cast<size_t>(static_cast<uint8_t>(frame[2])) + 6)
+    // The size byte is the low byte of the data length: a USB frame carries records over
+    // 255 bytes (the transport checked their whole length against the packet header).
+    if (frame.size() < 6 || frame[0] != '\x10' ||
+        (frame.size() - 6) % 256 != static_cast<size_t>(static_cast<uint8_t>(frame[2])))
         return r;
     const int id = static_cast<uint8_t>(frame[1]);
     if (id != garmin_pid(19) && id != garmin_pid(35) && id != garmin_pid(30)) return r;

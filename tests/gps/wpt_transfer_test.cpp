@@ -18,6 +18,7 @@
 #include "model/import.h"
 #include "model/standins.h"
 #include "model/list_rows.h"
+#include "usb_sim.h"
 
 using namespace gps;
 using testsupport::GarminPacket;
@@ -521,4 +522,103 @@ TEST_F(Upload, TheJobSendsWaypointsThenTheRoutes) {
     EXPECT_EQ(app::headless_job_windows().op2_anz2, app::res_txt(app::txt_job_fehlt, "W_S"));
     app::set_job_pause(pause);
     app::register_job("W_S", nullptr); // the selection above goes with the test
+}
+
+// --- The same jobs over the USB link ---
+
+namespace {
+
+// The host sent no ACK: the USB link needs none.
+void ohne_acks(const GarminSim& sim) {
+    for (const GarminPacket& p : sim.empfangen()) EXPECT_NE(p.id, 6);
+}
+
+} // namespace
+
+TEST_F(Download, WaypointsAndProximitiesOverUsbOnBothPipes) {
+    for (const bool bulk : {true, false}) {
+        model::reset_state();
+        gps::reset_state();
+        GarminSim sim(testsupport::gpsmap_60csx());
+        testsupport::UsbAnschluss usb(&sim);
+        usb.geraet.ueber_bulk = bulk;
+        model::wayp_rec a = wp(7);
+        a.prox = 5;
+        sim.wegpunkte_setzen(records(300, 110), {wpt_kodieren(a, 110, false)});
+        boxes_->answer(platform::vbYes);
+        lesen();
+        model::state().wayp[static_cast<size_t>(model::wayp_suchen("W0007", ""))].prox = 2;
+        vergleichen(110, 300, true, true, true, true);
+        ohne_acks(sim);
+        EXPECT_EQ(state().usb_handle, 0); // the job closed the link
+        EXPECT_EQ(usb.geraet.aufrufe.back(), "close");
+    }
+}
+
+TEST_F(Download, ARecordOver255BytesOverUsb) {
+    // A D110 record with long facility, city, address and crossing texts: its frame holds the
+    // low byte of its length in the size byte.
+    std::string rec = wpt_kodieren(wp(1), 110, false);
+    ASSERT_EQ(rec.substr(rec.size() - 4), std::string(4, '\0'));
+    rec.resize(rec.size() - 4);
+    for (char c : std::string("FCAX")) rec += std::string(60, c) + std::string(1, '\0');
+    ASSERT_GT(rec.size(), 255u);
+    GarminSim sim(testsupport::gpsmap_60csx());
+    testsupport::UsbAnschluss usb(&sim);
+    sim.wegpunkte_setzen({rec});
+    lesen();
+    ASSERT_EQ(model::state().wayp_max, 0);
+    EXPECT_EQ(model::state().wayp[0].name, "W0001");
+    EXPECT_EQ(model::state().wayp[0].comment, "NR 1");
+}
+
+TEST_F(Download, ASilentUsbReceiverEndsTheDownload) {
+    GarminSim sim(testsupport::etrex_legend());
+    testsupport::UsbAnschluss usb(&sim);
+    sim.wegpunkte_setzen(records(50, 108));
+    GarminSim::Fehler f;
+    f.stumm_ab = 1; // answers the identification, then nothing
+    sim.fehler(f);
+    lesen();
+    EXPECT_EQ(model::state().wayp_max, -1);
+    EXPECT_FALSE(model::state().wayp_geaendert);
+}
+
+TEST_F(Upload, RoundTripOverUsb) {
+    liste_fuellen(testsupport::gpsmap_60csx(), 300, 110);
+    GarminSim ziel(testsupport::gpsmap_60csx());
+    testsupport::UsbAnschluss usb(&ziel);
+    EXPECT_FALSE(G_W_schreiben(nur_wegpunkte));
+    EXPECT_EQ(op2(), app::res_txt(2980, "GPS", 300));
+    link_oeffnen(false);
+    EXPECT_EQ(ziel.wegpunkte(), records(300, 110));
+    ohne_acks(ziel);
+    model::reset_state();
+    gps::reset_state();
+    ASSERT_FALSE(ziel.naeherungen().empty());
+    boxes_->answer(platform::vbYes);
+    lesen();
+    vergleichen(110, 300, true, true, true, true);
+}
+
+TEST_F(Upload, AUsbReceiverThatDisappearsStopsTheUpload) {
+    liste_fuellen(testsupport::etrex_legend(), 20, 108);
+    GarminSim ziel(testsupport::etrex_legend());
+    testsupport::UsbAnschluss usb(&ziel);
+    // Gone right after the device took the first waypoint.
+    ziel.antworten([&](const GarminPacket& p) {
+        if (p.id == 35) usb.geraet.weg = true;
+        return std::vector<GarminPacket>{};
+    });
+    boxes_->answer(platform::vbOK);
+    boxes_->answer(platform::vbOK);
+    G_W_schreiben(nur_wegpunkte);
+    // The two pieces of the second waypoint were refused: said, not counted, no more sent.
+    ASSERT_EQ(boxes_->asked.size(), 2u);
+    for (const auto& b : boxes_->asked) EXPECT_EQ(b.text, app::res_txt(8551));
+    EXPECT_EQ(app::jobs().job_abbruch, 1);
+    EXPECT_EQ(op2(), app::res_txt(2970, 1));
+    int wpt = 0;
+    for (const GarminPacket& p : ziel.empfangen()) wpt += p.id == 35;
+    EXPECT_EQ(wpt, 1);
 }

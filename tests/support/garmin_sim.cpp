@@ -288,6 +288,21 @@ void GarminSim::packet_in(const GarminPacket& p) {
     }
     senden(fehler_.ack_kurz ? sim_frame(ACK, std::string(1, static_cast<char>(p.id)))
                             : sim_frame(ACK, std::string{static_cast<char>(p.id), '\0'}));
+    const std::vector<GarminPacket> out = antworten_fuer(p, static_cast<bool>(script), scripted);
+    warteschlange_.clear();
+    if (out.empty()) return;
+    if (fehler_.ohne_warten) {
+        std::string alle;
+        for (const GarminPacket& q : out) alle += sim_frame(q.id, q.data);
+        senden(alle);
+        return;
+    }
+    warteschlange_.assign(out.begin() + 1, out.end());
+    antwort_senden(out.front());
+}
+
+std::vector<GarminPacket> GarminSim::antworten_fuer(const GarminPacket& p, bool script,
+                                                   const std::vector<GarminPacket>& scripted) {
     std::vector<GarminPacket> out;
     if (p.id == PRODUCT_RQST) {
         std::string d = le16(modell_.product_id) + le16(static_cast<uint16_t>(modell_.version)) +
@@ -328,16 +343,23 @@ void GarminSim::packet_in(const GarminPacket& p) {
             hochladen_ = false;
         }
     }
-    warteschlange_.clear();
-    if (out.empty()) return;
-    if (fehler_.ohne_warten) {
-        std::string alle;
-        for (const GarminPacket& q : out) alle += sim_frame(q.id, q.data);
-        senden(alle);
-        return;
+    return out;
+}
+
+std::vector<GarminPacket> GarminSim::usb_paket(const GarminPacket& p) {
+    std::function<std::vector<GarminPacket>(const GarminPacket&)> script;
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        empfangen_.push_back(p);
+        cv_.notify_all();
+        const int nr = host_pakete_++;
+        if (fehler_.stumm_ab >= 0 && nr >= fehler_.stumm_ab) return {};
+        script = antworten_;
     }
-    warteschlange_.assign(out.begin() + 1, out.end());
-    antwort_senden(out.front());
+    std::vector<GarminPacket> scripted;
+    if (p.id != PRODUCT_RQST && script) scripted = script(p);
+    std::lock_guard<std::mutex> l(mutex_);
+    return antworten_fuer(p, static_cast<bool>(script), scripted);
 }
 
 } // namespace testsupport

@@ -89,8 +89,15 @@ public:
     // is sent at once after the ACK, each further one after the host's ACK of the one before.
     void antworten(std::function<std::vector<GarminPacket>(const GarminPacket&)> fn);
 
+    // The same receiver on the USB link: one application packet from the host and the
+    // packets the receiver sends for it, all at once (USB needs no ACKs between them).
+    std::vector<GarminPacket> usb_paket(const GarminPacket& p);
+
 private:
     void run();
+    // The replies to a host packet and what it changes in the stored waypoints.
+    std::vector<GarminPacket> antworten_fuer(const GarminPacket& p, bool script,
+                                             const std::vector<GarminPacket>& scripted);
     void bytes_in(const std::string& b);
     void packet_in(const GarminPacket& p);
     void senden(const std::string& bytes);
