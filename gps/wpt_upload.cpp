@@ -1,6 +1,7 @@
 #include "gps/fields.h"
 #include "gps/ident.h"
 #include "gps/link.h"
+#include "gps/rte_transfer.h"
 #include "gps/selmagfile.h"
 #include "gps/state.h"
 #include "gps/wpt_records.h"
@@ -202,10 +203,7 @@ bool G_W_schreiben(const WpAuswahl& a) {
 }
 
 void job_W_S(const WpAuswahl& a) {
-    app::job_W_S(a.ausw_w, a.ausw_r, [&a] { return G_W_schreiben(a); }, [&a] {
-        if (wpt_nachbarn().G_R_Schreiben) wpt_nachbarn().G_R_Schreiben();
-        else if (a.ausw_r) app::op2_anz2(app::res_txt(app::txt_job_fehlt, "W_S"));
-    });
+    app::job_W_S(a.ausw_w, a.ausw_r, [&a] { return G_W_schreiben(a); }, [&a] { G_R_Schreiben(a); });
 }
 
 } // namespace gps

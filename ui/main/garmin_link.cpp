@@ -30,7 +30,7 @@ void garmin_link_installieren() {
     selmagfile_installieren();
     gps::jobs_installieren([] {
         const SelwpWahl& w = form1_befehle().selwp;
-        return gps::WpAuswahl{w.ausw_w, w.ausw_wm, w.ausw_r, w.ausw_rm};
+        return gps::WpAuswahl{w.ausw_w, w.ausw_wm, w.ausw_r, w.ausw_rm, w.routen_m, w.gar_v};
     });
     platform::set_busy_pointer_impl(&busy_pointer);
     platform::SerialControl& c = gps::garmin();
