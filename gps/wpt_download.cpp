@@ -1,6 +1,7 @@
 #include "gps/ident.h"
 #include "gps/link.h"
 #include "gps/rte_transfer.h"
+#include "gps/trk_transfer.h"
 #include "gps/selmagfile.h"
 #include "gps/state.h"
 #include "gps/wpt_records.h"
@@ -281,6 +282,8 @@ void G_W_lesen() {
 void jobs_installieren(std::function<WpAuswahl()> auswahl) {
     app::register_job("W_L", [](const std::string&) { G_W_lesen(); });
     app::register_job("R_L", [](const std::string&) { G_R_Lesen(); });
+    app::register_job("T_L", [](const std::string&) { G_T_Lesen(); });
+    app::register_job("T_S", [](const std::string&) { G_T_schreiben(); });
     if (auswahl)
         app::register_job("W_S", [auswahl](const std::string&) { job_W_S(auswahl()); });
 }
