@@ -10,6 +10,7 @@
 #include "platform/serial.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/selmagfile.h"
+#include "ui/main/t_write.h"
 
 namespace ui {
 
@@ -28,6 +29,7 @@ void busy_pointer(bool busy) {
 void garmin_link_installieren() {
     gps::link_installieren();
     selmagfile_installieren();
+    trk_dialoge_installieren();
     gps::jobs_installieren([] {
         const SelwpWahl& w = form1_befehle().selwp;
         return gps::WpAuswahl{w.ausw_w, w.ausw_wm, w.ausw_r, w.ausw_rm, w.routen_m, w.gar_v};
