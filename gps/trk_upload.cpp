@@ -11,6 +11,7 @@
 #include "draw/trackpoints.h"
 #include "formats/track_jobs.h"
 #include "gps/fields.h"
+#include "gps/gpx_ordner.h"
 #include "gps/ident.h"
 #include "gps/link.h"
 #include "gps/selmagfile.h"
@@ -28,7 +29,6 @@ namespace gps {
 
 namespace {
 
-constexpr int txt_ordner_fehlt = 1011;
 constexpr int txt_kein_empfaenger = 1110;
 constexpr int txt_titel = 1330;
 constexpr int txt_frage = 2658;
@@ -39,9 +39,6 @@ constexpr int txt_senden = 2860;
 constexpr int txt_beschreibung = 2862;
 constexpr int txt_bereich = 2865;
 constexpr int txt_keine = 2870;
-constexpr int txt_ersetzen = 3680;
-constexpr int txt_dateiname = 6030;
-constexpr int txt_dateiname_hinweis = 6573;
 
 const std::string keine_zahl("\x51\x59\x04\x69", 4);
 
@@ -120,19 +117,8 @@ void G_T_schreiben() {
             return;
         }
         if (a.gps_protokoll == -2) {
-            const std::string folder = app::ini_read(a.profil, "Path_GPX");
-            if (folder.empty() || !platform::folder_exists(folder)) {
-                platform::MsgBox(app::res_txt(txt_ordner_fehlt) + folder, platform::vbCritical);
-                return;
-            }
-            const std::string name =
-                app::finbox(folder, app::res_txt(txt_dateiname), app::file_base(app::file_name(a.track_datei)),
-                            app::res_txt(txt_dateiname_hinweis), "", "", false);
-            if (name.empty()) return;
-            const std::string datei = app::path_join(folder, name + ".gpx");
-            if (app::datei_existiert(datei) &&
-                platform::MsgBox(app::res_txt(txt_ersetzen) + " " + datei, platform::vbOKCancel) != platform::vbOK)
-                return;
+            const std::string datei = gpx_ordner_neue_datei(app::file_base(app::file_name(a.track_datei)));
+            if (datei.empty()) return;
             datei_schreiben(datei, bereich);
             return;
         }
