@@ -1,5 +1,7 @@
 #include "gps/ident.h"
 #include "gps/link.h"
+#include "gps/rte_transfer.h"
+#include "gps/trk_transfer.h"
 #include "gps/selmagfile.h"
 #include "gps/state.h"
 #include "gps/wpt_records.h"
@@ -267,11 +269,10 @@ void G_W_lesen() {
         wpt_pakete.clear();
         model::wp_count_show();
         platform::SetBusyPointer(false);
-        if (wpt_nachbarn().G_R_Lesen &&
-            platform::MsgBox(app::res_txt(txt_routen_frage),
+        if (platform::MsgBox(app::res_txt(txt_routen_frage),
                              platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2) == platform::vbYes) {
             app::op_anz("");
-            wpt_nachbarn().G_R_Lesen();
+            G_R_Lesen();
         }
     } catch (const std::exception& e) {
         platform::report_error(e, "G_W_lesen");
@@ -280,6 +281,9 @@ void G_W_lesen() {
 
 void jobs_installieren(std::function<WpAuswahl()> auswahl) {
     app::register_job("W_L", [](const std::string&) { G_W_lesen(); });
+    app::register_job("R_L", [](const std::string&) { G_R_Lesen(); });
+    app::register_job("T_L", [](const std::string&) { G_T_Lesen(); });
+    app::register_job("T_S", [](const std::string&) { G_T_schreiben(); });
     if (auswahl)
         app::register_job("W_S", [auswahl](const std::string&) { job_W_S(auswahl()); });
 }

@@ -16,6 +16,8 @@ struct WpAuswahl {
     bool ausw_wm = false;  // only the marked ones
     bool ausw_r = false;   // routes
     bool ausw_rm = false;  // only the routes chosen in the window's list
+    std::vector<bool> routen_m; // one entry per route: chosen in the window's list
+    int16_t gar_v = 1;     // receiver number of the first route sent
 };
 // The first half of the job W_S: sends the chosen waypoints (proximity waypoints first).
 // True only when a GPX file was written, which holds the chosen routes as well.
@@ -28,10 +30,6 @@ void job_W_S(const WpAuswahl& a);
 struct WptNachbarn {
     // The Magellan waypoint download.
     std::function<void(bool)> mag_w_lesen;
-    // The route download (job R_L), offered after a Garmin waypoint download.
-    std::function<void()> G_R_Lesen;
-    // The route upload, the second half of the job W_S.
-    std::function<void()> G_R_Schreiben;
     // The Magellan waypoint upload.
     std::function<void(const WpAuswahl&)> mag_w_schreiben;
 };

@@ -1,6 +1,8 @@
 #include "gps/fields.h"
+#include "gps/gpx_ordner.h"
 #include "gps/ident.h"
 #include "gps/link.h"
+#include "gps/rte_transfer.h"
 #include "gps/selmagfile.h"
 #include "gps/state.h"
 #include "gps/wpt_records.h"
@@ -25,7 +27,6 @@ namespace gps {
 
 namespace {
 
-constexpr int txt_ordner_fehlt = 1011;
 constexpr int txt_kein_empfaenger = 1110;
 constexpr int txt_frage = 2658;
 constexpr int txt_protokoll = 2720;
@@ -37,9 +38,6 @@ constexpr int txt_zu_viele_wp = 2950;
 constexpr int txt_senden = 2960;
 constexpr int txt_unvollstaendig = 2970;
 constexpr int txt_gesendet = 2980;
-constexpr int txt_ersetzen = 3680;
-constexpr int txt_dateiname = 6030;
-constexpr int txt_dateiname_hinweis = 6573;
 
 bool ist_ack(const std::string& r) { return r.size() >= 2 && static_cast<uint8_t>(r[1]) == pid_ack; }
 
@@ -118,19 +116,8 @@ bool G_W_schreiben(const WpAuswahl& a) {
         }
         std::string pfad;
         if (as.gps_protokoll == -2) {
-            const std::string folder = app::ini_read(as.profil, "Path_GPX");
-            if (folder.empty() || !platform::folder_exists(folder)) {
-                platform::MsgBox(app::res_txt(txt_ordner_fehlt) + folder, platform::vbCritical);
-                return false;
-            }
-            const std::string name =
-                app::finbox(folder, app::res_txt(txt_dateiname), app::file_base(app::file_name(model::state().wayp_datei)),
-                            app::res_txt(txt_dateiname_hinweis), "", "", false);
-            if (name.empty()) return false;
-            pfad = app::path_join(folder, name + ".gpx");
-            if (app::datei_existiert(pfad) &&
-                platform::MsgBox(app::res_txt(txt_ersetzen) + " " + pfad, platform::vbOKCancel) != platform::vbOK)
-                return false;
+            pfad = gpx_ordner_neue_datei(app::file_base(app::file_name(model::state().wayp_datei)));
+            if (pfad.empty()) return false;
             return datei_schreiben(pfad, a);
         }
 
@@ -202,10 +189,7 @@ bool G_W_schreiben(const WpAuswahl& a) {
 }
 
 void job_W_S(const WpAuswahl& a) {
-    app::job_W_S(a.ausw_w, a.ausw_r, [&a] { return G_W_schreiben(a); }, [&a] {
-        if (wpt_nachbarn().G_R_Schreiben) wpt_nachbarn().G_R_Schreiben();
-        else if (a.ausw_r) app::op2_anz2(app::res_txt(app::txt_job_fehlt, "W_S"));
-    });
+    app::job_W_S(a.ausw_w, a.ausw_r, [&a] { return G_W_schreiben(a); }, [&a] { G_R_Schreiben(a); });
 }
 
 } // namespace gps

@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include "app/jobs.h"
@@ -11,6 +13,7 @@
 #include "gps/fields.h"
 #include "gps/selmagfile.h"
 #include "gps/wpt_records.h"
+#include "gps/rte_transfer.h"
 #include "gps/wpt_transfer.h"
 #include "gps_fixture.h"
 #include "geo/datum.h"
@@ -69,7 +72,19 @@ protected:
         for (int i = 0; i < n; ++i) out.push_back(wpt_kodieren(wp(i), dtype, false));
         return out;
     }
-    void lesen() { app::job_starten("W_L"); }
+    // Reads the waypoints; the offer to read the routes too that follows a Garmin download
+    // is declined (the route tests take it).
+    void lesen() {
+        const auto vorher = boxes_->on_unexpected;
+        const std::string frage = app::res_txt(2910);
+        boxes_->on_unexpected = [vorher, frage](const std::string& t) {
+            if (t != frage && vorher) vorher(t);
+        };
+        app::job_starten("W_L");
+        boxes_->on_unexpected = vorher;
+        auto& a = boxes_->asked;
+        a.erase(std::remove_if(a.begin(), a.end(), [&frage](const auto& q) { return q.text == frage; }), a.end());
+    }
     const std::string& op2() const { return app::headless_job_windows().op2_anz; }
 };
 
@@ -367,7 +382,7 @@ protected:
         liste_fuellen(modell, 1000, dtype, prx);
         GarminSim ziel(modell);
         verbinden(ziel);
-        EXPECT_FALSE(G_W_schreiben(WpAuswahl{true, false, false, false}));
+        EXPECT_FALSE(G_W_schreiben(WpAuswahl{true, false, false, false, {}, 1}));
         EXPECT_EQ(op2(), app::res_txt(2980, "GPS", 1000)) << dtype;
         link_oeffnen(false);
         // The receiver holds the records it was read from, byte for byte.
@@ -382,7 +397,7 @@ protected:
     }
 };
 
-const WpAuswahl nur_wegpunkte{true, false, false, false};
+const WpAuswahl nur_wegpunkte{true, false, false, false, {}, 1};
 
 } // namespace
 
@@ -452,7 +467,7 @@ TEST_F(Upload, OnlyRoutesIdentifiesAndSendsNoWaypoint) {
     liste_fuellen(testsupport::etrex_legend(), 2, 108);
     GarminSim ziel(testsupport::etrex_legend());
     verbinden(ziel);
-    EXPECT_FALSE(G_W_schreiben(WpAuswahl{false, false, true, false}));
+    EXPECT_FALSE(G_W_schreiben(WpAuswahl{false, false, true, false, {}, 1}));
     ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.size() >= 3; }, 2));
     for (const GarminPacket& q : ziel.empfangen()) EXPECT_NE(q.id, 27);
     EXPECT_FALSE(G_W_schreiben(WpAuswahl{}));
@@ -468,7 +483,7 @@ TEST_F(Upload, AMassStorageReceiverGetsANewGpxFile) {
                "<FileExtension>gpx</FileExtension></Location><TransferDirection>InputToUnit</TransferDirection>"
                "</File></DataType></MassStorageMode></Device>");
     ::mkdir((root + "/Garmin/GPX").c_str(), 0700);
-    EXPECT_TRUE(G_W_schreiben(WpAuswahl{true, false, true, false}));
+    EXPECT_TRUE(G_W_schreiben(WpAuswahl{true, false, true, false, {}, 1}));
     const std::string gpx = dir_.read("E/Garmin/GPX/1Pelmoro.gpx");
     EXPECT_NE(gpx.find("<name>W0002</name>"), std::string::npos) << gpx;
 }
@@ -508,18 +523,17 @@ TEST_F(Upload, TheJobSendsWaypointsThenTheRoutes) {
     liste_fuellen(testsupport::etrex_legend(), 2, 108);
     GarminSim ziel(testsupport::etrex_legend());
     verbinden(ziel);
-    WpAuswahl wahl{true, false, true, false};
+    WpAuswahl wahl{true, false, true, false, {}, 1};
     jobs_installieren([&] { return wahl; });
     const app::PauseFn pause = app::set_job_pause([](int) {});
-    int routen = 0;
-    wpt_nachbarn().G_R_Schreiben = [&] { ++routen; };
     app::job_starten("W_S");
-    EXPECT_EQ(routen, 1);
     EXPECT_EQ(op2(), app::res_txt(2980, "GPS", 2));
-    // Without the route upload in this build that is said, not hidden.
-    wpt_nachbarn().G_R_Schreiben = nullptr;
-    app::job_starten("W_S");
-    EXPECT_EQ(app::headless_job_windows().op2_anz2, app::res_txt(app::txt_job_fehlt, "W_S"));
+    // The routes follow: the list has none, so the receiver is told of no route packets.
+    EXPECT_EQ(app::headless_job_windows().op2_anz2, app::res_txt(2800));
+    const std::vector<GarminPacket> p = ziel.empfangen();
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(p.back().id, 27);
+    EXPECT_EQ(p.back().data, std::string(2, '\0'));
     app::set_job_pause(pause);
     app::register_job("W_S", nullptr); // the selection above goes with the test
 }

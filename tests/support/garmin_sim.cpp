@@ -134,6 +134,26 @@ std::vector<std::string> GarminSim::naeherungen() const {
     return prx_;
 }
 
+void GarminSim::routen_setzen(std::vector<GarminPacket> p) {
+    std::lock_guard<std::mutex> l(mutex_);
+    rte_ = std::move(p);
+}
+
+std::vector<GarminPacket> GarminSim::routen() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return rte_;
+}
+
+void GarminSim::tracks_setzen(std::vector<GarminPacket> p) {
+    std::lock_guard<std::mutex> l(mutex_);
+    trk_ = std::move(p);
+}
+
+std::vector<GarminPacket> GarminSim::tracks() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return trk_;
+}
+
 void GarminSim::run() {
     char buf[512];
     while (!stop_) {
@@ -330,11 +350,25 @@ std::vector<GarminPacket> GarminSim::antworten_fuer(const GarminPacket& p, bool 
             out.push_back({records, le16(static_cast<uint16_t>(liste.size()))});
             for (const std::string& r : liste) out.push_back({cmd == 3 ? uint8_t{19} : wpt_data, r});
             out.push_back({12, std::string{static_cast<char>(cmd), '\0'}});
+        } else if (p.id == command_data && (cmd == (a011 ? 8 : 4) || cmd == 6)) {
+            // Routes (Transfer_Rte) or tracks (Transfer_Trk): the packets as they are held.
+            const std::vector<GarminPacket>& liste = cmd == 6 ? trk_ : rte_;
+            out.push_back({records, le16(static_cast<uint16_t>(liste.size()))});
+            out.insert(out.end(), liste.begin(), liste.end());
+            out.push_back({12, std::string{static_cast<char>(cmd), '\0'}});
         } else if (p.id == records) {
             // An upload: the records that follow replace what the receiver held.
             hochladen_ = true;
             hochladen_wpt_.clear();
             hochladen_prx_.clear();
+            hochladen_rte_.clear();
+            hochladen_trk_.clear();
+        } else if (hochladen_ && (p.id == (l002 ? 37 : 29) || p.id == (l002 ? 39 : 30) || p.id == 98)) {
+            hochladen_rte_.push_back(p);
+            rte_ = hochladen_rte_;
+        } else if (hochladen_ && (p.id == 99 || p.id == 34)) {
+            hochladen_trk_.push_back(p);
+            trk_ = hochladen_trk_;
         } else if (hochladen_ && (p.id == wpt_data || p.id == 19)) {
             std::vector<std::string>& neu = p.id == 19 ? hochladen_prx_ : hochladen_wpt_;
             neu.push_back(p.data);

@@ -85,6 +85,13 @@ public:
     void wegpunkte_setzen(std::vector<std::string> wpt, std::vector<std::string> prx = {});
     std::vector<std::string> wegpunkte() const;
     std::vector<std::string> naeherungen() const;
+    // The routes and tracks the receiver holds, as the packets it sends for them in its own
+    // numbering and record types (Rte_Hdr, Rte_Wpt_Data, Rte_Link_Data; Trk_Hdr, Trk_Data).
+    // A download sends them; the packets of an upload replace them as they arrive.
+    void routen_setzen(std::vector<GarminPacket> p);
+    std::vector<GarminPacket> routen() const;
+    void tracks_setzen(std::vector<GarminPacket> p);
+    std::vector<GarminPacket> tracks() const;
     // Scripted replies to a host packet that is neither ACK, NAK nor Product_Rqst: the first
     // is sent at once after the ACK, each further one after the host's ACK of the one before.
     void antworten(std::function<std::vector<GarminPacket>(const GarminPacket&)> fn);
@@ -122,6 +129,7 @@ private:
     std::string zuletzt_;                     // the last reply frame, for a NAK
     std::vector<std::string> wpt_, prx_;      // stored waypoint records
     std::vector<std::string> hochladen_wpt_, hochladen_prx_;
+    std::vector<GarminPacket> rte_, trk_, hochladen_rte_, hochladen_trk_;
     bool hochladen_ = false;
     int host_pakete_ = 0;
     uint32_t rauschen_ = 12345;

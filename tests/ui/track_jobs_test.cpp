@@ -175,11 +175,24 @@ TEST_F(TrackJobsTest, AHandedOverTrackOpensThroughTheDrawingCommand) {
     EXPECT_FALSE(windows_->window().isVisible());
 }
 
-TEST_F(TrackJobsTest, TheReceiversTrackIsNotAvailableHere) {
+TEST_F(TrackJobsTest, TheReceiversTrackIsReadByItsJob) {
+    // The loaded tracks make room for the receiver's, under one track name.
+    const std::string a = track_datei("a.t", 3, "A");
+    ui::zeich_akt_Click();
+    selfil_->answers.push_back({a, ""});
+    QTest::mouseClick(panel().Track_datei_lesen, Qt::LeftButton);
+    ASSERT_EQ(draw::state().trackp_max, 2);
+    int laeufe = 0;
+    app::register_job("T_L", [&laeufe](const std::string&) {
+        ++laeufe;
+        EXPECT_EQ(draw::state().trackp_max, -1);
+        EXPECT_EQ(draw::state().track_max, 0);
+    });
     ui::T_Garmin_Lesen_Click();
-    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2354)});
+    app::register_job("T_L", nullptr);
+    EXPECT_EQ(laeufe, 1);
+    EXPECT_TRUE(meldungen().empty());
     EXPECT_EQ(app::state().track_datei_offen, "");
-    EXPECT_TRUE(selfil_->modes.empty());
 }
 
 TEST_F(TrackJobsTest, ThePanelOpensAppendsAndSavesTracks) {

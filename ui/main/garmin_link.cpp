@@ -13,6 +13,7 @@
 #include "ui/main/form1_files.h"
 #include "ui/main/garmin_prop.h"
 #include "ui/main/selmagfile.h"
+#include "ui/main/t_write.h"
 
 namespace ui {
 
@@ -34,9 +35,10 @@ void garmin_link_installieren() {
     selmagfile_installieren();
     garmin_prop_installieren();
     gps::port_suche_installieren();
+    trk_dialoge_installieren();
     gps::jobs_installieren([] {
         const SelwpWahl& w = form1_befehle().selwp;
-        return gps::WpAuswahl{w.ausw_w, w.ausw_wm, w.ausw_r, w.ausw_rm};
+        return gps::WpAuswahl{w.ausw_w, w.ausw_wm, w.ausw_r, w.ausw_rm, w.routen_m, w.gar_v};
     });
     platform::set_busy_pointer_impl(&busy_pointer);
     platform::SerialControl& c = gps::garmin();

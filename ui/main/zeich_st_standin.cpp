@@ -30,6 +30,8 @@ namespace {
 constexpr int txt_fenster = 8601;   // the window's caption
 constexpr int txt_speich_unter = 370;
 constexpr int txt_track = 3730;
+constexpr int txt_gps_lesen = 8852;
+constexpr int txt_gps_senden = 8853;
 
 bool endet_mit(std::string name, const char* ext) {
     name = platform::UCase(name);
@@ -139,12 +141,30 @@ void Track_Datei_speich_Click(int16_t index) {
     model::track_datei_speichern(index);
 }
 
+void Track_Garmin_lesen_Click() {
+    try {
+        // The receiver's tracks replace the loaded ones, under one track name.
+        tracks_leeren();
+        draw::DrawState& d = draw::state();
+        d.track_namen.push_back("GPS");
+        d.track_max = 0;
+        app::state().track_datei.clear();
+        app::job_starten("T_L");
+    } catch (const std::exception& e) {
+        platform::report_error(e, "Track_Garmin_lesen_Click");
+    }
+}
+
+void Track_Garmin_Speichern_Click() {
+    app::job_starten("T_S");
+}
+
 void zeich_st_Form_Activate() {
     std::string& offen = app::state().track_datei_offen;
-    // "<g>" asks for the receiver's track log, which this window cannot read.
+    // "<g>" asks for the receiver's tracks.
     if (offen == "<g>") {
         offen.clear();
-        nicht_verfuegbar();
+        Track_Garmin_lesen_Click();
     }
     if (!offen.empty()) Track_datei_lesen_Click();
 }
@@ -164,6 +184,12 @@ zeich_st_standin::zeich_st_standin(QWidget* parent) : QWidget(parent, Qt::Window
     knoepfe->addWidget(Track_datei_lesen);
     knoepfe->addWidget(Track_Datei_speich[0]);
     knoepfe->addWidget(Track_Datei_speich[1]);
+    Track_Garmin_lesen = new QPushButton(this);
+    Track_Garmin_lesen->setObjectName("Track_Garmin_lesen");
+    Track_Garmin_Speichern = new QPushButton(this);
+    Track_Garmin_Speichern->setObjectName("Track_Garmin_Speichern");
+    knoepfe->addWidget(Track_Garmin_lesen);
+    knoepfe->addWidget(Track_Garmin_Speichern);
     spalte->addLayout(knoepfe);
     filnam = new QLabel(this);
     filnam->setObjectName("filnam");
@@ -179,6 +205,14 @@ zeich_st_standin::zeich_st_standin(QWidget* parent) : QWidget(parent, Qt::Window
 
     connect(Track_datei_lesen, &QPushButton::clicked, this, [this] {
         Track_datei_lesen_Click();
+        auffrischen();
+    });
+    connect(Track_Garmin_lesen, &QPushButton::clicked, this, [this] {
+        Track_Garmin_lesen_Click();
+        auffrischen();
+    });
+    connect(Track_Garmin_Speichern, &QPushButton::clicked, this, [this] {
+        Track_Garmin_Speichern_Click();
         auffrischen();
     });
     for (int16_t i = 0; i < 2; ++i)
@@ -206,6 +240,8 @@ void zeich_st_standin::auffrischen() {
     Track_datei_lesen->setText(platform::to_qstring(app::res_txt(350)));
     Track_Datei_speich[0]->setText(platform::to_qstring(app::res_txt(360)));
     Track_Datei_speich[1]->setText(platform::to_qstring(app::res_txt(txt_speich_unter)));
+    Track_Garmin_lesen->setText(platform::to_qstring(app::res_txt(txt_gps_lesen)));
+    Track_Garmin_Speichern->setText(platform::to_qstring(app::res_txt(txt_gps_senden)));
     const app::ZeichStControls& z = app::state().zeich_einst.zeich_st;
     const QString titel = platform::to_qstring(z.track_titel);
     if (track_titel->text() != titel) track_titel->setText(titel);

@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for the drawing control panel zeich_st until the panel itself is built: a small
 // window with the panel's track file commands (open, save, save as) and the controls the
-// track jobs set (the title box, the file label, "Tracks"). The main window's drawing
+// track jobs set (the title box, the file label, "Tracks") and its receiver commands. The main window's drawing
 // command shows it; when it comes up it opens a track file handed over from outside.
 // It draws nothing; the drawing, the track editing and the receiver commands come with the
 // panel.
@@ -20,6 +20,10 @@ namespace ui {
 int Track_datei_lesen_Click();
 // The panel's save commands: 0 saves under the current name, 1 always asks for one.
 void Track_Datei_speich_Click(int16_t index);
+// The panel's receiver commands: reading replaces the loaded tracks with the receiver's
+// (job T_L), sending runs job T_S.
+void Track_Garmin_lesen_Click();
+void Track_Garmin_Speichern_Click();
 // What the panel does when it comes up: it opens the pending track file.
 void zeich_st_Form_Activate();
 
@@ -33,6 +37,8 @@ public:
     QCheckBox* zeigen_t;
     QPushButton* Track_datei_lesen;
     QPushButton* Track_Datei_speich[2];
+    QPushButton* Track_Garmin_lesen;
+    QPushButton* Track_Garmin_Speichern;
 
     // Shows the window, brings it up and runs its activation.
     void zeigen();

@@ -1,0 +1,38 @@
+#include "gps/gpx_ordner.h"
+
+#include "app/finbox.h"
+#include "app/helpers.h"
+#include "app/ini.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "platform/boxes.h"
+#include "platform/files.h"
+
+namespace gps {
+
+namespace {
+
+constexpr int txt_ordner_fehlt = 1011;
+constexpr int txt_ersetzen = 3680;
+constexpr int txt_dateiname = 6030;
+constexpr int txt_dateiname_hinweis = 6573;
+
+} // namespace
+
+std::string gpx_ordner_neue_datei(const std::string& vorgabe) {
+    const std::string folder = app::ini_read(app::state().profil, "Path_GPX");
+    if (folder.empty() || !platform::folder_exists(folder)) {
+        platform::MsgBox(app::res_txt(txt_ordner_fehlt) + folder, platform::vbCritical);
+        return {};
+    }
+    const std::string name =
+        app::finbox(folder, app::res_txt(txt_dateiname), vorgabe, app::res_txt(txt_dateiname_hinweis), "", "", false);
+    if (name.empty()) return {};
+    const std::string pfad = app::path_join(folder, name + ".gpx");
+    if (app::datei_existiert(pfad) &&
+        platform::MsgBox(app::res_txt(txt_ersetzen) + " " + pfad, platform::vbOKCancel) != platform::vbOK)
+        return {};
+    return pfad;
+}
+
+} // namespace gps
