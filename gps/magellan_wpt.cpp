@@ -15,6 +15,8 @@
 #include "geo/pos_text.h"
 #include "gps/ident.h"
 #include "gps/link.h"
+#include "gps/rte_transfer.h"
+#include "gps/trk_transfer.h"
 #include "gps/wpt_transfer.h"
 #include "model/import.h"
 #include "model/list_rows.h"
@@ -308,6 +310,16 @@ void magellan_installieren() {
     WptNachbarn& n = wpt_nachbarn();
     n.mag_w_lesen = &mag_w_lesen;
     n.mag_w_schreiben = &mag_w_schreiben;
+    // The receiver jobs R_L, T_L, T_S and the route half of W_S reach the Magellan side
+    // through the same kind of hooks when the receiver is a Magellan.
+    RteNachbarn& r = rte_nachbarn();
+    r.mag_r_lesen = &Mag_R_Lesen;
+    r.mag_r_schreiben = [](const WpAuswahl& a) {
+        mag_r_schreiben(MagRoutenWahl{a.ausw_w, a.ausw_rm, a.routen_m, a.gar_v});
+    };
+    TrkNachbarn& t = trk_nachbarn();
+    t.mag_t_lesen = &mag_t_lesen;
+    t.mag_t_schreiben = &mag_t_schreiben;
 }
 
 } // namespace gps

@@ -25,7 +25,7 @@ std::string link_endung(uint8_t klasse);
 // Neighbours of the route jobs that later parts of the receiver code provide; each empty
 // until installed.
 struct RteNachbarn {
-    std::function<void()> mag_r_schreiben; // the Magellan route upload
+    std::function<void(const WpAuswahl&)> mag_r_schreiben; // the Magellan route upload
     std::function<void()> mag_r_lesen;     // the Magellan route download
 };
 RteNachbarn& rte_nachbarn();

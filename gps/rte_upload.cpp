@@ -140,7 +140,7 @@ void G_R_Schreiben(const WpAuswahl& a) {
         trace_zeit(" write routes command");
         if (!a.ausw_r) return;
         if (as.gps_protokoll > 0) {
-            if (rte_nachbarn().mag_r_schreiben) rte_nachbarn().mag_r_schreiben();
+            if (rte_nachbarn().mag_r_schreiben) rte_nachbarn().mag_r_schreiben(a);
             else app::op2_anz2(app::res_txt(app::txt_job_fehlt, "W_S"));
             return;
         }

@@ -8,6 +8,9 @@
 #include "magellan_fixture.h"
 #include "model/routes.h"
 #include "model/waypoints.h"
+#include "gps/rte_transfer.h"
+#include "gps/trk_transfer.h"
+#include "gps/wpt_transfer.h"
 
 namespace {
 
@@ -87,6 +90,34 @@ TEST_F(MagRouten, RoutesSentAndReadBack) {
     EXPECT_EQ(m.route[0].keys, "A$B$C$D$E$");
     EXPECT_EQ(model::route_name(m.route[1]), "02");
     EXPECT_EQ(m.route[1].keys, "E$A$");
+}
+
+TEST_F(MagRouten, TheReceiverJobsReachTheMagellanSide) {
+    liste();
+    route("TOUR", "A$B$C$");
+    route("BACK", "E$A$");
+    gps::magellan_installieren();
+    MagellanSim ziel;
+    verbinden(ziel);
+    // The route half of W_S with only the second route chosen, numbered from 5.
+    gps::WpAuswahl wahl;
+    wahl.ausw_r = true;
+    wahl.ausw_rm = true;
+    wahl.routen_m = {false, true};
+    wahl.gar_v = 5;
+    gps::G_R_Schreiben(wahl);
+    EXPECT_EQ(rte(ziel.gespeichert("RTE")), (std::vector<std::string>{mag_satz("PMGNRTE,1,1,c,05,E,A")}));
+    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+
+    // The route download job R_L reads it back.
+    model::state().route.clear();
+    model::state().route_max = -1;
+    gps::reset_state();
+    gps::G_R_Lesen();
+    ASSERT_EQ(model::state().route_max, 0);
+    EXPECT_EQ(model::state().route[0].keys, "E$A$");
+    gps::rte_nachbarn() = gps::RteNachbarn{};
+    gps::trk_nachbarn() = gps::TrkNachbarn{};
 }
 
 TEST_F(MagRouten, OnlyTheChosenRoutesFromTheChosenNumber) {
