@@ -9,6 +9,7 @@
 #include "app/times.h"
 #include "formats/fields.h"
 #include "formats/jobs.h"
+#include "formats/track_text.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -131,13 +132,7 @@ TrackLeseEnde garlink_track_lesen(TrackLeseJob& job) {
                                                         static_cast<int>(platform::Val(platform::Mid(zeile, 33, 2))));
         geo::pos_rec pos{};
         geo::koord_parse("", platform::Mid(zeile, 14, 12), platform::Mid(zeile, 1, 12), pos, -1, -1);
-        draw::trackp_rec& p = punkt_anhaengen(job);
-        p.lat = pos.lat;
-        p.lon = pos.lon;
-        p.time = als_zeit(tag + tz);
-        p.alt = draw::alt_none;
-        p.scr_x = 0;
-        p.trk_no = track;
+        draw::trackp_rec& p = punkt_neu(job, pos.lat, pos.lon, als_zeit(tag + tz), draw::alt_none, track);
         zeit_segment(job, p, vorher);
         if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }
@@ -195,13 +190,8 @@ TrackLeseEnde gardown_track_lesen(TrackLeseJob& job) {
             ueber(8, platform::Mid(app::get_token(rest, " "), 3));
             geo::pos_rec pos{};
             geo::koord_parse("", t3 + "\xB0" + t4, t1 + "\xB0" + t2, pos, -1, -1);
-            draw::trackp_rec& p = punkt_anhaengen(job);
-            p.lat = pos.lat;
-            p.lon = pos.lon;
-            p.time = app::datum_text_sek(vorlage);
-            p.alt = draw::alt_none;
-            p.scr_x = 0;
-            p.trk_no = track;
+            draw::trackp_rec& p =
+                punkt_neu(job, pos.lat, pos.lon, app::datum_text_sek(vorlage), draw::alt_none, track);
             zeit_segment(job, p, vorher);
         }
         if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;

@@ -14,6 +14,7 @@
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
 #include "formats/route_append.h"
+#include "formats/track_text.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -294,7 +295,7 @@ TrackLeseEnde ozi_track_lesen(TrackLeseJob& job) {
             geo::pos_rec pos;
             geo::koord_parse("", f.f(2), f.f(1), pos, -1, -1);
 
-            draw::trackp_rec& p = punkt_anhaengen(job);
+            draw::trackp_rec& p = punkt_neu(job, pos.lat, pos.lon, zeit, alt, track);
             p.seg_start = code != "0" || erster ? -1 : 0;
             p.trk_start = !name.empty() || erster ? 1 : 0;
             p.text = name;

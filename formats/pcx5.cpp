@@ -15,6 +15,7 @@
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
 #include "formats/route_append.h"
+#include "formats/track_text.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -430,15 +431,10 @@ TrackLeseEnde pcx5_track_lesen(TrackLeseJob& job) {
             const std::string uhr = app::get_token(zeile, " ");
             const int16_t alt = hoehe_lesen(app::get_token(zeile, " "));
             const geo::pos_rec pos = position_lesen(latw, lonw, f);
-            draw::trackp_rec& p = punkt_anhaengen(job);
-            p.lat = pos.lat;
-            p.lon = pos.lon;
-            p.time = app::datum_text_sek(tag_text + " " + uhr);
+            draw::trackp_rec& p =
+                punkt_neu(job, pos.lat, pos.lon, app::datum_text_sek(tag_text + " " + uhr), alt, track);
             p.seg_start = nach_t ? 0 : -1;
             p.trk_start = erster ? 1 : 0;
-            p.alt = alt;
-            p.scr_x = 0;
-            p.trk_no = track;
             erster = false;
             nach_t = true;
         } else {

@@ -5,6 +5,7 @@
 #include "app/state.h"
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
+#include "formats/track_text.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -116,14 +117,8 @@ TrackLeseEnde streetatlas_track_lesen(TrackLeseJob& job) {
             const std::string lon = app::get_token(zeile, ",");
             geo::pos_rec pos;
             geo::koord_parse("", lon, lat, pos, -1, -1);
-            draw::trackp_rec& p = punkt_anhaengen(job);
-            p.lat = pos.lat;
-            p.lon = pos.lon;
+            draw::trackp_rec& p = punkt_neu(job, pos.lat, pos.lon, 0, draw::alt_none, track);
             p.text = platform::Trim(zeile);
-            p.time = 0;
-            p.alt = draw::alt_none;
-            p.scr_x = 0;
-            p.trk_no = track;
             p.seg_start = erster ? -1 : 0;
             p.trk_start = erster ? 1 : 0;
             erster = false;

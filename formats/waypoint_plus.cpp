@@ -11,6 +11,7 @@
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
 #include "formats/route_append.h"
+#include "formats/track_text.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -231,10 +232,8 @@ TrackLeseEnde wpplus_track_lesen(TrackLeseJob& job) {
             const std::string uhr = app::get_token(zeile, ",");
             geo::pos_rec pos;
             geo::koord_parse("", lon, lat, pos, -1, -1);
-            draw::trackp_rec& p = punkt_anhaengen(job);
-            p.lat = pos.lat;
-            p.lon = pos.lon;
-            p.time = app::datum_mdy_sek(tag + " " + uhr);
+            draw::trackp_rec& p =
+                punkt_neu(job, pos.lat, pos.lon, app::datum_mdy_sek(tag + " " + uhr), draw::alt_none, track);
             // Any "1" after the time starts a segment.
             p.seg_start = erster || zeile.find('1') != std::string::npos ? -1 : 0;
             p.trk_start = erster ? 1 : 0;
