@@ -300,12 +300,6 @@ TrackLeseEnde ozi_track_lesen(TrackLeseJob& job) {
             p.trk_start = !name.empty() || erster ? 1 : 0;
             p.text = name;
             name.clear();
-            p.alt = alt;
-            p.time = zeit;
-            p.scr_x = 0;
-            p.trk_no = track;
-            p.lat = pos.lat;
-            p.lon = pos.lon;
             erster = false;
         }
         if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;

@@ -237,9 +237,6 @@ TrackLeseEnde wpplus_track_lesen(TrackLeseJob& job) {
             // Any "1" after the time starts a segment.
             p.seg_start = erster || zeile.find('1') != std::string::npos ? -1 : 0;
             p.trk_start = erster ? 1 : 0;
-            p.alt = draw::alt_none;
-            p.scr_x = 0;
-            p.trk_no = track;
             erster = false;
         }
         if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
