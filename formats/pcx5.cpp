@@ -125,6 +125,29 @@ int16_t system_lesen(const std::string& rest) {
     return sys == "LAT LON DEG" ? 0 : sys == "LAT LON DM" ? 1 : sys == "LAT LON DMS" ? 2 : -1;
 }
 
+// The head lines of both readers: "M" names the file's datum (d becomes it), "U" its
+// position format (a known one becomes f, and the main window switches to it on datum d).
+// False for any other line.
+bool kopf_zeile(const std::string& tag, std::string& zeile, int16_t& f, int16_t& d) {
+    geo::GeoState& g = geo::state();
+    if (tag == "M") {
+        // The datum-type letter before the name is no part of it.
+        app::get_token(zeile, " ");
+        geo::datum_select(zeile, "WGS 84");
+        d = g.datum;
+    } else if (tag == "U") {
+        const int16_t neu = system_lesen(zeile);
+        if (neu >= 0) {
+            f = neu;
+            form1_posform_setzen(f);
+            g.datum = d;
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // A file without a known U line before its first position: question 2460 whether to read it
 // in the main window's degree format (degrees and minutes when the main window shows a grid).
 // False on Cancel; otherwise f is that format and the datum list stands on d.
@@ -254,7 +277,6 @@ void pcx5_schreiben(SchreibJob& job) {
 LeseEnde pcx5_lesen(LeseJob& job) {
     const std::string datei = app::state().job_datei;
     std::string text = datei_text(datei);
-    geo::GeoState& g = geo::state();
     sanduhr(true);
     model::route_rec& r = job.rt;
     r.name = std::string(16, ' ');
@@ -277,18 +299,8 @@ LeseEnde pcx5_lesen(LeseJob& job) {
     model::wayp_io_rec& w = job.wp;
     while (zeilen.naechste(zeile)) {
         const std::string tag = app::get_token(zeile, " ");
-        if (tag == "M") {
-            // The datum-type letter before the name is no part of it.
-            app::get_token(zeile, " ");
-            geo::datum_select(zeile, "WGS 84");
-            d = g.datum;
-        } else if (tag == "U") {
-            const int16_t neu = system_lesen(zeile);
-            if (neu >= 0) {
-                f = neu;
-                form1_posform_setzen(f);
-                g.datum = d;
-            }
+        if (kopf_zeile(tag, zeile, f, d)) {
+            // a datum or format line
         } else if (tag == "W") {
             if (f < 0 && !format_fragen(datei, f, d)) return abbrechen();
             std::string rest = platform::LTrim(zeile);
@@ -396,7 +408,6 @@ void pcx5_track_schreiben(TrackSchreibJob& job) {
 TrackLeseEnde pcx5_track_lesen(TrackLeseJob& job) {
     const std::string datei = app::state().job_datei;
     const std::string text = datei_text(datei);
-    geo::GeoState& g = geo::state();
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     sanduhr(true);
     job.laenge = static_cast<double>(text.size());
@@ -411,18 +422,8 @@ TrackLeseEnde pcx5_track_lesen(TrackLeseJob& job) {
     std::string zeile;
     while (zeilen.naechste(zeile)) {
         const std::string tag = app::get_token(zeile, " ");
-        if (tag == "M") {
-            // The datum-type letter before the name is no part of it.
-            app::get_token(zeile, " ");
-            geo::datum_select(zeile, "WGS 84");
-            d = g.datum;
-        } else if (tag == "U") {
-            const int16_t neu = system_lesen(zeile);
-            if (neu >= 0) {
-                f = neu;
-                form1_posform_setzen(f);
-                g.datum = d;
-            }
+        if (kopf_zeile(tag, zeile, f, d)) {
+            // a datum or format line
         } else if (tag == "T") {
             if (f < 0 && !format_fragen(datei, f, d)) return TrackLeseEnde::B;
             const std::string latw = app::get_token(zeile, " ");
