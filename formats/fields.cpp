@@ -92,6 +92,20 @@ void fremd_abschluss(SchreibJob& job, bool abbruch) {
     if (abbruch) app::jobs().akt.clear();
 }
 
+bool wegpunkte_schreiben(SchreibJob& job, bool mit_routenpunkten,
+                         const std::function<void(const model::wayp_rec& w, int32_t i)>& eintragen) {
+    const model::ModelState& m = model::state();
+    for (int32_t row = 0; row <= m.wayp_max; ++row) {
+        const int32_t i = zeile_gewaehlt(job, row, mit_routenpunkten);
+        if (i >= 0) {
+            ++job.wp_anz;
+            eintragen(m.wayp[static_cast<size_t>(i)], i);
+        }
+        if (schreib_fortschritt(job, row)) return true;
+    }
+    return false;
+}
+
 std::string grad_text(int32_t semi) {
     char b[40];
     std::snprintf(b, sizeof b, "%.6f", static_cast<double>(semi) / (2147483648.0 / 180.0));

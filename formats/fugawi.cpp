@@ -83,7 +83,6 @@ int32_t fugawi_datum_lesen(const std::string& feld) {
 }
 
 void fugawi_schreiben(SchreibJob& job) {
-    const model::ModelState& m = model::state();
     app::AppState& a = app::state();
     format_fuer_job(0, job.datum_alt);
     const FormatZurueck zurueck(job.posform_alt, job.datum_alt);
@@ -99,28 +98,18 @@ void fugawi_schreiben(SchreibJob& job) {
     platform::DoEvents();
 
     std::string out;
-    bool abbruch = false;
-    for (int32_t row = 0; row <= m.wayp_max; ++row) {
-        const int32_t i = zeile_gewaehlt(job, row, false);
-        if (i >= 0) {
-            const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
-            ++job.wp_anz;
-            std::string zone, x, y;
-            pos_texte(w.lat, w.lon, zone, x, y);
-            if (x.size() >= 2 && y.size() >= 3) {
-                std::string lon = (x[0] == 'W' ? "-" : "") + x.substr(1);
-                std::string lat = (y[0] == 'S' ? "-" : "") + y.substr(2);
-                lon.back() = ',';
-                lat.back() = ',';
-                out += platform::Trim(w.name) + "," + platform::Trim(platform::Replace(w.comment, ",", "-")) +
-                       "," + lat + lon + fugawi_datum_text(w.time, form) + "\r\n";
-            }
+    const bool abbruch = wegpunkte_schreiben(job, false, [&](const model::wayp_rec& w, int32_t) {
+        std::string zone, x, y;
+        pos_texte(w.lat, w.lon, zone, x, y);
+        if (x.size() >= 2 && y.size() >= 3) {
+            std::string lon = (x[0] == 'W' ? "-" : "") + x.substr(1);
+            std::string lat = (y[0] == 'S' ? "-" : "") + y.substr(2);
+            lon.back() = ',';
+            lat.back() = ',';
+            out += platform::Trim(w.name) + "," + platform::Trim(platform::Replace(w.comment, ",", "-")) +
+                   "," + lat + lon + fugawi_datum_text(w.time, form) + "\r\n";
         }
-        if (schreib_fortschritt(job, row)) {
-            abbruch = true;
-            break;
-        }
-    }
+    });
     export_abschliessen(job, out, abbruch);
 }
 

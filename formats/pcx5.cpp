@@ -238,17 +238,9 @@ void pcx5_schreiben(SchreibJob& job) {
     if (buchst_hat(job.buchst, "W")) {
         a.job_datei = endung_ersetzen(gewaehlt, ".wpt");
         std::string out = kopf(datum, system, true) + spalten_kopf(n);
-        for (int32_t row = 0; row <= m.wayp_max; ++row) {
-            const int32_t i = zeile_gewaehlt(job, row, false);
-            if (i >= 0) {
-                ++job.wp_anz;
-                out += wegpunkt_zeile(m.wayp[static_cast<size_t>(i)], n, p);
-            }
-            if (schreib_fortschritt(job, row)) {
-                abbruch = true;
-                break;
-            }
-        }
+        abbruch = wegpunkte_schreiben(job, false, [&](const model::wayp_rec& w, int32_t) {
+            out += wegpunkt_zeile(w, n, p);
+        });
         datei_schreiben(a.job_datei, out);
     }
     if (buchst_hat(job.buchst, "R") && !abbruch) {

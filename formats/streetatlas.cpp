@@ -30,7 +30,6 @@ void dezimalgrad(int16_t datum) {
 } // namespace
 
 void streetatlas_schreiben(SchreibJob& job) {
-    const model::ModelState& m = model::state();
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     dezimalgrad(job.datum_alt);
     datum_schreiben("");
@@ -39,22 +38,12 @@ void streetatlas_schreiben(SchreibJob& job) {
     platform::DoEvents();
 
     std::string out;
-    bool abbruch = false;
-    for (int32_t row = 0; row <= m.wayp_max; ++row) {
-        const int32_t i = zeile_gewaehlt(job, row, false);
-        if (i >= 0) {
-            const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
-            ++job.wp_anz;
-            std::string lat, lon;
-            grad5_texte(w, lat, lon);
-            out += lat.substr(1) + "," + lon.substr(1) + "," + platform::Trim(w.name) + " " +
-                   platform::Trim(w.comment) + "\r\n";
-        }
-        if (schreib_fortschritt(job, row)) {
-            abbruch = true;
-            break;
-        }
-    }
+    const bool abbruch = wegpunkte_schreiben(job, false, [&](const model::wayp_rec& w, int32_t) {
+        std::string lat, lon;
+        grad5_texte(w, lat, lon);
+        out += lat.substr(1) + "," + lon.substr(1) + "," + platform::Trim(w.name) + " " +
+               platform::Trim(w.comment) + "\r\n";
+    });
     datei_schreiben(app::state().job_datei, out);
     fremd_abschluss(job, abbruch);
 }

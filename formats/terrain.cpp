@@ -142,19 +142,10 @@ void terrain_schreiben(SchreibJob& job) {
     if (buchst_hat(job.buchst, "W")) {
         a.job_datei = terrain_pfad(a.job_datei, ".mxf");
         std::string out;
-        for (int32_t row = 0; row <= m.wayp_max; ++row) {
-            const int32_t i = zeile_gewaehlt(job, row, false);
-            if (i >= 0) {
-                const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
-                ++job.wp_anz;
-                out += grad_sieben(w.lat) + ", " + grad_sieben(w.lon) + ", \"" + namen.name(i) + "\", \"" + w.name +
-                       "\", \"" + w.comment + "\", ff0000, 3\r\n";
-            }
-            if (schreib_fortschritt(job, row)) {
-                abbruch = true;
-                break;
-            }
-        }
+        abbruch = wegpunkte_schreiben(job, false, [&](const model::wayp_rec& w, int32_t i) {
+            out += grad_sieben(w.lat) + ", " + grad_sieben(w.lon) + ", \"" + namen.name(i) + "\", \"" + w.name +
+                   "\", \"" + w.comment + "\", ff0000, 3\r\n";
+        });
         datei_schreiben(a.job_datei, out);
     }
     if (buchst_hat(job.buchst, "R") && !abbruch) {

@@ -243,22 +243,12 @@ void txt_schreiben(SchreibJob& job) {
     app::op_anz("TXT file");
     platform::DoEvents();
 
-    bool abbruch = false;
-    for (int32_t row = 0; row <= m.wayp_max; ++row) {
-        const int32_t i = zeile_gewaehlt(job, row, true);
-        if (i >= 0) {
-            const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
-            ++job.wp_anz;
-            out += name_kommentar(s, w) + koordinaten(s, w) + zeit_text(w.time, datum_form) + s.sep +
-                   symbol_text(w);
-            if (w.alt != model::alt_none) out += s.sep + std::to_string(w.alt);
-            out += crlf;
-        }
-        if (schreib_fortschritt(job, row)) {
-            abbruch = true;
-            break;
-        }
-    }
+    const bool abbruch = wegpunkte_schreiben(job, true, [&](const model::wayp_rec& w, int32_t) {
+        out += name_kommentar(s, w) + koordinaten(s, w) + zeit_text(w.time, datum_form) + s.sep +
+               symbol_text(w);
+        if (w.alt != model::alt_none) out += s.sep + std::to_string(w.alt);
+        out += crlf;
+    });
 
     if (buchst_hat(job.buchst, "R") && !abbruch) {
         out += crlf;
