@@ -52,9 +52,7 @@ LeseEnde corpscon_lesen(LeseJob& job) {
     std::string text;
     if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
     sanduhr(true);
-    lese_beginn(job);
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
+    lese_anfang(job, text);
     std::string zone;
     bool erster = true;
     Zeilen zeilen(text);

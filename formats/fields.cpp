@@ -87,6 +87,12 @@ std::string datei_text(const std::string& datei) {
     return text;
 }
 
+void lese_anfang(LeseJob& job, const std::string& text) {
+    lese_beginn(job);
+    job.total = static_cast<double>(text.size());
+    app::op_anz("");
+}
+
 void fremd_abschluss(SchreibJob& job, bool abbruch) {
     schreib_abschluss(job, false);
     if (abbruch) app::jobs().akt.clear();

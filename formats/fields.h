@@ -69,6 +69,11 @@ private:
     int16_t posform_, datum_;
 };
 
+// The start of a reading section's loop over the text of its file: lese_beginn, the text's
+// length for the progress bar, and an empty operations line.
+struct LeseJob;
+void lese_anfang(LeseJob& job, const std::string& text);
+
 // The whole file a reading section reads; a file that cannot be read ends the job with an
 // error naming it.
 std::string datei_text(const std::string& datei);

@@ -122,9 +122,7 @@ LeseEnde fugawi_lesen(LeseJob& job) {
     const FormatZurueck zurueck(job.posform_alt, job.datum_alt);
     // The file names no datum: the user is told so, and away from WGS 84 may switch to it.
     geo::datum_select("-", "");
-    lese_beginn(job);
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
+    lese_anfang(job, text);
 
     Zeilen zeilen(text);
     std::string zeile;

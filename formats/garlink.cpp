@@ -57,9 +57,7 @@ LeseEnde garlink_lesen(LeseJob& job) {
     const size_t d = kopf.find(",,", kopf.find("Lat/Lon"));
     geo::datum_select(d == std::string::npos ? kopf : kopf.substr(d + 2), "WGS-84");
     sanduhr(true);
-    lese_beginn(job);
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
+    lese_anfang(job, text);
 
     std::string zeile;
     model::wayp_io_rec& w = job.wp;

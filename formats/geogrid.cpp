@@ -45,9 +45,7 @@ void route_ablegen(LeseJob& job, int32_t& routen) {
 }
 
 LeseEnde overlay_lesen(LeseJob& job, const std::string& datei, const std::string& text) {
-    lese_beginn(job);
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
+    lese_anfang(job, text);
     job.rt = model::route_rec{};
     job.rt.name = name16("");
     int32_t typ = 0, symbole = 0, xkoord = 0, routen = 0;
@@ -129,9 +127,7 @@ LeseEnde liste_lesen(LeseJob& job, const std::string& datei, const std::string& 
         form1_posform_setzen(format);
         naechste(zeile);
         geo::datum_select(zeile, "WGS84");
-        lese_beginn(job);
-        job.total = static_cast<double>(text.size());
-        app::op_anz("");
+        lese_anfang(job, text);
         bool mit_hoehe = false;
         int32_t punkte = 0;
         const int32_t zeit = heute_zeit();

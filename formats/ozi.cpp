@@ -166,12 +166,10 @@ LeseEnde ozi_lesen(LeseJob& job) {
     zeilen.naechste(zeile);
     zeilen.naechste(zeile);
 
-    lese_beginn(job);
+    lese_anfang(job, text);
     model::route_rec& r = job.rt;
     r.name = std::string(16, ' ');
     r.keys.clear();
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
     const int32_t heute = heute_zeit();
 
     model::wayp_io_rec& w = job.wp;

@@ -275,9 +275,7 @@ LeseEnde pcx5_lesen(LeseJob& job) {
     r.keys.clear();
     int16_t f = -1;
     int16_t d = job.datum_alt;
-    lese_beginn(job);
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
+    lese_anfang(job, text);
     const int32_t heute = heute_zeit();
     // Cancel on a question ends the read; the import batch of the lines before still ends.
     auto abbrechen = [&job] {

@@ -56,9 +56,7 @@ LeseEnde streetatlas_lesen(LeseJob& job) {
     dezimalgrad(job.datum_alt);
     // The file names no datum; away from WGS 84 the user may switch to it for the read.
     if (geo::state().datum != geo::state().datum_wgs84) geo::datum_select("-", "");
-    lese_beginn(job);
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
+    lese_anfang(job, text);
 
     Zeilen zeilen(text);
     std::string zeile;

@@ -82,9 +82,7 @@ LeseEnde terrain_lesen(LeseJob& job) {
     if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
     const bool routen = platform::LCase(app::file_ext(datei)) == ".rxf";
     sanduhr(true);
-    lese_beginn(job);
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
+    lese_anfang(job, text);
 
     model::route_rec& rt = job.rt;
     rt = model::route_rec{};

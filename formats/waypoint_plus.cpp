@@ -111,12 +111,10 @@ LeseEnde wpplus_lesen(LeseJob& job) {
     geo::state().datum = job.datum_alt;
     geo::datum_select(app::get_token(zeile, ","), "WGS84");
 
-    lese_beginn(job);
+    lese_anfang(job, text);
     model::route_rec& r = job.rt;
     r.name = std::string(16, ' ');
     r.keys.clear();
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
     const int32_t heute = heute_zeit();
 
     model::wayp_io_rec& w = job.wp;
