@@ -193,6 +193,7 @@ void geogrid_schreiben(SchreibJob& job) {
         }
     }
     if (buchst_hat(job.buchst, "R") && app::jobs().job_abbruch == 0) {
+        const auto erster = erste_wegpunkte();
         for (int32_t r = 0; r <= m.route_max; ++r) {
             if (!route_gewaehlt(job, r)) continue;
             const model::route_rec& rt = m.route[static_cast<size_t>(r)];
@@ -202,16 +203,13 @@ void geogrid_schreiben(SchreibJob& job) {
             int32_t n = 0;
             DollarLeser keys(rt.keys);
             while (!keys.leer()) {
-                const std::string key = keys.naechster();
-                for (int32_t i = 0; i <= m.wayp_max; ++i) {
-                    if (model::wayp_key(i) != key) continue;
-                    const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
-                    koord += "XKoord" + std::to_string(n) + "=" + grad(w.lon) + "\r\nYKoord" + std::to_string(n) +
-                             "=" + grad(w.lat) + "\r\n";
-                    ++n;
-                    ++punkte;
-                    break;
-                }
+                const auto it = erster.find(keys.naechster());
+                if (it == erster.end()) continue;
+                const model::wayp_rec& w = m.wayp[static_cast<size_t>(it->second)];
+                koord += "XKoord" + std::to_string(n) + "=" + grad(w.lon) + "\r\nYKoord" + std::to_string(n) + "=" +
+                         grad(w.lat) + "\r\n";
+                ++n;
+                ++punkte;
             }
             out += "[Symbol " + std::to_string(nummer) + "]\r\nTyp=3\r\nGroup=1\r\nCol=" + platform::Str(rt.color) +
                    "\r\nZoom=1\r\nSize=102\r\nArt=1\r\nPunkte=" + platform::Str(n) + "\r\n" + koord + "\r\n";

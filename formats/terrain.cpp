@@ -149,21 +149,18 @@ void terrain_schreiben(SchreibJob& job) {
     if (buchst_hat(job.buchst, "R") && !abbruch) {
         a.job_datei = terrain_pfad(a.job_datei, ".rxf");
         std::string out;
+        const auto erster = erste_wegpunkte();
         for (int32_t r = 0; r <= m.route_max; ++r) {
             if (!route_gewaehlt(job, r)) continue;
             const model::route_rec& rt = m.route[static_cast<size_t>(r)];
             ++job.rt_anz;
             DollarLeser keys(rt.keys);
             while (!keys.leer()) {
-                const std::string key = keys.naechster();
-                for (int32_t i = 0; i <= m.wayp_max; ++i) {
-                    if (model::wayp_key(i) != key) continue;
-                    const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
-                    out += grad_sieben(w.lat) + ", " + grad_sieben(w.lon) + ", \"" + namen.name(i) + "\", \"" +
-                           w.name + "\", \"" + w.comment + "\", \"" + platform::Trim(rt.name) +
-                           "\", 800000, ff0000, 3\r\n";
-                    break;
-                }
+                const auto it = erster.find(keys.naechster());
+                if (it == erster.end()) continue;
+                const model::wayp_rec& w = m.wayp[static_cast<size_t>(it->second)];
+                out += grad_sieben(w.lat) + ", " + grad_sieben(w.lon) + ", \"" + namen.name(it->second) + "\", \"" +
+                       w.name + "\", \"" + w.comment + "\", \"" + platform::Trim(rt.name) + "\", 800000, ff0000, 3\r\n";
             }
         }
         datei_schreiben(a.job_datei, out);
