@@ -15,6 +15,7 @@
 #include "platform/boxes.h"
 #include "platform/date.h"
 #include "platform/error.h"
+#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
@@ -96,6 +97,12 @@ void lese_anfang(LeseJob& job, const std::string& text) {
 void fremd_abschluss(SchreibJob& job, bool abbruch) {
     schreib_abschluss(job, false);
     if (abbruch) app::jobs().akt.clear();
+}
+
+void schreiben_anzeigen(const std::string& art) {
+    sanduhr(true);
+    app::op_anz(art);
+    platform::DoEvents();
 }
 
 bool wegpunkte_schreiben(SchreibJob& job, bool mit_routenpunkten,

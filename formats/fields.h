@@ -83,6 +83,10 @@ std::string datei_text(const std::string& datei);
 struct SchreibJob;
 void fremd_abschluss(SchreibJob& job, bool abbruch);
 
+// The start of an export's writing: the hourglass, and the name of the file kind in the
+// operations window, shown at once.
+void schreiben_anzeigen(const std::string& art);
+
 // The waypoints an export writes, in list order (zeile_gewaehlt, with or without the route
 // points): each is counted in job.wp_anz and then handed to eintragen with its index, and the
 // progress is shown after every row. True when the user aborted.

@@ -18,7 +18,6 @@
 #include "model/waypoints.h"
 #include "platform/date.h"
 #include "platform/error.h"
-#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
@@ -93,9 +92,7 @@ void fugawi_schreiben(SchreibJob& job) {
         app::finbox(app::res_txt(2510, "Fugawi"), "Fugawi Export", vorgabe, "", "", "", false);
     if (!antwort.empty()) app::ini_write(a.profil, "Fugawi", antwort);
     const double form = platform::round_half_even(platform::Val(antwort));
-    sanduhr(true);
-    app::op_anz("Fugawi+ TXT file");
-    platform::DoEvents();
+    schreiben_anzeigen("Fugawi+ TXT file");
 
     std::string out;
     const bool abbruch = wegpunkte_schreiben(job, false, [&](const model::wayp_rec& w, int32_t) {

@@ -16,7 +16,6 @@
 #include "model/waypoints.h"
 #include "platform/boxes.h"
 #include "platform/error.h"
-#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
@@ -175,9 +174,7 @@ LeseEnde geogrid_lesen(LeseJob& job) {
 
 void geogrid_schreiben(SchreibJob& job) {
     const model::ModelState& m = model::state();
-    sanduhr(true);
-    app::op_anz("GeogridViewer file");
-    platform::DoEvents();
+    schreiben_anzeigen("GeogridViewer file");
     std::string out;
     int32_t nummer = 0, punkte = 0, routen = 0;
     if (buchst_hat(job.buchst, "W")) {

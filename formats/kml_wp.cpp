@@ -16,7 +16,6 @@
 #include "platform/boxes.h"
 #include "platform/date.h"
 #include "platform/error.h"
-#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
@@ -80,9 +79,7 @@ void kml_wp_schreiben(SchreibJob& job) {
     }
     zeile(out, 2, "<Folder>");
     zeile(out, 4, "<name>Waypoints</name>");
-    sanduhr(true);
-    app::op_anz("kml file");
-    platform::DoEvents();
+    schreiben_anzeigen("kml file");
 
     const bool abbruch = wegpunkte_schreiben(job, true, [&](const model::wayp_rec& w, int32_t) {
         zeile(out, 4, "<Placemark>");

@@ -89,9 +89,7 @@ void ozi_schreiben(SchreibJob& job) {
     form1_posform_setzen(0);
     geo::state().datum = job.datum_alt;
     const std::string datum = datum_schreiben("WGS 84");
-    sanduhr(true);
-    app::op_anz("OziExplorer file");
-    platform::DoEvents();
+    schreiben_anzeigen("OziExplorer file");
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
 
     int32_t zeilen = 0;

@@ -33,9 +33,7 @@ void streetatlas_schreiben(SchreibJob& job) {
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     dezimalgrad(job.datum_alt);
     datum_schreiben("");
-    sanduhr(true);
-    app::op_anz("StreetAtlas file");
-    platform::DoEvents();
+    schreiben_anzeigen("StreetAtlas file");
 
     std::string out;
     const bool abbruch = wegpunkte_schreiben(job, false, [&](const model::wayp_rec& w, int32_t) {

@@ -15,7 +15,6 @@
 #include "model/waypoints.h"
 #include "platform/date.h"
 #include "platform/error.h"
-#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
@@ -129,9 +128,7 @@ LeseEnde terrain_lesen(LeseJob& job) {
 void terrain_schreiben(SchreibJob& job) {
     model::ModelState& m = model::state();
     app::AppState& a = app::state();
-    sanduhr(true);
-    app::op_anz("TerrainNavigator file");
-    platform::DoEvents();
+    schreiben_anzeigen("TerrainNavigator file");
     const NamenZurueck namen;
     a.gps_name_len = 6;
     model::namen_kuerzen(true);

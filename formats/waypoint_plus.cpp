@@ -57,9 +57,7 @@ void wpplus_schreiben(SchreibJob& job) {
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     const std::string datum = datum_schreiben("WGS84");
     std::string out = "Datum," + datum + "," + datum + ",0,0,0,0,0" + crlf;
-    sanduhr(true);
-    app::op_anz("Waypoint+ TXT file");
-    platform::DoEvents();
+    schreiben_anzeigen("Waypoint+ TXT file");
 
     int32_t zeilen = 0;
     bool abbruch = false;
