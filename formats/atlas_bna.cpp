@@ -26,9 +26,7 @@ constexpr int32_t objekt_max = 32767;
 
 TrackLeseEnde atlas_lesen(TrackLeseJob& job) {
     const std::string text = datei_text(app::state().job_datei);
-    sanduhr(true);
-    job.laenge = static_cast<double>(text.size());
-    app::op_anz("");
+    track_lese_anfang(job, text);
     const int32_t track = draw::state().track_max;
     Zeilen zeilen(text);
     std::string zeile, zone;

@@ -114,9 +114,7 @@ TrackLeseEnde garlink_track_lesen(TrackLeseJob& job) {
     posform_waehlen(1, job.datum_alt);
     geo::datum_select(kopf, "WGS-84");
     a.zeich_einst.zeich_st.track_titel = "Garlink import";
-    sanduhr(true);
-    job.laenge = static_cast<double>(text.size());
-    app::op_anz("");
+    track_lese_anfang(job, text);
     const int32_t track = draw::state().track_max;
     int32_t vorher = 0;
     std::string zeile;
@@ -161,9 +159,7 @@ TrackLeseEnde gardown_track_lesen(TrackLeseJob& job) {
     app::AppState& a = app::state();
     const std::string text = datei_text(a.job_datei);
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
-    sanduhr(true);
-    job.laenge = static_cast<double>(text.size());
-    app::op_anz("");
+    track_lese_anfang(job, text);
     const int32_t track = draw::state().track_max;
     int32_t vorher = 0;
     Zeilen zeilen(text);

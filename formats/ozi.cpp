@@ -263,9 +263,7 @@ TrackLeseEnde ozi_track_lesen(TrackLeseJob& job) {
     a.zeich_einst.zeich_st.track_titel = Felder(zeile).f(4);
     zeilen.naechste(zeile);
 
-    sanduhr(true);
-    job.laenge = static_cast<double>(text.size());
-    app::op_anz("");
+    track_lese_anfang(job, text);
     const int16_t track = draw::state().track_max;
     std::string name;
     bool erster = true;

@@ -399,9 +399,7 @@ TrackLeseEnde pcx5_track_lesen(TrackLeseJob& job) {
     const std::string datei = app::state().job_datei;
     const std::string text = datei_text(datei);
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
-    sanduhr(true);
-    job.laenge = static_cast<double>(text.size());
-    app::op_anz("");
+    track_lese_anfang(job, text);
     const int16_t track = draw::state().track_max;
     int16_t f = -1;            // the file's format, not set yet
     int16_t d = job.datum_alt; // the file's datum

@@ -87,9 +87,7 @@ TrackLeseEnde streetatlas_track_lesen(TrackLeseJob& job) {
     dezimalgrad(job.datum_alt);
     // The file names no datum: the user is always told which one the positions are taken on.
     geo::datum_select("-", "");
-    sanduhr(true);
-    job.laenge = static_cast<double>(text.size());
-    app::op_anz("");
+    track_lese_anfang(job, text);
 
     const int16_t track = draw::state().track_max;
     Zeilen zeilen(text);

@@ -19,6 +19,10 @@ int16_t feld_ganzzahl(std::string_view s);
 int32_t sekunden_seit_basis(int jahr, int monat, int tag, int stunde, int minute, int sekunde);
 
 struct TrackLeseJob;
+// The start of a track reader's loop over the text of its file: the hourglass, the text's
+// length for the progress bar, and an empty operations line.
+void track_lese_anfang(TrackLeseJob& job, const std::string& text);
+
 // A new point appended to the track array (punkt_anhaengen: all other fields as in a new
 // point) at the position in semicircles, with its time, height and track number.
 draw::trackp_rec& punkt_neu(TrackLeseJob& job, int32_t lat, int32_t lon, int32_t time, int16_t alt,

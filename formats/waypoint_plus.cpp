@@ -207,9 +207,7 @@ TrackLeseEnde wpplus_track_lesen(TrackLeseJob& job) {
     form1_posform_setzen(1);
     geo::state().datum = job.datum_alt;
     geo::datum_select(app::get_token(zeile, ","), "WGS84");
-    sanduhr(true);
-    job.laenge = static_cast<double>(text.size());
-    app::op_anz("");
+    track_lese_anfang(job, text);
 
     const int16_t track = draw::state().track_max;
     bool erster = true;
