@@ -6,6 +6,7 @@
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
 #include "formats/jobs.h"
+#include "formats/track_text.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
 #include "geo/state.h"
@@ -25,9 +26,7 @@ constexpr int32_t objekt_max = 32767;
 
 TrackLeseEnde atlas_lesen(TrackLeseJob& job) {
     const std::string text = datei_text(app::state().job_datei);
-    sanduhr(true);
-    job.laenge = static_cast<double>(text.size());
-    app::op_anz("");
+    track_lese_anfang(job, text);
     const int32_t track = draw::state().track_max;
     Zeilen zeilen(text);
     std::string zeile, zone;
@@ -48,15 +47,9 @@ TrackLeseEnde atlas_lesen(TrackLeseJob& job) {
         y = rest;
         geo::pos_rec pos{};
         geo::koord_parse(zone, x, y, pos, -1, -1);
-        draw::trackp_rec& p = punkt_anhaengen(job);
+        draw::trackp_rec& p = punkt_neu(job, pos.lat, pos.lon, 0, draw::alt_none, track);
         p.seg_start = kopf ? -1 : 0;
         p.trk_start = erster ? 1 : 0;
-        p.lat = pos.lat;
-        p.lon = pos.lon;
-        p.time = 0;
-        p.alt = draw::alt_none;
-        p.scr_x = 0;
-        p.trk_no = track;
         erster = false;
         job.erster_punkt = true;
         if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;

@@ -10,7 +10,6 @@
 #include "geo/state.h"
 #include "model/waypoints.h"
 #include "platform/error.h"
-#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
@@ -52,9 +51,7 @@ LeseEnde corpscon_lesen(LeseJob& job) {
     std::string text;
     if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
     sanduhr(true);
-    lese_beginn(job);
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
+    lese_anfang(job, text);
     std::string zone;
     bool erster = true;
     Zeilen zeilen(text);
@@ -100,9 +97,7 @@ void corpscon_schreiben(SchreibJob& job) {
     const std::string ext = platform::LCase(platform::Right(name, 4));
     const bool utm = ext == ".utm";
     wgs84_mit_format(utm ? format_utm : format_gms);
-    sanduhr(true);
-    app::op_anz("CORPSCON file");
-    platform::DoEvents();
+    schreiben_anzeigen("CORPSCON file");
     std::string out;
     bool abbruch = false;
     for (int32_t row = 0; row <= m.wayp_max; ++row) {

@@ -16,6 +16,7 @@
 #include "platform/boxes.h"
 #include "platform/date.h"
 #include "platform/error.h"
+#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
@@ -88,9 +89,35 @@ std::string datei_text(const std::string& datei) {
     return text;
 }
 
+void lese_anfang(LeseJob& job, const std::string& text) {
+    lese_beginn(job);
+    job.total = static_cast<double>(text.size());
+    app::op_anz("");
+}
+
 void fremd_abschluss(SchreibJob& job, bool abbruch) {
     schreib_abschluss(job, false);
     if (abbruch) app::jobs().akt.clear();
+}
+
+void schreiben_anzeigen(const std::string& art) {
+    sanduhr(true);
+    app::op_anz(art);
+    platform::DoEvents();
+}
+
+bool wegpunkte_schreiben(SchreibJob& job, bool mit_routenpunkten,
+                         const std::function<void(const model::wayp_rec& w, int32_t i)>& eintragen) {
+    const model::ModelState& m = model::state();
+    for (int32_t row = 0; row <= m.wayp_max; ++row) {
+        const int32_t i = zeile_gewaehlt(job, row, mit_routenpunkten);
+        if (i >= 0) {
+            ++job.wp_anz;
+            eintragen(m.wayp[static_cast<size_t>(i)], i);
+        }
+        if (schreib_fortschritt(job, row)) return true;
+    }
+    return false;
 }
 
 std::string grad_text(int32_t semi) {

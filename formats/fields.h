@@ -2,6 +2,7 @@
 // Small field helpers of the waypoint and track file sections: the lines of a text file,
 // unquoting a field and the datum question before an export that names its datum.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -68,6 +69,11 @@ private:
     int16_t posform_, datum_;
 };
 
+// The start of a reading section's loop over the text of its file: lese_beginn, the text's
+// length for the progress bar, and an empty operations line.
+struct LeseJob;
+void lese_anfang(LeseJob& job, const std::string& text);
+
 // The whole file a reading section reads; a file that cannot be read ends the job with an
 // error naming it.
 std::string datei_text(const std::string& datei);
@@ -76,6 +82,16 @@ std::string datei_text(const std::string& datei);
 // aborted the export (a file cut short is no finished export).
 struct SchreibJob;
 void fremd_abschluss(SchreibJob& job, bool abbruch);
+
+// The start of an export's writing: the hourglass, and the name of the file kind in the
+// operations window, shown at once.
+void schreiben_anzeigen(const std::string& art);
+
+// The waypoints an export writes, in list order (zeile_gewaehlt, with or without the route
+// points): each is counted in job.wp_anz and then handed to eintragen with its index, and the
+// progress is shown after every row. True when the user aborted.
+bool wegpunkte_schreiben(SchreibJob& job, bool mit_routenpunkten,
+                         const std::function<void(const model::wayp_rec& w, int32_t i)>& eintragen);
 
 // Semicircles as degrees with six decimals and a point ("-0.000000" is written "0.000000").
 std::string grad_text(int32_t semi);

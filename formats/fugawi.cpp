@@ -18,7 +18,6 @@
 #include "model/waypoints.h"
 #include "platform/date.h"
 #include "platform/error.h"
-#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
@@ -83,7 +82,6 @@ int32_t fugawi_datum_lesen(const std::string& feld) {
 }
 
 void fugawi_schreiben(SchreibJob& job) {
-    const model::ModelState& m = model::state();
     app::AppState& a = app::state();
     format_fuer_job(0, job.datum_alt);
     const FormatZurueck zurueck(job.posform_alt, job.datum_alt);
@@ -94,33 +92,21 @@ void fugawi_schreiben(SchreibJob& job) {
         app::finbox(app::res_txt(2510, "Fugawi"), "Fugawi Export", vorgabe, "", "", "", false);
     if (!antwort.empty()) app::ini_write(a.profil, "Fugawi", antwort);
     const double form = platform::round_half_even(platform::Val(antwort));
-    sanduhr(true);
-    app::op_anz("Fugawi+ TXT file");
-    platform::DoEvents();
+    schreiben_anzeigen("Fugawi+ TXT file");
 
     std::string out;
-    bool abbruch = false;
-    for (int32_t row = 0; row <= m.wayp_max; ++row) {
-        const int32_t i = zeile_gewaehlt(job, row, false);
-        if (i >= 0) {
-            const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
-            ++job.wp_anz;
-            std::string zone, x, y;
-            pos_texte(w.lat, w.lon, zone, x, y);
-            if (x.size() >= 2 && y.size() >= 3) {
-                std::string lon = (x[0] == 'W' ? "-" : "") + x.substr(1);
-                std::string lat = (y[0] == 'S' ? "-" : "") + y.substr(2);
-                lon.back() = ',';
-                lat.back() = ',';
-                out += platform::Trim(w.name) + "," + platform::Trim(platform::Replace(w.comment, ",", "-")) +
-                       "," + lat + lon + fugawi_datum_text(w.time, form) + "\r\n";
-            }
+    const bool abbruch = wegpunkte_schreiben(job, false, [&](const model::wayp_rec& w, int32_t) {
+        std::string zone, x, y;
+        pos_texte(w.lat, w.lon, zone, x, y);
+        if (x.size() >= 2 && y.size() >= 3) {
+            std::string lon = (x[0] == 'W' ? "-" : "") + x.substr(1);
+            std::string lat = (y[0] == 'S' ? "-" : "") + y.substr(2);
+            lon.back() = ',';
+            lat.back() = ',';
+            out += platform::Trim(w.name) + "," + platform::Trim(platform::Replace(w.comment, ",", "-")) +
+                   "," + lat + lon + fugawi_datum_text(w.time, form) + "\r\n";
         }
-        if (schreib_fortschritt(job, row)) {
-            abbruch = true;
-            break;
-        }
-    }
+    });
     export_abschliessen(job, out, abbruch);
 }
 
@@ -133,9 +119,7 @@ LeseEnde fugawi_lesen(LeseJob& job) {
     const FormatZurueck zurueck(job.posform_alt, job.datum_alt);
     // The file names no datum: the user is told so, and away from WGS 84 may switch to it.
     geo::datum_select("-", "");
-    lese_beginn(job);
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
+    lese_anfang(job, text);
 
     Zeilen zeilen(text);
     std::string zeile;

@@ -13,6 +13,7 @@
 #include "formats/fields.h"
 #include "formats/garlink_track.h"
 #include "formats/jobs.h"
+#include "formats/track_text.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -76,9 +77,7 @@ TrackLeseEnde fugawi_track_lesen(TrackLeseJob& job) {
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     posform_waehlen(0, job.datum_alt);
     geo::datum_select("-", "");
-    sanduhr(true);
-    job.laenge = static_cast<double>(text.size());
-    app::op_anz("");
+    track_lese_anfang(job, text);
     const int32_t track = draw::state().track_max;
     int32_t vorher = 0;
     Zeilen zeilen(text);

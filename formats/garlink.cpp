@@ -57,9 +57,7 @@ LeseEnde garlink_lesen(LeseJob& job) {
     const size_t d = kopf.find(",,", kopf.find("Lat/Lon"));
     geo::datum_select(d == std::string::npos ? kopf : kopf.substr(d + 2), "WGS-84");
     sanduhr(true);
-    lese_beginn(job);
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
+    lese_anfang(job, text);
 
     std::string zeile;
     model::wayp_io_rec& w = job.wp;
@@ -80,34 +78,23 @@ LeseEnde garlink_lesen(LeseJob& job) {
 }
 
 void garlink_schreiben(SchreibJob& job) {
-    const model::ModelState& m = model::state();
     sanduhr(true);
     format_fuer_job(1, job.datum_alt);
     const FormatZurueck zurueck(job.posform_alt, job.datum_alt);
     std::string out = "Description:Lat/Lon,," + datum_schreiben("WGS-84") + "\r\n";
     app::op_anz("Garlink file");
     platform::DoEvents();
-    bool abbruch = false;
-    for (int32_t row = 0; row <= m.wayp_max; ++row) {
-        const int32_t i = zeile_gewaehlt(job, row, false);
-        if (i >= 0) {
-            const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
-            ++job.wp_anz;
-            std::string zone, x, y;
-            pos_texte(w.lat, w.lon, zone, x, y);
-            const std::string lat = "0" + platform::Mid(y, 3) + platform::Left(y, 2);
-            const std::string lon = platform::Mid(x, 2) + platform::Left(x, 1) + " ";
-            const std::string zeit =
-                platform::FormatDate(app::zeit_basis + w.time / 86400.0, "yy.mm.dd hh:nn ");
-            std::string komm = w.comment;
-            if (platform::Left(komm, 1) == "@") komm[0] = '-';
-            out += w.name + " " + lat + lon + zeit + komm + "\r\n";
-        }
-        if (schreib_fortschritt(job, row)) {
-            abbruch = true;
-            break;
-        }
-    }
+    const bool abbruch = wegpunkte_schreiben(job, false, [&](const model::wayp_rec& w, int32_t) {
+        std::string zone, x, y;
+        pos_texte(w.lat, w.lon, zone, x, y);
+        const std::string lat = "0" + platform::Mid(y, 3) + platform::Left(y, 2);
+        const std::string lon = platform::Mid(x, 2) + platform::Left(x, 1) + " ";
+        const std::string zeit =
+            platform::FormatDate(app::zeit_basis + w.time / 86400.0, "yy.mm.dd hh:nn ");
+        std::string komm = w.comment;
+        if (platform::Left(komm, 1) == "@") komm[0] = '-';
+        out += w.name + " " + lat + lon + zeit + komm + "\r\n";
+    });
     export_abschliessen(job, out, abbruch);
 }
 

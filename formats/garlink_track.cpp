@@ -9,6 +9,7 @@
 #include "app/times.h"
 #include "formats/fields.h"
 #include "formats/jobs.h"
+#include "formats/track_text.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -113,9 +114,7 @@ TrackLeseEnde garlink_track_lesen(TrackLeseJob& job) {
     posform_waehlen(1, job.datum_alt);
     geo::datum_select(kopf, "WGS-84");
     a.zeich_einst.zeich_st.track_titel = "Garlink import";
-    sanduhr(true);
-    job.laenge = static_cast<double>(text.size());
-    app::op_anz("");
+    track_lese_anfang(job, text);
     const int32_t track = draw::state().track_max;
     int32_t vorher = 0;
     std::string zeile;
@@ -131,13 +130,7 @@ TrackLeseEnde garlink_track_lesen(TrackLeseJob& job) {
                                                         static_cast<int>(platform::Val(platform::Mid(zeile, 33, 2))));
         geo::pos_rec pos{};
         geo::koord_parse("", platform::Mid(zeile, 14, 12), platform::Mid(zeile, 1, 12), pos, -1, -1);
-        draw::trackp_rec& p = punkt_anhaengen(job);
-        p.lat = pos.lat;
-        p.lon = pos.lon;
-        p.time = als_zeit(tag + tz);
-        p.alt = draw::alt_none;
-        p.scr_x = 0;
-        p.trk_no = track;
+        draw::trackp_rec& p = punkt_neu(job, pos.lat, pos.lon, als_zeit(tag + tz), draw::alt_none, track);
         zeit_segment(job, p, vorher);
         if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }
@@ -166,9 +159,7 @@ TrackLeseEnde gardown_track_lesen(TrackLeseJob& job) {
     app::AppState& a = app::state();
     const std::string text = datei_text(a.job_datei);
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
-    sanduhr(true);
-    job.laenge = static_cast<double>(text.size());
-    app::op_anz("");
+    track_lese_anfang(job, text);
     const int32_t track = draw::state().track_max;
     int32_t vorher = 0;
     Zeilen zeilen(text);
@@ -195,13 +186,8 @@ TrackLeseEnde gardown_track_lesen(TrackLeseJob& job) {
             ueber(8, platform::Mid(app::get_token(rest, " "), 3));
             geo::pos_rec pos{};
             geo::koord_parse("", t3 + "\xB0" + t4, t1 + "\xB0" + t2, pos, -1, -1);
-            draw::trackp_rec& p = punkt_anhaengen(job);
-            p.lat = pos.lat;
-            p.lon = pos.lon;
-            p.time = app::datum_text_sek(vorlage);
-            p.alt = draw::alt_none;
-            p.scr_x = 0;
-            p.trk_no = track;
+            draw::trackp_rec& p =
+                punkt_neu(job, pos.lat, pos.lon, app::datum_text_sek(vorlage), draw::alt_none, track);
             zeit_segment(job, p, vorher);
         }
         if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;

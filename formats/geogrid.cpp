@@ -16,7 +16,6 @@
 #include "model/waypoints.h"
 #include "platform/boxes.h"
 #include "platform/error.h"
-#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
@@ -45,9 +44,7 @@ void route_ablegen(LeseJob& job, int32_t& routen) {
 }
 
 LeseEnde overlay_lesen(LeseJob& job, const std::string& datei, const std::string& text) {
-    lese_beginn(job);
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
+    lese_anfang(job, text);
     job.rt = model::route_rec{};
     job.rt.name = name16("");
     int32_t typ = 0, symbole = 0, xkoord = 0, routen = 0;
@@ -129,9 +126,7 @@ LeseEnde liste_lesen(LeseJob& job, const std::string& datei, const std::string& 
         form1_posform_setzen(format);
         naechste(zeile);
         geo::datum_select(zeile, "WGS84");
-        lese_beginn(job);
-        job.total = static_cast<double>(text.size());
-        app::op_anz("");
+        lese_anfang(job, text);
         bool mit_hoehe = false;
         int32_t punkte = 0;
         const int32_t zeit = heute_zeit();
@@ -179,9 +174,7 @@ LeseEnde geogrid_lesen(LeseJob& job) {
 
 void geogrid_schreiben(SchreibJob& job) {
     const model::ModelState& m = model::state();
-    sanduhr(true);
-    app::op_anz("GeogridViewer file");
-    platform::DoEvents();
+    schreiben_anzeigen("GeogridViewer file");
     std::string out;
     int32_t nummer = 0, punkte = 0, routen = 0;
     if (buchst_hat(job.buchst, "W")) {
@@ -197,6 +190,7 @@ void geogrid_schreiben(SchreibJob& job) {
         }
     }
     if (buchst_hat(job.buchst, "R") && app::jobs().job_abbruch == 0) {
+        const auto erster = erste_wegpunkte();
         for (int32_t r = 0; r <= m.route_max; ++r) {
             if (!route_gewaehlt(job, r)) continue;
             const model::route_rec& rt = m.route[static_cast<size_t>(r)];
@@ -206,16 +200,13 @@ void geogrid_schreiben(SchreibJob& job) {
             int32_t n = 0;
             DollarLeser keys(rt.keys);
             while (!keys.leer()) {
-                const std::string key = keys.naechster();
-                for (int32_t i = 0; i <= m.wayp_max; ++i) {
-                    if (model::wayp_key(i) != key) continue;
-                    const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
-                    koord += "XKoord" + std::to_string(n) + "=" + grad(w.lon) + "\r\nYKoord" + std::to_string(n) +
-                             "=" + grad(w.lat) + "\r\n";
-                    ++n;
-                    ++punkte;
-                    break;
-                }
+                const auto it = erster.find(keys.naechster());
+                if (it == erster.end()) continue;
+                const model::wayp_rec& w = m.wayp[static_cast<size_t>(it->second)];
+                koord += "XKoord" + std::to_string(n) + "=" + grad(w.lon) + "\r\nYKoord" + std::to_string(n) + "=" +
+                         grad(w.lat) + "\r\n";
+                ++n;
+                ++punkte;
             }
             out += "[Symbol " + std::to_string(nummer) + "]\r\nTyp=3\r\nGroup=1\r\nCol=" + platform::Str(rt.color) +
                    "\r\nZoom=1\r\nSize=102\r\nArt=1\r\nPunkte=" + platform::Str(n) + "\r\n" + koord + "\r\n";

@@ -15,7 +15,6 @@
 #include "geo/state.h"
 #include "platform/boxes.h"
 #include "platform/error.h"
-#include "platform/events.h"
 #include "platform/number.h"
 #include "platform/text.h"
 
@@ -145,9 +144,7 @@ TrackLeseEnde geogrid_track_lesen(TrackLeseJob& job) {
 
 void geogrid_track_schreiben(TrackSchreibJob& job) {
     const draw::DrawState& d = draw::state();
-    sanduhr(true);
-    app::op_anz("GeogridViewer file");
-    platform::DoEvents();
+    schreiben_anzeigen("GeogridViewer file");
     std::vector<std::string> lon, lat;
     int32_t symbol = 1;
     int32_t geschrieben = 0;

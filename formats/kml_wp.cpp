@@ -16,7 +16,6 @@
 #include "platform/boxes.h"
 #include "platform/date.h"
 #include "platform/error.h"
-#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
@@ -80,30 +79,18 @@ void kml_wp_schreiben(SchreibJob& job) {
     }
     zeile(out, 2, "<Folder>");
     zeile(out, 4, "<name>Waypoints</name>");
-    sanduhr(true);
-    app::op_anz("kml file");
-    platform::DoEvents();
+    schreiben_anzeigen("kml file");
 
-    bool abbruch = false;
-    for (int32_t row = 0; row <= m.wayp_max; ++row) {
-        const int32_t i = zeile_gewaehlt(job, row, true);
-        if (i >= 0) {
-            const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
-            ++job.wp_anz;
-            zeile(out, 4, "<Placemark>");
-            zeile(out, 6, "<name>" + UTF8_encode(w.name) + "</name>");
-            zeile(out, 6, "<description>" + UTF8_encode(w.comment) + "</description>");
-            zeile(out, 6, "<styleUrl>#waypoint</styleUrl>");
-            zeile(out, 6, "<Point>");
-            zeile(out, 8, "<coordinates>" + tupel(w) + "</coordinates>");
-            zeile(out, 6, "</Point>");
-            zeile(out, 4, "</Placemark>");
-        }
-        if (schreib_fortschritt(job, row)) {
-            abbruch = true;
-            break;
-        }
-    }
+    const bool abbruch = wegpunkte_schreiben(job, true, [&](const model::wayp_rec& w, int32_t) {
+        zeile(out, 4, "<Placemark>");
+        zeile(out, 6, "<name>" + UTF8_encode(w.name) + "</name>");
+        zeile(out, 6, "<description>" + UTF8_encode(w.comment) + "</description>");
+        zeile(out, 6, "<styleUrl>#waypoint</styleUrl>");
+        zeile(out, 6, "<Point>");
+        zeile(out, 8, "<coordinates>" + tupel(w) + "</coordinates>");
+        zeile(out, 6, "</Point>");
+        zeile(out, 4, "</Placemark>");
+    });
     zeile(out, 2, "</Folder>");
     zeile(out, 2, "<Folder>");
     zeile(out, 4, "<name>Routes</name>");

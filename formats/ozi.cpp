@@ -14,6 +14,7 @@
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
 #include "formats/route_append.h"
+#include "formats/track_text.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -88,9 +89,7 @@ void ozi_schreiben(SchreibJob& job) {
     form1_posform_setzen(0);
     geo::state().datum = job.datum_alt;
     const std::string datum = datum_schreiben("WGS 84");
-    sanduhr(true);
-    app::op_anz("OziExplorer file");
-    platform::DoEvents();
+    schreiben_anzeigen("OziExplorer file");
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
 
     int32_t zeilen = 0;
@@ -165,12 +164,10 @@ LeseEnde ozi_lesen(LeseJob& job) {
     zeilen.naechste(zeile);
     zeilen.naechste(zeile);
 
-    lese_beginn(job);
+    lese_anfang(job, text);
     model::route_rec& r = job.rt;
     r.name = std::string(16, ' ');
     r.keys.clear();
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
     const int32_t heute = heute_zeit();
 
     model::wayp_io_rec& w = job.wp;
@@ -266,9 +263,7 @@ TrackLeseEnde ozi_track_lesen(TrackLeseJob& job) {
     a.zeich_einst.zeich_st.track_titel = Felder(zeile).f(4);
     zeilen.naechste(zeile);
 
-    sanduhr(true);
-    job.laenge = static_cast<double>(text.size());
-    app::op_anz("");
+    track_lese_anfang(job, text);
     const int16_t track = draw::state().track_max;
     std::string name;
     bool erster = true;
@@ -294,17 +289,11 @@ TrackLeseEnde ozi_track_lesen(TrackLeseJob& job) {
             geo::pos_rec pos;
             geo::koord_parse("", f.f(2), f.f(1), pos, -1, -1);
 
-            draw::trackp_rec& p = punkt_anhaengen(job);
+            draw::trackp_rec& p = punkt_neu(job, pos.lat, pos.lon, zeit, alt, track);
             p.seg_start = code != "0" || erster ? -1 : 0;
             p.trk_start = !name.empty() || erster ? 1 : 0;
             p.text = name;
             name.clear();
-            p.alt = alt;
-            p.time = zeit;
-            p.scr_x = 0;
-            p.trk_no = track;
-            p.lat = pos.lat;
-            p.lon = pos.lon;
             erster = false;
         }
         if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;

@@ -15,6 +15,7 @@
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
 #include "formats/route_append.h"
+#include "formats/track_text.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -124,6 +125,29 @@ int16_t system_lesen(const std::string& rest) {
     return sys == "LAT LON DEG" ? 0 : sys == "LAT LON DM" ? 1 : sys == "LAT LON DMS" ? 2 : -1;
 }
 
+// The head lines of both readers: "M" names the file's datum (d becomes it), "U" its
+// position format (a known one becomes f, and the main window switches to it on datum d).
+// False for any other line.
+bool kopf_zeile(const std::string& tag, std::string& zeile, int16_t& f, int16_t& d) {
+    geo::GeoState& g = geo::state();
+    if (tag == "M") {
+        // The datum-type letter before the name is no part of it.
+        app::get_token(zeile, " ");
+        geo::datum_select(zeile, "WGS 84");
+        d = g.datum;
+    } else if (tag == "U") {
+        const int16_t neu = system_lesen(zeile);
+        if (neu >= 0) {
+            f = neu;
+            form1_posform_setzen(f);
+            g.datum = d;
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // A file without a known U line before its first position: question 2460 whether to read it
 // in the main window's degree format (degrees and minutes when the main window shows a grid).
 // False on Cancel; otherwise f is that format and the datum list stands on d.
@@ -214,17 +238,9 @@ void pcx5_schreiben(SchreibJob& job) {
     if (buchst_hat(job.buchst, "W")) {
         a.job_datei = endung_ersetzen(gewaehlt, ".wpt");
         std::string out = kopf(datum, system, true) + spalten_kopf(n);
-        for (int32_t row = 0; row <= m.wayp_max; ++row) {
-            const int32_t i = zeile_gewaehlt(job, row, false);
-            if (i >= 0) {
-                ++job.wp_anz;
-                out += wegpunkt_zeile(m.wayp[static_cast<size_t>(i)], n, p);
-            }
-            if (schreib_fortschritt(job, row)) {
-                abbruch = true;
-                break;
-            }
-        }
+        abbruch = wegpunkte_schreiben(job, false, [&](const model::wayp_rec& w, int32_t) {
+            out += wegpunkt_zeile(w, n, p);
+        });
         datei_schreiben(a.job_datei, out);
     }
     if (buchst_hat(job.buchst, "R") && !abbruch) {
@@ -253,16 +269,13 @@ void pcx5_schreiben(SchreibJob& job) {
 LeseEnde pcx5_lesen(LeseJob& job) {
     const std::string datei = app::state().job_datei;
     std::string text = datei_text(datei);
-    geo::GeoState& g = geo::state();
     sanduhr(true);
     model::route_rec& r = job.rt;
     r.name = std::string(16, ' ');
     r.keys.clear();
     int16_t f = -1;
     int16_t d = job.datum_alt;
-    lese_beginn(job);
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
+    lese_anfang(job, text);
     const int32_t heute = heute_zeit();
     // Cancel on a question ends the read; the import batch of the lines before still ends.
     auto abbrechen = [&job] {
@@ -276,18 +289,8 @@ LeseEnde pcx5_lesen(LeseJob& job) {
     model::wayp_io_rec& w = job.wp;
     while (zeilen.naechste(zeile)) {
         const std::string tag = app::get_token(zeile, " ");
-        if (tag == "M") {
-            // The datum-type letter before the name is no part of it.
-            app::get_token(zeile, " ");
-            geo::datum_select(zeile, "WGS 84");
-            d = g.datum;
-        } else if (tag == "U") {
-            const int16_t neu = system_lesen(zeile);
-            if (neu >= 0) {
-                f = neu;
-                form1_posform_setzen(f);
-                g.datum = d;
-            }
+        if (kopf_zeile(tag, zeile, f, d)) {
+            // a datum or format line
         } else if (tag == "W") {
             if (f < 0 && !format_fragen(datei, f, d)) return abbrechen();
             std::string rest = platform::LTrim(zeile);
@@ -395,11 +398,8 @@ void pcx5_track_schreiben(TrackSchreibJob& job) {
 TrackLeseEnde pcx5_track_lesen(TrackLeseJob& job) {
     const std::string datei = app::state().job_datei;
     const std::string text = datei_text(datei);
-    geo::GeoState& g = geo::state();
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
-    sanduhr(true);
-    job.laenge = static_cast<double>(text.size());
-    app::op_anz("");
+    track_lese_anfang(job, text);
     const int16_t track = draw::state().track_max;
     int16_t f = -1;            // the file's format, not set yet
     int16_t d = job.datum_alt; // the file's datum
@@ -410,18 +410,8 @@ TrackLeseEnde pcx5_track_lesen(TrackLeseJob& job) {
     std::string zeile;
     while (zeilen.naechste(zeile)) {
         const std::string tag = app::get_token(zeile, " ");
-        if (tag == "M") {
-            // The datum-type letter before the name is no part of it.
-            app::get_token(zeile, " ");
-            geo::datum_select(zeile, "WGS 84");
-            d = g.datum;
-        } else if (tag == "U") {
-            const int16_t neu = system_lesen(zeile);
-            if (neu >= 0) {
-                f = neu;
-                form1_posform_setzen(f);
-                g.datum = d;
-            }
+        if (kopf_zeile(tag, zeile, f, d)) {
+            // a datum or format line
         } else if (tag == "T") {
             if (f < 0 && !format_fragen(datei, f, d)) return TrackLeseEnde::B;
             const std::string latw = app::get_token(zeile, " ");
@@ -430,15 +420,10 @@ TrackLeseEnde pcx5_track_lesen(TrackLeseJob& job) {
             const std::string uhr = app::get_token(zeile, " ");
             const int16_t alt = hoehe_lesen(app::get_token(zeile, " "));
             const geo::pos_rec pos = position_lesen(latw, lonw, f);
-            draw::trackp_rec& p = punkt_anhaengen(job);
-            p.lat = pos.lat;
-            p.lon = pos.lon;
-            p.time = app::datum_text_sek(tag_text + " " + uhr);
+            draw::trackp_rec& p =
+                punkt_neu(job, pos.lat, pos.lon, app::datum_text_sek(tag_text + " " + uhr), alt, track);
             p.seg_start = nach_t ? 0 : -1;
             p.trk_start = erster ? 1 : 0;
-            p.alt = alt;
-            p.scr_x = 0;
-            p.trk_no = track;
             erster = false;
             nach_t = true;
         } else {

@@ -5,6 +5,7 @@
 #include "app/state.h"
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
+#include "formats/track_text.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -29,31 +30,18 @@ void dezimalgrad(int16_t datum) {
 } // namespace
 
 void streetatlas_schreiben(SchreibJob& job) {
-    const model::ModelState& m = model::state();
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     dezimalgrad(job.datum_alt);
     datum_schreiben("");
-    sanduhr(true);
-    app::op_anz("StreetAtlas file");
-    platform::DoEvents();
+    schreiben_anzeigen("StreetAtlas file");
 
     std::string out;
-    bool abbruch = false;
-    for (int32_t row = 0; row <= m.wayp_max; ++row) {
-        const int32_t i = zeile_gewaehlt(job, row, false);
-        if (i >= 0) {
-            const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
-            ++job.wp_anz;
-            std::string lat, lon;
-            grad5_texte(w, lat, lon);
-            out += lat.substr(1) + "," + lon.substr(1) + "," + platform::Trim(w.name) + " " +
-                   platform::Trim(w.comment) + "\r\n";
-        }
-        if (schreib_fortschritt(job, row)) {
-            abbruch = true;
-            break;
-        }
-    }
+    const bool abbruch = wegpunkte_schreiben(job, false, [&](const model::wayp_rec& w, int32_t) {
+        std::string lat, lon;
+        grad5_texte(w, lat, lon);
+        out += lat.substr(1) + "," + lon.substr(1) + "," + platform::Trim(w.name) + " " +
+               platform::Trim(w.comment) + "\r\n";
+    });
     datei_schreiben(app::state().job_datei, out);
     fremd_abschluss(job, abbruch);
 }
@@ -66,9 +54,7 @@ LeseEnde streetatlas_lesen(LeseJob& job) {
     dezimalgrad(job.datum_alt);
     // The file names no datum; away from WGS 84 the user may switch to it for the read.
     if (geo::state().datum != geo::state().datum_wgs84) geo::datum_select("-", "");
-    lese_beginn(job);
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
+    lese_anfang(job, text);
 
     Zeilen zeilen(text);
     std::string zeile;
@@ -101,9 +87,7 @@ TrackLeseEnde streetatlas_track_lesen(TrackLeseJob& job) {
     dezimalgrad(job.datum_alt);
     // The file names no datum: the user is always told which one the positions are taken on.
     geo::datum_select("-", "");
-    sanduhr(true);
-    job.laenge = static_cast<double>(text.size());
-    app::op_anz("");
+    track_lese_anfang(job, text);
 
     const int16_t track = draw::state().track_max;
     Zeilen zeilen(text);
@@ -116,14 +100,8 @@ TrackLeseEnde streetatlas_track_lesen(TrackLeseJob& job) {
             const std::string lon = app::get_token(zeile, ",");
             geo::pos_rec pos;
             geo::koord_parse("", lon, lat, pos, -1, -1);
-            draw::trackp_rec& p = punkt_anhaengen(job);
-            p.lat = pos.lat;
-            p.lon = pos.lon;
+            draw::trackp_rec& p = punkt_neu(job, pos.lat, pos.lon, 0, draw::alt_none, track);
             p.text = platform::Trim(zeile);
-            p.time = 0;
-            p.alt = draw::alt_none;
-            p.scr_x = 0;
-            p.trk_no = track;
             p.seg_start = erster ? -1 : 0;
             p.trk_start = erster ? 1 : 0;
             erster = false;

@@ -15,7 +15,6 @@
 #include "model/waypoints.h"
 #include "platform/date.h"
 #include "platform/error.h"
-#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
@@ -82,9 +81,7 @@ LeseEnde terrain_lesen(LeseJob& job) {
     if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
     const bool routen = platform::LCase(app::file_ext(datei)) == ".rxf";
     sanduhr(true);
-    lese_beginn(job);
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
+    lese_anfang(job, text);
 
     model::route_rec& rt = job.rt;
     rt = model::route_rec{};
@@ -131,9 +128,7 @@ LeseEnde terrain_lesen(LeseJob& job) {
 void terrain_schreiben(SchreibJob& job) {
     model::ModelState& m = model::state();
     app::AppState& a = app::state();
-    sanduhr(true);
-    app::op_anz("TerrainNavigator file");
-    platform::DoEvents();
+    schreiben_anzeigen("TerrainNavigator file");
     const NamenZurueck namen;
     a.gps_name_len = 6;
     model::namen_kuerzen(true);
@@ -142,39 +137,27 @@ void terrain_schreiben(SchreibJob& job) {
     if (buchst_hat(job.buchst, "W")) {
         a.job_datei = terrain_pfad(a.job_datei, ".mxf");
         std::string out;
-        for (int32_t row = 0; row <= m.wayp_max; ++row) {
-            const int32_t i = zeile_gewaehlt(job, row, false);
-            if (i >= 0) {
-                const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
-                ++job.wp_anz;
-                out += grad_sieben(w.lat) + ", " + grad_sieben(w.lon) + ", \"" + namen.name(i) + "\", \"" + w.name +
-                       "\", \"" + w.comment + "\", ff0000, 3\r\n";
-            }
-            if (schreib_fortschritt(job, row)) {
-                abbruch = true;
-                break;
-            }
-        }
+        abbruch = wegpunkte_schreiben(job, false, [&](const model::wayp_rec& w, int32_t i) {
+            out += grad_sieben(w.lat) + ", " + grad_sieben(w.lon) + ", \"" + namen.name(i) + "\", \"" + w.name +
+                   "\", \"" + w.comment + "\", ff0000, 3\r\n";
+        });
         datei_schreiben(a.job_datei, out);
     }
     if (buchst_hat(job.buchst, "R") && !abbruch) {
         a.job_datei = terrain_pfad(a.job_datei, ".rxf");
         std::string out;
+        const auto erster = erste_wegpunkte();
         for (int32_t r = 0; r <= m.route_max; ++r) {
             if (!route_gewaehlt(job, r)) continue;
             const model::route_rec& rt = m.route[static_cast<size_t>(r)];
             ++job.rt_anz;
             DollarLeser keys(rt.keys);
             while (!keys.leer()) {
-                const std::string key = keys.naechster();
-                for (int32_t i = 0; i <= m.wayp_max; ++i) {
-                    if (model::wayp_key(i) != key) continue;
-                    const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
-                    out += grad_sieben(w.lat) + ", " + grad_sieben(w.lon) + ", \"" + namen.name(i) + "\", \"" +
-                           w.name + "\", \"" + w.comment + "\", \"" + platform::Trim(rt.name) +
-                           "\", 800000, ff0000, 3\r\n";
-                    break;
-                }
+                const auto it = erster.find(keys.naechster());
+                if (it == erster.end()) continue;
+                const model::wayp_rec& w = m.wayp[static_cast<size_t>(it->second)];
+                out += grad_sieben(w.lat) + ", " + grad_sieben(w.lon) + ", \"" + namen.name(it->second) + "\", \"" +
+                       w.name + "\", \"" + w.comment + "\", \"" + platform::Trim(rt.name) + "\", 800000, ff0000, 3\r\n";
             }
         }
         datei_schreiben(a.job_datei, out);

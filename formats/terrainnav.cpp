@@ -5,6 +5,7 @@
 #include "app/state.h"
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
+#include "formats/track_text.h"
 #include "geo/state.h"
 #include "platform/events.h"
 #include "platform/number.h"
@@ -38,13 +39,8 @@ TrackLeseEnde terrainnav_lesen(TrackLeseJob& job) {
             std::string feld = app::get_token(rest, ",");
             app::get_token(feld, "\"");
             const std::string name = app::get_token(feld, "\"");
-            draw::trackp_rec& p = punkt_anhaengen(job);
-            p.lat = semikreise(platform::Val(breite));
-            p.lon = semikreise(platform::Val(laenge));
-            p.time = 0;
-            p.alt = draw::alt_none;
-            p.scr_x = 0;
-            p.trk_no = track;
+            draw::trackp_rec& p = punkt_neu(job, semikreise(platform::Val(breite)),
+                                            semikreise(platform::Val(laenge)), 0, draw::alt_none, track);
             if (erster || name != vorher) {
                 p.seg_start = -1;
                 p.trk_start = 1;

@@ -21,7 +21,6 @@
 #include "platform/boxes.h"
 #include "platform/date.h"
 #include "platform/error.h"
-#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
@@ -239,26 +238,14 @@ void txt_schreiben(SchreibJob& job) {
     }
     out += blanks(s.n) + s.sep + blanks(s.c) + s.sep + s.h1 + s.sep + s.h2 + s.sep + "Time    " +
            (datum_form ? blanks(9) : std::string()) + s.sep + "Symbol" + s.sep + "Alt" + crlf;
-    sanduhr(true);
-    app::op_anz("TXT file");
-    platform::DoEvents();
+    schreiben_anzeigen("TXT file");
 
-    bool abbruch = false;
-    for (int32_t row = 0; row <= m.wayp_max; ++row) {
-        const int32_t i = zeile_gewaehlt(job, row, true);
-        if (i >= 0) {
-            const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
-            ++job.wp_anz;
-            out += name_kommentar(s, w) + koordinaten(s, w) + zeit_text(w.time, datum_form) + s.sep +
-                   symbol_text(w);
-            if (w.alt != model::alt_none) out += s.sep + std::to_string(w.alt);
-            out += crlf;
-        }
-        if (schreib_fortschritt(job, row)) {
-            abbruch = true;
-            break;
-        }
-    }
+    const bool abbruch = wegpunkte_schreiben(job, true, [&](const model::wayp_rec& w, int32_t) {
+        out += name_kommentar(s, w) + koordinaten(s, w) + zeit_text(w.time, datum_form) + s.sep +
+               symbol_text(w);
+        if (w.alt != model::alt_none) out += s.sep + std::to_string(w.alt);
+        out += crlf;
+    });
 
     if (buchst_hat(job.buchst, "R") && !abbruch) {
         out += crlf;

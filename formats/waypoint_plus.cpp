@@ -11,6 +11,7 @@
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
 #include "formats/route_append.h"
+#include "formats/track_text.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -56,9 +57,7 @@ void wpplus_schreiben(SchreibJob& job) {
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     const std::string datum = datum_schreiben("WGS84");
     std::string out = "Datum," + datum + "," + datum + ",0,0,0,0,0" + crlf;
-    sanduhr(true);
-    app::op_anz("Waypoint+ TXT file");
-    platform::DoEvents();
+    schreiben_anzeigen("Waypoint+ TXT file");
 
     int32_t zeilen = 0;
     bool abbruch = false;
@@ -110,12 +109,10 @@ LeseEnde wpplus_lesen(LeseJob& job) {
     geo::state().datum = job.datum_alt;
     geo::datum_select(app::get_token(zeile, ","), "WGS84");
 
-    lese_beginn(job);
+    lese_anfang(job, text);
     model::route_rec& r = job.rt;
     r.name = std::string(16, ' ');
     r.keys.clear();
-    job.total = static_cast<double>(text.size());
-    app::op_anz("");
     const int32_t heute = heute_zeit();
 
     model::wayp_io_rec& w = job.wp;
@@ -210,9 +207,7 @@ TrackLeseEnde wpplus_track_lesen(TrackLeseJob& job) {
     form1_posform_setzen(1);
     geo::state().datum = job.datum_alt;
     geo::datum_select(app::get_token(zeile, ","), "WGS84");
-    sanduhr(true);
-    job.laenge = static_cast<double>(text.size());
-    app::op_anz("");
+    track_lese_anfang(job, text);
 
     const int16_t track = draw::state().track_max;
     bool erster = true;
@@ -231,16 +226,11 @@ TrackLeseEnde wpplus_track_lesen(TrackLeseJob& job) {
             const std::string uhr = app::get_token(zeile, ",");
             geo::pos_rec pos;
             geo::koord_parse("", lon, lat, pos, -1, -1);
-            draw::trackp_rec& p = punkt_anhaengen(job);
-            p.lat = pos.lat;
-            p.lon = pos.lon;
-            p.time = app::datum_mdy_sek(tag + " " + uhr);
+            draw::trackp_rec& p =
+                punkt_neu(job, pos.lat, pos.lon, app::datum_mdy_sek(tag + " " + uhr), draw::alt_none, track);
             // Any "1" after the time starts a segment.
             p.seg_start = erster || zeile.find('1') != std::string::npos ? -1 : 0;
             p.trk_start = erster ? 1 : 0;
-            p.alt = draw::alt_none;
-            p.scr_x = 0;
-            p.trk_no = track;
             erster = false;
         }
         if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;

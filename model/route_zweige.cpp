@@ -48,6 +48,28 @@ struct Listen {
         : k(dollar_items(r.keys)), s(dollar_items(r.speeds)), c(dollar_items(r.korr)), i(dollar_items(r.instr)) {}
 };
 
+// The lists of a route built anew from its old ones, point by point.
+struct NeueListen {
+    std::vector<std::string> k, s, c, i;
+    // Point p of the old lists with its speed, correction and instruction.
+    void punkt(const Listen& alt, size_t p) {
+        k.push_back(alt.k[p]);
+        s.push_back(item(alt.s, p));
+        c.push_back(item(alt.c, p));
+        i.push_back(item(alt.i, p));
+    }
+    // Into the route; the old items beyond the last point stay at the end of their lists.
+    void schreiben(const Listen& alt, route_rec& r) {
+        for (size_t p = alt.k.size(); p < alt.s.size(); ++p) s.push_back(alt.s[p]);
+        for (size_t p = alt.k.size(); p < alt.c.size(); ++p) c.push_back(alt.c[p]);
+        for (size_t p = alt.k.size(); p < alt.i.size(); ++p) i.push_back(alt.i[p]);
+        r.keys = dollar_join(k);
+        r.speeds = dollar_join(s);
+        r.korr = dollar_join(c);
+        r.instr = dollar_join(i);
+    }
+};
+
 } // namespace
 
 bool m_w_open_waypoint() {
@@ -76,26 +98,16 @@ void m_w_entf_Click() {
                               platform::vbCancel)
             return;
         routen_zeichnen(0);
-        std::vector<std::string> k, sp, ko, in;
+        NeueListen neu;
         int32_t erste = -1;
         for (size_t p = 0; p < alt.k.size(); ++p) {
             if (markiert(static_cast<long>(p))) {
                 if (erste < 0) erste = static_cast<int32_t>(p);
                 continue;
             }
-            k.push_back(alt.k[p]);
-            sp.push_back(item(alt.s, p));
-            ko.push_back(item(alt.c, p));
-            in.push_back(item(alt.i, p));
+            neu.punkt(alt, p);
         }
-        // The items beyond the last point stay at the end of their lists.
-        for (size_t p = alt.k.size(); p < alt.s.size(); ++p) sp.push_back(alt.s[p]);
-        for (size_t p = alt.k.size(); p < alt.c.size(); ++p) ko.push_back(alt.c[p]);
-        for (size_t p = alt.k.size(); p < alt.i.size(); ++p) in.push_back(alt.i[p]);
-        r.keys = dollar_join(k);
-        r.speeds = dollar_join(sp);
-        r.korr = dollar_join(ko);
-        r.instr = dollar_join(in);
+        neu.schreiben(alt, r);
         if (erste >= 0) s.route_zeile = erste;
         Route_set_W_Liste(1);
         routen_zeichnen(1);
@@ -353,30 +365,21 @@ void m_w_einf_Click() {
         if (n > 0) {
             route_rec& r = route_ref(s.route_akt);
             const Listen alt(r);
-            std::vector<std::string> k, sp, ko, in;
+            NeueListen neu;
             bool eingefuegt = false;
             auto einfuegen = [&] {
-                k.insert(k.end(), neu_k.begin(), neu_k.end());
-                sp.insert(sp.end(), neu_s.begin(), neu_s.end());
-                ko.insert(ko.end(), neu_c.begin(), neu_c.end());
-                in.insert(in.end(), neu_i.begin(), neu_i.end());
+                neu.k.insert(neu.k.end(), neu_k.begin(), neu_k.end());
+                neu.s.insert(neu.s.end(), neu_s.begin(), neu_s.end());
+                neu.c.insert(neu.c.end(), neu_c.begin(), neu_c.end());
+                neu.i.insert(neu.i.end(), neu_i.begin(), neu_i.end());
                 eingefuegt = true;
             };
             for (size_t p = 0; p < alt.k.size(); ++p) {
                 if (static_cast<int32_t>(p) == s.route_zeile) einfuegen();
-                k.push_back(alt.k[p]);
-                sp.push_back(item(alt.s, p));
-                ko.push_back(item(alt.c, p));
-                in.push_back(item(alt.i, p));
+                neu.punkt(alt, p);
             }
             if (!eingefuegt) einfuegen();
-            for (size_t p = alt.k.size(); p < alt.s.size(); ++p) sp.push_back(alt.s[p]);
-            for (size_t p = alt.k.size(); p < alt.c.size(); ++p) ko.push_back(alt.c[p]);
-            for (size_t p = alt.k.size(); p < alt.i.size(); ++p) in.push_back(alt.i[p]);
-            r.keys = dollar_join(k);
-            r.speeds = dollar_join(sp);
-            r.korr = dollar_join(ko);
-            r.instr = dollar_join(in);
+            neu.schreiben(alt, r);
 
             const int32_t vorher = std::min<int32_t>(s.route_zeile, static_cast<int32_t>(alt.k.size()));
             s.route_zeile = vorher + static_cast<int32_t>(n) - 1;

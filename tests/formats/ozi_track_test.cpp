@@ -182,13 +182,7 @@ TEST_F(OziTrackTest, UnknownDatumOfTheFileBothWays) {
         lesen(dir.write("m.plt", datei), kKey);
         ASSERT_EQ(meldungen().size(), 1u);
         EXPECT_EQ(meldungen()[0], app::res_txt(3000, "Moon 2000", "European 1950"));
-        ASSERT_EQ(draw::state().trackp_max, 0);
-        // Yes reads on WGS 84, No on the main window's European 1950 (about 100 m apart).
-        if (antwort == platform::vbYes)
-            EXPECT_NEAR(tp(0).lat, semi(47.5), 300);
-        else
-            EXPECT_GT(std::abs(tp(0).lat - semi(47.5)) + std::abs(tp(0).lon - semi(8.25)), 1000);
-        EXPECT_EQ(geo::state().datum, ed50);
+        ASSERT_NO_FATAL_FAILURE(datum_frage_gelesen(antwort, ed50));
     }
 }
 

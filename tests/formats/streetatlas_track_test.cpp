@@ -84,13 +84,7 @@ TEST_F(StreetAtlasTrackTest, DatumQuestionOfTheReaderBothWays) {
         lesen(dir.write("r.txt", "47.50000,008.25000,x\r\n"), kKey);
         ASSERT_EQ(meldungen().size(), 1u);
         EXPECT_EQ(meldungen()[0], app::res_txt(3000, "-", "European 1950"));
-        ASSERT_EQ(draw::state().trackp_max, 0);
-        // Yes takes the positions on WGS 84, No on European 1950 (some 100 m apart).
-        if (antwort == platform::vbYes)
-            EXPECT_NEAR(tp(0).lat, semi(47.5), 300);
-        else
-            EXPECT_GT(std::abs(tp(0).lat - semi(47.5)) + std::abs(tp(0).lon - semi(8.25)), 1000);
-        EXPECT_EQ(geo::state().datum, ed50);
+        ASSERT_NO_FATAL_FAILURE(datum_frage_gelesen(antwort, ed50));
     }
 }
 

@@ -2,11 +2,14 @@
 // Set-up of the tests of the exchange text formats for tracks (OziExplorer, StreetAtlas, PCX5,
 // Waypoint+): the track job fixture with the sample track these tests share, times in the
 // track's seconds, and the damaged-input run.
+#include <cstdlib>
 #include <string>
 
 #include "app/times.h"
 #include "formats/track_fixture.h"
+#include "geo/state.h"
 #include "model/list_fixture.h"
+#include "platform/boxes.h"
 #include "platform/date.h"
 
 namespace formatstest {
@@ -25,6 +28,17 @@ protected:
                       punkt(modeltest::semi(-47.5), modeltest::semi(-8.25), 0),
                       punkt(modeltest::semi(7.5), modeltest::semi(0.25), sek(1998, 1, 2, 16, 40, 5), "", -12)});
         draw::state().trackp[2].seg_start = -1;
+    }
+    // After the datum question on a file of one point at 47.5 N 8.25 E: Yes reads it on WGS 84,
+    // No on the main window's European 1950 (some 100 m apart); the list is back on ed50.
+    static void datum_frage_gelesen(int antwort, int16_t ed50) {
+        ASSERT_EQ(draw::state().trackp_max, 0);
+        if (antwort == platform::vbYes)
+            EXPECT_NEAR(tp(0).lat, modeltest::semi(47.5), 300);
+        else
+            EXPECT_GT(std::abs(tp(0).lat - modeltest::semi(47.5)) + std::abs(tp(0).lon - modeltest::semi(8.25)),
+                      1000);
+        EXPECT_EQ(geo::state().datum, ed50);
     }
     // Every beginning of a good file (in steps of schritt bytes) and its head followed by
     // binary garbage are read without a crash or a hang; every message is answered as closed.
