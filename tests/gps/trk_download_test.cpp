@@ -162,6 +162,29 @@ TEST_F(Tracks, TenThousandPointsCorrectedChosenAndSaved) {
         ASSERT_EQ(a.trk_start != 0, b.trk_start != 0) << i;
         ASSERT_EQ(a.text, b.text) << i;
     }
+
+    // Saved as GPX and read back: positions to the file's six decimals, times, altitudes and
+    // segments.
+    app::state().track_format = "GPS";
+    app::state().job_datei = dir_.file("log.gpx");
+    app::jobs().akt.clear();
+    formats::D_T_Schreiben("");
+    EXPECT_EQ(app::jobs().akt, "OK");
+    draw::reset_state();
+    draw::state().track_namen = {"file"};
+    draw::state().track_max = 0;
+    app::state().job_datei = dir_.file("log.gpx");
+    formats::D_T_Lesen_click(0);
+    ASSERT_EQ(draw::state().trackp_max, 10019);
+    for (int32_t i = 0; i <= 10019; i += 7) {
+        const draw::trackp_rec& a = vorher[static_cast<size_t>(i)];
+        const draw::trackp_rec& b = pt(i);
+        ASSERT_NEAR(a.lat, b.lat, 12) << i;
+        ASSERT_NEAR(a.lon, b.lon, 12) << i;
+        ASSERT_EQ(a.time, b.time) << i;
+        ASSERT_EQ(a.alt, b.alt) << i;
+        ASSERT_EQ(a.seg_start != 0, b.seg_start != 0) << i;
+    }
 }
 
 TEST_F(Tracks, TheChoiceRemovesTracksThatWereNotKept) {
