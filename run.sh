@@ -3,6 +3,8 @@
 set -e
 cd "$(dirname "$0")"
 . scripts/deps.sh
+# Paths below the checkout count as the same for the compiler cache, so another clone reuses it.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 pelmoro_install_deps
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELMORO_TESTS=OFF -DPELMORO_BENCH=OFF >/dev/null
 cmake --build build/release --target pelmoro pelmoro_data

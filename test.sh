@@ -4,6 +4,8 @@
 set -e
 cd "$(dirname "$0")"
 . scripts/deps.sh
+# Paths below the checkout count as the same for the compiler cache, so another clone reuses it.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 pelmoro_install_deps
 export QT_QPA_PLATFORM=offscreen
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
