@@ -271,6 +271,12 @@ TEST(ListView, MixedRemovalsAndAppendsMatchAPlainRowVector) {
         if (focus.empty()) EXPECT_EQ(lv.focus(), 0) << pat.what;
         EXPECT_EQ(lv.selected_count(), marked) << pat.what;
         EXPECT_EQ(lv.find_or_0("K0"), 0) << pat.what; // long removed in every pattern
+        // Every removed key is gone from the key index; a live key cannot be added twice.
+        std::vector<bool> live(static_cast<size_t>(made), false);
+        for (const Plain& r : plain) live[static_cast<size_t>(std::stoi(r.key.substr(1)))] = true;
+        for (int k = 0; k < made; ++k)
+            if (!live[static_cast<size_t>(k)]) EXPECT_EQ(lv.find_or_0("K" + std::to_string(k)), 0) << pat.what;
+        if (!plain.empty()) EXPECT_THROW(lv.Add(plain.front().key, ""), platform::Error) << pat.what;
     }
 }
 
