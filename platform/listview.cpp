@@ -1,7 +1,7 @@
 #include "platform/listview.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstring>
 
 #include "platform/error.h"
 #include "platform/text.h"
@@ -447,17 +447,32 @@ void ListView::sort_by(int column) {
             keys[i] = UCase(c->text);
         }
     }
-    std::vector<size_t> order(slots_.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) {
-        // std::string compares char_traits<char>, which is signed; compare as code units.
-        const std::string& x = keys[a];
-        const std::string& y = keys[b];
-        return std::lexicographical_compare(
-            x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
-                return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
-            });
+    // Each row's first eight code units as one number decide most comparisons; equal ones
+    // compare the whole texts as unsigned code units (memcmp), then the rows' old order,
+    // which keeps equal texts in their order as a stable sort would.
+    struct Item {
+        uint64_t head;
+        size_t slot;
+    };
+    std::vector<Item> items(slots_.size());
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        uint64_t h = 0;
+        const std::string& k = keys[i];
+        for (size_t b = 0; b < 8; ++b)
+            h = (h << 8) | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+        items[i] = Item{h, i};
+    }
+    std::sort(items.begin(), items.end(), [&keys](const Item& a, const Item& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const std::string& x = keys[a.slot];
+        const std::string& y = keys[b.slot];
+        const int c = std::memcmp(x.data(), y.data(), std::min(x.size(), y.size()));
+        if (c != 0) return c < 0;
+        if (x.size() != y.size()) return x.size() < y.size();
+        return a.slot < b.slot;
     });
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < items.size(); ++i) order[i] = items[i].slot;
     notify([](ListViewObserver* o) { o->lv_about_to_reset(); });
     std::vector<ListRow> sorted;
     sorted.reserve(slots_.size());
