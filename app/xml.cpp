@@ -432,7 +432,18 @@ size_t normalize_tag(std::string_view s, size_t i, std::string& out) {
 
 // The text between tags: carriage returns and TABs dropped, line feeds as blanks.
 void normalize_text(std::string_view s, std::string& out, bool cdata) {
-    for (char c : s) {
+    // Runs of plain characters are copied as a whole.
+    const auto plain = [cdata](char c) {
+        return c != '\r' && c != '\t' && c != '\n' && (!cdata || (c != '&' && c != '<' && c != '>'));
+    };
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t e = i;
+        while (e < s.size() && plain(s[e])) ++e;
+        out.append(s.data() + i, e - i);
+        if (e == s.size()) return;
+        const char c = s[e];
+        i = e + 1;
         if (c == '\r' || c == '\t') continue;
         if (c == '\n') out.push_back(' ');
         else if (cdata && c == '&') out += "&amp;";

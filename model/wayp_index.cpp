@@ -32,62 +32,148 @@ WaypIndex::Entry WaypIndex::entry_of(int32_t i) const {
 
 namespace {
 
-template <class Map, class K> void erase_from(Map& m, const K& k, int32_t i) {
-    auto it = m.find(k);
-    if (it == m.end()) return;
-    it->second.erase(i);
-    if (it->second.empty()) m.erase(it);
+// Spreads the bits of a hash over the table's slots (the cells are raw coordinates).
+uint64_t mix(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+void sorted_insert(std::vector<int32_t>& v, int32_t i) {
+    if (v.empty() || v.back() < i) {
+        v.push_back(i);
+        return;
+    }
+    auto it = std::lower_bound(v.begin(), v.end(), i);
+    if (it != v.end() && *it == i) return;
+    v.insert(it, i);
 }
 
 } // namespace
 
-void WaypIndex::Indexes::insert(int32_t i) {
-    if (n_ == 0) {
-        one_ = i;
-        n_ = 1;
-        return;
-    }
-    if (n_ == 1) {
-        if (one_ == i) return;
-        more_ = {one_};
-    }
-    if (more_.back() < i) {
-        more_.push_back(i);
-    } else {
-        auto it = std::lower_bound(more_.begin(), more_.end(), i);
-        if (it != more_.end() && *it == i) return;
-        more_.insert(it, i);
-    }
-    n_ = static_cast<uint32_t>(more_.size());
+void WaypIndex::Groups::clear() {
+    slots_.clear();
+    slots_.shrink_to_fit();
+    used_ = 0;
+    more_.clear();
+    free_more_.clear();
 }
 
-void WaypIndex::Indexes::erase(int32_t i) {
-    if (n_ == 0) return;
-    if (n_ == 1) {
-        if (one_ == i) n_ = 0;
+size_t WaypIndex::Groups::home(uint64_t h) const { return static_cast<size_t>(mix(h)) & (slots_.size() - 1); }
+
+size_t WaypIndex::Groups::slot_of(uint64_t h) const {
+    if (slots_.empty()) return 0;
+    const size_t mask = slots_.size() - 1;
+    for (size_t p = home(h);; p = (p + 1) & mask) {
+        const Slot& s = slots_[p];
+        if (s.n == 0) return slots_.size();
+        if (s.h == h) return p;
+    }
+}
+
+void WaypIndex::Groups::reserve(size_t n) {
+    size_t cap = 16;
+    while (cap < 2 * n) cap *= 2;
+    if (cap <= slots_.size()) return;
+    std::vector<Slot> old(cap);
+    old.swap(slots_);
+    const size_t mask = cap - 1;
+    for (const Slot& s : old) {
+        if (s.n == 0) continue;
+        size_t p = home(s.h);
+        while (slots_[p].n != 0) p = (p + 1) & mask;
+        slots_[p] = s;
+    }
+}
+
+void WaypIndex::Groups::grow() { reserve(slots_.empty() ? 8 : slots_.size()); }
+
+void WaypIndex::Groups::insert(uint64_t h, int32_t i) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    const size_t mask = slots_.size() - 1;
+    size_t p = home(h);
+    while (slots_[p].n != 0 && slots_[p].h != h) p = (p + 1) & mask;
+    Slot& s = slots_[p];
+    if (s.n == 0) {
+        s = Slot{h, i, 1};
+        ++used_;
         return;
     }
-    auto p = std::lower_bound(more_.begin(), more_.end(), i);
-    if (p == more_.end() || *p != i) return;
-    more_.erase(p);
-    n_ = static_cast<uint32_t>(more_.size());
-    if (n_ == 1) {
-        one_ = more_.front();
-        more_.clear();
-        more_.shrink_to_fit();
+    if (s.n == 1) {
+        if (s.one == i) return;
+        int32_t b;
+        if (!free_more_.empty()) {
+            b = free_more_.back();
+            free_more_.pop_back();
+        } else {
+            b = static_cast<int32_t>(more_.size());
+            more_.emplace_back();
+        }
+        more_[static_cast<size_t>(b)] = {s.one};
+        s.one = b;
     }
+    std::vector<int32_t>& v = more_[static_cast<size_t>(s.one)];
+    sorted_insert(v, i);
+    s.n = static_cast<uint32_t>(v.size());
+}
+
+void WaypIndex::Groups::erase(uint64_t h, int32_t i) {
+    size_t hole = slot_of(h);
+    if (hole >= slots_.size()) return;
+    Slot& s = slots_[hole];
+    if (s.n >= 2) {
+        std::vector<int32_t>& v = more_[static_cast<size_t>(s.one)];
+        auto it = std::lower_bound(v.begin(), v.end(), i);
+        if (it == v.end() || *it != i) return;
+        v.erase(it);
+        if (v.size() == 1) {
+            const int32_t rest = v.front();
+            v.clear();
+            v.shrink_to_fit();
+            free_more_.push_back(s.one);
+            s.one = rest;
+            s.n = 1;
+        } else {
+            s.n = static_cast<uint32_t>(v.size());
+        }
+        return;
+    }
+    if (s.one != i) return;
+    // Removes the slot and moves later slots of the probe run back into the gap, so that
+    // every entry stays reachable from its home slot without markers for removed ones.
+    const size_t mask = slots_.size() - 1;
+    for (size_t j = (hole + 1) & mask; slots_[j].n != 0; j = (j + 1) & mask) {
+        const size_t k = home(slots_[j].h);
+        const bool stays = hole <= j ? (hole < k && k <= j) : (hole < k || k <= j);
+        if (stays) continue;
+        slots_[hole] = slots_[j];
+        hole = j;
+    }
+    slots_[hole] = Slot{};
+    --used_;
+}
+
+std::pair<const int32_t*, const int32_t*> WaypIndex::Groups::find(uint64_t h) const {
+    const size_t p = slot_of(h);
+    if (p >= slots_.size()) return {nullptr, nullptr};
+    const Slot& s = slots_[p];
+    if (s.n == 1) return {&s.one, &s.one + 1};
+    const std::vector<int32_t>& v = more_[static_cast<size_t>(s.one)];
+    return {v.data(), v.data() + v.size()};
 }
 
 void WaypIndex::insert(int32_t i, const Entry& e) {
-    by_key_[e.key_hash].insert(i);
-    by_name_[e.name_hash].insert(i);
-    by_cell_[e.cell].insert(i);
+    by_key_.insert(e.key_hash, i);
+    by_name_.insert(e.name_hash, i);
+    by_cell_.insert(e.cell, i);
 }
 
 void WaypIndex::erase(int32_t i, const Entry& e) {
-    erase_from(by_key_, e.key_hash, i);
-    erase_from(by_name_, e.name_hash, i);
-    erase_from(by_cell_, e.cell, i);
+    by_key_.erase(e.key_hash, i);
+    by_name_.erase(e.name_hash, i);
+    by_cell_.erase(e.cell, i);
 }
 
 size_t WaypIndex::list_size() const {
@@ -158,22 +244,13 @@ void WaypIndex::changed(int32_t i) {
     entries_[static_cast<size_t>(i)] = std::move(e);
 }
 
-int32_t WaypIndex::first_of(const Indexes* v, int32_t ohne, int32_t bis) {
-    if (!v) return -1;
-    for (int32_t i : *v) {
-        if (i > bis) return -1;
-        if (i != ohne) return i;
-    }
-    return -1;
-}
-
 int32_t WaypIndex::first_key(const std::string& name, const std::string& komm, int32_t ohne,
                              int32_t bis) const {
     const std::string key = platform::UCase(wayp_key(name, komm));
-    auto it = by_key_.find(hash_of(key));
-    if (it == by_key_.end()) return -1;
+    const auto [von, bis_ende] = by_key_.find(hash_of(key));
     const ModelState& s = state();
-    for (int32_t i : it->second) {
+    for (const int32_t* p = von; p != bis_ende; ++p) {
+        const int32_t i = *p;
         if (i > bis) return -1;
         if (i == ohne || static_cast<size_t>(i) >= s.wayp.size()) continue;
         if (platform::UCase(wayp_key(i)) == key) return i;
@@ -182,10 +259,10 @@ int32_t WaypIndex::first_key(const std::string& name, const std::string& komm, i
 }
 
 int32_t WaypIndex::first_name(const std::string& name, int32_t bis) const {
-    auto it = by_name_.find(hash_of(name));
-    if (it == by_name_.end()) return -1;
+    const auto [von, bis_ende] = by_name_.find(hash_of(name));
     const ModelState& s = state();
-    for (int32_t i : it->second) {
+    for (const int32_t* p = von; p != bis_ende; ++p) {
+        const int32_t i = *p;
         if (i > bis) return -1;
         if (static_cast<size_t>(i) < s.wayp.size() && s.wayp[static_cast<size_t>(i)].name == name) return i;
     }
@@ -193,8 +270,9 @@ int32_t WaypIndex::first_name(const std::string& name, int32_t bis) const {
 }
 
 int32_t WaypIndex::first_pos(int32_t lat, int32_t lon, int32_t bis) const {
-    auto it = by_cell_.find(pos_cell(lat, lon));
-    return first_of(it == by_cell_.end() ? nullptr : &it->second, -1, bis);
+    const auto [von, bis_ende] = by_cell_.find(pos_cell(lat, lon));
+    // The lowest index comes first; it is the answer unless it lies beyond bis.
+    return von != bis_ende && *von <= bis ? *von : -1;
 }
 
 WaypIndex& wayp_index() {

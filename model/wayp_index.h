@@ -10,7 +10,7 @@
 // moves or deletes waypoints while a batch is open calls wayp_index_invalidate().
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace model {
@@ -45,20 +45,32 @@ public:
     static uint64_t pos_cell(int32_t lat, int32_t lon);
 
 private:
-    // The waypoint indexes of one table entry, ascending. Most entries have one waypoint,
-    // which is held without a heap block of its own.
-    class Indexes {
+    // A table from a 64-bit hash to the waypoint indexes that have it, ascending. Open
+    // addressing with linear probing in one array of 16-byte slots: most hashes have one
+    // waypoint, held in the slot itself; a hash with two or more keeps them in a block of
+    // its own. No heap block per entry, so a large list costs a few dozen bytes per table.
+    class Groups {
     public:
-        bool empty() const { return n_ == 0; }
-        const int32_t* begin() const { return n_ <= 1 ? &one_ : more_.data(); }
-        const int32_t* end() const { return begin() + n_; }
-        void insert(int32_t i);
-        void erase(int32_t i);
+        void clear();
+        void reserve(size_t n);
+        void insert(uint64_t h, int32_t i);
+        void erase(uint64_t h, int32_t i);
+        // The indexes of h, ascending; [nullptr, nullptr) when there are none.
+        std::pair<const int32_t*, const int32_t*> find(uint64_t h) const;
 
     private:
-        int32_t one_ = 0;
-        uint32_t n_ = 0;
-        std::vector<int32_t> more_; // all of them once there are two or more
+        struct Slot {
+            uint64_t h = 0;
+            int32_t one = 0; // the index, or with n >= 2 the number of its block in more_
+            uint32_t n = 0;  // 0: an empty slot
+        };
+        size_t home(uint64_t h) const;
+        size_t slot_of(uint64_t h) const; // the slot of h, or slots_.size() when none
+        void grow();
+        std::vector<Slot> slots_; // a power of two in size, at most half of them used
+        size_t used_ = 0;
+        std::vector<std::vector<int32_t>> more_;
+        std::vector<int32_t> free_more_; // blocks of more_ not in use
     };
 
     // What is indexed of a waypoint, as hashes: a large list then holds no second copy of
@@ -73,13 +85,13 @@ private:
     size_t list_size() const;
     void insert(int32_t i, const Entry& e);
     void erase(int32_t i, const Entry& e);
-    static int32_t first_of(const Indexes* v, int32_t ohne, int32_t bis);
+    
 
     bool valid_ = false;
     std::vector<Entry> entries_; // what is indexed for each waypoint
-    std::unordered_map<uint64_t, Indexes> by_key_;
-    std::unordered_map<uint64_t, Indexes> by_name_;
-    std::unordered_map<uint64_t, Indexes> by_cell_;
+    Groups by_key_;
+    Groups by_name_;
+    Groups by_cell_;
 };
 
 // The tables of the import (one for the program's one list).

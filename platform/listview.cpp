@@ -1,7 +1,7 @@
 #include "platform/listview.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstring>
 
 #include "platform/error.h"
 #include "platform/text.h"
@@ -21,6 +21,81 @@ const ListCell& empty_cell() {
 [[noreturn]] void not_unique() { throw Error("Key is not unique in collection"); }
 
 } // namespace
+
+// --- The key index ---
+
+uint32_t ListView::KeyIndex::hash_of(std::string_view key) {
+    const uint64_t h = std::hash<std::string_view>{}(key);
+    return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+void ListView::KeyIndex::clear() {
+    entries_.clear();
+    entries_.shrink_to_fit();
+    used_ = 0;
+}
+
+void ListView::KeyIndex::reserve(size_t n) {
+    size_t cap = 16;
+    while (cap < 2 * n) cap *= 2;
+    if (cap <= entries_.size()) return;
+    std::vector<Entry> old(cap);
+    old.swap(entries_);
+    const size_t mask = cap - 1;
+    for (const Entry& e : old) {
+        if (e.slot1 == 0) continue;
+        size_t p = e.hash & mask;
+        while (entries_[p].slot1 != 0) p = (p + 1) & mask;
+        entries_[p] = e;
+    }
+}
+
+size_t ListView::KeyIndex::at(uint32_t h, std::string_view key, const std::vector<ListRow>& rows) const {
+    if (entries_.empty()) return npos;
+    const size_t mask = entries_.size() - 1;
+    for (size_t p = h & mask;; p = (p + 1) & mask) {
+        const Entry& e = entries_[p];
+        if (e.slot1 == 0) return npos;
+        if (e.hash == h && rows[e.slot1 - 1].key == key) return p;
+    }
+}
+
+size_t ListView::KeyIndex::find(std::string_view key, const std::vector<ListRow>& rows) const {
+    const size_t p = at(hash_of(key), key, rows);
+    return p == npos ? npos : entries_[p].slot1 - 1;
+}
+
+void ListView::KeyIndex::insert(std::string_view key, size_t slot) {
+    if (2 * (used_ + 1) > entries_.size()) reserve(used_ + 1 > 8 ? 2 * used_ : 8);
+    const uint32_t h = hash_of(key);
+    const size_t mask = entries_.size() - 1;
+    size_t p = h & mask;
+    while (entries_[p].slot1 != 0) p = (p + 1) & mask;
+    entries_[p] = Entry{static_cast<uint32_t>(slot + 1), h};
+    ++used_;
+}
+
+void ListView::KeyIndex::erase(std::string_view key, const std::vector<ListRow>& rows) {
+    size_t hole = at(hash_of(key), key, rows);
+    if (hole == npos) return;
+    // Later entries of the probe run move back into the gap, so that every entry stays
+    // reachable from its home without markers for removed ones.
+    const size_t mask = entries_.size() - 1;
+    for (size_t j = (hole + 1) & mask; entries_[j].slot1 != 0; j = (j + 1) & mask) {
+        const size_t k = entries_[j].hash & mask;
+        const bool stays = hole <= j ? (hole < k && k <= j) : (hole < k || k <= j);
+        if (stays) continue;
+        entries_[hole] = entries_[j];
+        hole = j;
+    }
+    entries_[hole] = Entry{};
+    --used_;
+}
+
+void ListView::KeyIndex::renumber(const std::vector<size_t>& neu) {
+    for (Entry& e : entries_)
+        if (e.slot1 != 0) e.slot1 = static_cast<uint32_t>(neu[e.slot1 - 1] + 1);
+}
 
 // --- Column headers ---
 
@@ -116,7 +191,7 @@ void ListView::rebuild_from(std::vector<ListRow>&& rows) {
     tree_build();
     index_.clear();
     index_.reserve(slots_.size());
-    for (size_t i = 0; i < slots_.size(); ++i) index_.emplace(slots_[i].key, i);
+    for (size_t i = 0; i < slots_.size(); ++i) index_.insert(slots_[i].key, i);
 }
 
 void ListView::compact() {
@@ -129,8 +204,8 @@ void ListView::compact() {
 }
 
 long ListView::find_or_0(const std::string& key) const {
-    auto it = index_.find(key);
-    return it == index_.end() ? 0 : pos_of(it->second);
+    const size_t slot = index_.find(key, slots_);
+    return slot == KeyIndex::npos ? 0 : pos_of(slot);
 }
 
 long ListView::Find(const std::string& key) const {
@@ -140,14 +215,14 @@ long ListView::Find(const std::string& key) const {
 }
 
 long ListView::push_row(ListRow&& r) {
-    if (index_.count(r.key) != 0) not_unique();
+    if (index_.find(r.key, slots_) != KeyIndex::npos) not_unique();
     long pos = Count() + 1;
     notify([pos](ListViewObserver* o) { o->lv_about_to_insert(pos); });
     slots_.push_back(std::move(r));
     alive_.push_back(1);
     tree_push(1);
     ++count_;
-    index_.emplace(slots_.back().key, slots_.size() - 1);
+    index_.insert(slots_.back().key, slots_.size() - 1);
     notify([pos](ListViewObserver* o) { o->lv_inserted(pos); });
     return pos;
 }
@@ -239,7 +314,7 @@ void ListView::Remove(long pos) {
     ListRow& r = slots_[slot];
     if (r.key == focus_key_) focus_key_.clear();
     if (r.key == editing_key_) editing_key_.clear();
-    index_.erase(r.key);
+    index_.erase(r.key, slots_);
     r = ListRow{};
     if (slot + 1 == slots_.size()) {
         // The last slot simply goes.
@@ -372,17 +447,32 @@ void ListView::sort_by(int column) {
             keys[i] = UCase(c->text);
         }
     }
-    std::vector<size_t> order(slots_.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) {
-        // std::string compares char_traits<char>, which is signed; compare as code units.
-        const std::string& x = keys[a];
-        const std::string& y = keys[b];
-        return std::lexicographical_compare(
-            x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
-                return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
-            });
+    // Each row's first eight code units as one number decide most comparisons; equal ones
+    // compare the whole texts as unsigned code units (memcmp), then the rows' old order,
+    // which keeps equal texts in their order as a stable sort would.
+    struct Item {
+        uint64_t head;
+        size_t slot;
+    };
+    std::vector<Item> items(slots_.size());
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        uint64_t h = 0;
+        const std::string& k = keys[i];
+        for (size_t b = 0; b < 8; ++b)
+            h = (h << 8) | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+        items[i] = Item{h, i};
+    }
+    std::sort(items.begin(), items.end(), [&keys](const Item& a, const Item& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const std::string& x = keys[a.slot];
+        const std::string& y = keys[b.slot];
+        const int c = std::memcmp(x.data(), y.data(), std::min(x.size(), y.size()));
+        if (c != 0) return c < 0;
+        if (x.size() != y.size()) return x.size() < y.size();
+        return a.slot < b.slot;
     });
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < items.size(); ++i) order[i] = items[i].slot;
     notify([](ListViewObserver* o) { o->lv_about_to_reset(); });
     std::vector<ListRow> sorted;
     sorted.reserve(slots_.size());
@@ -391,7 +481,7 @@ void ListView::sort_by(int column) {
     std::vector<size_t> neu(order.size());
     for (size_t i = 0; i < order.size(); ++i) neu[order[i]] = i;
     slots_ = std::move(sorted);
-    for (auto& [key, slot] : index_) slot = neu[slot];
+    index_.renumber(neu);
     notify([](ListViewObserver* o) { o->lv_reset(); });
 }
 

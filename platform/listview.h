@@ -15,7 +15,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -193,7 +192,32 @@ private:
     std::vector<unsigned char> alive_;
     std::vector<long> tree_;     // 1-based Fenwick tree over alive_
     long count_ = 0;
-    std::unordered_map<std::string, size_t> index_; // key -> slot of a live row
+    // Key -> slot of a live row: open addressing over the slot numbers, the keys themselves
+    // read from the rows, so that a long list holds each key once.
+    class KeyIndex {
+    public:
+        void clear();
+        void reserve(size_t n);
+        // The slot of the row with this key, or npos.
+        size_t find(std::string_view key, const std::vector<ListRow>& rows) const;
+        // The key (not in the index) of the row in slot.
+        void insert(std::string_view key, size_t slot);
+        void erase(std::string_view key, const std::vector<ListRow>& rows);
+        // Every slot s becomes neu[s].
+        void renumber(const std::vector<size_t>& neu);
+        static constexpr size_t npos = static_cast<size_t>(-1);
+
+    private:
+        struct Entry {
+            uint32_t slot1 = 0; // the slot + 1; 0: an empty entry
+            uint32_t hash = 0;
+        };
+        static uint32_t hash_of(std::string_view key);
+        size_t at(uint32_t h, std::string_view key, const std::vector<ListRow>& rows) const;
+        std::vector<Entry> entries_; // a power of two in size, at most half of them used
+        size_t used_ = 0;
+    };
+    KeyIndex index_;
     std::string focus_key_;
     std::string editing_key_;
     std::string ensure_key_;

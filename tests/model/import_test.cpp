@@ -689,4 +689,46 @@ TEST_F(ImportTest, TablesBroughtUpToDateAnswerAsTablesBuiltAnew) {
     }
 }
 
+// Many waypoints renamed and moved between batches, in long runs that fill and empty the
+// tables' slots again and again: the tables brought up to date answer as tables built anew.
+TEST_F(ImportTest, TablesFollowLongRunsOfChanges) {
+    std::mt19937 rng(11);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int i = 0; i < 300; ++i) imp(io("P" + std::to_string(i), "", i * 0.01, 0.5), 0);
+    end_batch();
+    model::ModelState& s = model::state();
+    for (int round = 0; round < 12; ++round) {
+        const int changes = 1 + pick(150);
+        for (int k = 0; k < changes; ++k) {
+            model::wayp_rec& w = s.wayp[static_cast<size_t>(pick(s.wayp_max + 1))];
+            switch (pick(3)) {
+            case 0: w.name = "P" + std::to_string(pick(120)); break;
+            case 1: w.lat = semi(pick(30) * 0.01); break;
+            default: w.comment = pick(2) == 0 ? "" : "@T" + std::to_string(pick(3)); break;
+            }
+        }
+        if (pick(4) == 0) s.wayp_max = static_cast<int32_t>(100 + pick(200));
+        model::wayp_io_rec none;
+        model::wayp_import(none, -10);
+        model::WaypIndex& ix = model::wayp_index();
+        ASSERT_TRUE(ix.in_step()) << round;
+        model::WaypIndex fresh;
+        fresh.rebuild();
+        const int32_t bis = s.wayp_max;
+        for (int n = 0; n < 120; ++n) {
+            const std::string name = "P" + std::to_string(n);
+            for (const char* komm : {"", "@T0", "@T1", "@T2"})
+                EXPECT_EQ(ix.first_key(name, komm, -1, bis), fresh.first_key(name, komm, -1, bis))
+                    << round << " " << name << komm;
+            EXPECT_EQ(ix.first_name(name, bis), fresh.first_name(name, bis)) << round << " " << name;
+        }
+        for (int a = 0; a < 30; ++a)
+            for (int b = 0; b < 30; b += 7)
+                EXPECT_EQ(ix.first_pos(semi(a * 0.01), semi(b * 0.01), bis),
+                          fresh.first_pos(semi(a * 0.01), semi(b * 0.01), bis))
+                    << round << " " << a << " " << b;
+        end_batch();
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/text.h"
 
 using platform::ListView;
 
@@ -122,6 +123,38 @@ TEST(ListView, SortIgnoresCaseUsesCodePageOrderAndIsStable) {
         // Lookups by key work after the reorder.
         for (long p = 1; p <= lv.Count(); ++p) EXPECT_EQ(lv.Find(lv.Key(p)), p);
     }
+}
+
+// Texts that share long beginnings, differ only in length or after the eighth character, hold
+// codes above 127 or a zero byte, and repeat: the order is that of a stable sort comparing
+// upper-cased texts code unit by code unit.
+TEST(ListView, SortMatchesAStableSortOfTheUpperCasedTexts) {
+    const std::vector<std::string> parts = {"", "a", "A", "ab", "abcdefgh", "ABCDEFGHI", "abcdefghij",
+                                            "\xE9", "\xC9z", std::string("ab\0c", 4), "zz", "b"};
+    unsigned seed = 99;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    ListView lv;
+    std::vector<std::pair<std::string, std::string>> rows; // upper-cased text, key
+    for (int i = 0; i < 700; ++i) {
+        std::string t = parts[next(static_cast<unsigned>(parts.size()))];
+        if (next(2) == 0) t += parts[next(static_cast<unsigned>(parts.size()))];
+        const std::string key = "R" + std::to_string(i);
+        const long p = lv.Add(key, "");
+        lv.set_sub_item(p, 3, t);
+        rows.emplace_back(platform::UCase(t), key);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return std::lexicographical_compare(a.first.begin(), a.first.end(), b.first.begin(), b.first.end(),
+                                            [](char p, char q) {
+                                                return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
+                                            });
+    });
+    lv.sort_by(3);
+    ASSERT_EQ(lv.Count(), static_cast<long>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(lv.Key(static_cast<long>(i) + 1), rows[i].second) << i;
 }
 
 TEST(ListView, FocusAndEditingFollowTheirRowThroughSorts) {
@@ -271,6 +304,12 @@ TEST(ListView, MixedRemovalsAndAppendsMatchAPlainRowVector) {
         if (focus.empty()) EXPECT_EQ(lv.focus(), 0) << pat.what;
         EXPECT_EQ(lv.selected_count(), marked) << pat.what;
         EXPECT_EQ(lv.find_or_0("K0"), 0) << pat.what; // long removed in every pattern
+        // Every removed key is gone from the key index; a live key cannot be added twice.
+        std::vector<bool> live(static_cast<size_t>(made), false);
+        for (const Plain& r : plain) live[static_cast<size_t>(std::stoi(r.key.substr(1)))] = true;
+        for (int k = 0; k < made; ++k)
+            if (!live[static_cast<size_t>(k)]) EXPECT_EQ(lv.find_or_0("K" + std::to_string(k)), 0) << pat.what;
+        if (!plain.empty()) EXPECT_THROW(lv.Add(plain.front().key, ""), platform::Error) << pat.what;
     }
 }
 
