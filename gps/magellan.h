@@ -36,6 +36,15 @@ inline constexpr const char* mag_ende = "$PMGNCMD,END*3D";
 // opened.
 std::string mag_usb_datei(const std::string& modus, const std::string& laufwerke);
 
+// The start of an upload: asks for the receiver (text 2658 in the operations window) and opens
+// the transfer, on a unit drive the new data file of the kind ("WS", "RS", "TS"), on the
+// serial link with HANDON. Returns the identification; empty when there is no receiver
+// (text 1110 shown) or no file was opened: nothing to send then.
+std::string mag_upload_beginnen(const std::string& modus);
+// The end of an upload begun so, however it ends: the file gets its end line and is closed,
+// the receiver its HANDOFF.
+void mag_upload_beenden();
+
 // The open data file of the unit: the reading position and the lines written.
 struct MagDatei {
     bool offen = false;

@@ -6,7 +6,10 @@
 #include <system_error>
 
 #include "app/ini.h"
+#include "app/jobs.h"
 #include "app/restxt.h"
+#include "app/state.h"
+#include "gps/ident.h"
 #include "gps/link.h"
 #include "gps/selmagfile.h"
 #include "platform/boxes.h"
@@ -249,6 +252,27 @@ std::string mag_usb_datei(const std::string& modus, const std::string& laufwerke
     trace_zeile(QTime::currentTime().toString("HH:mm:ss").toStdString() + " " + std::to_string(sek) + " " +
                 modus.substr(1) + " " + std::to_string(k + 1) + " " + laufwerke);
     return kennung;
+}
+
+std::string mag_upload_beginnen(const std::string& modus) {
+    app::op_anz(app::res_txt(2658));
+    const std::string id = garmin_ident(0);
+    if (id.empty()) {
+        app::op2_anz(app::res_txt(1110));
+        return id;
+    }
+    if (app::state().gps_port == 100) return mag_usb_datei(modus, id);
+    mag_comm("CMD,HANDON", "");
+    return id;
+}
+
+void mag_upload_beenden() {
+    if (app::state().gps_port == 100) {
+        mag_datei().schreibe(mag_ende);
+        mag_datei().schliessen();
+    } else {
+        mag_comm("CMD,HANDOFF", "");
+    }
 }
 
 } // namespace gps

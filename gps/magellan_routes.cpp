@@ -189,26 +189,8 @@ void mag_r_schreiben(const MagRoutenWahl& w) {
     const app::AppState& a = app::state();
     const model::ModelState& m = model::state();
     const bool drive = a.gps_port == 100;
-    app::op_anz(app::res_txt(txt_frage));
-    std::string id = garmin_ident(0);
-    if (id.empty()) {
-        app::op2_anz(app::res_txt(txt_kein_empfaenger));
-        return;
-    }
-    if (drive) {
-        id = mag_usb_datei("RS", id);
-        if (id.empty()) return;
-    } else {
-        mag_comm("CMD,HANDON", "");
-    }
-    auto ende = [drive] {
-        if (drive) {
-            mag_datei().schreibe(mag_ende);
-            mag_datei().schliessen();
-        } else {
-            mag_comm("CMD,HANDOFF", "");
-        }
-    };
+    const std::string id = mag_upload_beginnen("RS");
+    if (id.empty()) return;
     auto frage = [](const std::string& text) {
         return platform::MsgBox(text + "\r\n" + app::res_txt(txt_kapazitaet),
                                 platform::vbOKCancel | platform::vbCritical | platform::vbDefaultButton2) == platform::vbOK;
@@ -219,19 +201,19 @@ void mag_r_schreiben(const MagRoutenWahl& w) {
         if (!gewaehlt(w, i)) continue;
         const int32_t n = static_cast<int32_t>(model::dollar_items(m.route[static_cast<size_t>(i)].keys).size());
         if (n > a.gps_wp_pro_route && !gewarnt) {
-            if (!frage(app::res_txt(txt_zu_lang, n, "GPS"))) return ende();
+            if (!frage(app::res_txt(txt_zu_lang, n, "GPS"))) return mag_upload_beenden();
             gewarnt = true;
         }
         total += (n + 1) / 2;
         ++routen;
     }
-    if (routen > a.gps_max_routen && !frage(app::res_txt(txt_zu_viele, routen, "GPS"))) return ende();
+    if (routen > a.gps_max_routen && !frage(app::res_txt(txt_zu_viele, routen, "GPS"))) return mag_upload_beenden();
     int32_t gesendet = 0;
     app::op_anz(app::res_txt(txt_senden, id, routen));
     app::fortschritt_kreis(0);
     if (total < 1) {
         routen_status(w, app::res_txt(txt_nichts));
-        return ende();
+        return mag_upload_beenden();
     }
     platform::SetBusyPointer(true);
     std::unordered_map<std::string, int32_t> nach_schluessel;
@@ -287,7 +269,7 @@ void mag_r_schreiben(const MagRoutenWahl& w) {
     }
     routen_status(w, gesendet == total ? app::res_txt(txt_gesendet, routen) : app::res_txt(txt_unvollstaendig));
     model::wp_count_show();
-    ende();
+    mag_upload_beenden();
 }
 
 } // namespace gps

@@ -262,18 +262,8 @@ void mag_t_schreiben() {
         platform::MsgBox(app::res_txt(txt_zu_viele, count, "GPS") + "\r\n" + app::res_txt(txt_kapazitaet),
                          platform::vbOKCancel | platform::vbCritical | platform::vbDefaultButton2) != platform::vbOK)
         return;
-    app::op_anz(app::res_txt(txt_frage));
-    std::string id = garmin_ident(0);
-    if (id.empty()) {
-        app::op2_anz(app::res_txt(txt_kein_empfaenger));
-        return;
-    }
-    if (drive) {
-        id = mag_usb_datei("TS", id);
-        if (id.empty()) return;
-    } else {
-        mag_comm("CMD,HANDON", "");
-    }
+    const std::string id = mag_upload_beginnen("TS");
+    if (id.empty()) return;
     app::op_anz(app::res_txt(txt_senden, id, count));
     app::fortschritt_kreis(0);
     if (count < 1) {
@@ -305,12 +295,7 @@ void mag_t_schreiben() {
         }
         app::op2_anz(gestoppt ? app::res_txt(txt_unvollstaendig) : app::res_txt(txt_gesendet, count));
     }
-    if (drive) {
-        mag_datei().schreibe(mag_ende);
-        mag_datei().schliessen();
-    } else {
-        mag_comm("CMD,HANDOFF", "");
-    }
+    mag_upload_beenden();
 }
 
 } // namespace gps

@@ -242,27 +242,8 @@ void mag_w_schreiben(const WpAuswahl& auswahl) {
     const app::AppState& a = app::state();
     const model::ModelState& m = model::state();
     const bool drive = a.gps_port == 100;
-    app::op_anz(app::res_txt(txt_frage));
-    std::string id = garmin_ident(0);
-    if (id.empty()) {
-        app::op2_anz(app::res_txt(txt_kein_empfaenger));
-        return;
-    }
-    if (drive) {
-        id = mag_usb_datei("WS", id);
-        if (id.empty()) return;
-    } else {
-        mag_comm("CMD,HANDON", "");
-    }
-    // The file gets its end line, the receiver its HANDOFF, however the upload ends.
-    auto abschluss = [drive] {
-        if (drive) {
-            mag_datei().schreibe(mag_ende);
-            mag_datei().schliessen();
-        } else {
-            mag_comm("CMD,HANDOFF", "");
-        }
-    };
+    const std::string id = mag_upload_beginnen("WS");
+    if (id.empty()) return;
     std::vector<int32_t> wahl;
     for (int32_t row = 0; row <= m.wayp_max; ++row)
         if (!auswahl.ausw_wm || model::lv_selected(row)) wahl.push_back(model::lv_wp_index(row));
@@ -276,7 +257,7 @@ void mag_w_schreiben(const WpAuswahl& auswahl) {
     app::fortschritt_kreis(0);
     if (count < 1) {
         app::op2_anz(app::res_txt(txt_keine_gesendet));
-        abschluss();
+        mag_upload_beenden();
         return;
     }
     platform::SetBusyPointer(true);
@@ -299,7 +280,7 @@ void mag_w_schreiben(const WpAuswahl& auswahl) {
     platform::SetBusyPointer(false);
     if (gesendet == count) app::op2_anz(app::res_txt(txt_gesendet, id, gesendet));
     else app::op2_anz(app::res_txt(txt_unvollstaendig, gesendet));
-    abschluss();
+    mag_upload_beenden();
 }
 
 } // namespace gps

@@ -34,9 +34,11 @@ protected:
         verbinden(quelle);
         std::vector<std::string> w;
         int i = 0;
-        for (const char* n : {"A", "B", "C", "D", "E"})
-            w.push_back(mag_satz("PMGNWPL,4" + std::to_string(i) + "00.000,N,00830.500,E,5" + std::to_string(i++) +
+        for (const char* n : {"A", "B", "C", "D", "E"}) {
+            w.push_back(mag_satz("PMGNWPL,4" + std::to_string(i) + "00.000,N,00830.500,E,5" + std::to_string(i) +
                                  ",M," + n + ",pt " + n + ",c"));
+            ++i;
+        }
         quelle.setzen("WPL", w);
         lesen();
         ASSERT_EQ(model::state().wayp_max, 4);
