@@ -117,8 +117,10 @@ void ozi_schreiben(SchreibJob& job) {
         a.job_datei = endung_ersetzen(gewaehlt, ".rte");
         std::string out = kopf("Route", datum);
         const auto erster = erste_wegpunkte();
+        bool routen_da = false;
         for (int32_t r = 0; r <= m.route_max && static_cast<size_t>(r) < m.route.size(); ++r) {
             if (!route_gewaehlt(job, r)) continue;
+            routen_da = true;
             const model::route_rec& rt = m.route[static_cast<size_t>(r)];
             const std::string nr = std::to_string(job.rt_anz) + " ";
             ++job.rt_anz;
@@ -138,7 +140,9 @@ void ozi_schreiben(SchreibJob& job) {
             }
         }
         job.wp_anz = zeilen;
-        datei_schreiben(a.job_datei, out);
+        // Without a route to write the route file beside it is left as it is: an empty one
+        // would replace the routes of a file the list did not load.
+        if (routen_da) datei_schreiben(a.job_datei, out);
     }
     job.wp_anz = zeilen;
     fremd_abschluss(job, abbruch);

@@ -147,6 +147,7 @@ void terrain_schreiben(SchreibJob& job) {
         a.job_datei = terrain_pfad(a.job_datei, ".rxf");
         std::string out;
         const auto erster = erste_wegpunkte();
+        const int32_t routen_vorher = job.rt_anz;
         for (int32_t r = 0; r <= m.route_max; ++r) {
             if (!route_gewaehlt(job, r)) continue;
             const model::route_rec& rt = m.route[static_cast<size_t>(r)];
@@ -160,7 +161,8 @@ void terrain_schreiben(SchreibJob& job) {
                        w.name + "\", \"" + w.comment + "\", \"" + platform::Trim(rt.name) + "\", 800000, ff0000, 3\r\n";
             }
         }
-        datei_schreiben(a.job_datei, out);
+        // Without a route to write the route file beside it is left as it is.
+        if (job.rt_anz > routen_vorher) datei_schreiben(a.job_datei, out);
     }
     schreib_abschluss(job, false);
     // A file cut short by the user is no finished export.

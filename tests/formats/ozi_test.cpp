@@ -64,6 +64,23 @@ TEST_F(OziTest, FileNamesBesideTheChosenOne) {
     EXPECT_FALSE(platform::read_file(dir.file("a.wpt"), d)) << "routes alone write no waypoint file";
 }
 
+TEST_F(OziTest, AListWithoutRoutesLeavesTheRouteFileBesideItAlone) {
+    // The list came from a waypoint file; the route file beside it was never loaded.
+    beispiel_liste();
+    model::state().route.clear();
+    model::state().route_max = -1;
+    const std::string routen = "OziExplorer Route File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\n"
+                               "R,  0,TOUR1,,255\r\n";
+    dir.write("list.rte", routen);
+    EXPECT_TRUE(schreiben(dir.file("list.wpt"), "WR"));
+    EXPECT_EQ(dir.read("list.rte"), routen);
+    std::string d;
+    EXPECT_TRUE(platform::read_file(dir.file("list.wpt"), d));
+    EXPECT_FALSE(platform::file_exists(dir.file("none.rte")));
+    EXPECT_TRUE(schreiben(dir.file("none.wpt"), "WR"));
+    EXPECT_FALSE(platform::file_exists(dir.file("none.rte"))) << "no empty route file is made";
+}
+
 TEST_F(OziTest, DatumOfTheExport) {
     beispiel_liste();
     const int16_t ed50 = datum_index("European 1950");

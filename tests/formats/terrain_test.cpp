@@ -66,6 +66,17 @@ TEST_F(TerrainTest, OnlyTheChosenFilesAreWritten) {
     EXPECT_TRUE(platform::file_exists(dir.file("r.rxf")));
 }
 
+TEST_F(TerrainTest, AListWithoutRoutesLeavesTheRouteFileAlone) {
+    liste();
+    model::state().route.clear();
+    model::state().route_max = -1;
+    dir.write("k.rxf", "1.0, 2.0, \"A\", \"A\", \"\", \"R\", 800000, ff0000, 3\r\n");
+    boxes->answer(platform::vbOK);
+    ASSERT_TRUE(schreiben(dir.file("k.mxf"), "WR"));
+    EXPECT_EQ(dir.read("k.rxf"), "1.0, 2.0, \"A\", \"A\", \"\", \"R\", 800000, ff0000, 3\r\n");
+    EXPECT_TRUE(platform::file_exists(dir.file("k.mxf")));
+}
+
 TEST_F(TerrainTest, DerivedNamesStayInTheFolder) {
     EXPECT_EQ(formats::terrain_pfad("/a/b/tour.mxf", ".rxf"), "/a/b/tour.rxf");
     EXPECT_EQ(formats::terrain_pfad("/a/b/tour.txt", ".mxf"), "/a/b/tour.mxf");
