@@ -595,6 +595,14 @@ void gpx_schreiben(SchreibJob& job) {
         out += crlf;
         out += crlf;
     }
+    // The text goes to the file in pieces of about a megabyte; the file replaces the old one
+    // only when all of it is written.
+    platform::AtomicWriter datei_neu(datei);
+    auto weiter = [&] {
+        if (out.size() < (size_t{1} << 20)) return;
+        datei_neu.write(out);
+        out.clear();
+    };
     sanduhr(true);
     app::op_anz("GPX file");
     platform::DoEvents();
@@ -604,6 +612,7 @@ void gpx_schreiben(SchreibJob& job) {
         if (i >= 0) {
             ++job.wp_anz;
             wegpunkt_schreiben(out, m.wayp[static_cast<size_t>(i)]);
+            weiter();
         }
         if (schreib_fortschritt(job, row)) break;
     }
@@ -627,13 +636,15 @@ void gpx_schreiben(SchreibJob& job) {
                 zeile(out, 4, "</rtept>");
             }
             zeile(out, 2, "</rte>");
+            weiter();
         }
     }
 
     out += alt.elemente;
     out += anhaengen ? rest : std::string("</gpx>");
     out += crlf;
-    datei_schreiben(datei, out);
+    datei_neu.write(out);
+    if (!datei_neu.commit()) throw platform::Error(datei + ": the file could not be written");
     schreib_abschluss(job, true);
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/error.h"
 #include "platform/text.h"
@@ -40,7 +41,7 @@ std::string os_basename(const std::string& p) {
     return s == std::string::npos ? p : p.substr(s + 1);
 }
 
-bool write_all(int fd, const std::string& data) {
+bool write_all(int fd, std::string_view data) {
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
@@ -100,54 +101,122 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 }
 
-bool write_atomic_os(const std::string& os_target_in, const std::string& data) {
-    // A link is replaced through its target, so that the link itself stays.
-    std::string os_target = os_target_in;
-    struct stat lst {};
-    if (::lstat(os_target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(os_target.c_str(), resolved)) os_target = resolved;
-    }
+} // namespace
+
+// The temporary file beside the target that a write goes to until it is renamed over it.
+struct AtomicWriter::Impl {
+    std::string os_target;
+    std::string dir;
+    std::string tmp;
+    int fd = -1;
+    bool ok = false;
+    bool exists = false;
     struct stat st {};
-    bool exists = ::stat(os_target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-        errno = EISDIR;
-        return false;
+    int err = 0;
+
+    void open(const std::string& os_target_in) {
+        // A link is replaced through its target, so that the link itself stays.
+        os_target = os_target_in;
+        struct stat lst {};
+        if (::lstat(os_target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+            char resolved[PATH_MAX];
+            if (::realpath(os_target.c_str(), resolved)) os_target = resolved;
+        }
+        exists = ::stat(os_target.c_str(), &st) == 0;
+        if (exists && !S_ISREG(st.st_mode)) {
+            err = EISDIR;
+            return;
+        }
+        dir = os_dirname(os_target);
+        std::string base = os_basename(os_target);
+        if (base.size() > 200) base.resize(200);
+        tmp = dir + "/." + base + ".tmp-XXXXXX";
+        fd = ::mkstemp(tmp.data());
+        if (fd < 0) {
+            err = errno;
+            return;
+        }
+        ok = true;
     }
-    const std::string dir = os_dirname(os_target);
-    std::string base = os_basename(os_target);
-    if (base.size() > 200) base.resize(200);
-    std::string tmpl = dir + "/." + base + ".tmp-XXXXXX";
-    int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return false;
-    bool ok = write_all(fd, data);
-    // Keep the old file's rights; a new file gets the usual ones.
-    if (ok) ok = ::fchmod(fd, exists ? (st.st_mode & 07777) : new_file_mode()) == 0;
-    // The owner stays too where the process may set it (it may not as a normal user).
-    if (ok && exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
-        (void)!::fchown(fd, st.st_uid, st.st_gid);
-    if (ok) ok = ::fsync(fd) == 0;
-    int e = errno;
-    if (::close(fd) != 0 && ok) {
+
+    void fail() {
+        if (ok) err = errno;
         ok = false;
-        e = errno;
     }
-    if (ok && ::rename(tmpl.c_str(), os_target.c_str()) != 0) {
-        ok = false;
-        e = errno;
+
+    // Closes and removes the temporary file when it is still there.
+    void discard() {
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+            ::unlink(tmp.c_str());
+        }
     }
-    if (!ok) {
-        ::unlink(tmpl.c_str());
-        errno = e;
-        return false;
+
+    bool commit() {
+        if (!ok) {
+            discard();
+            errno = err;
+            return false;
+        }
+        // Keep the old file's rights; a new file gets the usual ones.
+        if (::fchmod(fd, exists ? (st.st_mode & 07777) : new_file_mode()) != 0) fail();
+        // The owner stays too where the process may set it (it may not as a normal user).
+        if (ok && exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+            (void)!::fchown(fd, st.st_uid, st.st_gid);
+        if (ok && ::fsync(fd) != 0) fail();
+        const int closed = ::close(fd);
+        fd = -1;
+        if (closed != 0) fail();
+        if (ok && ::rename(tmp.c_str(), os_target.c_str()) != 0) fail();
+        if (!ok) {
+            ::unlink(tmp.c_str());
+            errno = err;
+            return false;
+        }
+        // Make the rename itself durable.
+        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
+        return true;
     }
-    // Make the rename itself durable.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+};
+
+AtomicWriter::AtomicWriter(const std::string& path) : impl_(std::make_unique<Impl>()) {
+    if (path.empty()) {
+        impl_->err = ENOENT;
+        return;
     }
-    return true;
+    impl_->open(os(path));
+}
+
+AtomicWriter::~AtomicWriter() {
+    if (impl_) impl_->discard();
+}
+
+bool AtomicWriter::ok() const { return impl_ && impl_->ok; }
+
+void AtomicWriter::write(std::string_view data) {
+    if (!impl_ || !impl_->ok) return;
+    if (!write_all(impl_->fd, data)) impl_->fail();
+}
+
+bool AtomicWriter::commit() {
+    if (!impl_) return false;
+    const bool done = impl_->commit();
+    impl_.reset();
+    return done;
+}
+
+namespace {
+
+bool write_atomic_os(const std::string& os_target, const std::string& data) {
+    AtomicWriter::Impl w;
+    w.open(os_target);
+    if (w.ok && !write_all(w.fd, data)) w.fail();
+    return w.commit();
 }
 
 std::string& program_folder_value() {

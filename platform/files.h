@@ -1,8 +1,10 @@
 #pragma once
 // Files and folders: existence, listing, times, atomic replacement, the program's folder.
 // Paths are 8-bit texts with "/" as separator.
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -36,6 +38,27 @@ bool read_file(const std::string& path, std::string& data);
 // Writes data to a temporary file in the same folder and renames it over path only after
 // the write succeeded; false (and path unchanged) on failure.
 bool write_file_atomic(const std::string& path, const std::string& data);
+
+// The same for a file written in pieces: the pieces go to a temporary file in the target's
+// folder as they come, and commit() renames it over path only when every write succeeded.
+// Without a successful commit (a failed write, an exception, no commit at all) the temporary
+// file is removed and path stays as it was.
+class AtomicWriter {
+public:
+    explicit AtomicWriter(const std::string& path);
+    ~AtomicWriter();
+    AtomicWriter(const AtomicWriter&) = delete;
+    AtomicWriter& operator=(const AtomicWriter&) = delete;
+
+    void write(std::string_view data);   // ignored after a failure
+    bool ok() const;                     // the temporary file is open and every write went in
+    bool commit();                       // false (and path unchanged) on failure; once
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
 
 std::string current_folder();
 bool set_current_folder(const std::string& dir);

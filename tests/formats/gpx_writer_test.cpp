@@ -1,7 +1,11 @@
 // The GPX writer: the layout of waypoints and routes, the text encoding, the choice of
 // waypoints and routes, appending to an existing file, aborts and file errors. Every file
 // written is also checked with xmllint when it is installed.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/restxt.h"
 #include "formats/gpx.h"
@@ -325,6 +329,47 @@ TEST_F(GpxWriterTest, AbortAndFileErrorsReportNoSuccess) {
     EXPECT_FALSE(schreiben(dir.file("nofolder/x.gpx"), "WR"));
     EXPECT_EQ(boxes->asked.size(), 1u);
     EXPECT_TRUE(model::state().wayp_geaendert);
+}
+
+TEST_F(GpxWriterTest, ALongListGoesToTheFileInPiecesAndOnlyWhole) {
+    // More than a megabyte of text, so that it is written in several pieces.
+    const int n = 6000;
+    for (int i = 0; i < n; ++i)
+        wp("P" + std::to_string(i), "comment " + std::to_string(i), 47 + i * 1e-4, 8 + i * 1e-4, 5, 0, 100);
+    end_batch();
+    const std::string f = dir.write("list.gpx", "old");
+    auto entries = [&] { return std::distance(std::filesystem::directory_iterator(dir.path()),
+                                              std::filesystem::directory_iterator()); };
+    const auto before = entries();
+
+    // A write that fails after the first bytes (the file size limit stands in for a full
+    // disk): an error, the old file unchanged, no temporary file left.
+    boxes->answer(platform::vbOK);
+    void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit small = old_limit;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool failed_ok = schreiben(f, "WR");
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(failed_ok);
+    EXPECT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(dir.read("list.gpx"), "old");
+    EXPECT_EQ(entries(), before);
+
+    ASSERT_TRUE(schreiben(f, "WR"));
+    const std::string s = geschrieben("list.gpx");
+    EXPECT_GT(s.size(), size_t{1} << 20);
+    size_t wpts = 0;
+    for (size_t at = s.find("<wpt "); at != std::string::npos; at = s.find("<wpt ", at + 1)) ++wpts;
+    EXPECT_EQ(wpts, static_cast<size_t>(n));
+    EXPECT_NE(s.find("<name>P0</name>"), std::string::npos);
+    EXPECT_NE(s.find("<name>P" + std::to_string(n - 1) + "</name>"), std::string::npos);
+    EXPECT_EQ(s.substr(s.size() - 8), "</gpx>\r\n");
+    EXPECT_TRUE(wohlgeformt(f));
+    EXPECT_EQ(entries(), before);
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/error.h"
@@ -189,6 +192,73 @@ TEST(Files, ReadsAndWritesWholeFilesAtomically) {
     ASSERT_TRUE(write_file_atomic(dir.file("new.wp"), ""));
     umask(mask);
     EXPECT_EQ(mode_of(dir.file("new.wp")), 0640u);
+}
+
+TEST(Files, WritesAFileInPiecesAtomically) {
+    TempDir dir;
+    auto entries = [&] { return std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()); };
+    std::string f = dir.write("data.gpx", "old");
+    ASSERT_EQ(chmod(f.c_str(), 0604), 0);
+    {
+        AtomicWriter w(f);
+        ASSERT_TRUE(w.ok());
+        w.write("<gpx>");
+        w.write(std::string_view("\0\r\n", 3));
+        w.write("");
+        w.write("</gpx>");
+        EXPECT_EQ(dir.read("data.gpx"), "old");  // the old file stays until the commit
+        EXPECT_EQ(entries(), 2);
+        ASSERT_TRUE(w.commit());
+        EXPECT_FALSE(w.commit());                 // once only
+    }
+    EXPECT_EQ(dir.read("data.gpx"), std::string("<gpx>\0\r\n</gpx>", 14));
+    EXPECT_EQ(mode_of(f), 0604u);
+    EXPECT_EQ(entries(), 1);
+
+    // no commit (an exception on the way, say): the old file stays, the temporary one goes
+    try {
+        AtomicWriter w(f);
+        w.write("half");
+        throw std::runtime_error("stop");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(dir.read("data.gpx"), std::string("<gpx>\0\r\n</gpx>", 14));
+    EXPECT_EQ(entries(), 1);
+
+    // no folder, a folder in the way, no name: nothing is written
+    for (const std::string& bad : {dir.file("no/such/x.gpx"), dir.file("sub"), std::string()}) {
+        if (bad == dir.file("sub")) dir.write("sub/keep", "k");
+        AtomicWriter w(bad);
+        EXPECT_FALSE(w.ok()) << bad;
+        w.write("x");
+        EXPECT_FALSE(w.commit()) << bad;
+    }
+    EXPECT_EQ(dir.read("sub/keep"), "k");
+    EXPECT_EQ(entries(), 2);
+
+    // a write that fails on the way (the file size limit stands in for a full disk)
+    {
+        AtomicWriter w(f);
+        ASSERT_TRUE(w.ok());
+        void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old_limit {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+        rlimit small = old_limit;
+        small.rlim_cur = 8;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        w.write("12345");
+        const bool after_small = w.ok();
+        w.write("6789012345");
+        const bool after_big = w.ok();
+        setrlimit(RLIMIT_FSIZE, &old_limit);
+        std::signal(SIGXFSZ, old_handler);
+        EXPECT_TRUE(after_small);
+        EXPECT_FALSE(after_big);
+        w.write("more");
+        EXPECT_FALSE(w.commit());
+    }
+    EXPECT_EQ(dir.read("data.gpx"), std::string("<gpx>\0\r\n</gpx>", 14));
+    EXPECT_EQ(entries(), 2);
 }
 
 TEST(Files, CurrentFolder) {
