@@ -443,6 +443,29 @@ TEST_F(TrackImportTest, MapsourceRefusals) {
     }
 }
 
+TEST_F(TrackImportTest, CutAndGarbledMapsourceAndNmeaFilesNeverCrash) {
+    const std::string ms = mapsource("Lat/Lon hddd\xB0mm.mmm'", "WGS 84",
+                                     "Trackpoint\tN47 07.407 E8 07.407\t2021-06-01 10:00:00 (UTC+2)\t1000 ft\r\n"
+                                     "Trackpoint\tS47 07.407 W8 07.407\t2021-06-01 10:00:10\t12.5 m\r\n");
+    const std::string nmea = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
+                             "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n";
+    std::string muell;
+    for (int i = 0; i < 600; ++i) muell.push_back(static_cast<char>((i * 37 + 11) % 256));
+    struct Fall { const char* key; std::string text; };
+    for (const Fall& f : {Fall{"Mapsource", ms}, Fall{"NMEA", nmea}}) {
+        SCOPED_TRACE(f.key);
+        for (const std::string& t : {f.text, f.text.substr(0, 40) + muell, muell}) {
+            for (size_t n = 0; n <= t.size(); n += 3) {
+                draw::reset_state();
+                boxes.boxes().asked.clear();
+                lesen_text("cut.txt", t.substr(0, n), f.key);
+                EXPECT_LE(max(), 1);
+                EXPECT_EQ(static_cast<int32_t>(draw::state().trackp.size()), max() + 1);
+            }
+        }
+    }
+}
+
 TEST_F(TrackImportTest, MapsourceWrittenByGpsbabel) {
     if (!gpsbabel("garmin_txt,date=yyyy-mm-dd,time=HH:mm:ss,utc=2", "babel.txt"))
         GTEST_SKIP() << "gpsbabel not installed";
