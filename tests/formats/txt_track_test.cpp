@@ -137,4 +137,22 @@ TEST_F(TxtTrackTest, TheReaderRefusesOtherFilesAndAsksForAnUnknownFormat) {
     EXPECT_EQ(draw::state().trackp_max, 0);
 }
 
+TEST_F(TxtTrackTest, ACutOrDamagedFileNeverCrashes) {
+    fragen_erlaubt();
+    beispiel();
+    optionen(0, 0);
+    ASSERT_TRUE(schreiben(dir.file("g.txt"), "", "PELmoro"));
+    const std::string ganz = dir.read("g.txt");
+    for (size_t n = 0; n < ganz.size(); n += 3) {
+        draw::reset_state();
+        lesen(dir.write("cut.txt", ganz.substr(0, n)), "PELmoro");
+        EXPECT_EQ(draw::state().trackp.size(), static_cast<size_t>(draw::state().trackp_max + 1)) << n;
+    }
+    std::string muell = ganz.substr(0, ganz.find("\r\n") + 2);
+    for (int i = 0; i < 500; ++i) muell += static_cast<char>((i * 37 + 11) & 0xFF);
+    draw::reset_state();
+    lesen(dir.write("junk.txt", muell), "PELmoro");
+    EXPECT_EQ(draw::state().trackp.size(), static_cast<size_t>(draw::state().trackp_max + 1));
+}
+
 } // namespace
