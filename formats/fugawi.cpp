@@ -84,7 +84,7 @@ int32_t fugawi_datum_lesen(const std::string& feld) {
 void fugawi_schreiben(SchreibJob& job) {
     app::AppState& a = app::state();
     format_fuer_job(0, job.datum_alt);
-    const FormatZurueck zurueck(job.posform_alt, job.datum_alt);
+    const AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     datum_schreiben("");
     std::string vorgabe = platform::Trim(app::ini_read(a.profil, "Fugawi"));
     if (vorgabe.empty()) vorgabe = "2";
@@ -116,7 +116,7 @@ LeseEnde fugawi_lesen(LeseJob& job) {
     if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
     sanduhr(true);
     format_fuer_job(0, job.datum_alt);
-    const FormatZurueck zurueck(job.posform_alt, job.datum_alt);
+    const AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     // The file names no datum: the user is told so, and away from WGS 84 may switch to it.
     geo::datum_select("-", "");
     lese_anfang(job, text);

@@ -14,6 +14,7 @@
 #include "formats/garlink_track.h"
 #include "formats/jobs.h"
 #include "formats/track_text.h"
+#include "formats/zeilen_felder.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -75,7 +76,7 @@ bool datum_lesen(const std::string& text, platform::Date& d) {
 TrackLeseEnde fugawi_track_lesen(TrackLeseJob& job) {
     const std::string text = datei_text(app::state().job_datei);
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
-    posform_waehlen(0, job.datum_alt);
+    format_fuer_job(0, job.datum_alt);
     geo::datum_select("-", "");
     track_lese_anfang(job, text);
     const int32_t track = draw::state().track_max;
@@ -131,7 +132,7 @@ void fugawi_track_schreiben(TrackSchreibJob& job) {
     app::AppState& a = app::state();
     const draw::DrawState& d = draw::state();
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
-    posform_waehlen(0, job.datum_alt);
+    format_fuer_job(0, job.datum_alt);
     datum_schreiben("");
     std::string vorgabe = platform::Trim(app::ini_read(a.profil, "Fugawi"));
     if (vorgabe.empty()) vorgabe = layout_vorgabe;

@@ -60,7 +60,7 @@ LeseEnde gardown_lesen(LeseJob& job) {
     std::string text;
     if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
     sanduhr(true);
-    const FormatZurueck zurueck(job.posform_alt, job.datum_alt);
+    const AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     lese_beginn(job);
     job.total = static_cast<double>(text.size());
     app::op_anz("");
@@ -103,7 +103,7 @@ void gardown_schreiben(SchreibJob& job) {
     const model::ModelState& m = model::state();
     sanduhr(true);
     format_fuer_job(1, job.datum_alt);
-    const FormatZurueck zurueck(job.posform_alt, job.datum_alt);
+    const AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     std::string out = "D  " + datum_schreiben("100   WGS 84") + "\r\n";
     app::op_anz("Gardown file");
     platform::DoEvents();

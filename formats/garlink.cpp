@@ -51,7 +51,7 @@ LeseEnde garlink_lesen(LeseJob& job) {
         return LeseEnde::frueh;
     }
     format_fuer_job(1, job.datum_alt);
-    const FormatZurueck zurueck(job.posform_alt, job.datum_alt);
+    const AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     // The datum is the text after "Lat/Lon,,"; the words before it would match any datum
     // whose name begins like "Description".
     const size_t d = kopf.find(",,", kopf.find("Lat/Lon"));
@@ -80,7 +80,7 @@ LeseEnde garlink_lesen(LeseJob& job) {
 void garlink_schreiben(SchreibJob& job) {
     sanduhr(true);
     format_fuer_job(1, job.datum_alt);
-    const FormatZurueck zurueck(job.posform_alt, job.datum_alt);
+    const AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     std::string out = "Description:Lat/Lon,," + datum_schreiben("WGS-84") + "\r\n";
     app::op_anz("Garlink file");
     platform::DoEvents();

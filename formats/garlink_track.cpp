@@ -10,6 +10,7 @@
 #include "formats/fields.h"
 #include "formats/jobs.h"
 #include "formats/track_text.h"
+#include "formats/zeilen_felder.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -75,18 +76,13 @@ std::string grad_texte(const draw::trackp_rec& p, std::string& lat) {
 // The frame's opening of both writers: format 1, the datum question and the header.
 void kopf_schreiben(TrackSchreibJob& job, const std::string& wgs_name, const std::string& vor,
                     const std::string& anz) {
-    posform_waehlen(1, job.datum_alt);
+    format_fuer_job(1, job.datum_alt);
     job.daten += vor + datum_schreiben(wgs_name) + "\r\n";
     app::op_anz(anz);
     platform::DoEvents();
 }
 
 } // namespace
-
-void posform_waehlen(int16_t k, int16_t datum) {
-    form1_posform_setzen(k);
-    geo::state().datum = datum;
-}
 
 void zeit_segment(TrackLeseJob& job, draw::trackp_rec& p, int32_t& zeit_vorher) {
     if (!job.erster_punkt) {
@@ -111,7 +107,7 @@ TrackLeseEnde garlink_track_lesen(TrackLeseJob& job) {
         return TrackLeseEnde::B;
     }
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
-    posform_waehlen(1, job.datum_alt);
+    format_fuer_job(1, job.datum_alt);
     geo::datum_select(kopf, "WGS-84");
     a.zeich_einst.zeich_st.track_titel = "Garlink import";
     track_lese_anfang(job, text);
@@ -168,7 +164,7 @@ TrackLeseEnde gardown_track_lesen(TrackLeseJob& job) {
         const std::string key = platform::Left(zeile, 3);
         std::string rest = platform::Mid(zeile, 4);
         if (key == "D  ") {
-            posform_waehlen(1, job.datum_alt);
+            format_fuer_job(1, job.datum_alt);
             geo::datum_select(rest, "100");
         } else if (key == "T  ") {
             const std::string t1 = app::get_token(rest, " ");

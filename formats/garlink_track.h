@@ -18,8 +18,4 @@ void gardown_track_schreiben(TrackSchreibJob& job);
 // segment; a later one starts a segment when more than 300 s passed since the point before.
 void zeit_segment(TrackLeseJob& job, draw::trackp_rec& p, int32_t& zeit_vorher);
 
-// Selects the main window's position format k and puts the datum back to the one the job
-// started with (choosing a format also chooses its default datum).
-void posform_waehlen(int16_t k, int16_t datum);
-
 } // namespace formats

@@ -119,7 +119,7 @@ LeseEnde liste_lesen(LeseJob& job, const std::string& datei, const std::string& 
         if (zeile.find(koepfe[k]) != std::string::npos) format = k;
     job.rt = model::route_rec{};
     job.rt.name = name16("COO");
-    const FormatZurueck zurueck(job.posform_alt, job.datum_alt);
+    const AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     if (format < 0) {
         platform::MsgBox(datei + "\r\n" + app::res_txt(2470), platform::vbCritical);
     } else {

@@ -10,6 +10,7 @@
 #include "formats/fields.h"
 #include "formats/garlink_track.h"
 #include "formats/jobs.h"
+#include "formats/zeilen_felder.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
 #include "geo/state.h"
@@ -94,7 +95,7 @@ TrackLeseEnde liste_lesen(TrackLeseJob& job, const std::string& text) {
         track_lese_schluss(job);
         return TrackLeseEnde::A;
     }
-    posform_waehlen(format, job.datum_alt);
+    format_fuer_job(format, job.datum_alt);
     std::string datum;
     zeilen.naechste(datum);
     geo::datum_select(datum, "WGS84");

@@ -36,11 +36,6 @@ void format_fuer_job(int16_t k, int16_t datum) {
     geo::state().datum = datum;
 }
 
-void format_zurueck(int16_t posform, int16_t datum) {
-    form1_posform_setzen(posform);
-    geo::state().datum = datum;
-}
-
 void pos_texte(int32_t lat, int32_t lon, std::string& zone, std::string& x, std::string& y) {
     geo::pos_text(geo::pos_rec{lat, lon}, zone, x, y, -1, -1);
     x = app::comma_to_point(x);

@@ -1,7 +1,7 @@
 #pragma once
 // Field helpers of the line-oriented exchange formats: blank-delimited tokens, the fixed
 // 16-character route name, and the main window's position format and datum switched for the
-// time of a file job and put back afterwards.
+// time of a file job.
 #include <cstdint>
 #include <string>
 
@@ -17,19 +17,6 @@ std::string name16(const std::string& name);
 // Switches the main window to the position format k (which chooses its own datum) and then
 // back to the datum the job started with.
 void format_fuer_job(int16_t k, int16_t datum);
-// Puts the format and then the datum back as the job found them.
-void format_zurueck(int16_t posform, int16_t datum);
-// The same when the section ends, however it ends.
-class FormatZurueck {
-public:
-    FormatZurueck(int16_t posform, int16_t datum) : posform_(posform), datum_(datum) {}
-    ~FormatZurueck() { format_zurueck(posform_, datum_); }
-    FormatZurueck(const FormatZurueck&) = delete;
-    FormatZurueck& operator=(const FormatZurueck&) = delete;
-
-private:
-    int16_t posform_, datum_;
-};
 
 // The position texts of a waypoint (zone, x, y) in the main window's format and datum, never
 // relative to the editor's preset, with a decimal point whatever the locale.

@@ -143,13 +143,8 @@ TEST_F(OziTrackTest, DatumOfTheExportBothWays) {
     for (int antwort : {platform::vbYes, platform::vbNo}) {
         SCOPED_TRACE(antwort);
         beispiel_track();
-        geo::state().datum = ed50;
-        boxes->asked.clear();
-        boxes->answer(antwort);
-        ASSERT_TRUE(schreiben(dir.file("d.plt"), "", kKey));
-        ASSERT_EQ(meldungen().size(), 1u);
-        EXPECT_EQ(meldungen()[0], app::res_txt(3010, "European 1950"));
-        const std::string t = dir.read("d.plt");
+        std::string t;
+        ASSERT_NO_FATAL_FAILURE(datum_export_schreiben(antwort, "d.plt", kKey, ed50, t));
         const bool wgs = antwort == platform::vbYes;
         EXPECT_EQ(t.substr(0, t.find("Altitude")),
                   std::string("OziExplorer Track Point File Version 2.0\r\n") + (wgs ? "WGS 84" : "European 1950") +
@@ -158,14 +153,7 @@ TEST_F(OziTrackTest, DatumOfTheExportBothWays) {
         EXPECT_EQ(geo::state().datum, ed50) << "the main window keeps its datum";
 
         // Read back on the datum the file names: the positions return.
-        draw::reset_state();
-        boxes->asked.clear();
-        geo::state().datum = geo::state().datum_wgs84;
-        lesen(dir.file("d.plt"), kKey);
-        EXPECT_TRUE(meldungen().empty());
-        EXPECT_NEAR(tp(0).lat, semi(47.5), 3000);
-        EXPECT_NEAR(tp(0).lon, semi(8.25), 3000);
-        EXPECT_EQ(geo::state().datum, geo::state().datum_wgs84);
+        auf_wgs84_zurueck_lesen("d.plt", kKey, 3000);
     }
 }
 
@@ -175,14 +163,7 @@ TEST_F(OziTrackTest, UnknownDatumOfTheFileBothWays) {
     datei.replace(datei.find("WGS 84"), 6, "Moon 2000");
     for (int antwort : {platform::vbYes, platform::vbNo}) {
         SCOPED_TRACE(antwort);
-        draw::reset_state();
-        boxes->asked.clear();
-        geo::state().datum = ed50;
-        boxes->answer(antwort);
-        lesen(dir.write("m.plt", datei), kKey);
-        ASSERT_EQ(meldungen().size(), 1u);
-        EXPECT_EQ(meldungen()[0], app::res_txt(3000, "Moon 2000", "European 1950"));
-        ASSERT_NO_FATAL_FAILURE(datum_frage_gelesen(antwort, ed50));
+        ASSERT_NO_FATAL_FAILURE(datum_frage_lesen(antwort, dir.write("m.plt", datei), kKey, "Moon 2000", ed50));
     }
 }
 

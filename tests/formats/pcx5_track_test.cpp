@@ -190,14 +190,9 @@ TEST_F(Pcx5TrackTest, DatumBothWays) {
         SCOPED_TRACE(antwort);
         beispiel_track();
         posform(1);
-        geo::state().datum = ed50;
-        boxes->asked.clear();
-        boxes->answer(antwort);
-        ASSERT_TRUE(schreiben(dir.file("d.trk"), "", kKey));
-        ASSERT_EQ(meldungen().size(), 1u);
-        EXPECT_EQ(meldungen()[0], app::res_txt(3010, "European 1950"));
+        std::string t;
+        ASSERT_NO_FATAL_FAILURE(datum_export_schreiben(antwort, "d.trk", kKey, ed50, t));
         const bool wgs = antwort == platform::vbYes;
-        const std::string t = dir.read("d.trk");
         EXPECT_EQ(t.rfind(kopf("DEG", wgs ? "WGS 84               100 +0.000000e+00 +0.000000e+00 +0.000000e+00 "
                                              "+0.000000e+00 +0.000000e+00"
                                            : "European 1950"),
@@ -208,14 +203,7 @@ TEST_F(Pcx5TrackTest, DatumBothWays) {
         EXPECT_EQ(geo::state().datum, ed50);
 
         // The M line's datum is found again: the positions return on any main window datum.
-        draw::reset_state();
-        boxes->asked.clear();
-        geo::state().datum = geo::state().datum_wgs84;
-        lesen(dir.file("d.trk"), kKey);
-        EXPECT_TRUE(meldungen().empty());
-        EXPECT_NEAR(tp(0).lat, semi(47.5), 300);
-        EXPECT_NEAR(tp(0).lon, semi(8.25), 300);
-        EXPECT_EQ(geo::state().datum, geo::state().datum_wgs84);
+        auf_wgs84_zurueck_lesen("d.trk", kKey, 300);
     }
 }
 
@@ -224,14 +212,7 @@ TEST_F(Pcx5TrackTest, UnknownDatumOfTheFileBothWays) {
     const std::string datei = "M  G Moon 2000\r\nU  LAT LON DEG\r\nT  N47.5000000 E008.2500000 02-JAN-98 16:40:05 0\r\n";
     for (int antwort : {platform::vbYes, platform::vbNo}) {
         SCOPED_TRACE(antwort);
-        draw::reset_state();
-        boxes->asked.clear();
-        geo::state().datum = ed50;
-        boxes->answer(antwort);
-        lesen(dir.write("m.trk", datei), kKey);
-        ASSERT_EQ(meldungen().size(), 1u);
-        EXPECT_EQ(meldungen()[0], app::res_txt(3000, "Moon 2000", "European 1950"));
-        ASSERT_NO_FATAL_FAILURE(datum_frage_gelesen(antwort, ed50));
+        ASSERT_NO_FATAL_FAILURE(datum_frage_lesen(antwort, dir.write("m.trk", datei), kKey, "Moon 2000", ed50));
     }
 }
 

@@ -61,13 +61,8 @@ TEST_F(StreetAtlasTrackTest, DatumOfTheExportBothWays) {
     for (int antwort : {platform::vbYes, platform::vbNo}) {
         SCOPED_TRACE(antwort);
         beispiel();
-        geo::state().datum = ed50;
-        boxes->asked.clear();
-        boxes->answer(antwort);
-        ASSERT_TRUE(schreiben(dir.file("d.txt"), "", kKey));
-        ASSERT_EQ(meldungen().size(), 1u);
-        EXPECT_EQ(meldungen()[0], app::res_txt(3010, "European 1950"));
-        const std::string t = dir.read("d.txt");
+        std::string t;
+        ASSERT_NO_FATAL_FAILURE(datum_export_schreiben(antwort, "d.txt", kKey, ed50, t));
         EXPECT_EQ(t.rfind("47.50000,008.25000,Start\r\n", 0) == 0, antwort == platform::vbYes) << t;
         EXPECT_EQ(geo::state().datum, ed50);
     }
@@ -77,14 +72,8 @@ TEST_F(StreetAtlasTrackTest, DatumQuestionOfTheReaderBothWays) {
     const int16_t ed50 = datum_index("European 1950");
     for (int antwort : {platform::vbYes, platform::vbNo}) {
         SCOPED_TRACE(antwort);
-        draw::reset_state();
-        boxes->asked.clear();
-        geo::state().datum = ed50;
-        boxes->answer(antwort);
-        lesen(dir.write("r.txt", "47.50000,008.25000,x\r\n"), kKey);
-        ASSERT_EQ(meldungen().size(), 1u);
-        EXPECT_EQ(meldungen()[0], app::res_txt(3000, "-", "European 1950"));
-        ASSERT_NO_FATAL_FAILURE(datum_frage_gelesen(antwort, ed50));
+        ASSERT_NO_FATAL_FAILURE(
+            datum_frage_lesen(antwort, dir.write("r.txt", "47.50000,008.25000,x\r\n"), kKey, "-", ed50));
     }
 }
 

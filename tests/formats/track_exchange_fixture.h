@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/restxt.h"
 #include "app/times.h"
 #include "formats/track_fixture.h"
 #include "geo/state.h"
@@ -39,6 +40,44 @@ protected:
             EXPECT_GT(std::abs(tp(0).lat - modeltest::semi(47.5)) + std::abs(tp(0).lon - modeltest::semi(8.25)),
                       1000);
         EXPECT_EQ(geo::state().datum, ed50);
+    }
+    // The export asks whether to write on WGS 84 instead of the main window's European 1950
+    // (ed50); answered antwort, the track goes to the file name in dir, whose text is returned
+    // in text. The main window keeps its datum.
+    void datum_export_schreiben(int antwort, const std::string& name, const std::string& key, int16_t ed50,
+                                std::string& text) {
+        geo::state().datum = ed50;
+        boxes->asked.clear();
+        boxes->answer(antwort);
+        ASSERT_TRUE(schreiben(dir.file(name), "", key));
+        ASSERT_EQ(meldungen().size(), 1u);
+        EXPECT_EQ(meldungen()[0], app::res_txt(3010, "European 1950"));
+        text = dir.read(name);
+    }
+    // Read back on WGS 84 without a question, the exported file name in dir gives the sample
+    // track's first position within toleranz again.
+    void auf_wgs84_zurueck_lesen(const std::string& name, const std::string& key, int toleranz) {
+        draw::reset_state();
+        boxes->asked.clear();
+        geo::state().datum = geo::state().datum_wgs84;
+        lesen(dir.file(name), key);
+        EXPECT_TRUE(meldungen().empty());
+        EXPECT_NEAR(tp(0).lat, modeltest::semi(47.5), toleranz);
+        EXPECT_NEAR(tp(0).lon, modeltest::semi(8.25), toleranz);
+        EXPECT_EQ(geo::state().datum, geo::state().datum_wgs84);
+    }
+    // Reading the file at pfad on ed50 with antwort to the one question, which names the file's
+    // datum dateidatum and the main window's; the outcome as datum_frage_gelesen checks it.
+    void datum_frage_lesen(int antwort, const std::string& pfad, const std::string& key,
+                           const std::string& dateidatum, int16_t ed50) {
+        draw::reset_state();
+        boxes->asked.clear();
+        geo::state().datum = ed50;
+        boxes->answer(antwort);
+        lesen(pfad, key);
+        ASSERT_EQ(meldungen().size(), 1u);
+        EXPECT_EQ(meldungen()[0], app::res_txt(3000, dateidatum, "European 1950"));
+        ASSERT_NO_FATAL_FAILURE(datum_frage_gelesen(antwort, ed50));
     }
     // Every beginning of a good file (in steps of schritt bytes) and its head followed by
     // binary garbage are read without a crash or a hang; every message is answered as closed.

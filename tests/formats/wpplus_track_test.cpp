@@ -120,14 +120,9 @@ TEST_F(WpplusTrackTest, DatumOfTheExportBothWays) {
     for (int antwort : {platform::vbYes, platform::vbNo}) {
         SCOPED_TRACE(antwort);
         beispiel_track();
-        geo::state().datum = ed50;
-        boxes->asked.clear();
-        boxes->answer(antwort);
-        ASSERT_TRUE(schreiben(dir.file("d.txt"), "", kKey));
-        ASSERT_EQ(meldungen().size(), 1u);
-        EXPECT_EQ(meldungen()[0], app::res_txt(3010, "European 1950"));
+        std::string t;
+        ASSERT_NO_FATAL_FAILURE(datum_export_schreiben(antwort, "d.txt", kKey, ed50, t));
         const bool wgs = antwort == platform::vbYes;
-        const std::string t = dir.read("d.txt");
         EXPECT_EQ(t.rfind(wgs ? "Datum,WGS84,WGS84,0,0,0,0,0\r\nTP,D, 47.50000, 008.25000,"
                               : "Datum,European 1950,European 1950,0,0,0,0,0\r\n",
                           0),
@@ -136,14 +131,7 @@ TEST_F(WpplusTrackTest, DatumOfTheExportBothWays) {
         EXPECT_EQ(geo::state().datum, ed50);
 
         // Read back on the datum the file names.
-        draw::reset_state();
-        boxes->asked.clear();
-        geo::state().datum = geo::state().datum_wgs84;
-        lesen(dir.file("d.txt"), kKey);
-        EXPECT_TRUE(meldungen().empty());
-        EXPECT_NEAR(tp(0).lat, semi(47.5), 300);
-        EXPECT_NEAR(tp(0).lon, semi(8.25), 300);
-        EXPECT_EQ(geo::state().datum, geo::state().datum_wgs84);
+        auf_wgs84_zurueck_lesen("d.txt", kKey, 300);
     }
 }
 
@@ -151,15 +139,9 @@ TEST_F(WpplusTrackTest, UnknownDatumOfTheFileBothWays) {
     const int16_t ed50 = datum_index("European 1950");
     for (int antwort : {platform::vbYes, platform::vbNo}) {
         SCOPED_TRACE(antwort);
-        draw::reset_state();
-        boxes->asked.clear();
-        geo::state().datum = ed50;
-        boxes->answer(antwort);
-        lesen(dir.write("m.txt", "Datum,Moon 2000,Moon 2000,0,0,0,0,0\r\nTP,D, 47.5, 8.25,06/07/2000,17:37:53,0\r\n"),
-              kKey);
-        ASSERT_EQ(meldungen().size(), 1u);
-        EXPECT_EQ(meldungen()[0], app::res_txt(3000, "Moon 2000", "European 1950"));
-        ASSERT_NO_FATAL_FAILURE(datum_frage_gelesen(antwort, ed50));
+        const std::string pfad =
+            dir.write("m.txt", "Datum,Moon 2000,Moon 2000,0,0,0,0,0\r\nTP,D, 47.5, 8.25,06/07/2000,17:37:53,0\r\n");
+        ASSERT_NO_FATAL_FAILURE(datum_frage_lesen(antwort, pfad, kKey, "Moon 2000", ed50));
     }
 }
 
