@@ -278,8 +278,7 @@ void G_T_Lesen() {
                 if (!app::trace_log()) return;
             }
             const std::string reply = garmin_comm(pid_command_data, int16_t{6}, pid_records, false);
-            // The count is unsigned: a receiver may announce up to 65535 records.
-            count = reply.size() >= 5 ? static_cast<uint16_t>(str_int(reply.substr(3))) : 0;
+            count = records_anzahl(reply);
             if (count < 1) {
                 garmin_comm(pid_ack, garmin_pid(pid_records), erwartet_jedes, true);
                 app::op2_anz(app::res_txt(txt_keine, "GPS"));
