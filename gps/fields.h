@@ -12,6 +12,8 @@ namespace gps {
 // too short.
 int16_t str_int(std::string_view s);
 int32_t str_long(std::string_view s);
+// The single 1.0e25 in its 4 bytes: Garmin's "no value" for a depth, altitude or the like.
+inline const std::string kein_single("\x51\x59\x04\x69", 4);
 // v as 4 bytes, little-endian.
 std::string long_to_bytes(int32_t v);
 // IEEE single from the first 4 bytes; 0 for infinity, not-a-number or too few bytes.

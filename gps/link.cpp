@@ -332,6 +332,11 @@ void trace_zeit(const std::string& label) {
 
 void trace_dump(const std::string& bytes) { trace_zeile(hex_dump(bytes, true)); }
 
+int32_t records_anzahl(const std::string& reply) {
+    if (reply.size() < 5) return 0;
+    return static_cast<uint16_t>(str_int(reply.substr(3)));
+}
+
 void link_installieren() { app::set_link_oeffnen(&link_oeffnen); }
 
 } // namespace gps

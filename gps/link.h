@@ -45,6 +45,9 @@ void link_oeffnen(bool auf);
 // Xfer_Cmplt), so callers test byte 2. "" when nothing usable arrived or no link is set.
 std::string garmin_comm(int16_t pid, int16_t daten, int16_t erwartet, bool fragen);
 std::string garmin_comm(int16_t pid, const std::string& daten, int16_t erwartet, bool fragen);
+// The count a Records frame of garmin_comm announces: its first two data bytes, unsigned (a
+// receiver counts up to 65535); 0 for a shorter frame.
+int32_t records_anzahl(const std::string& reply);
 
 // The receive event's handler: frames what arrived into comm_puffer (one frame per call; the
 // rest waits for the next call), or whole sentences while the Magellan link or the live

@@ -119,8 +119,7 @@ void G_R_Lesen() {
 
         // Reception: every packet is stored and acknowledged; the lists change only after it.
         const std::string reply = garmin_comm(pid_command_data, int16_t{4}, pid_records, false);
-        // The count is unsigned: a receiver may announce up to 65535 packets.
-        const int32_t n = reply.size() >= 5 ? static_cast<uint16_t>(str_int(reply.substr(3))) : 0;
+        const int32_t n = records_anzahl(reply);
         app::op_anz(app::res_txt(txt_empfang, desc, n));
         app::fortschritt_kreis(0);
         if (n <= 0) {

@@ -51,7 +51,6 @@ constexpr uint8_t pid_trk_hdr = 99;
 constexpr int32_t keine_position = 2147483647;
 constexpr int32_t pause_sek = 28800;
 constexpr int32_t sprung = 100000000;
-const std::string keine_tiefe("\x51\x59\x04\x69", 4);
 
 // Bytes off .. off + n - 1 of the data; zero bytes where a short record ends before them.
 std::string feld(const std::string& daten, size_t off, size_t n) {
@@ -176,7 +175,7 @@ void punkt_lesen(Empfang& e, const std::string& daten) {
     if (neu.trk_start != 0) ++e.starts;
     if (e.pkt_typ >= 301) {
         const std::string tiefe = feld(daten, 16, 4);
-        if (tiefe != keine_tiefe) {
+        if (tiefe != kein_single) {
             const float t = bytes_to_single(tiefe) / a.fakt_hoehe;
             if (e.tiefe_modus == 2 || (e.tiefe_modus == 1 && neu.trk_start == 0))
                 neu.text = "$ " + platform::Format(t, "0.00 ") + a.einheit_hoehe_text + " ";
@@ -278,8 +277,7 @@ void G_T_Lesen() {
                 if (!app::trace_log()) return;
             }
             const std::string reply = garmin_comm(pid_command_data, int16_t{6}, pid_records, false);
-            // The count is unsigned: a receiver may announce up to 65535 records.
-            count = reply.size() >= 5 ? static_cast<uint16_t>(str_int(reply.substr(3))) : 0;
+            count = records_anzahl(reply);
             if (count < 1) {
                 garmin_comm(pid_ack, garmin_pid(pid_records), erwartet_jedes, true);
                 app::op2_anz(app::res_txt(txt_keine, "GPS"));

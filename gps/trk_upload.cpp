@@ -40,8 +40,6 @@ constexpr int txt_beschreibung = 2862;
 constexpr int txt_bereich = 2865;
 constexpr int txt_keine = 2870;
 
-const std::string keine_zahl("\x51\x59\x04\x69", 4);
-
 bool ist_ack(const std::string& r) { return r.size() >= 2 && static_cast<uint8_t>(r[1]) == pid_ack; }
 
 std::string auf10(const std::string& s) {
@@ -294,9 +292,9 @@ void G_T_schreiben() {
                 seg_offen = false;
                 std::string daten = long_to_bytes(p.lat) + long_to_bytes(p.lon) + long_to_bytes(p.time);
                 if (pkt_typ == 301 || pkt_typ == 302) {
-                    daten += p.alt == draw::alt_none ? keine_zahl : single_to_bytes(static_cast<float>(p.alt));
-                    daten += keine_zahl;
-                    if (pkt_typ == 302) daten += keine_zahl;
+                    daten += p.alt == draw::alt_none ? kein_single : single_to_bytes(static_cast<float>(p.alt));
+                    daten += kein_single;
+                    if (pkt_typ == 302) daten += kein_single;
                 }
                 if (prot != 302) daten += neu_seg;
                 else daten += tail;

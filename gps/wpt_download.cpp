@@ -49,13 +49,6 @@ void gpx_lesen(const std::string& pfad) {
     mit_gpx_format([] { formats::D_W_Lesen("W"); });
 }
 
-// The count of a Records packet: its first two data bytes, unsigned (a receiver counts up
-// to 65535).
-int32_t anzahl(const std::string& reply) {
-    if (reply.size() < 5) return 0;
-    return static_cast<uint16_t>(str_int(reply.substr(3)));
-}
-
 // Stores and acknowledges the n announced packets of one transfer (awaited id in L001
 // numbering) until the receiver's Xfer_Cmplt. The acknowledgement names the id of the
 // packet as it arrived. With abbrechbar the abort button ends the transfer with Xfer_Cmplt.
@@ -180,7 +173,7 @@ void G_W_lesen() {
 
         // The waypoints: every packet is stored and acknowledged; decoding comes after.
         std::string reply = garmin_comm(pid_command_data, int16_t{7}, pid_records, false);
-        const int32_t n = anzahl(reply);
+        const int32_t n = records_anzahl(reply);
         app::op_anz(app::res_txt(txt_empfang, desc, n));
         app::fortschritt_kreis(0);
         if (n <= 0) {
@@ -207,7 +200,7 @@ void G_W_lesen() {
         if (st.prot(4, -1) == 400) {
             reply = garmin_comm(pid_command_data, int16_t{3}, pid_records, false);
             if (!reply.empty()) {
-                const int32_t mm = anzahl(reply);
+                const int32_t mm = records_anzahl(reply);
                 if (mm <= 0) {
                     garmin_comm(pid_ack, garmin_pid(pid_records), 19, true);
                 } else {

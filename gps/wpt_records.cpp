@@ -21,7 +21,6 @@ namespace gps {
 namespace {
 
 constexpr int txt_dtyp_unbekannt = 1115;
-const std::string kein_wert("\x51\x59\x04\x69", 4); // the float 1.0e25: no value
 constexpr const char* farben = "&BL&DR&DG&DY&DB&DM&DC&LA&DA&R &G &Y &B &M &C &W ";
 
 std::string fix(const std::string& s, size_t n, char pad = ' ') {
@@ -255,7 +254,7 @@ model::wayp_io_rec wpt_dekodieren(const std::string& frame, int16_t dtype) {
         const std::string city = nul_token(s);
         std::string tiefe;
         const std::string tb = at(36, 4);
-        if (tb != kein_wert && tb != std::string(4, '\0')) tiefe = tiefe_text(bytes_to_single(tb));
+        if (tb != kein_single && tb != std::string(4, '\0')) tiefe = tiefe_text(bytes_to_single(tb));
         kom = (!kommentar.empty() && static_cast<uint8_t>(kommentar[0]) >= 32) ? kommentar + tiefe : tiefe;
         int farbe = dtype == 108 ? static_cast<uint8_t>(d[1]) : (static_cast<uint8_t>(d[2]) & 31);
         if (dtype != 108 && farbe == 31) farbe = 255;
@@ -413,15 +412,15 @@ std::string wpt_kodieren(const model::wayp_rec& w, int16_t dtype, bool avd_in) {
         if (dtype == 108) out += u8(slot) + disp + u8(0x60);
         else out += u8(w.mode * 32 + (slot & 31)) + u8(dtype == 109 ? 0x70 : 0x80);
         out += sym2() + std::string(6, '\0') + std::string(12, '\xFF') + pos;
-        out += w.alt > -32768 ? f32(static_cast<float>(w.alt)) : kein_wert;
+        out += w.alt > -32768 ? f32(static_cast<float>(w.alt)) : kein_single;
         float tiefe = 0;
         std::string text;
         const bool hat_tiefe = tiefe_lesen(c, tiefe, text);
-        out += hat_tiefe ? f32(tiefe) : kein_wert;
-        out += w.prox > 0 ? f32(static_cast<float>(w.prox) * 100.0f) : kein_wert;
+        out += hat_tiefe ? f32(tiefe) : kein_single;
+        out += w.prox > 0 ? f32(static_cast<float>(w.prox) * 100.0f) : kein_single;
         out += "  " + land;
         if (dtype != 108) out += std::string(4, '\xFF');
-        if (dtype == 110) out += kein_wert + long_to_bytes(w.time) + std::string(2, '\0');
+        if (dtype == 110) out += kein_single + long_to_bytes(w.time) + std::string(2, '\0');
         if (land != "  ") text.erase(0, std::min<size_t>(4, text.size()));
         if ((slot & 31) != 31 && slot != 255) {
             text.erase(text.size() >= 2 ? text.size() - 2 : 0);

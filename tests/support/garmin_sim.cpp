@@ -1,14 +1,8 @@
 #include "support/garmin_sim.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <stdexcept>
 
 namespace testsupport {
 
@@ -74,32 +68,19 @@ GarminModell gpsmap_60csx() {
 }
 
 GarminSim::GarminSim(GarminModell modell) : modell_(std::move(modell)) {
-    termios t {};
-    cfmakeraw(&t);
-    char name[256] = {0};
-    if (::openpty(&master_, &slave_, name, &t, nullptr) != 0) throw std::runtime_error("openpty failed");
-    device_ = name;
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-    if (::pipe(wake_) != 0) throw std::runtime_error("pipe failed");
     thread_ = std::thread([this] { run(); });
 }
 
 GarminSim::~GarminSim() {
     stop_ = true;
-    const char c = 1;
-    [[maybe_unused]] ssize_t n = ::write(wake_[1], &c, 1);
+    pty_.wecken();
     thread_.join();
-    ::close(wake_[0]);
-    ::close(wake_[1]);
-    ::close(master_);
-    ::close(slave_);
 }
 
 void GarminSim::fehler(const Fehler& f) {
     std::lock_guard<std::mutex> l(mutex_);
     fehler_ = f;
-    const char c = 1;
-    [[maybe_unused]] ssize_t n = ::write(wake_[1], &c, 1);
+    pty_.wecken();
 }
 
 std::vector<GarminPacket> GarminSim::empfangen() const {
@@ -155,25 +136,13 @@ std::vector<GarminPacket> GarminSim::tracks() const {
 }
 
 void GarminSim::run() {
-    char buf[512];
     while (!stop_) {
         bool fluten;
         {
             std::lock_guard<std::mutex> l(mutex_);
             fluten = fehler_.fluten;
         }
-        pollfd p[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-        const int r = ::poll(p, 2, fluten ? 1 : -1);
-        if (stop_) break;
-        if (r < 0 && errno != EINTR) break;
-        if (p[1].revents & POLLIN) {
-            char c[16];
-            [[maybe_unused]] ssize_t n = ::read(wake_[0], c, sizeof c);
-        }
-        if (p[0].revents & POLLIN) {
-            const ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n > 0) bytes_in(std::string(buf, static_cast<size_t>(n)));
-        }
+        if (!pty_.warten(fluten ? 1 : -1, stop_, [this](const std::string& b) { bytes_in(b); })) break;
         if (fluten) {
             // Noise as fast as the line takes it; now and then a DLE with a small size byte
             // behind it, which starts frames that never end.
@@ -185,24 +154,13 @@ void GarminSim::run() {
             }
             for (size_t k = 0; k + 2 < noise.size(); ++k)
                 if (static_cast<uint8_t>(noise[k]) == DLE) noise[k + 2] = static_cast<char>(noise[k + 2] & 0x0F);
-            [[maybe_unused]] ssize_t n = ::write(master_, noise.data(), noise.size());
+            [[maybe_unused]] ssize_t n = ::write(pty_.master(), noise.data(), noise.size());
         }
     }
 }
 
 void GarminSim::senden(const std::string& bytes) {
-    size_t off = 0;
-    while (off < bytes.size() && !stop_) {
-        const ssize_t n = ::write(master_, bytes.data() + off, bytes.size() - off);
-        if (n > 0) {
-            off += static_cast<size_t>(n);
-        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-            pollfd p{master_, POLLOUT, 0};
-            ::poll(&p, 1, 50);
-        } else {
-            return;
-        }
-    }
+    pty_.schreiben(bytes, stop_);
 }
 
 void GarminSim::bytes_in(const std::string& b) {

@@ -9,6 +9,8 @@
 // flooded line.
 //
 // The framing here is written from the device's side and shares no code with the program.
+#include "support/sim_pty.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -60,7 +62,7 @@ public:
     GarminSim& operator=(const GarminSim&) = delete;
 
     // The pseudo-terminal's device, opened by the program as its serial port.
-    const std::string& device() const { return device_; }
+    const std::string& device() const { return pty_.device(); }
 
     struct Fehler {
         int stumm_ab = -1;             // from this host packet on (0 = the first) no answer at all
@@ -111,10 +113,7 @@ private:
     void antwort_senden(const GarminPacket& p);
 
     GarminModell modell_;
-    std::string device_;
-    int master_ = -1;
-    int slave_ = -1;
-    int wake_[2] = {-1, -1};
+    SimPty pty_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
 

@@ -1,14 +1,7 @@
 #include "support/magellan_sim.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <stdexcept>
 
 namespace testsupport {
 
@@ -41,25 +34,13 @@ std::string mag_satz(const std::string& body, bool falsch) {
 }
 
 MagellanSim::MagellanSim(std::string version) : version_(std::move(version)) {
-    termios t {};
-    cfmakeraw(&t);
-    char name[256] = {0};
-    if (::openpty(&master_, &slave_, name, &t, nullptr) != 0) throw std::runtime_error("openpty failed");
-    device_ = name;
-    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-    if (::pipe(wake_) != 0) throw std::runtime_error("pipe failed");
     thread_ = std::thread([this] { run(); });
 }
 
 MagellanSim::~MagellanSim() {
     stop_ = true;
-    const char c = 1;
-    [[maybe_unused]] ssize_t n = ::write(wake_[1], &c, 1);
+    pty_.wecken();
     thread_.join();
-    ::close(wake_[0]);
-    ::close(wake_[1]);
-    ::close(master_);
-    ::close(slave_);
 }
 
 void MagellanSim::fehler(const Fehler& f) {
@@ -89,20 +70,8 @@ bool MagellanSim::warte_auf(const std::function<bool(const std::vector<std::stri
 }
 
 void MagellanSim::run() {
-    char buf[512];
     while (!stop_) {
-        pollfd p[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-        const int r = ::poll(p, 2, -1);
-        if (stop_) break;
-        if (r < 0 && errno != EINTR) break;
-        if (p[1].revents & POLLIN) {
-            char c[16];
-            [[maybe_unused]] ssize_t n = ::read(wake_[0], c, sizeof c);
-        }
-        if (p[0].revents & POLLIN) {
-            const ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n > 0) bytes_in(std::string(buf, static_cast<size_t>(n)));
-        }
+        if (!pty_.warten(-1, stop_, [this](const std::string& b) { bytes_in(b); })) break;
     }
 }
 
@@ -128,18 +97,7 @@ void MagellanSim::senden(const std::string& satz) {
         }
         bytes += s + "\r\n";
     }
-    size_t off = 0;
-    while (off < bytes.size() && !stop_) {
-        const ssize_t n = ::write(master_, bytes.data() + off, bytes.size() - off);
-        if (n > 0) {
-            off += static_cast<size_t>(n);
-        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-            pollfd p{master_, POLLOUT, 0};
-            ::poll(&p, 1, 50);
-        } else {
-            return;
-        }
-    }
+    pty_.schreiben(bytes, stop_);
 }
 
 void MagellanSim::naechster() {

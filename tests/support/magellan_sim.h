@@ -12,6 +12,8 @@
 //
 // The sentence handling here is written from the device's side and shares no code with the
 // program.
+#include "support/sim_pty.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -32,7 +34,7 @@ public:
     MagellanSim(const MagellanSim&) = delete;
     MagellanSim& operator=(const MagellanSim&) = delete;
 
-    const std::string& device() const { return device_; }
+    const std::string& device() const { return pty_.device(); }
 
     struct Fehler {
         int stumm_ab = -1;          // from this host sentence on (0 = the first) no answer
@@ -60,10 +62,7 @@ private:
     void naechster();
 
     std::string version_;
-    std::string device_;
-    int master_ = -1;
-    int slave_ = -1;
-    int wake_[2] = {-1, -1};
+    SimPty pty_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
 

@@ -1,0 +1,36 @@
+#pragma once
+// The pseudo-terminal a simulated receiver serves: the program opens device() as its serial
+// port, the simulator reads and writes the other end on a thread of its own.
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+namespace testsupport {
+
+class SimPty {
+public:
+    SimPty();  // raw terminal, non-blocking far end, and a pipe to wake the reader
+    ~SimPty();
+    SimPty(const SimPty&) = delete;
+    SimPty& operator=(const SimPty&) = delete;
+
+    const std::string& device() const { return device_; }
+    int master() const { return master_; }
+
+    // Ends a wait() at once.
+    void wecken();
+    // Waits up to timeout_ms (-1: without limit) for bytes from the program or a wakening,
+    // and hands what arrived to `ein`. False when the reader is to end: `stop` set or a failed poll.
+    bool warten(int timeout_ms, const std::atomic<bool>& stop, const std::function<void(const std::string&)>& ein);
+    // Writes all of `bytes`, waiting for room; gives up on a write error or when `stop` is set.
+    void schreiben(const std::string& bytes, const std::atomic<bool>& stop);
+
+private:
+    std::string device_;
+    int master_ = -1;
+    int slave_ = -1;
+    int wake_[2] = {-1, -1};
+};
+
+} // namespace testsupport
