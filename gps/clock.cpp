@@ -2,6 +2,7 @@
 
 #include "gps/fields.h"
 #include "gps/link.h"
+#include "platform/date.h"
 
 namespace gps {
 
@@ -11,15 +12,6 @@ constexpr int16_t cmd_transfer_time = 5;
 constexpr int16_t pid_date_time_data = 14;
 
 // Days from 1970-01-01 of a date of the Gregorian calendar.
-int64_t tage_seit_1970(int64_t y, int64_t m, int64_t d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 bool schaltjahr(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 int monatstage(int y, int m) {
@@ -39,7 +31,7 @@ int32_t datum_zeit_sekunden(const std::string& r) {
     if (monat < 1 || monat > 12 || tag < 1 || tag > monatstage(jahr, monat) || stunde > 23 || minute > 59 ||
         sekunde > 59)
         return 0;
-    const int64_t s = (tage_seit_1970(jahr, monat, tag) - tage_seit_1970(1989, 12, 31)) * 86400 +
+    const int64_t s = (int64_t{platform::days_from_civil(jahr, monat, tag)} - platform::days_from_civil(1989, 12, 31)) * 86400 +
                       stunde * 3600 + minute * 60 + sekunde;
     if (s < INT32_MIN || s > INT32_MAX) return 0;
     return static_cast<int32_t>(s);
