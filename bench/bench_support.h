@@ -10,6 +10,7 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "draw/trackpoints.h"
+#include "geo/datum.h"
 #include "geo/state.h"
 
 namespace bench {
@@ -26,6 +27,13 @@ inline void load_shipped_texts() {
     app::res_txt(1520); // any text that exists: the first lookup loads the table
     fs::current_path(here);
     fs::remove_all(dir);
+}
+
+// The shipped texts, the built-in position formats and the shipped datum table.
+inline void load_texts_and_datums() {
+    load_shipped_texts();
+    geo::posform_builtin_fill();
+    geo::datum_datei_lesen(std::string(PELMORO_SOURCE_DIR) + "/data/Datum.ini");
 }
 
 // The benchmarks' folder for their generated files, under the temporary folder: made at the
