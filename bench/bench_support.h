@@ -8,6 +8,9 @@
 #include <system_error>
 
 #include "app/restxt.h"
+#include "app/state.h"
+#include "draw/trackpoints.h"
+#include "geo/datum.h"
 #include "geo/state.h"
 
 namespace bench {
@@ -24,6 +27,13 @@ inline void load_shipped_texts() {
     app::res_txt(1520); // any text that exists: the first lookup loads the table
     fs::current_path(here);
     fs::remove_all(dir);
+}
+
+// The shipped texts, the built-in position formats and the shipped datum table.
+inline void load_texts_and_datums() {
+    load_shipped_texts();
+    geo::posform_builtin_fill();
+    geo::datum_datei_lesen(std::string(PELMORO_SOURCE_DIR) + "/data/Datum.ini");
 }
 
 // The benchmarks' folder for their generated files, under the temporary folder: made at the
@@ -59,6 +69,34 @@ inline void wgs84_einrichten() {
     g.datum_wgs84 = 0;
     g.datum = 0;
     g.posform = 1;
+}
+
+// A generated track of n points as the only track ("bench"), starting one segment.
+inline void track_machen(int32_t n) {
+    draw::DrawState& d = draw::state();
+    d.trackp.assign(static_cast<size_t>(n), draw::trackp_rec{});
+    for (int32_t i = 0; i < n; ++i) {
+        draw::trackp_rec& p = d.trackp[static_cast<size_t>(i)];
+        p.lat = 570000000 + i * 37;
+        p.lon = 100000000 - i * 23;
+        p.time = 1000000000 + i;
+        p.alt = static_cast<int16_t>(i % 3000);
+        p.pulse = static_cast<int16_t>(60 + i % 120);
+    }
+    d.trackp[0].seg_start = -1;
+    d.trackp[0].trk_start = 1;
+    d.trackp_max = n - 1;
+    d.track_max = 0;
+    d.track_namen = {"bench"};
+}
+
+// An empty track list ready for reading the track file at path in the given track format.
+inline void track_lesen_vorbereiten(const std::string& path, const char* format) {
+    draw::reset_state();
+    draw::state().track_max = 0;
+    draw::state().track_namen = {"bench"};
+    app::state().job_datei = path;
+    app::state().track_format = format;
 }
 
 } // namespace bench

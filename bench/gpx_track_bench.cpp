@@ -31,21 +31,8 @@ std::string pfad(const char* name) {
 }
 
 void track_machen() {
-    draw::DrawState& d = draw::state();
-    d.trackp.assign(static_cast<size_t>(punkte), draw::trackp_rec{});
-    for (int32_t i = 0; i < punkte; ++i) {
-        draw::trackp_rec& p = d.trackp[static_cast<size_t>(i)];
-        p.lat = 570000000 + i * 37;
-        p.lon = 100000000 - i * 23;
-        p.time = 1000000000 + i;
-        p.alt = static_cast<int16_t>(i % 3000);
-        p.pulse = static_cast<int16_t>(60 + i % 120);
-        if (i % 10000 == 0) p.seg_start = -1;
-    }
-    d.trackp[0].trk_start = 1;
-    d.trackp_max = punkte - 1;
-    d.track_max = 0;
-    d.track_namen = {"bench"};
+    bench::track_machen(punkte);
+    for (int32_t i = 0; i < punkte; i += 10000) draw::state().trackp[static_cast<size_t>(i)].seg_start = -1;
 }
 
 // The generated file, written once by the program's own writer and removed at the end.
@@ -101,11 +88,7 @@ void BM_GpxTrackRead(benchmark::State& state) {
     const std::string& in = eingabe();
     for (auto _ : state) {
         state.PauseTiming();
-        draw::reset_state();
-        draw::state().track_max = 0;
-        draw::state().track_namen = {"bench"};
-        app::state().job_datei = in;
-        app::state().track_format = "GPS";
+        bench::track_lesen_vorbereiten(in, "GPS");
         state.ResumeTiming();
         formats::D_T_Lesen_click(0);
         if (draw::state().trackp_max != punkte - 1) state.SkipWithError("the track was not read whole");

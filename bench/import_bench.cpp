@@ -33,9 +33,7 @@ constexpr int incoming = 50000;
 int32_t semi(double deg) { return static_cast<int32_t>(deg / 180 * 2147483648.0); }
 
 void load_texts_and_datums() {
-    bench::load_shipped_texts();
-    geo::posform_builtin_fill();
-    geo::datum_datei_lesen(std::string(PELMORO_SOURCE_DIR) + "/data/Datum.ini");
+    bench::load_texts_and_datums();
     geo::state().datum = geo::state().datum_wgs84;
     geo::state().posform = 1;
 }

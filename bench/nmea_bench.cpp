@@ -50,9 +50,7 @@ void prepare() {
     static bool done = false;
     if (done) return;
     done = true;
-    bench::load_shipped_texts();
-    geo::posform_builtin_fill();
-    geo::datum_datei_lesen(std::string(PELMORO_SOURCE_DIR) + "/data/Datum.ini");
+    bench::load_texts_and_datums();
 }
 
 void BM_nmea_lesen(benchmark::State& st) {

@@ -25,22 +25,9 @@ std::string bench_file() {
 }
 
 void make_track(int32_t n) {
-    draw::DrawState& d = draw::state();
-    d.trackp.assign(static_cast<size_t>(n), draw::trackp_rec{});
-    for (int32_t i = 0; i < n; ++i) {
-        draw::trackp_rec& p = d.trackp[static_cast<size_t>(i)];
-        p.lat = 570000000 + i * 37;
-        p.lon = 100000000 - i * 23;
-        p.time = 1000000000 + i;
-        p.alt = static_cast<int16_t>(i % 3000);
-        p.pulse = static_cast<int16_t>(60 + i % 120);
-        if (i % 1000 == 0) p.text = "lap " + std::to_string(i / 1000);
-    }
-    d.trackp[0].seg_start = -1;
-    d.trackp[0].trk_start = 1;
-    d.trackp_max = n - 1;
-    d.track_max = 0;
-    d.track_namen = {"bench"};
+    bench::track_machen(n);
+    for (int32_t i = 0; i < n; i += 1000)
+        draw::state().trackp[static_cast<size_t>(i)].text = "lap " + std::to_string(i / 1000);
 }
 
 void BM_TrackFileWrite(benchmark::State& state) {
@@ -74,11 +61,7 @@ void BM_TrackFileRead(benchmark::State& state) {
     formats::D_T_Schreiben("");
     for (auto _ : state) {
         state.PauseTiming();
-        draw::reset_state();
-        draw::state().track_max = 0;
-        draw::state().track_namen = {"bench"};
-        app::state().job_datei = path;
-        app::state().track_format = "Track";
+        bench::track_lesen_vorbereiten(path, "Track");
         state.ResumeTiming();
         formats::D_T_Lesen_click(0);
         if (draw::state().trackp_max != n - 1) state.SkipWithError("the track was not read whole");
