@@ -159,8 +159,13 @@ draw::trackp_rec& punkt_anhaengen(TrackLeseJob& job) {
     draw::DrawState& d = draw::state();
     ++d.trackp_max;
     ++job.punkte;
-    if (d.trackp_max >= static_cast<int32_t>(d.trackp.size()))
-        d.trackp.resize(static_cast<size_t>(d.trackp_max) + 1001);
+    if (d.trackp_max >= static_cast<int32_t>(d.trackp.size())) {
+        // Within the room a reader reserved the array grows without moving: a last step of
+        // 1000 beyond it would copy the whole track into a block twice its size.
+        size_t n = static_cast<size_t>(d.trackp_max) + 1001;
+        if (d.trackp.capacity() > static_cast<size_t>(d.trackp_max)) n = std::min(n, d.trackp.capacity());
+        d.trackp.resize(n);
+    }
     draw::trackp_rec& p = d.trackp[static_cast<size_t>(d.trackp_max)];
     p = draw::trackp_rec{};
     p.pulse = draw::pulse_none;

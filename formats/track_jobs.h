@@ -44,7 +44,7 @@ using TrackLeseSektion = std::function<TrackLeseEnde(TrackLeseJob&)>;
 void D_T_Lesen_click(int16_t modus);
 
 // Appends a fresh point (all fields 0 or empty, pulse none, trk_no the newest track) and
-// counts it; the array grows by 1000 elements at a time.
+// counts it; the array grows by 1000 elements at a time (at most to the room it has reserved).
 draw::trackp_rec& punkt_anhaengen(TrackLeseJob& job);
 // Takes the point appended last off again (a damaged record).
 void punkt_entfernen(TrackLeseJob& job);
