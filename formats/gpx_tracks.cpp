@@ -1,6 +1,11 @@
 #include "formats/gpx_tracks.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -45,33 +50,135 @@ bool name_tauglich(const std::string& n) {
     return true;
 }
 
-// --- Reading: a scanner of the file's markup as it stands ---
+// --- Reading: a scanner of the file's markup as it stands, on the file read in pieces ---
+
+// A stretch of the file: the position of its first byte and its length.
+struct Stelle {
+    size_t von = 0;
+    size_t laenge = 0;
+};
 
 // One piece of markup: a start tag (with its attributes), an end tag, or an empty element.
+// Its parts are positions in the file, shown by the reader's window while it keeps them.
 struct Tag {
-    std::string_view name;
-    std::string_view attribute;
+    Stelle name;
+    Stelle attribute;
     bool ende = false;   // "</name>"
     bool leer = false;   // "<name ... />"
+    size_t von = 0;      // the position of its "<"
     size_t nach = 0;     // the position just after the tag
+};
+
+// The file could not be read on after its start.
+struct LeseFehler {};
+
+// The file as the reader walks it: a window filled a piece at a time. What lies before the
+// position the reader still needs is given up when the next piece comes in, so that a long
+// file is never held whole; an element that needs more than a piece widens the window.
+class Fenster {
+public:
+    static constexpr size_t stueck = size_t{1} << 20;
+
+    Fenster() = default;
+    Fenster(const Fenster&) = delete;
+    Fenster& operator=(const Fenster&) = delete;
+    ~Fenster() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    // Opens the file and reads its first piece; false when it cannot be read or is a folder.
+    // What is not a regular file (a pipe) is read whole, its length being unknown before.
+    bool oeffnen(const std::string& path) {
+        if (path.empty()) return false;
+        fd_ = ::open(platform::utf8_from_cp1252(path).c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+        try {
+            if (S_ISREG(st.st_mode)) {
+                groesse_ = static_cast<size_t>(st.st_size);
+                mehr(0);
+            } else {
+                while (mehr(0)) {
+                }
+                groesse_ = puffer_.size();
+            }
+        } catch (const LeseFehler&) {
+            return false;
+        }
+        return true;
+    }
+
+    size_t groesse() const { return groesse_; }
+    // The bytes held, from the file position basis() on.
+    std::string_view text() const { return puffer_; }
+    size_t basis() const { return basis_; }
+    // The window reaches the file's end.
+    bool schluss() const { return schluss_; }
+    std::string_view sicht(Stelle s) const {
+        if (s.laenge == 0) return {};
+        return std::string_view(puffer_).substr(s.von - basis_, s.laenge);
+    }
+
+    // Reads the next piece, giving up what lies before the file position halten; false when
+    // the window already reaches the end. Throws LeseFehler when the file cannot be read.
+    bool mehr(size_t halten) {
+        if (schluss_) return false;
+        const size_t weg = std::min(std::max(halten, basis_), basis_ + puffer_.size()) - basis_;
+        puffer_.erase(0, weg);
+        basis_ += weg;
+        const size_t alt = puffer_.size();
+        const size_t n = std::max(stueck, alt);
+        puffer_.resize(alt + n);
+        size_t gelesen = 0;
+        while (gelesen < n) {
+            const ssize_t r = ::read(fd_, puffer_.data() + alt + gelesen, n - gelesen);
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) {
+                puffer_.resize(alt + gelesen);
+                throw LeseFehler{};
+            }
+            if (r == 0) {
+                schluss_ = true;
+                break;
+            }
+            gelesen += static_cast<size_t>(r);
+        }
+        puffer_.resize(alt + gelesen);
+        return true;
+    }
+
+private:
+    int fd_ = -1;
+    std::string puffer_;
+    size_t basis_ = 0;
+    size_t groesse_ = 0;
+    bool schluss_ = false;
 };
 
 bool name_ende(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>'; }
 
-// The next tag at or after pos; comments, processing instructions, declarations and CDATA
-// sections are passed over. False at the end of the text or for a tag that does not end.
-bool naechster_tag(std::string_view s, size_t pos, Tag& t) {
+enum class Fund { ja, nein, mehr };
+
+// The next tag at or after pos in s (positions in s); comments, processing instructions,
+// declarations and CDATA sections are passed over. nein at the end of the text or for a tag
+// that does not end, when s reaches the file's end (ganz); otherwise mehr wherever more of the
+// file could change the answer.
+Fund tag_suchen(std::string_view s, size_t pos, bool ganz, Tag& t) {
+    const Fund aus = ganz ? Fund::nein : Fund::mehr;
+    constexpr size_t npos = std::string_view::npos;
     for (;;) {
         const size_t a = s.find('<', pos);
-        if (a == std::string_view::npos) return false;
+        if (a == npos) return aus;
         const std::string_view r = s.substr(a);
-        size_t ueber = std::string_view::npos;
-        if (r.starts_with("<!--")) ueber = s.find("-->", a + 4), ueber = ueber == std::string_view::npos ? ueber : ueber + 3;
-        else if (r.starts_with("<![CDATA[")) ueber = s.find("]]>", a + 9), ueber = ueber == std::string_view::npos ? ueber : ueber + 3;
-        else if (r.starts_with("<?")) ueber = s.find("?>", a + 2), ueber = ueber == std::string_view::npos ? ueber : ueber + 2;
-        else if (r.starts_with("<!")) ueber = s.find('>', a + 2), ueber = ueber == std::string_view::npos ? ueber : ueber + 1;
+        // "<![CDATA[" is the longest opening that tells the kinds of markup apart.
+        if (!ganz && r.size() < 9) return Fund::mehr;
+        size_t ueber = npos;
+        if (r.starts_with("<!--")) ueber = s.find("-->", a + 4), ueber = ueber == npos ? ueber : ueber + 3;
+        else if (r.starts_with("<![CDATA[")) ueber = s.find("]]>", a + 9), ueber = ueber == npos ? ueber : ueber + 3;
+        else if (r.starts_with("<?")) ueber = s.find("?>", a + 2), ueber = ueber == npos ? ueber : ueber + 2;
+        else if (r.starts_with("<!")) ueber = s.find('>', a + 2), ueber = ueber == npos ? ueber : ueber + 1;
         if (r.starts_with("<!") || r.starts_with("<?")) {
-            if (ueber == std::string_view::npos) return false;
+            if (ueber == npos) return aus;
             pos = ueber;
             continue;
         }
@@ -86,18 +193,43 @@ bool naechster_tag(std::string_view s, size_t pos, Tag& t) {
             }
             ++i;
         }
-        if (i >= s.size()) return false;
+        if (i >= s.size()) return aus;
         t.ende = a + 1 < s.size() && s[a + 1] == '/';
         const size_t n0 = a + (t.ende ? 2 : 1);
         size_t n1 = n0;
         while (n1 < i && !name_ende(s[n1])) ++n1;
-        t.name = s.substr(n0, n1 - n0);
+        t.name = {n0, n1 - n0};
         t.leer = !t.ende && s[i - 1] == '/';
-        t.attribute = s.substr(n1, (t.leer ? i - 1 : i) - n1);
+        t.attribute = {n1, (t.leer ? i - 1 : i) - n1};
+        t.von = a;
         t.nach = i + 1;
-        return true;
+        return Fund::ja;
     }
 }
+
+// Names of open elements, copied, so that the window may give up their tags (reused).
+struct NamenStapel {
+    std::string namen;
+    std::vector<size_t> enden;
+
+    void clear() {
+        namen.clear();
+        enden.clear();
+    }
+    void push(std::string_view n) {
+        namen += n;
+        enden.push_back(namen.size());
+    }
+    std::string_view oben() const {
+        const size_t a = enden.size() > 1 ? enden[enden.size() - 2] : 0;
+        return std::string_view(namen).substr(a, enden.back() - a);
+    }
+    void pop() {
+        enden.pop_back();
+        namen.resize(enden.empty() ? 0 : enden.back());
+    }
+    bool leer() const { return enden.empty(); }
+};
 
 // An attribute's value ("name = 'value'" or with double quotes), empty when it is missing.
 std::string_view attribut(std::string_view attr, std::string_view name) {
@@ -176,74 +308,107 @@ int32_t zeit_lesen(std::string_view z) {
 
 struct Leser {
     TrackLeseJob& job;
-    std::string_view s;
+    Fenster& f;
     std::string puls;
     int16_t modus = 0;     // GPX_Tracks: 0 one track of trk segments, 1 each trk a track
     int zustand = 0;       // 0 the next point starts a track, 1 a segment, 2 inside a segment
     bool gestoppt = false;
 
-    std::vector<std::string_view> offen;      // open elements while passing over one (reused)
-    std::vector<std::string_view> punkt_pfad; // open elements inside a point (reused)
+    NamenStapel offen;               // open elements while passing over one (reused)
+    std::vector<Stelle> punkt_pfad;  // open elements inside a point (reused)
+
+    // What the window shows of a stretch or a tag's name; valid until the next tag is read.
+    std::string_view text(Stelle s) const { return f.sicht(s); }
+    std::string_view name(const Tag& t) const { return f.sicht(t.name); }
+
+    // The next tag at or after pos, the window keeping what lies from halten (<= pos) on.
+    bool tag(size_t pos, size_t halten, Tag& t) {
+        for (;;) {
+            const size_t b = f.basis();
+            const Fund e = tag_suchen(f.text(), pos - b, f.schluss(), t);
+            if (e == Fund::ja) {
+                t.name.von += b;
+                t.attribute.von += b;
+                t.von += b;
+                t.nach += b;
+                return true;
+            }
+            if (e == Fund::nein || !f.mehr(halten)) return false;
+        }
+    }
 
     // Passes over the element whose start tag was t: returns the position after its end tag.
-    size_t ueberspringen(const Tag& t) {
+    // The window keeps what lies from halten on, or only what it still needs (npos).
+    size_t ueberspringen(const Tag& t, size_t halten = std::string_view::npos) {
         if (t.leer) return t.nach;
         size_t pos = t.nach;
         offen.clear();
-        offen.push_back(t.name);
+        offen.push(name(t));
         Tag u;
-        while (!offen.empty()) {
-            if (!naechster_tag(s, pos, u)) throw Kaputt{};
+        while (!offen.leer()) {
+            if (!tag(pos, std::min(halten, pos), u)) throw Kaputt{};
             pos = u.nach;
             if (u.ende) {
-                if (u.name != offen.back()) throw Kaputt{};
-                offen.pop_back();
+                if (name(u) != offen.oben()) throw Kaputt{};
+                offen.pop();
             } else if (!u.leer) {
-                offen.push_back(u.name);
+                offen.push(name(u));
             }
         }
         return pos;
     }
 
-    // The text of a simple element whose start tag was t; pos goes past its end tag.
-    std::string_view inhalt(const Tag& t, size_t& pos) {
+    // The text of a simple element whose start tag was t; pos goes past its end tag. The
+    // window keeps what lies from halten (<= t.von) on.
+    Stelle inhalt(const Tag& t, size_t& pos, size_t halten) {
         if (t.leer) {
             pos = t.nach;
-            return {};
+            return {t.nach, 0};
         }
         const size_t von = t.nach;
         // The usual case: text, then the element's own end tag.
-        const size_t lt = s.find('<', von);
-        if (lt != std::string_view::npos && lt + 2 + t.name.size() < s.size() && s[lt + 1] == '/' &&
-            s.compare(lt + 2, t.name.size(), t.name) == 0 && s[lt + 2 + t.name.size()] == '>') {
-            pos = lt + 3 + t.name.size();
-            return s.substr(von, lt - von);
+        for (;;) {
+            const std::string_view s = f.text();
+            const size_t b = f.basis();
+            const std::string_view n = name(t);
+            const size_t lt = s.find('<', von - b);
+            if (lt != std::string_view::npos && lt + 2 + n.size() < s.size()) {
+                if (s[lt + 1] == '/' && s.compare(lt + 2, n.size(), n) == 0 && s[lt + 2 + n.size()] == '>') {
+                    pos = b + lt + 3 + n.size();
+                    return {von, b + lt - von};
+                }
+                break;
+            }
+            if (!f.mehr(halten)) break;
         }
-        pos = ueberspringen(t);
-        const size_t bis = s.rfind('<', pos - 1);
-        return s.substr(von, bis - von);
+        pos = ueberspringen(t, halten);
+        const size_t bis = f.basis() + f.text().rfind('<', pos - 1 - f.basis());
+        return {von, bis - von};
     }
 
     void punkt(const Tag& start, size_t& pos, const std::string& trk_name) {
         draw::DrawState& d = draw::state();
         draw::trackp_rec& p = punkt_anhaengen(job);
-        p.lat = semikreise(platform::Val(attribut(start.attribute, "lat")));
-        p.lon = semikreise(platform::Val(attribut(start.attribute, "lon")));
+        p.lat = semikreise(platform::Val(attribut(text(start.attribute), "lat")));
+        p.lon = semikreise(platform::Val(attribut(text(start.attribute), "lon")));
         p.time = 0;
         p.alt = draw::alt_none;
-        std::string_view cmt, desc;
+        // The window keeps the whole point, so that its comment and description stay in view.
+        const size_t halten = start.von;
+        Stelle cmt, desc;
         bool hat_zeit = false, hat_ele = false, hat_puls = false, hat_cmt = false, hat_desc = false;
         pos = start.nach;
         if (!start.leer) {
             // The point's children; the heart rate is found at any depth inside it.
-            std::vector<std::string_view>& pfad = punkt_pfad;
+            std::vector<Stelle>& pfad = punkt_pfad;
             pfad.clear();
             pfad.push_back(start.name);
             Tag u;
             while (!pfad.empty()) {
-                if (!naechster_tag(s, pos, u)) throw Kaputt{};
+                if (!tag(pos, halten, u)) throw Kaputt{};
+                const std::string_view n = name(u);
                 if (u.ende) {
-                    if (u.name != pfad.back()) throw Kaputt{};
+                    if (n != text(pfad.back())) throw Kaputt{};
                     pfad.pop_back();
                     pos = u.nach;
                     continue;
@@ -253,28 +418,28 @@ struct Leser {
                     continue;
                 }
                 const bool kind = pfad.size() == 1;
-                if (kind && u.name == "time" && !hat_zeit) {
+                if (kind && n == "time" && !hat_zeit) {
                     hat_zeit = true;
-                    const std::string z = getrimmt(inhalt(u, pos));
+                    const std::string z = getrimmt(text(inhalt(u, pos, halten)));
                     p.time = z.empty() ? 0 : zeit_lesen(z);
-                } else if (kind && u.name == "ele" && !hat_ele) {
+                } else if (kind && n == "ele" && !hat_ele) {
                     hat_ele = true;
-                    const std::string e = getrimmt(inhalt(u, pos));
+                    const std::string e = getrimmt(text(inhalt(u, pos, halten)));
                     const double h = platform::Val(e);
                     if (!e.empty() && h >= -32768 && h <= 32767)
                         p.alt = static_cast<int16_t>(platform::round_half_even(h));
-                } else if (kind && u.name == "cmt" && !hat_cmt) {
+                } else if (kind && n == "cmt" && !hat_cmt) {
                     hat_cmt = true;
-                    cmt = inhalt(u, pos);
-                } else if (kind && u.name == "desc" && !hat_desc) {
+                    cmt = inhalt(u, pos, halten);
+                } else if (kind && n == "desc" && !hat_desc) {
                     hat_desc = true;
-                    desc = inhalt(u, pos);
-                } else if (u.name == puls && !hat_puls) {
+                    desc = inhalt(u, pos, halten);
+                } else if (n == puls && !hat_puls) {
                     hat_puls = true;
-                    const std::string hr = getrimmt(inhalt(u, pos));
-                    const double f = platform::Val(hr);
-                    if (!hr.empty() && f >= 0 && f <= 500)
-                        p.pulse = static_cast<int16_t>(platform::round_half_even(f));
+                    const std::string hr = getrimmt(text(inhalt(u, pos, halten)));
+                    const double v = platform::Val(hr);
+                    if (!hr.empty() && v >= 0 && v <= 500)
+                        p.pulse = static_cast<int16_t>(platform::round_half_even(v));
                 } else {
                     pfad.push_back(u.name);
                     pos = u.nach;
@@ -282,8 +447,8 @@ struct Leser {
             }
         }
         if (zustand == 0) p.text = trk_name;
-        if (p.text.empty()) p.text = text_von(cmt);
-        if (p.text.empty()) p.text = text_von(desc);
+        if (p.text.empty()) p.text = text_von(text(cmt));
+        if (p.text.empty()) p.text = text_von(text(desc));
         p.seg_start = zustand <= 1 ? -1 : 0;
         p.trk_start = zustand == 0 ? 1 : 0;
         p.trk_no = d.track_max;
@@ -296,12 +461,13 @@ struct Leser {
     // moves pos past it; returns the position after t's end tag.
     template <class Fn> size_t kinder(const Tag& t, Fn fn) {
         if (t.leer) return t.nach;
+        const std::string eigener(name(t)); // for the end tag, long after the start tag went
         size_t pos = t.nach;
         Tag u;
         for (;;) {
-            if (!naechster_tag(s, pos, u)) throw Kaputt{};
+            if (!tag(pos, pos, u)) throw Kaputt{};
             if (u.ende) {
-                if (u.name != t.name) throw Kaputt{};
+                if (name(u) != eigener) throw Kaputt{};
                 return u.nach;
             }
             fn(u, pos);
@@ -310,16 +476,17 @@ struct Leser {
 
     void track(const Tag& t, size_t& pos) {
         if (modus == 1) zustand = 0;
-        std::string name;
+        std::string trk_name;
         bool name_da = false;
         pos = kinder(t, [&](const Tag& u, size_t& p) {
-            if (u.name == "name" && !name_da) {
+            const std::string_view n = name(u);
+            if (n == "name" && !name_da) {
                 name_da = true;
-                name = getrimmt(text_von(inhalt(u, p)));
-            } else if (u.name == "trkseg") {
+                trk_name = getrimmt(text_von(text(inhalt(u, p, u.von))));
+            } else if (n == "trkseg") {
                 if (zustand == 2) zustand = 1;
                 p = kinder(u, [&](const Tag& v, size_t& q) {
-                    if (v.name == "trkpt" && !gestoppt) punkt(v, q, name);
+                    if (name(v) == "trkpt" && !gestoppt) punkt(v, q, trk_name);
                     else q = ueberspringen(v);
                 });
             } else {
@@ -449,33 +616,39 @@ std::string gpx_puls_name() {
 
 TrackLeseEnde gpx_track_lesen(TrackLeseJob& job) {
     app::AppState& a = app::state();
-    std::string data;
-    if (!platform::read_file(a.job_datei, data)) {
+    Fenster f;
+    if (!f.oeffnen(a.job_datei)) {
         track_datei_meldung(8600, platform::vbCritical);
         return TrackLeseEnde::B;
     }
     sanduhr(true);
     app::op_anz("");
-    Leser l{job, data, gpx_puls_name(), a.selfil.GPX_Tracks == 1 ? int16_t{1} : int16_t{0}, 0, false, {}, {}};
-    job.laenge = static_cast<double>(data.size());
+    Leser l{job, f, gpx_puls_name(), a.selfil.GPX_Tracks == 1 ? int16_t{1} : int16_t{0}, 0, false, {}, {}};
+    job.laenge = static_cast<double>(f.groesse());
     // Room for as many points as the file can hold (a point takes at least 48 characters):
     // memory that stays unused is never touched, and a long track is not copied while it grows.
     draw::DrawState& d = draw::state();
-    d.trackp.reserve(static_cast<size_t>(d.trackp_max + 1) + std::min<size_t>(data.size() / 48, 50000000));
+    d.trackp.reserve(static_cast<size_t>(d.trackp_max + 1) + std::min<size_t>(f.groesse() / 48, 50000000));
     const std::string wayp_offen = a.wayp_datei_offen;
     // A damaged file (cut short, wrongly nested, no gpx element) is refused as a whole, so that
-    // the tracks stay as they were.
+    // the tracks stay as they were; so is a file that cannot be read to its end.
     bool gut = false;
+    int meldung = 2430;
     try {
         size_t pos = 0;
         Tag t;
-        while (naechster_tag(l.s, pos, t) && !(t.name == "gpx" && !t.ende)) pos = t.nach;
-        if (t.name == "gpx" && !t.ende) {
+        bool gpx = false;
+        while (!gpx && l.tag(pos, pos, t)) {
+            gpx = l.name(t) == "gpx" && !t.ende;
+            if (!gpx) pos = t.nach;
+        }
+        if (gpx) {
             l.kinder(t, [&](const Tag& u, size_t& p) {
-                if (u.name == "trk" && !l.gestoppt) {
+                const std::string_view n = l.name(u);
+                if (n == "trk" && !l.gestoppt) {
                     l.track(u, p);
                 } else {
-                    if (u.name == "wpt") {
+                    if (n == "wpt") {
                         job.wegpunkte = true;
                         if (a.track_datei_offen.empty() || a.track_datei_offen.back() == '|')
                             a.wayp_datei_offen = a.job_datei;
@@ -491,6 +664,9 @@ TrackLeseEnde gpx_track_lesen(TrackLeseJob& job) {
         }
     } catch (const Kaputt&) {
         gut = l.gestoppt; // after a stop the points read so far stay
+    } catch (const LeseFehler&) {
+        gut = l.gestoppt;
+        meldung = 8600;
     }
     if (!gut) {
         draw::state().trackp_max = job.erster_neuer - 1;
@@ -498,7 +674,7 @@ TrackLeseEnde gpx_track_lesen(TrackLeseJob& job) {
         job.wegpunkte = false;
         a.wayp_datei_offen = wayp_offen;
         sanduhr(false);
-        track_datei_meldung(2430, platform::vbCritical);
+        track_datei_meldung(meldung, platform::vbCritical);
         return TrackLeseEnde::B;
     }
     track_lese_schluss(job);
@@ -527,9 +703,11 @@ void gpx_track_schreiben(TrackSchreibJob& job) {
     }
     app::op_anz("GPX file");
     platform::DoEvents();
-    // Room for the points at once (a point with altitude, time and heart rate takes about
-    // 300 characters), so that a long track is not copied again and again while it grows.
-    if (job.letzter >= job.erster) out.reserve(out.size() + static_cast<size_t>(job.letzter - job.erster + 1) * 300);
+    // Room for the points (a point with altitude, time and heart rate takes about 300
+    // characters) up to the piece that goes to the file at a time, so that the text is not
+    // copied again and again while it grows.
+    if (job.letzter >= job.erster)
+        out.reserve(out.size() + std::min<size_t>(static_cast<size_t>(job.letzter - job.erster + 1) * 300, size_t{2} << 20));
 
     int zustand = -1;
     for (int32_t i = job.erster; i <= job.letzter; ++i) {
@@ -546,6 +724,7 @@ void gpx_track_schreiben(TrackSchreibJob& job) {
         if (zustand <= 1) zeile(out, "    ", "<trkseg>");
         zustand = 2;
         punkt_schreiben(out, p, puls);
+        track_schreib_weiter(job);
         if (track_schreib_fortschritt(job, i)) break;
     }
     // An empty range writes a file without tracks, still well-formed.

@@ -251,12 +251,24 @@ bool track_schreib_fortschritt(TrackSchreibJob& job, int32_t i) {
     return false;
 }
 
+void track_schreib_weiter(TrackSchreibJob& job) {
+    if (job.daten.size() < (size_t{1} << 20)) return;
+    if (!job.datei) job.datei = std::make_unique<platform::AtomicWriter>(app::state().job_datei);
+    job.datei->write(job.daten);
+    job.daten.clear();
+}
+
 void track_schreib_schluss(TrackSchreibJob& job) {
     app::op2_anz(app::res_txt(2490, zahl(job.punkte)));
     sanduhr(false);
     // A stopped save leaves the old file as it was and is not reported as done.
     if (job.gestoppt) return;
-    datei_schreiben(app::state().job_datei, job.daten);
+    if (job.datei) {
+        job.datei->write(job.daten);
+        if (!job.datei->commit()) throw platform::Error(app::state().job_datei + ": the file could not be written");
+    } else {
+        datei_schreiben(app::state().job_datei, job.daten);
+    }
     job.ok = true;
     app::jobs().akt = "OK";
 }

@@ -8,14 +8,17 @@
 //
 // Writing goes to a buffer that the writer's closing puts in place of the file (a temporary
 // file renamed over the old one), so that a stopped or failed save leaves the old file as it
-// was; a stopped save is not reported as "OK".
+// was; a stopped save is not reported as "OK". A section that writes much hands the buffer to
+// the temporary file in pieces on the way (track_schreib_weiter).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "draw/trackpoints.h"
 #include "formats/fields.h" // gaenseweg, shared with the waypoint sections
+#include "platform/files.h"
 
 namespace formats {
 
@@ -68,7 +71,8 @@ struct TrackSchreibJob {
     int32_t punkte = 0;           // points written
     bool gestoppt = false;        // the user stopped the writing
     bool ok = false;              // the file was written completely and is in place
-    std::string daten;            // the file's new content
+    std::string daten;            // the file's new content (what is not yet in datei)
+    std::unique_ptr<platform::AtomicWriter> datei; // the temporary file, once a piece went in
 };
 
 using TrackSchreibSektion = std::function<void(TrackSchreibJob&)>;
@@ -80,9 +84,11 @@ void D_T_Schreiben(const std::string& buchst);
 
 // Progress after the point at index i was written; true after an abort (text 2500 shown).
 bool track_schreib_fortschritt(TrackSchreibJob& job, int32_t i);
+// Hands job.daten to the temporary file once it holds a megabyte or more.
+void track_schreib_weiter(TrackSchreibJob& job);
 // The section's closing: op2 shows the number of points written and the pointer is normal;
-// unless the user stopped, job.daten replaces the file and "OK" is reported. Throws
-// platform::Error naming the file when it cannot be written.
+// unless the user stopped, job.daten (after the pieces handed on before) replaces the file and
+// "OK" is reported. Throws platform::Error naming the file when it cannot be written.
 void track_schreib_schluss(TrackSchreibJob& job);
 
 // --- Shared by both ---
