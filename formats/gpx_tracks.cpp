@@ -75,9 +75,11 @@ struct LeseFehler {};
 // The file as the reader walks it: a window filled a piece at a time. What lies before the
 // position the reader still needs is given up when the next piece comes in, so that a long
 // file is never held whole; an element that needs more than a piece widens the window.
+constexpr size_t stueck_ueblich = size_t{1} << 20;
+size_t stueck = stueck_ueblich;
+
 class Fenster {
 public:
-    static constexpr size_t stueck = size_t{1} << 20;
 
     Fenster() = default;
     Fenster(const Fenster&) = delete;
@@ -503,6 +505,8 @@ void zeile(std::string& out, const char* einzug, std::string_view text) {
 }
 
 } // namespace
+
+void gpx_track_lese_stueck(size_t bytes) { stueck = bytes == 0 ? stueck_ueblich : bytes; }
 
 void grad_anhaengen(std::string& out, int32_t semi) {
     const int64_t mikro = std::llround(static_cast<double>(semi) * (180e6 / 2147483648.0));

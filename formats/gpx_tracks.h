@@ -5,6 +5,7 @@
 // trk and trkseg to tracks and segments (1) or makes every trk a segment of one track (0).
 // The waypoints and routes of the same files are the waypoint side's (formats/gpx.h); a
 // track save that replaces a GPX file keeps them.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,10 @@ namespace formats {
 
 TrackLeseEnde gpx_track_lesen(TrackLeseJob& job);
 void gpx_track_schreiben(TrackSchreibJob& job);
+
+// The reader takes the file a piece at a time (a megabyte); tests choose small pieces to
+// split the markup at every place. 0 puts the usual size back.
+void gpx_track_lese_stueck(size_t bytes);
 
 // A position in degrees with six decimals and a decimal point (the semicircles rounded to
 // millionths of a degree), appended to out.

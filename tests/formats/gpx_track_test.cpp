@@ -1,10 +1,17 @@
 // The track side of GPX: the writer's lines in both track mappings, appending, the file's
 // waypoints kept on a save, an empty range; the reader on files of other programs (GPX 1.0,
 // single quotes, self-closing points, zone offsets, a byte-order mark, unknown extensions),
-// cut and damaged files; round trips and GPSBabel reading our files and writing files we read.
+// cut and damaged files, the file taken in pieces that split its markup anywhere, a pipe; long
+// saves written in pieces; round trips and GPSBabel reading our files and writing files we read.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -20,6 +27,7 @@
 #include "formats/gpx_fixture.h"
 #include "formats/gpx_tracks.h"
 #include "formats/track_fixture.h"
+#include "platform/events.h"
 
 namespace {
 
@@ -49,6 +57,24 @@ protected:
         d.trackp[3].trk_start = 1;
     }
     std::string gelesen(const std::string& name) { return dir.read(name); }
+
+    // What a reading after a track of one point leaves: the points (the one before first),
+    // the messages and the waypoint file noted.
+    struct Ergebnis {
+        std::vector<draw::trackp_rec> punkte;
+        std::vector<std::string> meldungen;
+        std::string wayp_datei_offen;
+        bool operator==(const Ergebnis&) const = default;
+    };
+    Ergebnis lesen_ergebnis(const std::string& datei) {
+        track_setzen({punkt(5, 6, 7, "before")});
+        boxes->asked.clear();
+        app::state().wayp_datei_offen.clear();
+        lesen(datei, "GPS");
+        const draw::DrawState& d = draw::state();
+        return {std::vector<draw::trackp_rec>(d.trackp.begin(), d.trackp.begin() + (d.trackp_max + 1)), meldungen(),
+                app::state().wayp_datei_offen};
+    }
 };
 
 TEST_F(GpxTrackTest, TheWriterWritesTheLinesOfEachMapping) {
@@ -395,6 +421,155 @@ TEST_F(GpxTrackTest, TimesAreWrittenAndReadAsTheSharedTimeTextHasThem) {
     lesen(dir.file("t.gpx"), "GPS");
     ASSERT_EQ(draw::state().trackp_max, static_cast<int32_t>(std::size(zeiten)) - 1);
     for (size_t i = 0; i < std::size(zeiten); ++i) EXPECT_EQ(tp(static_cast<int32_t>(i)).time, zeiten[i]) << i;
+}
+
+TEST_F(GpxTrackTest, PiecesOfTheFileSplitItsMarkupAnywhereAndReadTheSame) {
+    // Markup of every kind the reader passes over or takes apart, with CR LF line ends and a
+    // byte-order mark; then a file cut short and one wrongly nested.
+    const std::string reich =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "<!DOCTYPE gpx>\r\n<!-- a comment with <trk> and > inside -->\r\n"
+        "<gpx version=\"1.1\" creator=\"x\" xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\">\r\n"
+        "<wpt lat=\"1\" lon=\"2\"><name>W</name><extensions><a><b/></a></extensions></wpt>\r\n"
+        "<rte><name>R</name><rtept lat=\"3\" lon=\"4\"><name>R1</name></rtept></rte>\r\n"
+        "<trk>\r\n  <name><![CDATA[Tour <one> & \xC3\xA4]]></name>\r\n  <desc>not a point</desc>\r\n"
+        "  <trkseg>\r\n"
+        "    <trkpt lat='47.1234567' lon=\"-8.7654321\">\r\n      <ele> 851.5 </ele>\r\n"
+        "      <time>2020-05-01T08:00:01Z</time>\r\n      <!-- <ele>1</ele> -->\r\n"
+        "      <cmt>first &amp; &lt;best&gt; \xC3\xBC</cmt>\r\n    </trkpt>\r\n"
+        "    <trkpt lat=\"47.2\" lon=\"-8.8\"><time>2020-05-01T08:00:02.500+01:00</time>"
+        "<desc><![CDATA[d]]> and more</desc><ele>12<!-- x -->3</ele>"
+        "<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr> 140 </gpxtpx:hr></gpxtpx:TrackPointExtension>"
+        "</extensions></trkpt>\r\n"
+        "    <trkpt lat=\"47.3\" lon=\"-8.9\"/>\r\n"
+        "  </trkseg>\r\n  <trkseg><trkpt lat=\"47.4\" lon=\"-9\"><ele/><cmt/><desc>e</desc></trkpt></trkseg>\r\n"
+        "</trk>\r\n<trk><trkseg><trkpt lat=\"1\" lon=\"1\"></trkpt></trkseg></trk>\r\n</gpx>\r\n";
+    const std::string gekappt = reich.substr(0, reich.find("<time>2020-05-01T08:00:02") + 9);
+    std::string verschachtelt_text = reich;
+    verschachtelt_text.replace(verschachtelt_text.find("</trkseg>"), 9, "</trk>");
+    const std::string& verschachtelt = verschachtelt_text;
+    for (const std::string* text : {&reich, &gekappt, &verschachtelt}) {
+        const std::string datei = dir.write("pieces.gpx", *text);
+        for (int m : {0, 1}) {
+            modus(m);
+            formats::gpx_track_lese_stueck(0);
+            const Ergebnis ganz = lesen_ergebnis(datei);
+            if (text == &reich) {
+                ASSERT_EQ(ganz.punkte.size(), 6u);
+                EXPECT_TRUE(ganz.meldungen.empty());
+                EXPECT_EQ(ganz.punkte[1].text, "Tour <one> & \xE4");
+                EXPECT_EQ(ganz.punkte[1].alt, 852);
+                EXPECT_EQ(ganz.punkte[2].text, "d and more");
+                EXPECT_EQ(ganz.punkte[2].pulse, 140);
+                EXPECT_EQ(ganz.punkte[4].text, "e");
+                EXPECT_EQ(ganz.punkte[4].seg_start, -1);
+                EXPECT_EQ(ganz.punkte[5].trk_start, m == 1 ? 1 : 0);
+                EXPECT_EQ(ganz.wayp_datei_offen, datei);
+            } else {
+                EXPECT_EQ(ganz.meldungen, std::vector<std::string>{datei + "\r\n" + app::res_txt(2430)});
+                EXPECT_EQ(ganz.punkte.size(), 1u);
+            }
+            for (size_t stueck : {1, 2, 3, 5, 8, 13, 64, 200}) {
+                SCOPED_TRACE(testing::Message() << "mapping " << m << ", pieces of " << stueck << ", text "
+                                                << (text == &reich ? "whole" : text == &gekappt ? "cut" : "nested"));
+                formats::gpx_track_lese_stueck(stueck);
+                EXPECT_EQ(lesen_ergebnis(datei), ganz);
+            }
+        }
+    }
+    formats::gpx_track_lese_stueck(0);
+}
+
+TEST_F(GpxTrackTest, AFileLongerThanAPieceReadsWholeAndAPipeToo) {
+    // Several megabytes of points, so that pieces of the usual size end inside them.
+    std::vector<draw::trackp_rec> pts;
+    for (int i = 0; i < 30000; ++i)
+        pts.push_back(punkt(semi(47) + i * 977, semi(8) - i * 613, 1000000000 + i, i % 7 == 0 ? "lap " + std::to_string(i) : "",
+                            static_cast<int16_t>(i % 2000), static_cast<int16_t>(60 + i % 100)));
+    for (size_t i = 0; i < pts.size(); i += 5000) pts[i].seg_start = -1;
+    track_setzen(pts);
+    modus(1);
+    ASSERT_TRUE(schreiben(dir.file("long.gpx"), "", "GPS"));
+    ASSERT_GT(std::filesystem::file_size(dir.file("long.gpx")), size_t{3} << 20);
+    const Ergebnis ganz = lesen_ergebnis(dir.file("long.gpx"));
+    ASSERT_EQ(ganz.punkte.size(), pts.size() + 1);
+    EXPECT_TRUE(ganz.meldungen.empty());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const draw::trackp_rec& g = ganz.punkte[i + 1];
+        const draw::trackp_rec& e = pts[i];
+        if (std::abs(g.lat - e.lat) > 12 || std::abs(g.lon - e.lon) > 12 || g.time != e.time || g.alt != e.alt ||
+            g.pulse != e.pulse || g.seg_start != e.seg_start || g.text != e.text) {
+            ADD_FAILURE() << "point " << i << " differs"; // positions: millionths of a degree
+            break;
+        }
+    }
+
+    // A named pipe has no length beforehand: it is read whole, then walked as a file is.
+    const std::string pipe = dir.file("pipe.gpx");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string text = gelesen("long.gpx");
+    std::thread schreiber([&] { std::ofstream(pipe, std::ios::binary) << text; });
+    Ergebnis durch_pipe = lesen_ergebnis(pipe);
+    schreiber.join();
+    EXPECT_EQ(durch_pipe.punkte, ganz.punkte);
+    EXPECT_TRUE(durch_pipe.meldungen.empty());
+
+    // A folder is no file.
+    const Ergebnis ordner = lesen_ergebnis(dir.path());
+    EXPECT_EQ(ordner.meldungen, std::vector<std::string>{dir.path() + "\r\n" + app::res_txt(8600)});
+    EXPECT_EQ(ordner.punkte.size(), 1u);
+}
+
+TEST_F(GpxTrackTest, ALongSaveGoesToTheFileInPiecesAndOnlyWhole) {
+    std::vector<draw::trackp_rec> pts;
+    for (int i = 0; i < 12000; ++i) pts.push_back(punkt(semi(47) + i * 50, semi(8), 1000000000 + i, "", 400, 120));
+    track_setzen(pts);
+    const std::string f = dir.write("save.gpx", "old");
+    auto eintraege = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator());
+    };
+    const auto vorher = eintraege();
+
+    // A write that fails after the first megabyte (the file size limit stands in for a full
+    // disk): the error named, the old file unchanged, no temporary file left.
+    void (*alter_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit alt {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &alt), 0);
+    rlimit klein = alt;
+    klein.rlim_cur = 1500000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &klein), 0);
+    const bool fehlgeschlagen_ok = schreiben(f, "", "GPS");
+    setrlimit(RLIMIT_FSIZE, &alt);
+    std::signal(SIGXFSZ, alter_handler);
+    EXPECT_FALSE(fehlgeschlagen_ok);
+    ASSERT_EQ(meldungen().size(), 1u);
+    EXPECT_NE(meldungen()[0].find(f + ": the file could not be written"), std::string::npos);
+    EXPECT_EQ(gelesen("save.gpx"), "old");
+    EXPECT_EQ(eintraege(), vorher);
+
+    // A save stopped at its last point, after pieces went to the temporary file: the old file
+    // stays, the temporary file goes, no "OK".
+    boxes->asked.clear();
+    app::jobs().fortschritt_zeit = platform::Timer(); // the next progress point is the last one
+    app::jobs().job_abbruch = 1;
+    EXPECT_FALSE(schreiben(f, "", "GPS"));
+    app::jobs().job_abbruch = 0;
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2500)});
+    EXPECT_EQ(gelesen("save.gpx"), "old");
+    EXPECT_EQ(eintraege(), vorher);
+
+    boxes->asked.clear();
+    ASSERT_TRUE(schreiben(f, "", "GPS"));
+    EXPECT_TRUE(meldungen().empty());
+    const std::string s = gelesen("save.gpx");
+    EXPECT_GT(s.size(), size_t{2} << 20);
+    EXPECT_EQ(s.substr(s.size() - 8), "</gpx>\r\n");
+    EXPECT_TRUE(gpxtest::wohlgeformt(f));
+    EXPECT_EQ(eintraege(), vorher);
+    const Ergebnis zurueck = lesen_ergebnis(f);
+    ASSERT_EQ(zurueck.punkte.size(), pts.size() + 1);
+    EXPECT_NEAR(zurueck.punkte.back().lat, pts.back().lat, 12);
+    EXPECT_EQ(zurueck.punkte.back().pulse, 120);
 }
 
 } // namespace
