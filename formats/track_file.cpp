@@ -228,6 +228,12 @@ void track_file_schreiben(TrackSchreibJob& job) {
         w.bytes(text);
         w.i16(p.alt);
         if (version == version_neueste) w.i16(p.pulse);
+        if (w.data().size() >= (size_t{1} << 20)) {
+            // A long track goes to the temporary file a piece at a time.
+            job.daten.swap(w.data());
+            track_schreib_weiter(job);
+            job.daten.swap(w.data());
+        }
         if (track_schreib_fortschritt(job, i)) break;
     }
     job.daten = std::move(w.data());

@@ -2,6 +2,10 @@
 // byte from the layout tables, append blocks, the old-file repair, damaged files, the writer's
 // versions and blocks, and the ends of both jobs.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include <cstdint>
 #include <random>
@@ -19,6 +23,7 @@
 #include "platform/boxes.h"
 #include "platform/date.h"
 #include "platform/error.h"
+#include "platform/events.h"
 #include "platform/files.h"
 
 namespace {
@@ -369,6 +374,69 @@ TEST_F(TrackTest, AStoppedSaveKeepsTheOldFileAndIsNotReportedAsDone) {
     EXPECT_EQ(dir.read("s.t"), "old content");
     EXPECT_TRUE(model::save_state().track_geaendert);
     EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2500)});
+}
+
+TEST_F(TrackTest, ALongSaveGoesToTheFileInPiecesAndOnlyWhole) {
+    // A file with one block, then a track of several megabytes appended to it.
+    track_setzen({punkt(1, 2, 3, "old")});
+    ASSERT_TRUE(schreiben(dir.file("long.t")));
+    const std::string alt = dir.read("long.t");
+    std::vector<draw::trackp_rec> pts;
+    for (int32_t i = 0; i < 150000; ++i)
+        pts.push_back(punkt(i * 37, -i * 23, 1000000000 + i, i % 1000 == 0 ? "lap" : "", static_cast<int16_t>(i % 3000),
+                            static_cast<int16_t>(60 + i % 120)));
+    track_setzen(pts);
+    auto eintraege = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator());
+    };
+    const auto vorher = eintraege();
+
+    // A write that fails after the first megabyte (the file size limit stands in for a full
+    // disk): the error named, the old file unchanged, no temporary file left.
+    void (*alter_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit grenze {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &grenze), 0);
+    rlimit klein = grenze;
+    klein.rlim_cur = 1500000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &klein), 0);
+    const bool fehlgeschlagen_ok = schreiben(dir.file("long.t"));
+    setrlimit(RLIMIT_FSIZE, &grenze);
+    std::signal(SIGXFSZ, alter_handler);
+    EXPECT_FALSE(fehlgeschlagen_ok);
+    ASSERT_EQ(meldungen().size(), 1u);
+    EXPECT_NE(meldungen()[0].find(dir.file("long.t") + ": the file could not be written"), std::string::npos);
+    EXPECT_EQ(dir.read("long.t"), alt);
+    EXPECT_EQ(eintraege(), vorher);
+
+    // A save stopped at its last point, after pieces went to the temporary file.
+    boxes->asked.clear();
+    app::jobs().fortschritt_zeit = platform::Timer(); // the next progress point is the last one
+    app::jobs().job_abbruch = 1;
+    EXPECT_FALSE(schreiben(dir.file("long.t")));
+    app::jobs().job_abbruch = 0;
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2500)});
+    EXPECT_EQ(dir.read("long.t"), alt);
+    EXPECT_EQ(eintraege(), vorher);
+
+    boxes->asked.clear();
+    ASSERT_TRUE(schreiben(dir.file("long.t")));
+    EXPECT_TRUE(meldungen().empty());
+    EXPECT_EQ(eintraege(), vorher);
+    const std::string neu = dir.read("long.t");
+    ASSERT_GT(neu.size(), size_t{2} << 20);
+    EXPECT_EQ(neu.substr(0, alt.size()), alt);
+    draw::reset_state();
+    lesen(dir.file("long.t"));
+    ASSERT_EQ(draw::state().trackp_max, static_cast<int32_t>(pts.size()));
+    EXPECT_EQ(tp(0).text, "old");
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const draw::trackp_rec& g = tp(static_cast<int32_t>(i) + 1);
+        if (g.lat != pts[i].lat || g.lon != pts[i].lon || g.time != pts[i].time || g.alt != pts[i].alt ||
+            g.pulse != pts[i].pulse || g.text != pts[i].text) {
+            ADD_FAILURE() << "point " << i << " differs";
+            break;
+        }
+    }
 }
 
 TEST_F(TrackTest, OnlyACompleteSaveOfTheWholeTrackMarksItSaved) {
