@@ -81,7 +81,7 @@ measure() {
   i=0
   while [ $i -lt $runs ]; do
     t0=$(date +%s%N)
-    /usr/bin/time -f "%M" -o "$work/t" "$@" >/dev/null 2>&1
+    if ! /usr/bin/time -f "%M" -o "$work/t" "$@" >/dev/null 2>&1; then echo "failed: $*" >&2; exit 1; fi
     t1=$(date +%s%N)
     echo "$(( (t1 - t0) / 1000000 )) $(cat "$work/t")" >> "$work/m"
     i=$((i + 1))
@@ -123,8 +123,9 @@ for n in $sizes; do
   gpx="$work/trk$n.gpx"
   gen_track "$n" "$gpx"
   size=$(du -m "$gpx" | cut -f1)
-  echo "--- $n track points ($size MB GPX)"
-  "$tool" -t "$gpx" "$work/own$n.t" >/dev/null
+  # The first run writes the own file and says what it read (points, tracks).
+  read=$("$tool" -t "$gpx" "$work/own$n.t" | sed -n 's/^read \([0-9]*\) track points (\([0-9]*\) tracks).*/\1 points in \2 tracks read/p')
+  echo "--- $n track points ($size MB GPX; $read)"
   g_read=$(measure gpsbabel -t -i gpx -f "$gpx" -o unicsv -F /dev/null)
   g_write=$(measure gpsbabel -t -i gpx -f "$gpx" -o gpx -F "$work/g$n.gpx")
   p_read=$(measure "$tool" -t "$gpx")
