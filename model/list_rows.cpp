@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <unordered_map>
 
 #include "app/helpers.h"
@@ -350,6 +351,52 @@ SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert, bool with_header) {
     return p;
 }
 
+namespace {
+
+// v written with at least `stellen` digits, zeros in front, as Format writes a
+// non-negative whole number with a pattern of that many "0".
+void nullen_zahl(std::string& out, int64_t v, size_t stellen) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    const size_t n = static_cast<size_t>(r.ptr - buf);
+    if (n < stellen) out.append(stellen - n, '0');
+    out.append(buf, n);
+}
+
+} // namespace
+
+std::string wp_spalte_key(int32_t i, int k, bool markiert) {
+    const ModelState& s = state();
+    const wayp_rec& w = s.wayp.at(static_cast<size_t>(i));
+    const int16_t so = current_order();
+    if (sort_order_column(so) != k) return std::string();
+    std::string key;
+    if (standin().form1.sort_oben != 0) key = markiert ? prefix_marked : prefix_unmarked;
+    switch (k) {
+    case 0:
+        key += name_key(w.name);
+        return key;
+    case 2:
+        if (w.alt == alt_none) {
+            key += "999999";
+        } else {
+            nullen_zahl(key, static_cast<int64_t>(w.alt) + 32768, 6);
+            key += name_key(w.name);
+        }
+        return key;
+    case 6:
+        if (w.time >= 0) {
+            nullen_zahl(key, w.time, 11);
+            key += name_key(w.name);
+            return key;
+        }
+        break;
+    default:
+        break;
+    }
+    return wp_spalte_parts(i, k, markiert, false).key;
+}
+
 std::string wp_spalte(int32_t i, int k, bool markiert) {
     SpalteParts p = wp_spalte_parts(i, k, markiert);
     return p.text + "|" + p.tooltip + "|" + p.key + "|" + p.header;
@@ -431,8 +478,8 @@ void waypl_einfueg(int32_t i, bool markiert) {
                                                               : prefix_nicht_markiert;
             const long pos = lv.add_computed(row_key(i), tag);
             if (k >= 0 && k < key_col) {
-                SpalteParts p = wp_spalte_parts(i, k, markiert, false);
-                if (!p.key.empty()) lv.set_sub_item(pos, key_col, p.key);
+                const std::string key = wp_spalte_key(i, k, markiert);
+                if (!key.empty()) lv.set_sub_item(pos, key_col, key);
             }
             lv.set_selected(pos, markiert);
             return;
@@ -606,6 +653,13 @@ void wayp_sort_do(int art) {
                 key == row_key(i))
                 zeile_von[static_cast<size_t>(i)] = pos;
         }
+        // The rewritten cells reach the window as one change, not one per row.
+        std::optional<platform::ListView::CellNoticesHeld> still(std::in_place, lv);
+        const bool mit_key = sort_order_column(so) == art;
+        // The texts of the last row looked at stand for its header; a row whose texts were
+        // not needed leaves them to be made at the end.
+        bool last_gemacht = false;
+        bool last_mark = false;
         for (int32_t j = 0; j <= s.wayp_max; ++j) {
             // A waypoint without a row (rows and waypoints out of step inside a job) is left
             // alone instead of writing its cells into another waypoint's row.
@@ -613,20 +667,32 @@ void wayp_sort_do(int art) {
             if (row != 0) {
                 const bool mark = lv.Selected(row);
                 if (job_abbruch == 0) {
-                    last = wp_spalte_parts(j, art, mark, j == s.wayp_max);
                     have_last = true;
                     last_j = j;
+                    last_mark = mark;
                     // A cell the list makes from the record already reads as the new text
                     // (the name with its prefix only while marked rows go to the top is the
                     // row's own text).
                     const bool selbst = [&](int k) {
                         return lv.computed_cell(row, k) && (k != 0 || standin().form1.sort_oben == 0);
                     }(art);
-                    if (!selbst) lv.set_cell(row, art, last.text, last.tooltip);
-                    if (!last.key.empty()) lv.set_sub_item(row, key_col, last.key);
-                    if (art != 4 && so != s.sort_vorher && !lv.computed_cell(row, 4)) {
-                        SpalteParts p4 = wp_spalte_parts(j, 4, mark, false);
-                        lv.set_cell(row, 4, p4.text, p4.tooltip);
+                    if (selbst && j != s.wayp_max) {
+                        // The cell reads as its new text already: only the sort key (when the
+                        // order is this column's) is stored.
+                        last_gemacht = false;
+                        if (mit_key) {
+                            const std::string k = wp_spalte_key(j, art, mark);
+                            if (!k.empty()) lv.set_sub_item(row, key_col, k);
+                        }
+                    } else {
+                        last = wp_spalte_parts(j, art, mark, j == s.wayp_max);
+                        last_gemacht = true;
+                        if (!selbst) lv.set_cell(row, art, last.text, last.tooltip);
+                        if (!last.key.empty()) lv.set_sub_item(row, key_col, last.key);
+                        if (art != 4 && so != s.sort_vorher && !lv.computed_cell(row, 4)) {
+                            SpalteParts p4 = wp_spalte_parts(j, 4, mark, false);
+                            lv.set_cell(row, 4, p4.text, p4.tooltip);
+                        }
                     }
                 } else if (art == 0) {
                     lv.set_text(row, s.wayp[j].name);
@@ -647,8 +713,10 @@ void wayp_sort_do(int art) {
                 platform::DoEvents();
             }
         }
+        still.reset();
         s.sort_vorher = so;
         if (have_last) {
+            if (!last_gemacht) last = wp_spalte_parts(last_j, art, last_mark, last_j == s.wayp_max);
             if (last.header.empty()) last.header = wp_spalte_parts(last_j, art, false).header;
             lv.set_header_text(art + 1, last.header);
         }

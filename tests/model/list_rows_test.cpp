@@ -142,6 +142,33 @@ TEST_F(SortTest, EachOfTheFourteenOrders) {
 
 // Order 11 chosen again with no route (none ticked, or no routes left): every distance is
 // 0, not one measured against the routes of an earlier choice.
+TEST_F(SortTest, TheKeyAloneIsTheKeyOfTheCellParts) {
+    // Edge values beside the five: the altitude limits, times before 1970 and the largest.
+    const struct {
+        const char* name;
+        int16_t alt;
+        int32_t time;
+    } mehr[] = {{"lo-w", -32768, -1}, {"h\xE4he", 32767, 2147483647}, {"t-", 0, -2000000000}};
+    for (const auto& m : mehr) {
+        const int32_t i = add_wp(m.name, "", 3, 4);
+        model::state().wayp[i].alt = m.alt;
+        model::state().wayp[i].time = m.time;
+    }
+    const model::ModelState& s = model::state();
+    for (int order = 0; order < model::sort_orders; ++order) {
+        model::standin().form1.sort = static_cast<int16_t>(order);
+        for (int16_t oben : {0, 1})
+            for (bool mark : {false, true})
+                for (int32_t i = 0; i <= s.wayp_max; ++i)
+                    for (int k = 0; k <= 6; ++k) {
+                        model::standin().form1.sort_oben = oben;
+                        EXPECT_EQ(model::wp_spalte_key(i, k, mark), model::wp_spalte_parts(i, k, mark, false).key)
+                            << "order " << order << " column " << k << " waypoint " << i;
+                    }
+    }
+    model::standin().form1.sort_oben = 0;
+}
+
 TEST_F(SortTest, RouteDistancesWithNoRouteChosenAreZero) {
     model::route_spalte_waehlen("100");
     sort_by_order(11);
