@@ -642,20 +642,33 @@ void wayp_sort_do(int art) {
         double shown = 0;
         bool first = true;
         // The row of each waypoint, found once for the whole list (row keys name their
-        // waypoint) instead of by a lookup per waypoint.
+        // waypoint) instead of by a lookup per waypoint, with the row's mark and kind, so
+        // that the walk by waypoints below does not visit the rows in a scattered order.
         std::vector<long> zeile_von(static_cast<size_t>(s.wayp_max) + 1, 0);
+        std::vector<int32_t> wp_von(static_cast<size_t>(lv.Count()), -1);
+        enum : unsigned char { zeile_markiert = 1, zeile_berechnet = 2 };
+        std::vector<unsigned char> zeile_art(static_cast<size_t>(s.wayp_max) + 1, 0);
         for (long pos = 1; pos <= lv.Count(); ++pos) {
-            const std::string& key = lv.Key(pos);
+            const platform::ListRow& zeile = lv.row(pos);
+            const std::string& key = zeile.key;
             int32_t i = -1;
             if (key.size() < 2 || key[0] != 'I') continue;
+            // Only the key row_key(i) writes: no sign, no leading zero.
+            if (!(key == "I0" || (key[1] >= '1' && key[1] <= '9'))) continue;
             const auto r = std::from_chars(key.data() + 1, key.data() + key.size(), i);
-            if (r.ec == std::errc() && r.ptr == key.data() + key.size() && i >= 0 && i <= s.wayp_max &&
-                key == row_key(i))
+            if (r.ec == std::errc() && r.ptr == key.data() + key.size() && i >= 0 && i <= s.wayp_max) {
                 zeile_von[static_cast<size_t>(i)] = pos;
+                wp_von[static_cast<size_t>(pos - 1)] = i;
+                zeile_art[static_cast<size_t>(i)] = static_cast<unsigned char>(
+                    (zeile.selected ? zeile_markiert : 0) | (lv.computed_cell(pos, art) ? zeile_berechnet : 0));
+            }
         }
         // The rewritten cells reach the window as one change, not one per row.
         std::optional<platform::ListView::CellNoticesHeld> still(std::in_place, lv);
         const bool mit_key = sort_order_column(so) == art;
+        // The sort keys of rows whose cells read as their new texts already, by waypoint,
+        // stored into the rows in row order after the walk.
+        std::vector<std::string> neue_keys(mit_key ? static_cast<size_t>(s.wayp_max) + 1 : 0);
         // The texts of the last row looked at stand for its header; a row whose texts were
         // not needed leaves them to be made at the end.
         bool last_gemacht = false;
@@ -665,7 +678,7 @@ void wayp_sort_do(int art) {
             // alone instead of writing its cells into another waypoint's row.
             const long row = zeile_von[static_cast<size_t>(j)];
             if (row != 0) {
-                const bool mark = lv.Selected(row);
+                const bool mark = (zeile_art[static_cast<size_t>(j)] & zeile_markiert) != 0;
                 if (job_abbruch == 0) {
                     have_last = true;
                     last_j = j;
@@ -673,17 +686,13 @@ void wayp_sort_do(int art) {
                     // A cell the list makes from the record already reads as the new text
                     // (the name with its prefix only while marked rows go to the top is the
                     // row's own text).
-                    const bool selbst = [&](int k) {
-                        return lv.computed_cell(row, k) && (k != 0 || standin().form1.sort_oben == 0);
-                    }(art);
+                    const bool selbst = (zeile_art[static_cast<size_t>(j)] & zeile_berechnet) != 0 &&
+                                        (art != 0 || standin().form1.sort_oben == 0);
                     if (selbst && j != s.wayp_max) {
                         // The cell reads as its new text already: only the sort key (when the
                         // order is this column's) is stored.
                         last_gemacht = false;
-                        if (mit_key) {
-                            const std::string k = wp_spalte_key(j, art, mark);
-                            if (!k.empty()) lv.set_sub_item(row, key_col, k);
-                        }
+                        if (mit_key) neue_keys[static_cast<size_t>(j)] = wp_spalte_key(j, art, mark);
                     } else {
                         last = wp_spalte_parts(j, art, mark, j == s.wayp_max);
                         last_gemacht = true;
@@ -700,6 +709,7 @@ void wayp_sort_do(int art) {
                     lv.set_cell(row, art, app::res_txt(2210), "");
                 }
             }
+            if ((j & 63) != 0 && j != s.wayp_max) continue;
             const double now = platform::Timer();
             if (first || now - shown >= 1 || j == s.wayp_max) {
                 first = false;
@@ -713,6 +723,13 @@ void wayp_sort_do(int art) {
                 platform::DoEvents();
             }
         }
+        const long zeilen = std::min<long>(lv.Count(), static_cast<long>(wp_von.size()));
+        for (long pos = 1; pos <= zeilen && mit_key; ++pos) {
+            const int32_t i = wp_von[static_cast<size_t>(pos - 1)];
+            if (i < 0 || neue_keys[static_cast<size_t>(i)].empty()) continue;
+            lv.set_sub_item(pos, key_col, neue_keys[static_cast<size_t>(i)]);
+        }
+        neue_keys = {};
         still.reset();
         s.sort_vorher = so;
         if (have_last) {

@@ -543,25 +543,30 @@ void ListView::sort_by(int column) {
     } else {
         for (size_t i = 0; i < slots_.size(); ++i) texts[i] = stored_text(slots_[i], column);
     }
-    // Each row's first sixteen upper-cased code units as two numbers decide most
-    // comparisons; equal ones compare the whole upper-cased texts as unsigned code units,
+    // Each row's first 24 upper-cased code units as three numbers decide most
+    // comparisons (a key of a number and a name fits in them); equal ones compare the whole upper-cased texts as unsigned code units,
     // then the shorter first, then the rows' old order, which keeps equal texts in their
     // order as a stable sort would.
+    constexpr size_t head_words = 3;
     struct Item {
-        uint64_t hi, lo;
+        uint64_t head[head_words];
         uint32_t slot;
     };
     std::vector<Item> items(slots_.size());
     for (size_t i = 0; i < slots_.size(); ++i) {
         const std::string_view k = texts[i];
-        uint64_t h[2] = {0, 0};
-        for (size_t b = 0; b < 16; ++b)
-            h[b / 8] = (h[b / 8] << 8) | (b < k.size() ? up[static_cast<unsigned char>(k[b])] : 0u);
-        items[i] = Item{h[0], h[1], static_cast<uint32_t>(i)};
+        Item& it = items[i];
+        for (size_t w = 0; w < head_words; ++w) {
+            uint64_t h = 0;
+            for (size_t b = 8 * w; b < 8 * w + 8; ++b)
+                h = (h << 8) | (b < k.size() ? up[static_cast<unsigned char>(k[b])] : 0u);
+            it.head[w] = h;
+        }
+        it.slot = static_cast<uint32_t>(i);
     }
     std::sort(items.begin(), items.end(), [&texts, up](const Item& a, const Item& b) {
-        if (a.hi != b.hi) return a.hi < b.hi;
-        if (a.lo != b.lo) return a.lo < b.lo;
+        for (size_t w = 0; w < head_words; ++w)
+            if (a.head[w] != b.head[w]) return a.head[w] < b.head[w];
         const std::string_view x = texts[a.slot];
         const std::string_view y = texts[b.slot];
         const size_t n = std::min(x.size(), y.size());
@@ -581,6 +586,12 @@ void ListView::sort_by(int column) {
     // The keys stay; only their slots change, so the index is renumbered without a lookup.
     std::vector<size_t> neu(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
+        // The rows are fetched in a scattered order: ask for them a few steps ahead.
+        if (i + 16 < items.size()) {
+            const char* ahead = reinterpret_cast<const char*>(&slots_[items[i + 16].slot]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
         sorted.push_back(std::move(slots_[items[i].slot]));
         neu[items[i].slot] = i;
     }
