@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <atomic>
 #include <cstdio>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 #include "app/helpers.h"
@@ -391,11 +393,74 @@ std::string wp_spalte_key(int32_t i, int k, bool markiert) {
             return key;
         }
         break;
+    case 4:
+        // Distance and bearing from the reference point; the other values of this column
+        // come with their texts.
+        if (so == 4) {
+            key += platform::Format(w.dist, "00000000.000");
+            key += name_key(w.name);
+            return key;
+        }
+        if (so == 5) {
+            key += platform::Format(w.bearing, "000");
+            key += name_key(w.name);
+            return key;
+        }
+        break;
     default:
         break;
     }
     return wp_spalte_parts(i, k, markiert, false).key;
 }
+
+namespace {
+
+// Makes keys[j] = wp_spalte_key(j, 5, mark(j)) for every waypoint j that wanted(j) names, on
+// several threads. Only for the position column in a degree format: there a key depends on
+// nothing but the record and the settings, which nothing changes meanwhile. False (and no
+// key kept) when a key could not be made; the caller then makes them one by one.
+template <class Wanted, class Mark>
+bool positions_keys_parallel(std::vector<std::string>& keys, Wanted wanted, Mark mark) {
+    const int32_t n = static_cast<int32_t>(keys.size());
+    // One key made here first leaves the shared settings as every later one finds them.
+    int32_t erster = 0;
+    while (erster < n && !wanted(erster)) ++erster;
+    if (erster == n) return true;
+    try {
+        keys[static_cast<size_t>(erster)] = wp_spalte_key(erster, 5, mark(erster));
+    } catch (const std::exception&) {
+        keys[static_cast<size_t>(erster)].clear();
+        return false;
+    }
+    const unsigned hw = std::thread::hardware_concurrency();
+    const int32_t threads = static_cast<int32_t>(std::clamp(hw == 0 ? 1u : hw, 1u, 8u));
+    std::atomic<bool> fehler{false};
+    auto teil = [&](int32_t von, int32_t bis) {
+        try {
+            for (int32_t j = von; j < bis && !fehler.load(std::memory_order_relaxed); ++j)
+                if (wanted(j)) keys[static_cast<size_t>(j)] = wp_spalte_key(j, 5, mark(j));
+        } catch (...) {
+            fehler = true;
+        }
+    };
+    const int32_t rest = n - (erster + 1);
+    const int32_t stueck = (rest + threads - 1) / threads;
+    std::vector<std::thread> pool;
+    for (int32_t t = 1; t < threads; ++t) {
+        const int32_t von = erster + 1 + t * stueck;
+        const int32_t bis = std::min(n, von + stueck);
+        if (von < bis) pool.emplace_back(teil, von, bis);
+    }
+    teil(erster + 1, std::min(n, erster + 1 + stueck));
+    for (std::thread& t : pool) t.join();
+    if (fehler) {
+        for (std::string& k : keys) k.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 std::string wp_spalte(int32_t i, int k, bool markiert) {
     SpalteParts p = wp_spalte_parts(i, k, markiert);
@@ -669,6 +734,19 @@ void wayp_sort_do(int art) {
         // The sort keys of rows whose cells read as their new texts already, by waypoint,
         // stored into the rows in row order after the walk.
         std::vector<std::string> neue_keys(mit_key ? static_cast<size_t>(s.wayp_max) + 1 : 0);
+        // Position keys in a degree format take the longest to make: a long list makes them
+        // on several threads first.
+        bool vorab = false;
+        const int16_t pf = geo::state().posform;
+        if (mit_key && art == 5 && pf >= 0 && pf <= 2 && s.wayp_max >= 20000) {
+            vorab = positions_keys_parallel(
+                neue_keys,
+                [&](int32_t j) {
+                    return j != s.wayp_max && zeile_von[static_cast<size_t>(j)] != 0 &&
+                           (zeile_art[static_cast<size_t>(j)] & zeile_berechnet) != 0;
+                },
+                [&](int32_t j) { return (zeile_art[static_cast<size_t>(j)] & zeile_markiert) != 0; });
+        }
         // The texts of the last row looked at stand for its header; a row whose texts were
         // not needed leaves them to be made at the end.
         bool last_gemacht = false;
@@ -692,7 +770,7 @@ void wayp_sort_do(int art) {
                         // The cell reads as its new text already: only the sort key (when the
                         // order is this column's) is stored.
                         last_gemacht = false;
-                        if (mit_key) neue_keys[static_cast<size_t>(j)] = wp_spalte_key(j, art, mark);
+                        if (mit_key && !vorab) neue_keys[static_cast<size_t>(j)] = wp_spalte_key(j, art, mark);
                     } else {
                         last = wp_spalte_parts(j, art, mark, j == s.wayp_max);
                         last_gemacht = true;
@@ -706,6 +784,8 @@ void wayp_sort_do(int art) {
                 } else if (art == 0) {
                     lv.set_text(row, s.wayp[j].name);
                 } else {
+                    // An aborted row keeps its old key, as when none is made in advance.
+                    if (vorab) neue_keys[static_cast<size_t>(j)].clear();
                     lv.set_cell(row, art, app::res_txt(2210), "");
                 }
             }

@@ -31,7 +31,7 @@ struct ListColumn {
     bool right = false;     // right-aligned
 };
 
-// A text of up to 23 characters kept in place, a longer one on the heap: the one stored
+// A text of up to 31 characters kept in place, a longer one on the heap: the one stored
 // text of a computed row (its sort key, as a rule) costs no heap block of its own.
 class ShortText {
 public:
@@ -67,9 +67,9 @@ public:
     }
 
 private:
-    // b_[0 .. 22] the text in place, b_[23] its length; or, with b_[23] == on_heap, the
+    // b_[0 .. 30] the text in place, b_[31] its length; or, with b_[31] == on_heap, the
     // heap block's address and length in b_[0 .. 15] (a heap text is never empty).
-    static constexpr size_t len_at = 23;
+    static constexpr size_t len_at = 31;
     static constexpr unsigned char on_heap = 255;
     unsigned char len() const { return static_cast<unsigned char>(b_[len_at]); }
     char* heap_p() const {
@@ -85,9 +85,9 @@ private:
     void release() {
         if (len() == on_heap) delete[] heap_p();
     }
-    char b_[24] = {};
+    char b_[32] = {};
 };
-static_assert(sizeof(ShortText) == 24);
+static_assert(sizeof(ShortText) == 32);
 
 struct ListRow {
     std::string key;

@@ -362,7 +362,7 @@ TEST(ListViewComputed, CellsComeFromTheSourceUntilOneIsSet) {
 }
 
 TEST(ListView, ShortTextsKeepTheirTextInPlaceAndOnTheHeap) {
-    const std::string kurz = "A23 characters in place"; // 23
+    const std::string kurz = "Thirty-one characters in place!"; // as many as fit in place
     const std::string lang = kurz + "!";
     for (const std::string& t : {std::string(), std::string("x"), kurz, lang, std::string(300, 'y')}) {
         platform::ShortText a;
