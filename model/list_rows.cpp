@@ -387,12 +387,10 @@ std::string wp_spalte_key(int32_t i, int k, bool markiert) {
         }
         return key;
     case 6:
-        if (w.time >= 0) {
-            nullen_zahl(key, w.time, 11);
-            key += name_key(w.name);
-            return key;
-        }
-        break;
+        if (w.time >= 0) nullen_zahl(key, w.time, 11);
+        else key += platform::Format(w.time, "00000000000");
+        key += name_key(w.name);
+        return key;
     case 4:
         // Distance and bearing from the reference point; the other values of this column
         // come with their texts.
@@ -415,19 +413,40 @@ std::string wp_spalte_key(int32_t i, int k, bool markiert) {
 
 namespace {
 
-// Makes keys[j] = wp_spalte_key(j, 5, mark(j)) for every waypoint j that wanted(j) names, on
-// several threads. Only for the position column in a degree format: there a key depends on
-// nothing but the record and the settings, which nothing changes meanwhile. False (and no
-// key kept) when a key could not be made; the caller then makes them one by one.
+// True when the sort keys of column k in the current order depend on nothing but the
+// record and the settings, which nothing changes while they are made: those of a long list
+// can be made on several threads. (The symbol column looks its tables up on first use, the
+// route and track distances build tables of their own, a grid position notes its zone.)
+bool keys_pure(int k) {
+    const int16_t so = current_order();
+    const int16_t pf = geo::state().posform;
+    switch (k) {
+    case 0:
+    case 1:
+    case 2:
+    case 6:
+        return true;
+    case 4:
+        return so == 4 || so == 5 || so == 13;
+    case 5:
+        return pf >= 0 && pf <= 2;
+    default:
+        return false;
+    }
+}
+
+// Makes keys[j] = wp_spalte_key(j, k, mark(j)) for every waypoint j that wanted(j) names, on
+// several threads, for a column whose keys are pure (keys_pure). False (and no key kept)
+// when a key could not be made; the caller then makes them one by one.
 template <class Wanted, class Mark>
-bool positions_keys_parallel(std::vector<std::string>& keys, Wanted wanted, Mark mark) {
+bool keys_parallel(std::vector<std::string>& keys, int k, Wanted wanted, Mark mark) {
     const int32_t n = static_cast<int32_t>(keys.size());
     // One key made here first leaves the shared settings as every later one finds them.
     int32_t erster = 0;
     while (erster < n && !wanted(erster)) ++erster;
     if (erster == n) return true;
     try {
-        keys[static_cast<size_t>(erster)] = wp_spalte_key(erster, 5, mark(erster));
+        keys[static_cast<size_t>(erster)] = wp_spalte_key(erster, k, mark(erster));
     } catch (const std::exception&) {
         keys[static_cast<size_t>(erster)].clear();
         return false;
@@ -438,7 +457,7 @@ bool positions_keys_parallel(std::vector<std::string>& keys, Wanted wanted, Mark
     auto teil = [&](int32_t von, int32_t bis) {
         try {
             for (int32_t j = von; j < bis && !fehler.load(std::memory_order_relaxed); ++j)
-                if (wanted(j)) keys[static_cast<size_t>(j)] = wp_spalte_key(j, 5, mark(j));
+                if (wanted(j)) keys[static_cast<size_t>(j)] = wp_spalte_key(j, k, mark(j));
         } catch (...) {
             fehler = true;
         }
@@ -734,16 +753,15 @@ void wayp_sort_do(int art) {
         // The sort keys of rows whose cells read as their new texts already, by waypoint,
         // stored into the rows in row order after the walk.
         std::vector<std::string> neue_keys(mit_key ? static_cast<size_t>(s.wayp_max) + 1 : 0);
-        // Position keys in a degree format take the longest to make: a long list makes them
-        // on several threads first.
+        // A long list makes its keys on several threads first where they allow it.
         bool vorab = false;
-        const int16_t pf = geo::state().posform;
-        if (mit_key && art == 5 && pf >= 0 && pf <= 2 && s.wayp_max >= 20000) {
-            vorab = positions_keys_parallel(
-                neue_keys,
+        const bool oben = standin().form1.sort_oben != 0;
+        if (mit_key && s.wayp_max >= 20000 && keys_pure(art)) {
+            vorab = keys_parallel(
+                neue_keys, art,
                 [&](int32_t j) {
                     return j != s.wayp_max && zeile_von[static_cast<size_t>(j)] != 0 &&
-                           (zeile_art[static_cast<size_t>(j)] & zeile_berechnet) != 0;
+                           (zeile_art[static_cast<size_t>(j)] & zeile_berechnet) != 0 && (art != 0 || !oben);
                 },
                 [&](int32_t j) { return (zeile_art[static_cast<size_t>(j)] & zeile_markiert) != 0; });
         }

@@ -142,6 +142,12 @@ int laufen(int argc, char** argv, const std::string& ordner) {
     fertig(f, "open the file");
     std::printf("%-34s %8d\n", "waypoints", model::state().wayp_max + 1);
 
+    f.hide();
+    QApplication::processEvents();
+    start();
+    f.show();
+    fertig(f, "show the window with the list");
+
     QAbstractItemView* liste = f.Waypl2;
     QScrollBar* bar = liste->verticalScrollBar();
     start();

@@ -529,35 +529,44 @@ TEST_F(ListTest, SymbolColumnWithASymbolSet) {
 
 namespace {
 
-// A list long enough that the position keys are made on several threads: every row's stored
-// key is the one its cell parts give, in each degree format, with marks on top or not, and
-// the rows follow the keys.
-TEST_F(ListTest, PositionKeysOfALongListAreTheCellPartsKeys) {
+// A list long enough that the sort keys are made on several threads: every row's stored key
+// is the one its cell parts give (positions in each degree format, names, comments,
+// altitudes, distances, bearings, times), with marks on top or not, and the rows follow the
+// keys.
+TEST_F(ListTest, KeysOfALongListAreTheCellPartsKeys) {
     constexpr int n = 21000;
-    for (int i = 0; i < n; ++i)
-        add_wp((i % 7 == 0 ? "a-" : "Wp") + std::to_string(i * 7919 % n), "",
-               -80 + (int64_t{i} * 104729 % 160000) / 1000.0, -179 + (int64_t{i} * 7907 % 358000) / 1000.0);
+    for (int i = 0; i < n; ++i) {
+        const int32_t j = add_wp((i % 7 == 0 ? "a-" : "Wp") + std::to_string(i * 7919 % n),
+                                 i % 3 == 0 ? "" : "c" + std::to_string(i % 100),
+                                 -80 + (int64_t{i} * 104729 % 160000) / 1000.0,
+                                 -179 + (int64_t{i} * 7907 % 358000) / 1000.0);
+        model::wayp_rec& w = model::state().wayp[static_cast<size_t>(j)];
+        w.alt = i % 11 == 0 ? model::alt_none : static_cast<int16_t>(i % 9000 - 500);
+        w.time = i % 13 == 0 ? -i : i * 4099;
+    }
     model::standin().form1.sort = 0;
     add_rows();
     model::ModelState& s = model::state();
     for (long p = 1; p <= s.Waypl2.Count(); p += 5) s.Waypl2.set_selected(p, true);
     // Marks on top or not, position format, sort order.
-    const int16_t faelle[][3] = {{0, 0, 9}, {0, 1, 8}, {0, 2, 9}, {1, 1, 9}, {1, 2, 8}};
+    const int16_t faelle[][3] = {{0, 0, 9}, {0, 1, 8}, {0, 2, 9}, {1, 1, 9}, {1, 2, 8}, {0, 1, 0},
+                                 {1, 1, 0}, {1, 1, 2}, {0, 1, 3}, {1, 1, 4}, {0, 1, 5}, {1, 1, 7}};
     for (const auto& [oben, pf, order] : faelle) {
         model::standin().form1.sort_oben = oben;
         geo::state().posform = pf;
         model::standin().form1.sort = order;
-        model::wayp_sort(5);
+        const int k = model::sort_order_column(order);
+        model::wayp_sort(k);
         const platform::ListView& lv = s.Waypl2;
         ASSERT_EQ(lv.Count(), n);
         std::string vorher;
         for (long p = 1; p <= lv.Count(); ++p) {
             const int32_t i = model::lv_wp_index(static_cast<int32_t>(p - 1));
-            const std::string k = lv.SubItem(p, 7);
-            ASSERT_EQ(k, model::wp_spalte_parts(i, 5, lv.Selected(p), false).key)
+            const std::string key = lv.SubItem(p, 7);
+            ASSERT_EQ(key, model::wp_spalte_parts(i, k, lv.Selected(p), false).key)
                 << "format " << pf << " order " << order << " row " << p;
-            ASSERT_LE(platform::UCase(vorher), platform::UCase(k)) << p;
-            vorher = k;
+            ASSERT_LE(platform::UCase(vorher), platform::UCase(key)) << p;
+            vorher = key;
         }
     }
     model::standin().form1.sort_oben = 0;
