@@ -416,20 +416,19 @@ namespace {
 // True when the sort keys of column k in the current order depend on nothing but the
 // record and the settings, which nothing changes while they are made: those of a long list
 // can be made on several threads. (The symbol column looks its tables up on first use, the
-// route and track distances build tables of their own, a grid position notes its zone.)
+// route and track distances build tables of their own. The position texts keep notes in the
+// geo state: each thread makes them in a copy of its own.)
 bool keys_pure(int k) {
     const int16_t so = current_order();
-    const int16_t pf = geo::state().posform;
     switch (k) {
     case 0:
     case 1:
     case 2:
+    case 5:
     case 6:
         return true;
     case 4:
         return so == 4 || so == 5 || so == 13;
-    case 5:
-        return pf >= 0 && pf <= 2;
     default:
         return false;
     }
@@ -464,11 +463,17 @@ bool keys_parallel(std::vector<std::string>& keys, int k, Wanted wanted, Mark ma
     };
     const int32_t rest = n - (erster + 1);
     const int32_t stueck = (rest + threads - 1) / threads;
+    // The other threads each work in a copy of the geo state, made before any of them runs.
+    std::vector<geo::GeoState> kopien(static_cast<size_t>(threads - 1), geo::state());
     std::vector<std::thread> pool;
     for (int32_t t = 1; t < threads; ++t) {
         const int32_t von = erster + 1 + t * stueck;
         const int32_t bis = std::min(n, von + stueck);
-        if (von < bis) pool.emplace_back(teil, von, bis);
+        if (von < bis)
+            pool.emplace_back([&teil, &kopien, t, von, bis] {
+                geo::StateOnThisThread eigener(&kopien[static_cast<size_t>(t - 1)]);
+                teil(von, bis);
+            });
     }
     teil(erster + 1, std::min(n, erster + 1 + stueck));
     for (std::thread& t : pool) t.join();

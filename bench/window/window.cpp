@@ -177,6 +177,12 @@ int laufen(int argc, char** argv, const std::string& ordner) {
     f.posform->setCurrentIndex(3);
     fertig(f, "position format UTM");
     start();
+    f.sort->setCurrentIndex(9);
+    fertig(f, "sort by position in UTM");
+    start();
+    f.sort->setCurrentIndex(0);
+    fertig(f, "sort by name again");
+    start();
     f.posform->setCurrentIndex(1);
     fertig(f, "position format degrees, minutes");
 

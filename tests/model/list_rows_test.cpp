@@ -530,11 +530,11 @@ TEST_F(ListTest, SymbolColumnWithASymbolSet) {
 namespace {
 
 // A list long enough that the sort keys are made on several threads: every row's stored key
-// is the one its cell parts give (positions in each degree format, names, comments,
+// is the one its cell parts give (positions in each degree format and in grids, names, comments,
 // altitudes, distances, bearings, times), with marks on top or not, and the rows follow the
 // keys.
 TEST_F(ListTest, KeysOfALongListAreTheCellPartsKeys) {
-    constexpr int n = 21000;
+    constexpr int n = 20500;
     for (int i = 0; i < n; ++i) {
         const int32_t j = add_wp((i % 7 == 0 ? "a-" : "Wp") + std::to_string(i * 7919 % n),
                                  i % 3 == 0 ? "" : "c" + std::to_string(i % 100),
@@ -549,8 +549,8 @@ TEST_F(ListTest, KeysOfALongListAreTheCellPartsKeys) {
     model::ModelState& s = model::state();
     for (long p = 1; p <= s.Waypl2.Count(); p += 5) s.Waypl2.set_selected(p, true);
     // Marks on top or not, position format, sort order.
-    const int16_t faelle[][3] = {{0, 0, 9}, {0, 1, 8}, {0, 2, 9}, {1, 1, 9}, {1, 2, 8}, {0, 1, 0},
-                                 {1, 1, 0}, {1, 1, 2}, {0, 1, 3}, {1, 1, 4}, {0, 1, 5}, {1, 1, 7}};
+    const int16_t faelle[][3] = {{0, 0, 9}, {1, 2, 8}, {0, 3, 9}, {1, 3, 8}, {0, 5, 8}, {1, 1, 0},
+                                 {1, 1, 2}, {0, 1, 3}, {1, 1, 4}, {0, 1, 5}, {1, 1, 7}};
     for (const auto& [oben, pf, order] : faelle) {
         model::standin().form1.sort_oben = oben;
         geo::state().posform = pf;
