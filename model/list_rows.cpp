@@ -434,18 +434,18 @@ bool keys_pure(int k) {
     }
 }
 
-// Makes keys[j] = wp_spalte_key(j, k, mark(j)) for every waypoint j that wanted(j) names, on
-// several threads, for a column whose keys are pure (keys_pure). False (and no key kept)
-// when a key could not be made; the caller then makes them one by one.
-template <class Wanted, class Mark>
-bool keys_parallel(std::vector<std::string>& keys, int k, Wanted wanted, Mark mark) {
+// Makes keys[r] = make(r) for every r that wanted(r) names, on several threads, for a column
+// whose keys are pure (keys_pure). False (and no key kept) when a key could not be made; the
+// caller then makes them one by one.
+template <class Wanted, class Make>
+bool keys_parallel(std::vector<std::string>& keys, Wanted wanted, Make make) {
     const int32_t n = static_cast<int32_t>(keys.size());
     // One key made here first leaves the shared settings as every later one finds them.
     int32_t erster = 0;
     while (erster < n && !wanted(erster)) ++erster;
     if (erster == n) return true;
     try {
-        keys[static_cast<size_t>(erster)] = wp_spalte_key(erster, k, mark(erster));
+        keys[static_cast<size_t>(erster)] = make(erster);
     } catch (const std::exception&) {
         keys[static_cast<size_t>(erster)].clear();
         return false;
@@ -456,7 +456,7 @@ bool keys_parallel(std::vector<std::string>& keys, int k, Wanted wanted, Mark ma
     auto teil = [&](int32_t von, int32_t bis) {
         try {
             for (int32_t j = von; j < bis && !fehler.load(std::memory_order_relaxed); ++j)
-                if (wanted(j)) keys[static_cast<size_t>(j)] = wp_spalte_key(j, k, mark(j));
+                if (wanted(j)) keys[static_cast<size_t>(j)] = make(j);
         } catch (...) {
             fehler = true;
         }
@@ -755,20 +755,24 @@ void wayp_sort_do(int art) {
         // The rewritten cells reach the window as one change, not one per row.
         std::optional<platform::ListView::CellNoticesHeld> still(std::in_place, lv);
         const bool mit_key = sort_order_column(so) == art;
-        // The sort keys of rows whose cells read as their new texts already, by waypoint,
-        // stored into the rows in row order after the walk.
-        std::vector<std::string> neue_keys(mit_key ? static_cast<size_t>(s.wayp_max) + 1 : 0);
-        // A long list makes its keys on several threads first where they allow it.
+        // The sort keys of rows whose cells read as their new texts already, by row
+        // position, stored into the rows in row order after the walk.
+        std::vector<std::string> neue_keys(mit_key ? wp_von.size() : 0);
+        // A long list makes its keys on several threads first where they allow it, row by row.
         bool vorab = false;
         const bool oben = standin().form1.sort_oben != 0;
         if (mit_key && s.wayp_max >= 20000 && keys_pure(art)) {
             vorab = keys_parallel(
-                neue_keys, art,
-                [&](int32_t j) {
-                    return j != s.wayp_max && zeile_von[static_cast<size_t>(j)] != 0 &&
+                neue_keys,
+                [&](int32_t r) {
+                    const int32_t j = wp_von[static_cast<size_t>(r)];
+                    return j >= 0 && j != s.wayp_max &&
                            (zeile_art[static_cast<size_t>(j)] & zeile_berechnet) != 0 && (art != 0 || !oben);
                 },
-                [&](int32_t j) { return (zeile_art[static_cast<size_t>(j)] & zeile_markiert) != 0; });
+                [&](int32_t r) {
+                    const int32_t j = wp_von[static_cast<size_t>(r)];
+                    return wp_spalte_key(j, art, (zeile_art[static_cast<size_t>(j)] & zeile_markiert) != 0);
+                });
         }
         // The texts of the last row looked at stand for its header; a row whose texts were
         // not needed leaves them to be made at the end.
@@ -793,7 +797,7 @@ void wayp_sort_do(int art) {
                         // The cell reads as its new text already: only the sort key (when the
                         // order is this column's) is stored.
                         last_gemacht = false;
-                        if (mit_key && !vorab) neue_keys[static_cast<size_t>(j)] = wp_spalte_key(j, art, mark);
+                        if (mit_key && !vorab) neue_keys[static_cast<size_t>(row - 1)] = wp_spalte_key(j, art, mark);
                     } else {
                         last = wp_spalte_parts(j, art, mark, j == s.wayp_max);
                         last_gemacht = true;
@@ -808,7 +812,7 @@ void wayp_sort_do(int art) {
                     lv.set_text(row, s.wayp[j].name);
                 } else {
                     // An aborted row keeps its old key, as when none is made in advance.
-                    if (vorab) neue_keys[static_cast<size_t>(j)].clear();
+                    if (vorab) neue_keys[static_cast<size_t>(row - 1)].clear();
                     lv.set_cell(row, art, app::res_txt(2210), "");
                 }
             }
@@ -826,11 +830,10 @@ void wayp_sort_do(int art) {
                 platform::DoEvents();
             }
         }
-        const long zeilen = std::min<long>(lv.Count(), static_cast<long>(wp_von.size()));
-        for (long pos = 1; pos <= zeilen && mit_key; ++pos) {
-            const int32_t i = wp_von[static_cast<size_t>(pos - 1)];
-            if (i < 0 || neue_keys[static_cast<size_t>(i)].empty()) continue;
-            lv.set_sub_item(pos, key_col, neue_keys[static_cast<size_t>(i)]);
+        const long zeilen = std::min<long>(lv.Count(), static_cast<long>(neue_keys.size()));
+        for (long pos = 1; pos <= zeilen; ++pos) {
+            const std::string& k = neue_keys[static_cast<size_t>(pos - 1)];
+            if (!k.empty()) lv.set_sub_item(pos, key_col, k);
         }
         neue_keys = {};
         still.reset();

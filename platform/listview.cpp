@@ -435,7 +435,17 @@ ListView::CellNoticesHeld::~CellNoticesHeld() {
 }
 
 void ListView::set_cell_text(long pos, int column, const std::string& text) {
-    const ListRow& r = row(pos);
+    ListRow& r = row_mut(pos);
+    if (r.computed && column == source_columns_ && r.cells.empty()) {
+        // The one stored text of a computed row (no tooltip): no cell is made for it.
+        r.first_stored.assign(text);
+        if (held_ > 0) {
+            held_changed_ = true;
+            return;
+        }
+        notify([pos, column](ListViewObserver* o) { o->lv_cell_changed(pos, column); });
+        return;
+    }
     if (column >= 0 && !(r.computed && column < source_columns_)) {
         // A stored cell's tooltip is read without making a cell.
         const ListCell* c = stored(r, column);
