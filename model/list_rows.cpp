@@ -602,7 +602,14 @@ void wp_abst_neu(int32_t i) {
 }
 
 int32_t lv_wp_index(int32_t row) {
-    return static_cast<int32_t>(platform::Val(state().Waypl2.Key(row + 1).substr(1)));
+    const std::string& key = state().Waypl2.Key(row + 1);
+    // A key as row_key writes it is read directly; any other the way it always was.
+    int32_t i = 0;
+    if (key.size() >= 2 && key.size() <= 10 && key[0] == 'I' && key[1] >= '0' && key[1] <= '9') {
+        const auto r = std::from_chars(key.data() + 1, key.data() + key.size(), i);
+        if (r.ec == std::errc() && r.ptr == key.data() + key.size()) return i;
+    }
+    return static_cast<int32_t>(platform::Val(key.substr(1)));
 }
 
 bool lv_selected(int32_t row) { return state().Waypl2.Selected(row + 1); }
