@@ -562,7 +562,9 @@ void pos_text(const pos_rec& pos, std::string& zone, std::string& x, std::string
     auto& st = state();
     bool relativ = false;
     if (zone_mode <= 0) {
-        st.letzte_zone = st.zone;
+        // Written only when it changes, so that texts in a degree format can be made on
+        // several threads at once.
+        if (st.letzte_zone != st.zone) st.letzte_zone = st.zone;
         relativ = zone_mode != -1 && st.relativ == 1;
     }
     const datum_rec& d = datum_gewaehlt();

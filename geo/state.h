@@ -117,4 +117,19 @@ struct GeoState {
 GeoState& state();
 void reset_state();
 
+// While one of these lives on a thread, state() on that thread is the state given to it:
+// the position texts keep notes in the state (the last zone, the series of a projection), so
+// that work split over threads (the sort keys of a long list) gives each thread a copy of
+// its own. nullptr: the program's state.
+class StateOnThisThread {
+public:
+    explicit StateOnThisThread(GeoState* s);
+    ~StateOnThisThread();
+    StateOnThisThread(const StateOnThisThread&) = delete;
+    StateOnThisThread& operator=(const StateOnThisThread&) = delete;
+
+private:
+    GeoState* before_;
+};
+
 } // namespace geo

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <atomic>
 #include <cstdio>
+#include <optional>
+#include <thread>
 #include <unordered_map>
 
 #include "app/helpers.h"
@@ -350,6 +353,139 @@ SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert, bool with_header) {
     return p;
 }
 
+namespace {
+
+// v written with at least `stellen` digits, zeros in front, as Format writes a
+// non-negative whole number with a pattern of that many "0".
+void nullen_zahl(std::string& out, int64_t v, size_t stellen) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    const size_t n = static_cast<size_t>(r.ptr - buf);
+    if (n < stellen) out.append(stellen - n, '0');
+    out.append(buf, n);
+}
+
+} // namespace
+
+std::string wp_spalte_key(int32_t i, int k, bool markiert) {
+    const ModelState& s = state();
+    const wayp_rec& w = s.wayp.at(static_cast<size_t>(i));
+    const int16_t so = current_order();
+    if (sort_order_column(so) != k) return std::string();
+    std::string key;
+    if (standin().form1.sort_oben != 0) key = markiert ? prefix_marked : prefix_unmarked;
+    switch (k) {
+    case 0:
+        key += name_key(w.name);
+        return key;
+    case 2:
+        if (w.alt == alt_none) {
+            key += "999999";
+        } else {
+            nullen_zahl(key, static_cast<int64_t>(w.alt) + 32768, 6);
+            key += name_key(w.name);
+        }
+        return key;
+    case 6:
+        if (w.time >= 0) nullen_zahl(key, w.time, 11);
+        else key += platform::Format(w.time, "00000000000");
+        key += name_key(w.name);
+        return key;
+    case 4:
+        // Distance and bearing from the reference point; the other values of this column
+        // come with their texts.
+        if (so == 4) {
+            key += platform::Format(w.dist, "00000000.000");
+            key += name_key(w.name);
+            return key;
+        }
+        if (so == 5) {
+            key += platform::Format(w.bearing, "000");
+            key += name_key(w.name);
+            return key;
+        }
+        break;
+    default:
+        break;
+    }
+    return wp_spalte_parts(i, k, markiert, false).key;
+}
+
+namespace {
+
+// True when the sort keys of column k in the current order depend on nothing but the
+// record and the settings, which nothing changes while they are made: those of a long list
+// can be made on several threads. (The symbol column looks its tables up on first use, the
+// route and track distances build tables of their own. The position texts keep notes in the
+// geo state: each thread makes them in a copy of its own.)
+bool keys_pure(int k) {
+    const int16_t so = current_order();
+    switch (k) {
+    case 0:
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+        return true;
+    case 4:
+        return so == 4 || so == 5 || so == 13;
+    default:
+        return false;
+    }
+}
+
+// Makes keys[r] = make(r) for every r that wanted(r) names, on several threads, for a column
+// whose keys are pure (keys_pure). False (and no key kept) when a key could not be made; the
+// caller then makes them one by one.
+template <class Wanted, class Make>
+bool keys_parallel(std::vector<std::string>& keys, Wanted wanted, Make make) {
+    const int32_t n = static_cast<int32_t>(keys.size());
+    // One key made here first leaves the shared settings as every later one finds them.
+    int32_t erster = 0;
+    while (erster < n && !wanted(erster)) ++erster;
+    if (erster == n) return true;
+    try {
+        keys[static_cast<size_t>(erster)] = make(erster);
+    } catch (const std::exception&) {
+        keys[static_cast<size_t>(erster)].clear();
+        return false;
+    }
+    const unsigned hw = std::thread::hardware_concurrency();
+    const int32_t threads = static_cast<int32_t>(std::clamp(hw == 0 ? 1u : hw, 1u, 8u));
+    std::atomic<bool> fehler{false};
+    auto teil = [&](int32_t von, int32_t bis) {
+        try {
+            for (int32_t j = von; j < bis && !fehler.load(std::memory_order_relaxed); ++j)
+                if (wanted(j)) keys[static_cast<size_t>(j)] = make(j);
+        } catch (...) {
+            fehler = true;
+        }
+    };
+    const int32_t rest = n - (erster + 1);
+    const int32_t stueck = (rest + threads - 1) / threads;
+    // The other threads each work in a copy of the geo state, made before any of them runs.
+    std::vector<geo::GeoState> kopien(static_cast<size_t>(threads - 1), geo::state());
+    std::vector<std::thread> pool;
+    for (int32_t t = 1; t < threads; ++t) {
+        const int32_t von = erster + 1 + t * stueck;
+        const int32_t bis = std::min(n, von + stueck);
+        if (von < bis)
+            pool.emplace_back([&teil, &kopien, t, von, bis] {
+                geo::StateOnThisThread eigener(&kopien[static_cast<size_t>(t - 1)]);
+                teil(von, bis);
+            });
+    }
+    teil(erster + 1, std::min(n, erster + 1 + stueck));
+    for (std::thread& t : pool) t.join();
+    if (fehler) {
+        for (std::string& k : keys) k.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::string wp_spalte(int32_t i, int k, bool markiert) {
     SpalteParts p = wp_spalte_parts(i, k, markiert);
     return p.text + "|" + p.tooltip + "|" + p.key + "|" + p.header;
@@ -431,8 +567,8 @@ void waypl_einfueg(int32_t i, bool markiert) {
                                                               : prefix_nicht_markiert;
             const long pos = lv.add_computed(row_key(i), tag);
             if (k >= 0 && k < key_col) {
-                SpalteParts p = wp_spalte_parts(i, k, markiert, false);
-                if (!p.key.empty()) lv.set_sub_item(pos, key_col, p.key);
+                const std::string key = wp_spalte_key(i, k, markiert);
+                if (!key.empty()) lv.set_sub_item(pos, key_col, key);
             }
             lv.set_selected(pos, markiert);
             return;
@@ -466,7 +602,14 @@ void wp_abst_neu(int32_t i) {
 }
 
 int32_t lv_wp_index(int32_t row) {
-    return static_cast<int32_t>(platform::Val(state().Waypl2.Key(row + 1).substr(1)));
+    const std::string& key = state().Waypl2.Key(row + 1);
+    // A key as row_key writes it is read directly; any other the way it always was.
+    int32_t i = 0;
+    if (key.size() >= 2 && key.size() <= 10 && key[0] == 'I' && key[1] >= '0' && key[1] <= '9') {
+        const auto r = std::from_chars(key.data() + 1, key.data() + key.size(), i);
+        if (r.ec == std::errc() && r.ptr == key.data() + key.size()) return i;
+    }
+    return static_cast<int32_t>(platform::Val(key.substr(1)));
 }
 
 bool lv_selected(int32_t row) { return state().Waypl2.Selected(row + 1); }
@@ -595,45 +738,92 @@ void wayp_sort_do(int art) {
         double shown = 0;
         bool first = true;
         // The row of each waypoint, found once for the whole list (row keys name their
-        // waypoint) instead of by a lookup per waypoint.
+        // waypoint) instead of by a lookup per waypoint, with the row's mark and kind, so
+        // that the walk by waypoints below does not visit the rows in a scattered order.
         std::vector<long> zeile_von(static_cast<size_t>(s.wayp_max) + 1, 0);
+        std::vector<int32_t> wp_von(static_cast<size_t>(lv.Count()), -1);
+        enum : unsigned char { zeile_markiert = 1, zeile_berechnet = 2 };
+        std::vector<unsigned char> zeile_art(static_cast<size_t>(s.wayp_max) + 1, 0);
         for (long pos = 1; pos <= lv.Count(); ++pos) {
-            const std::string& key = lv.Key(pos);
+            const platform::ListRow& zeile = lv.row(pos);
+            const std::string& key = zeile.key;
             int32_t i = -1;
             if (key.size() < 2 || key[0] != 'I') continue;
+            // Only the key row_key(i) writes: no sign, no leading zero.
+            if (!(key == "I0" || (key[1] >= '1' && key[1] <= '9'))) continue;
             const auto r = std::from_chars(key.data() + 1, key.data() + key.size(), i);
-            if (r.ec == std::errc() && r.ptr == key.data() + key.size() && i >= 0 && i <= s.wayp_max &&
-                key == row_key(i))
+            if (r.ec == std::errc() && r.ptr == key.data() + key.size() && i >= 0 && i <= s.wayp_max) {
                 zeile_von[static_cast<size_t>(i)] = pos;
+                wp_von[static_cast<size_t>(pos - 1)] = i;
+                zeile_art[static_cast<size_t>(i)] = static_cast<unsigned char>(
+                    (zeile.selected ? zeile_markiert : 0) | (lv.computed_cell(pos, art) ? zeile_berechnet : 0));
+            }
         }
+        // The rewritten cells reach the window as one change, not one per row.
+        std::optional<platform::ListView::CellNoticesHeld> still(std::in_place, lv);
+        const bool mit_key = sort_order_column(so) == art;
+        // The sort keys of rows whose cells read as their new texts already, by row
+        // position, stored into the rows in row order after the walk.
+        std::vector<std::string> neue_keys(mit_key ? wp_von.size() : 0);
+        // A long list makes its keys on several threads first where they allow it, row by row.
+        bool vorab = false;
+        const bool oben = standin().form1.sort_oben != 0;
+        if (mit_key && s.wayp_max >= 20000 && keys_pure(art)) {
+            vorab = keys_parallel(
+                neue_keys,
+                [&](int32_t r) {
+                    const int32_t j = wp_von[static_cast<size_t>(r)];
+                    return j >= 0 && j != s.wayp_max &&
+                           (zeile_art[static_cast<size_t>(j)] & zeile_berechnet) != 0 && (art != 0 || !oben);
+                },
+                [&](int32_t r) {
+                    const int32_t j = wp_von[static_cast<size_t>(r)];
+                    return wp_spalte_key(j, art, (zeile_art[static_cast<size_t>(j)] & zeile_markiert) != 0);
+                });
+        }
+        // The texts of the last row looked at stand for its header; a row whose texts were
+        // not needed leaves them to be made at the end.
+        bool last_gemacht = false;
+        bool last_mark = false;
         for (int32_t j = 0; j <= s.wayp_max; ++j) {
             // A waypoint without a row (rows and waypoints out of step inside a job) is left
             // alone instead of writing its cells into another waypoint's row.
             const long row = zeile_von[static_cast<size_t>(j)];
             if (row != 0) {
-                const bool mark = lv.Selected(row);
+                const bool mark = (zeile_art[static_cast<size_t>(j)] & zeile_markiert) != 0;
                 if (job_abbruch == 0) {
-                    last = wp_spalte_parts(j, art, mark, j == s.wayp_max);
                     have_last = true;
                     last_j = j;
+                    last_mark = mark;
                     // A cell the list makes from the record already reads as the new text
                     // (the name with its prefix only while marked rows go to the top is the
                     // row's own text).
-                    const bool selbst = [&](int k) {
-                        return lv.computed_cell(row, k) && (k != 0 || standin().form1.sort_oben == 0);
-                    }(art);
-                    if (!selbst) lv.set_cell(row, art, last.text, last.tooltip);
-                    if (!last.key.empty()) lv.set_sub_item(row, key_col, last.key);
-                    if (art != 4 && so != s.sort_vorher && !lv.computed_cell(row, 4)) {
-                        SpalteParts p4 = wp_spalte_parts(j, 4, mark, false);
-                        lv.set_cell(row, 4, p4.text, p4.tooltip);
+                    const bool selbst = (zeile_art[static_cast<size_t>(j)] & zeile_berechnet) != 0 &&
+                                        (art != 0 || standin().form1.sort_oben == 0);
+                    if (selbst && j != s.wayp_max) {
+                        // The cell reads as its new text already: only the sort key (when the
+                        // order is this column's) is stored.
+                        last_gemacht = false;
+                        if (mit_key && !vorab) neue_keys[static_cast<size_t>(row - 1)] = wp_spalte_key(j, art, mark);
+                    } else {
+                        last = wp_spalte_parts(j, art, mark, j == s.wayp_max);
+                        last_gemacht = true;
+                        if (!selbst) lv.set_cell(row, art, last.text, last.tooltip);
+                        if (!last.key.empty()) lv.set_sub_item(row, key_col, last.key);
+                        if (art != 4 && so != s.sort_vorher && !lv.computed_cell(row, 4)) {
+                            SpalteParts p4 = wp_spalte_parts(j, 4, mark, false);
+                            lv.set_cell(row, 4, p4.text, p4.tooltip);
+                        }
                     }
                 } else if (art == 0) {
                     lv.set_text(row, s.wayp[j].name);
                 } else {
+                    // An aborted row keeps its old key, as when none is made in advance.
+                    if (vorab) neue_keys[static_cast<size_t>(row - 1)].clear();
                     lv.set_cell(row, art, app::res_txt(2210), "");
                 }
             }
+            if ((j & 63) != 0 && j != s.wayp_max) continue;
             const double now = platform::Timer();
             if (first || now - shown >= 1 || j == s.wayp_max) {
                 first = false;
@@ -647,8 +837,16 @@ void wayp_sort_do(int art) {
                 platform::DoEvents();
             }
         }
+        const long zeilen = std::min<long>(lv.Count(), static_cast<long>(neue_keys.size()));
+        for (long pos = 1; pos <= zeilen; ++pos) {
+            const std::string& k = neue_keys[static_cast<size_t>(pos - 1)];
+            if (!k.empty()) lv.set_sub_item(pos, key_col, k);
+        }
+        neue_keys = {};
+        still.reset();
         s.sort_vorher = so;
         if (have_last) {
+            if (!last_gemacht) last = wp_spalte_parts(last_j, art, last_mark, last_j == s.wayp_max);
             if (last.header.empty()) last.header = wp_spalte_parts(last_j, art, false).header;
             lv.set_header_text(art + 1, last.header);
         }

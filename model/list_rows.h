@@ -39,6 +39,9 @@ struct SpalteParts {
     std::string text, tooltip, key, header;
 };
 SpalteParts wp_spalte_parts(int32_t i, int k, bool markiert, bool with_header = true);
+// The key part alone: wp_spalte_parts(i, k, markiert).key, without making the texts where
+// the key does not need them.
+std::string wp_spalte_key(int32_t i, int k, bool markiert);
 
 // Adds the row of waypoint i at the end of the list, marked when markiert is true.
 void waypl_einfueg(int32_t i, bool markiert);

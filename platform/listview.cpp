@@ -22,6 +22,31 @@ const ListCell& empty_cell() {
 
 } // namespace
 
+// --- Short texts ---
+
+void ShortText::assign(std::string_view t) {
+    if (len() == on_heap && heap_n() == t.size() && !t.empty()) {
+        std::memmove(heap_p(), t.data(), t.size());
+        return;
+    }
+    if (t.size() <= len_at) {
+        // t may lie in this text's own heap block: copy before freeing it.
+        char tmp[len_at];
+        std::memcpy(tmp, t.data(), t.size());
+        release();
+        std::memcpy(b_, tmp, t.size());
+        b_[len_at] = static_cast<char>(t.size());
+        return;
+    }
+    char* p = new char[t.size()];
+    std::memcpy(p, t.data(), t.size());
+    const size_t n = t.size();
+    release();
+    std::memcpy(b_, &p, sizeof p);
+    std::memcpy(b_ + sizeof p, &n, sizeof n);
+    b_[len_at] = static_cast<char>(on_heap);
+}
+
 // --- The key index ---
 
 uint32_t ListView::KeyIndex::hash_of(std::string_view key) {
@@ -246,6 +271,7 @@ long ListView::add_computed(const std::string& key, int tag) {
 
 long ListView::add_like(const std::string& key, ListRow r) {
     long pos;
+    if (r.computed) r.cells = stored_cells(r);
     if (r.computed && source_) {
         pos = add_computed(key, r.computed_tag);
         for (size_t k = 0; k < r.cells.size(); ++k)
@@ -278,6 +304,19 @@ const ListCell* ListView::stored(const ListRow& r, int column) const {
     return &r.cells[static_cast<size_t>(column)];
 }
 
+std::string_view ListView::stored_text(const ListRow& r, int column) const {
+    if (r.computed && column == source_columns_ && r.cells.empty()) return r.first_stored.view();
+    const ListCell* c = stored(r, column);
+    return c ? std::string_view(c->text) : std::string_view();
+}
+
+std::vector<ListCell> ListView::stored_cells(const ListRow& r) {
+    if (!r.cells.empty() || r.first_stored.empty()) return r.cells;
+    std::vector<ListCell> out(1);
+    out[0].text = std::string(r.first_stored.view());
+    return out;
+}
+
 void ListView::compute(const ListRow& r, int column, ListCell& out) const {
     out.text.clear();
     out.tooltip.clear();
@@ -288,8 +327,9 @@ void ListView::materialize(ListRow& r) {
     if (!r.computed) return;
     std::vector<ListCell> all(static_cast<size_t>(source_columns_));
     for (int k = 0; k < source_columns_; ++k) compute(r, k, all[static_cast<size_t>(k)]);
-    for (ListCell& c : r.cells) all.push_back(std::move(c));
+    for (ListCell& c : stored_cells(r)) all.push_back(std::move(c));
     r.cells = std::move(all);
+    r.first_stored.clear();
     r.computed = false;
 }
 
@@ -354,6 +394,13 @@ const ListCell& ListView::cell(long pos, int column) const {
         compute(r, column, c);
         return c;
     }
+    if (r.computed && column == source_columns_ && r.cells.empty()) {
+        if (r.first_stored.empty()) return empty_cell();
+        ListCell& c = computed_[computed_next_++ % std::size(computed_)];
+        c.text.assign(r.first_stored.view());
+        c.tooltip.clear();
+        return c;
+    }
     const ListCell* c = stored(r, column);
     return c ? *c : empty_cell();
 }
@@ -363,13 +410,48 @@ void ListView::set_cell(long pos, int column, std::string text, std::string tip)
     if (column < 0) out_of_bounds();
     if (r.computed && column < source_columns_) materialize(r);
     const size_t at = static_cast<size_t>(r.computed ? column - source_columns_ : column);
-    if (at >= r.cells.size()) r.cells.resize(at + 1);
-    r.cells[at].text = std::move(text);
-    r.cells[at].tooltip = std::move(tip);
+    if (r.computed && at == 0 && r.cells.empty() && tip.empty()) {
+        r.first_stored.assign(text);
+    } else {
+        if (r.computed && !r.first_stored.empty()) {
+            r.cells = stored_cells(r);
+            r.first_stored.clear();
+        }
+        if (at >= r.cells.size()) r.cells.resize(at + 1);
+        r.cells[at].text = std::move(text);
+        r.cells[at].tooltip = std::move(tip);
+    }
+    if (held_ > 0) {
+        held_changed_ = true;
+        return;
+    }
     notify([pos, column](ListViewObserver* o) { o->lv_cell_changed(pos, column); });
 }
 
+ListView::CellNoticesHeld::~CellNoticesHeld() {
+    if (--lv_.held_ > 0 || !lv_.held_changed_) return;
+    lv_.held_changed_ = false;
+    lv_.notify([](ListViewObserver* o) { o->lv_cells_changed(); });
+}
+
 void ListView::set_cell_text(long pos, int column, const std::string& text) {
+    ListRow& r = row_mut(pos);
+    if (r.computed && column == source_columns_ && r.cells.empty()) {
+        // The one stored text of a computed row (no tooltip): no cell is made for it.
+        r.first_stored.assign(text);
+        if (held_ > 0) {
+            held_changed_ = true;
+            return;
+        }
+        notify([pos, column](ListViewObserver* o) { o->lv_cell_changed(pos, column); });
+        return;
+    }
+    if (column >= 0 && !(r.computed && column < source_columns_)) {
+        // A stored cell's tooltip is read without making a cell.
+        const ListCell* c = stored(r, column);
+        set_cell(pos, column, text, c ? c->tooltip : std::string());
+        return;
+    }
     set_cell(pos, column, text, cell(pos, column).tooltip);
 }
 
@@ -431,55 +513,98 @@ void ListView::set_editing(long pos) {
 
 // --- Sorting ---
 
+namespace {
+
+// The code page's upper case of every character code, as UCase makes it.
+struct UpperTable {
+    unsigned char t[256];
+    UpperTable() {
+        for (int c = 0; c < 256; ++c) t[c] = ucase_char(static_cast<unsigned char>(c));
+    }
+};
+const UpperTable& upper() {
+    static const UpperTable u;
+    return u;
+}
+
+} // namespace
+
 void ListView::sort_by(int column) {
     if (column < 0) out_of_bounds();
     sort_key_ = column;
     compact();
-    // Compare upper-cased copies once built, not per comparison.
-    std::vector<std::string> keys(slots_.size());
-    ListCell made;
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        const ListRow& r = slots_[i];
-        if (r.computed && column < source_columns_) {
-            compute(r, column, made);
-            keys[i] = UCase(made.text);
-        } else if (const ListCell* c = stored(r, column)) {
-            keys[i] = UCase(c->text);
+    const unsigned char* up = upper().t;
+    // The texts compared: the stored ones where they are, made ones (kept here) otherwise.
+    std::vector<std::string_view> texts(slots_.size());
+    std::vector<std::string> made;
+    if (column < source_columns_) {
+        made.resize(slots_.size());
+        ListCell c;
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            const ListRow& r = slots_[i];
+            if (r.computed) {
+                compute(r, column, c);
+                made[i] = std::move(c.text);
+                texts[i] = made[i];
+            } else {
+                texts[i] = stored_text(r, column);
+            }
         }
+    } else {
+        for (size_t i = 0; i < slots_.size(); ++i) texts[i] = stored_text(slots_[i], column);
     }
-    // Each row's first eight code units as one number decide most comparisons; equal ones
-    // compare the whole texts as unsigned code units (memcmp), then the rows' old order,
-    // which keeps equal texts in their order as a stable sort would.
+    // Each row's first 24 upper-cased code units as three numbers decide most
+    // comparisons (a key of a number and a name fits in them); equal ones compare the whole upper-cased texts as unsigned code units,
+    // then the shorter first, then the rows' old order, which keeps equal texts in their
+    // order as a stable sort would.
+    constexpr size_t head_words = 3;
     struct Item {
-        uint64_t head;
-        size_t slot;
+        uint64_t head[head_words];
+        uint32_t slot;
     };
     std::vector<Item> items(slots_.size());
     for (size_t i = 0; i < slots_.size(); ++i) {
-        uint64_t h = 0;
-        const std::string& k = keys[i];
-        for (size_t b = 0; b < 8; ++b)
-            h = (h << 8) | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
-        items[i] = Item{h, i};
+        const std::string_view k = texts[i];
+        Item& it = items[i];
+        for (size_t w = 0; w < head_words; ++w) {
+            uint64_t h = 0;
+            for (size_t b = 8 * w; b < 8 * w + 8; ++b)
+                h = (h << 8) | (b < k.size() ? up[static_cast<unsigned char>(k[b])] : 0u);
+            it.head[w] = h;
+        }
+        it.slot = static_cast<uint32_t>(i);
     }
-    std::sort(items.begin(), items.end(), [&keys](const Item& a, const Item& b) {
-        if (a.head != b.head) return a.head < b.head;
-        const std::string& x = keys[a.slot];
-        const std::string& y = keys[b.slot];
-        const int c = std::memcmp(x.data(), y.data(), std::min(x.size(), y.size()));
-        if (c != 0) return c < 0;
+    std::sort(items.begin(), items.end(), [&texts, up](const Item& a, const Item& b) {
+        for (size_t w = 0; w < head_words; ++w)
+            if (a.head[w] != b.head[w]) return a.head[w] < b.head[w];
+        const std::string_view x = texts[a.slot];
+        const std::string_view y = texts[b.slot];
+        const size_t n = std::min(x.size(), y.size());
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned char cx = up[static_cast<unsigned char>(x[i])];
+            const unsigned char cy = up[static_cast<unsigned char>(y[i])];
+            if (cx != cy) return cx < cy;
+        }
         if (x.size() != y.size()) return x.size() < y.size();
         return a.slot < b.slot;
     });
-    std::vector<size_t> order(items.size());
-    for (size_t i = 0; i < items.size(); ++i) order[i] = items[i].slot;
+    texts = {};
+    made = {};
     notify([](ListViewObserver* o) { o->lv_about_to_reset(); });
     std::vector<ListRow> sorted;
     sorted.reserve(slots_.size());
-    for (size_t i : order) sorted.push_back(std::move(slots_[i]));
     // The keys stay; only their slots change, so the index is renumbered without a lookup.
-    std::vector<size_t> neu(order.size());
-    for (size_t i = 0; i < order.size(); ++i) neu[order[i]] = i;
+    std::vector<size_t> neu(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        // The rows are fetched in a scattered order: ask for them a few steps ahead.
+        if (i + 16 < items.size()) {
+            const char* ahead = reinterpret_cast<const char*>(&slots_[items[i + 16].slot]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        sorted.push_back(std::move(slots_[items[i].slot]));
+        neu[items[i].slot] = i;
+    }
     slots_ = std::move(sorted);
     index_.renumber(neu);
     notify([](ListViewObserver* o) { o->lv_reset(); });

@@ -11,6 +11,7 @@
 // Errors (platform::Error): a duplicate key on add, a key that no row has, a position or
 // header outside the list.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <functional>
 #include <string>
@@ -30,12 +31,72 @@ struct ListColumn {
     bool right = false;     // right-aligned
 };
 
+// A text of up to 31 characters kept in place, a longer one on the heap: the one stored
+// text of a computed row (its sort key, as a rule) costs no heap block of its own.
+class ShortText {
+public:
+    ShortText() = default;
+    ShortText(const ShortText& o) { assign(o.view()); }
+    ShortText(ShortText&& o) noexcept {
+        std::memcpy(b_, o.b_, sizeof b_);
+        o.b_[len_at] = 0;
+    }
+    ShortText& operator=(const ShortText& o) {
+        if (this != &o) assign(o.view());
+        return *this;
+    }
+    ShortText& operator=(ShortText&& o) noexcept {
+        if (this != &o) {
+            release();
+            std::memcpy(b_, o.b_, sizeof b_);
+            o.b_[len_at] = 0;
+        }
+        return *this;
+    }
+    ~ShortText() { release(); }
+
+    std::string_view view() const {
+        if (len() != on_heap) return std::string_view(b_, len());
+        return std::string_view(heap_p(), heap_n());
+    }
+    bool empty() const { return len() == 0; }
+    void assign(std::string_view t);
+    void clear() {
+        release();
+        b_[len_at] = 0;
+    }
+
+private:
+    // b_[0 .. 30] the text in place, b_[31] its length; or, with b_[31] == on_heap, the
+    // heap block's address and length in b_[0 .. 15] (a heap text is never empty).
+    static constexpr size_t len_at = 31;
+    static constexpr unsigned char on_heap = 255;
+    unsigned char len() const { return static_cast<unsigned char>(b_[len_at]); }
+    char* heap_p() const {
+        char* p;
+        std::memcpy(&p, b_, sizeof p);
+        return p;
+    }
+    size_t heap_n() const {
+        size_t n;
+        std::memcpy(&n, b_ + sizeof(char*), sizeof n);
+        return n;
+    }
+    void release() {
+        if (len() == on_heap) delete[] heap_p();
+    }
+    char b_[32] = {};
+};
+static_assert(sizeof(ShortText) == 32);
+
 struct ListRow {
     std::string key;
     // cells[0] the row's text, cells[k] sub-item k. In a computed row (see add_computed) the
     // first columns come from the list's cell source, and cells holds only the columns after
-    // them, from cells[0] on.
+    // them, from cells[0] on; while only the first of those has a text (and no tooltip), that
+    // text is kept in `first_stored` and cells stays empty.
     std::vector<ListCell> cells;
+    ShortText first_stored;
     bool selected = false;
     bool computed = false;
     unsigned char computed_tag = 0; // what the row's owner asked to be kept for its cells
@@ -58,6 +119,8 @@ public:
     virtual void lv_about_to_reset() {}
     virtual void lv_reset() {}
     virtual void lv_cell_changed(long pos, int column) {}
+    // Cells of many rows changed at once (see ListView::CellNoticesHeld).
+    virtual void lv_cells_changed() {}
     virtual void lv_selection_changed(long pos) {}
     // The marks of many rows changed at once (set_marks).
     virtual void lv_selections_reset() {}
@@ -125,6 +188,19 @@ public:
     void set_cell_tooltip(long pos, int column, const std::string& tip);
     // Taken by value: the texts may come from a cell of this list.
     void set_cell(long pos, int column, std::string text, std::string tip);
+    // While one of these lives, cell changes are told to the observers once, as
+    // lv_cells_changed when the last one ends, instead of one lv_cell_changed per cell: for
+    // jobs that rewrite a column of a long list.
+    class CellNoticesHeld {
+    public:
+        explicit CellNoticesHeld(ListView& lv) : lv_(lv) { ++lv_.held_; }
+        ~CellNoticesHeld();
+        CellNoticesHeld(const CellNoticesHeld&) = delete;
+        CellNoticesHeld& operator=(const CellNoticesHeld&) = delete;
+
+    private:
+        ListView& lv_;
+    };
     void set_selected(long pos, bool sel);
     // Number of marked rows.
     long selected_count() const;
@@ -180,8 +256,13 @@ private:
     void tree_build();
     void compact();
     void rebuild_from(std::vector<ListRow>&& rows);
-    // The stored cell of a column, nullptr when none is stored (computed or never set).
+    // The stored cell of a column, nullptr when none is stored as a cell (computed, never
+    // set, or the text kept in first_stored).
     const ListCell* stored(const ListRow& r, int column) const;
+    // The stored text of a column, whichever way it is kept ("" when none).
+    std::string_view stored_text(const ListRow& r, int column) const;
+    // The stored cells of a computed row from its first stored column on, as cells.
+    static std::vector<ListCell> stored_cells(const ListRow& r);
     void compute(const ListRow& r, int column, ListCell& out) const;
     // Turns a computed row into one whose cells are all stored.
     void materialize(ListRow& r);
@@ -229,6 +310,8 @@ private:
     // Computed cells handed out by reference: the last few stay valid.
     mutable ListCell computed_[8];
     mutable size_t computed_next_ = 0;
+    int held_ = 0;              // CellNoticesHeld alive
+    bool held_changed_ = false; // a cell changed while they were
 };
 
 } // namespace platform

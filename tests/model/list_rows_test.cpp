@@ -142,6 +142,33 @@ TEST_F(SortTest, EachOfTheFourteenOrders) {
 
 // Order 11 chosen again with no route (none ticked, or no routes left): every distance is
 // 0, not one measured against the routes of an earlier choice.
+TEST_F(SortTest, TheKeyAloneIsTheKeyOfTheCellParts) {
+    // Edge values beside the five: the altitude limits, times before 1970 and the largest.
+    const struct {
+        const char* name;
+        int16_t alt;
+        int32_t time;
+    } mehr[] = {{"lo-w", -32768, -1}, {"h\xE4he", 32767, 2147483647}, {"t-", 0, -2000000000}};
+    for (const auto& m : mehr) {
+        const int32_t i = add_wp(m.name, "", 3, 4);
+        model::state().wayp[i].alt = m.alt;
+        model::state().wayp[i].time = m.time;
+    }
+    const model::ModelState& s = model::state();
+    for (int order = 0; order < model::sort_orders; ++order) {
+        model::standin().form1.sort = static_cast<int16_t>(order);
+        for (int16_t oben : {0, 1})
+            for (bool mark : {false, true})
+                for (int32_t i = 0; i <= s.wayp_max; ++i)
+                    for (int k = 0; k <= 6; ++k) {
+                        model::standin().form1.sort_oben = oben;
+                        EXPECT_EQ(model::wp_spalte_key(i, k, mark), model::wp_spalte_parts(i, k, mark, false).key)
+                            << "order " << order << " column " << k << " waypoint " << i;
+                    }
+    }
+    model::standin().form1.sort_oben = 0;
+}
+
 TEST_F(SortTest, RouteDistancesWithNoRouteChosenAreZero) {
     model::route_spalte_waehlen("100");
     sort_by_order(11);
@@ -499,3 +526,50 @@ TEST_F(ListTest, SymbolColumnWithASymbolSet) {
     // By the mark and code text: "\"house" < "'  dot" < "dot" < "house".
     EXPECT_EQ(names_in_row_order(), (std::vector<std::string>{"C", "B", "A", "D"}));
 }
+
+namespace {
+
+// A list long enough that the sort keys are made on several threads: every row's stored key
+// is the one its cell parts give (positions in each degree format and in grids, names, comments,
+// altitudes, distances, bearings, times), with marks on top or not, and the rows follow the
+// keys.
+TEST_F(ListTest, KeysOfALongListAreTheCellPartsKeys) {
+    constexpr int n = 20500;
+    for (int i = 0; i < n; ++i) {
+        const int32_t j = add_wp((i % 7 == 0 ? "a-" : "Wp") + std::to_string(i * 7919 % n),
+                                 i % 3 == 0 ? "" : "c" + std::to_string(i % 100),
+                                 -80 + (int64_t{i} * 104729 % 160000) / 1000.0,
+                                 -179 + (int64_t{i} * 7907 % 358000) / 1000.0);
+        model::wayp_rec& w = model::state().wayp[static_cast<size_t>(j)];
+        w.alt = i % 11 == 0 ? model::alt_none : static_cast<int16_t>(i % 9000 - 500);
+        w.time = i % 13 == 0 ? -i : i * 4099;
+    }
+    model::standin().form1.sort = 0;
+    add_rows();
+    model::ModelState& s = model::state();
+    for (long p = 1; p <= s.Waypl2.Count(); p += 5) s.Waypl2.set_selected(p, true);
+    // Marks on top or not, position format, sort order.
+    const int16_t faelle[][3] = {{0, 0, 9}, {1, 2, 8}, {0, 3, 9}, {1, 3, 8}, {0, 5, 8}, {1, 1, 0},
+                                 {1, 1, 2}, {0, 1, 3}, {1, 1, 4}, {0, 1, 5}, {1, 1, 7}};
+    for (const auto& [oben, pf, order] : faelle) {
+        model::standin().form1.sort_oben = oben;
+        geo::state().posform = pf;
+        model::standin().form1.sort = order;
+        const int k = model::sort_order_column(order);
+        model::wayp_sort(k);
+        const platform::ListView& lv = s.Waypl2;
+        ASSERT_EQ(lv.Count(), n);
+        std::string vorher;
+        for (long p = 1; p <= lv.Count(); ++p) {
+            const int32_t i = model::lv_wp_index(static_cast<int32_t>(p - 1));
+            const std::string key = lv.SubItem(p, 7);
+            ASSERT_EQ(key, model::wp_spalte_parts(i, k, lv.Selected(p), false).key)
+                << "format " << pf << " order " << order << " row " << p;
+            ASSERT_LE(platform::UCase(vorher), platform::UCase(key)) << p;
+            vorher = key;
+        }
+    }
+    model::standin().form1.sort_oben = 0;
+}
+
+} // namespace

@@ -25,6 +25,7 @@ struct Recorder : platform::ListViewObserver {
     void lv_cell_changed(long p, int c) override {
         log.push_back("c" + std::to_string(p) + "." + std::to_string(c));
     }
+    void lv_cells_changed() override { log.push_back("cells"); }
     void lv_selection_changed(long p) override { log.push_back("s" + std::to_string(p)); }
     void lv_headers_changed() override { log.push_back("h"); }
     void lv_ensure_visible(long p) override { log.push_back("v" + std::to_string(p)); }
@@ -358,6 +359,100 @@ TEST(ListViewComputed, CellsComeFromTheSourceUntilOneIsSet) {
     EXPECT_EQ(lv.SubItem(c, 2), "1");
     EXPECT_TRUE(lv.Selected(c));
     EXPECT_THROW(lv.add_computed("c", 0), platform::Error);
+}
+
+TEST(ListView, ShortTextsKeepTheirTextInPlaceAndOnTheHeap) {
+    const std::string kurz = "Thirty-one characters in place!"; // as many as fit in place
+    const std::string lang = kurz + "!";
+    for (const std::string& t : {std::string(), std::string("x"), kurz, lang, std::string(300, 'y')}) {
+        platform::ShortText a;
+        a.assign(t);
+        EXPECT_EQ(a.view(), t);
+        EXPECT_EQ(a.empty(), t.empty());
+        platform::ShortText b = a;          // copy
+        platform::ShortText c = std::move(a); // move leaves the source empty
+        EXPECT_EQ(b.view(), t);
+        EXPECT_EQ(c.view(), t);
+        EXPECT_TRUE(a.empty());
+        // Each size to each other size, also from its own text.
+        for (const std::string& u : {std::string(), kurz, lang}) {
+            platform::ShortText d = c;
+            d.assign(u);
+            EXPECT_EQ(d.view(), u);
+            d.assign(d.view().substr(d.view().size() / 2));
+            EXPECT_EQ(d.view(), u.substr(u.size() / 2));
+            d = b;
+            EXPECT_EQ(d.view(), t);
+            d = platform::ShortText();
+            EXPECT_TRUE(d.empty());
+        }
+    }
+}
+
+TEST(ListView, AComputedRowsOneStoredTextReadsAsACellAndSpillsWhenMoreIsStored) {
+    platform::ListView lv;
+    lv.set_column_count(4);
+    lv.set_cell_source(2, [](const std::string& key, int, int column, platform::ListCell& out) {
+        out.text = key + std::to_string(column);
+    });
+    const std::string lang(40, 'k');
+    const long a = lv.add_computed("a", 0);
+    lv.set_sub_item(a, 2, lang);
+    EXPECT_EQ(lv.SubItem(a, 2), lang);
+    EXPECT_EQ(lv.SubToolTip(a, 2), "");
+    EXPECT_EQ(lv.SubItem(a, 3), "");
+    lv.set_sub_item(a, 2, "short");
+    EXPECT_EQ(lv.SubItem(a, 2), "short");
+    // A tooltip or a later column: the cells are stored as cells, the text kept.
+    lv.set_sub_tooltip(a, 2, "tip");
+    EXPECT_EQ(lv.SubItem(a, 2), "short");
+    EXPECT_EQ(lv.SubToolTip(a, 2), "tip");
+    const long b = lv.add_computed("b", 0);
+    lv.set_sub_item(b, 2, "two");
+    lv.set_sub_item(b, 3, "three");
+    EXPECT_EQ(lv.SubItem(b, 2), "two");
+    EXPECT_EQ(lv.SubItem(b, 3), "three");
+    // Copied, sorted by it and made stored, the text stays.
+    const long c = lv.add_computed("c", 0);
+    lv.set_sub_item(c, 2, "a-first");
+    const long d = lv.add_like("d", lv.row(c));
+    EXPECT_EQ(lv.SubItem(d, 2), "a-first");
+    lv.sort_by(2);
+    EXPECT_EQ(keys(lv), (std::vector<std::string>{"c", "d", "a", "b"}));
+    lv.set_text(lv.Find("d"), "typed");
+    EXPECT_EQ(lv.SubItem(lv.Find("d"), 2), "a-first");
+    EXPECT_EQ(lv.SubItem(lv.Find("d"), 1), "d1");
+    lv.set_cell_source(2, nullptr);
+    EXPECT_EQ(lv.SubItem(lv.Find("c"), 2), "a-first");
+    EXPECT_EQ(lv.Text(lv.Find("c")), "c0");
+}
+
+TEST(ListView, HeldCellNoticesComeAsOneAtTheEnd) {
+    platform::ListView lv;
+    lv.set_column_count(2);
+    lv.Add("a", "1");
+    lv.Add("b", "2");
+    Recorder rec;
+    lv.add_observer(&rec);
+    {
+        platform::ListView::CellNoticesHeld outer(lv);
+        {
+            platform::ListView::CellNoticesHeld inner(lv);
+            lv.set_text(1, "x");
+            lv.set_sub_item(2, 1, "y");
+        }
+        EXPECT_TRUE(rec.log.empty()) << "nothing before the last one ends";
+        lv.set_selected(1, true); // marks are told as before
+    }
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"s1", "cells"}));
+    rec.log.clear();
+    { platform::ListView::CellNoticesHeld nothing(lv); }
+    EXPECT_TRUE(rec.log.empty()) << "no change, no notice";
+    lv.set_text(2, "z");
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"c2.0"}));
+    EXPECT_EQ(lv.Text(1), "x");
+    EXPECT_EQ(lv.SubItem(2, 1), "y");
+    lv.remove_observer(&rec);
 }
 
 } // namespace

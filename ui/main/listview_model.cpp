@@ -92,6 +92,12 @@ void ListViewModel::lv_cell_changed(long pos, int column) {
     emit dataChanged(i, i, {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
+void ListViewModel::lv_cells_changed() {
+    if (lv_.Count() == 0) return;
+    emit dataChanged(index(0, 0), index(static_cast<int>(lv_.Count() - 1), columns_ - 1),
+                     {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
 void ListViewModel::lv_selection_changed(long pos) { emit rowSelectionChanged(static_cast<int>(pos - 1)); }
 
 void ListViewModel::lv_headers_changed() {

@@ -42,6 +42,7 @@ private:
     void lv_about_to_reset() override;
     void lv_reset() override;
     void lv_cell_changed(long pos, int column) override;
+    void lv_cells_changed() override;
     void lv_selection_changed(long pos) override;
     void lv_headers_changed() override;
     void lv_ensure_visible(long pos) override;
