@@ -242,6 +242,7 @@ void wayp_import(wayp_io_rec& rec, int16_t modus) {
     // --- The incoming waypoint ---
     if (rec.alt == 32767) rec.alt = alt_none;
     rec.name = platform::Trim(rec.name);
+    ix.prefetch(rec.name, rec.comment, rec.lat, rec.lon);
     if (!standin().konvert_aktiv) {
         if (limit > 0 && static_cast<long>(rec.name.size()) > limit) {
             if (!b.long_warned) {

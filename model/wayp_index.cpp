@@ -25,9 +25,28 @@ uint64_t hash_of(std::string_view s) { return std::hash<std::string_view>{}(s); 
 
 } // namespace
 
+WaypIndex::Entry WaypIndex::entry_of(const std::string& name, const std::string& komm, int32_t lat, int32_t lon) {
+    return Entry{hash_of(platform::UCase(wayp_key(name, komm))), hash_of(name), pos_cell(lat, lon)};
+}
+
 WaypIndex::Entry WaypIndex::entry_of(int32_t i) const {
     const wayp_rec& w = state().wayp.at(static_cast<size_t>(i));
-    return Entry{hash_of(platform::UCase(wayp_key(w.name, w.comment))), hash_of(w.name), pos_cell(w.lat, w.lon)};
+    const Vorab& v = vorab_;
+    if (v.da && v.lat == w.lat && v.lon == w.lon && v.name == w.name && v.komm == w.comment) return v.e;
+    return entry_of(w.name, w.comment, w.lat, w.lon);
+}
+
+void WaypIndex::prefetch(const std::string& name, const std::string& komm, int32_t lat, int32_t lon) {
+    Vorab& v = vorab_;
+    v.name = name;
+    v.komm = komm;
+    v.lat = lat;
+    v.lon = lon;
+    v.e = entry_of(name, komm, lat, lon);
+    v.da = true;
+    by_key_.prefetch(v.e.key_hash);
+    by_name_.prefetch(v.e.name_hash);
+    by_cell_.prefetch(v.e.cell);
 }
 
 namespace {
@@ -153,6 +172,10 @@ void WaypIndex::Groups::erase(uint64_t h, int32_t i) {
     }
     slots_[hole] = Slot{};
     --used_;
+}
+
+void WaypIndex::Groups::prefetch(uint64_t h) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[home(h)], 1);
 }
 
 std::pair<const int32_t*, const int32_t*> WaypIndex::Groups::find(uint64_t h) const {

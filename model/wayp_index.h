@@ -44,6 +44,11 @@ public:
     // The position cell of a latitude and longitude (their lowest 10 bits cleared).
     static uint64_t pos_cell(int32_t lat, int32_t lon);
 
+    // Starts loading the slots that the lookups and the addition of a waypoint with this name,
+    // comment and position will read, so that the cache misses of the three tables overlap
+    // instead of coming one after another. Changes no result.
+    void prefetch(const std::string& name, const std::string& komm, int32_t lat, int32_t lon);
+
 private:
     // A table from a 64-bit hash to the waypoint indexes that have it, ascending. Open
     // addressing with linear probing in one array of 16-byte slots: most hashes have one
@@ -57,6 +62,7 @@ private:
         void erase(uint64_t h, int32_t i);
         // The indexes of h, ascending; [nullptr, nullptr) when there are none.
         std::pair<const int32_t*, const int32_t*> find(uint64_t h) const;
+        void prefetch(uint64_t h) const;
 
     private:
         struct Slot {
@@ -82,6 +88,16 @@ private:
         bool operator==(const Entry&) const = default;
     };
     Entry entry_of(int32_t i) const;
+    static Entry entry_of(const std::string& name, const std::string& komm, int32_t lat, int32_t lon);
+    // The entry prefetch made last, with what it was made of: the addition that follows
+    // takes it instead of making it again.
+    struct Vorab {
+        std::string name, komm;
+        int32_t lat = 0, lon = 0;
+        Entry e;
+        bool da = false;
+    };
+    Vorab vorab_;
     size_t list_size() const;
     void insert(int32_t i, const Entry& e);
     void erase(int32_t i, const Entry& e);
