@@ -138,6 +138,17 @@ bool xml_next_element(std::string_view& s, size_t& pos, std::string_view& name,
     std::string open = "<";
     open.append(name);
     open += '>';
+    // Mostly the first close tag ends it, with no opening of the same name before it: found in
+    // one pass over the tags.
+    for (size_t q = s.find('<', base); q != npos; q = s.find('<', q + 1)) {
+        const std::string_view r = s.substr(q);
+        if (r.starts_with(open)) break;
+        if (r.starts_with(close)) {
+            content = s.substr(base, q - base);
+            pos = std::min(s.size(), q + close.size());
+            return true;
+        }
+    }
     // Without a close tag the element ends at the next "/>".
     const std::string_view m = s.find(close, base) != npos ? std::string_view(close) : std::string_view("/>");
     auto rel = [&s, base](std::string_view pat, size_t from) -> size_t {

@@ -196,6 +196,20 @@ bool GpxStrom::naechstes(std::string_view& name, std::string_view& inhalt) {
     const size_t base = pos_;
     const std::string close = "</" + n + ">";
     const std::string open = "<" + n + ">";
+    // Mostly the first close tag ends it, with no opening of the same name before it: found in
+    // one pass over the tags.
+    for (size_t q = suchen("<", base); q != npos; q = suchen("<", q + 1)) {
+        while (!fertig_ && buf_.size() - q < close.size()) fuellen();
+        const std::string_view r = std::string_view(buf_).substr(q);
+        if (r.starts_with(open)) break;
+        if (r.starts_with(close)) {
+            if (q - base + 1 > kein_slash) break;
+            name = std::string_view(buf_).substr(name_von, name_len);
+            inhalt = std::string_view(buf_).substr(base, q - base);
+            pos_ = std::min(buf_.size(), q + close.size());
+            return true;
+        }
+    }
     const size_t c = suchen(close, base);
     const std::string_view m = c != npos && c - base + 1 <= kein_slash ? std::string_view(close) : std::string_view("/>");
     // Elements of the same name inside it are skipped.
