@@ -445,15 +445,15 @@ size_t normalize_tag(std::string_view s, size_t i, std::string& out) {
 // The position after the ">" of the tag at s[i] == '<' as normalize_tag finds it (quoted
 // runs skipped), npos when the tag is not closed within s.
 size_t tag_end(std::string_view s, size_t i) {
-    size_t k = i + 1;
-    for (;;) {
-        k = s.find_first_of("\"'>", k);
-        if (k == std::string::npos) return k;
-        if (s[k] == '>') return k + 1;
-        const size_t q = s.find(s[k], k + 1);
+    for (size_t k = i + 1; k < s.size(); ++k) {
+        const char c = s[k];
+        if (c == '>') return k + 1;
+        if (c != '"' && c != '\'') continue;
+        const size_t q = s.find(c, k + 1);
         if (q == std::string::npos) return q;
-        k = q + 1;
+        k = q;
     }
+    return std::string::npos;
 }
 
 // The text between tags: carriage returns and TABs dropped, line feeds as blanks.

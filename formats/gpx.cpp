@@ -499,7 +499,18 @@ std::string gpx_zeit_text(int32_t t) {
 int32_t gpx_zeit_lesen(const std::string& s) {
     auto feld = [&s](size_t von, size_t n) {
         if (von >= s.size()) return 0.0;
-        const double v = platform::Val(std::string_view(s).substr(von, n));
+        const std::string_view t = std::string_view(s).substr(von, n);
+        // Digits alone, the usual field, are their number.
+        int ziffern = 0;
+        for (char c : t) {
+            if (c < '0' || c > '9') {
+                ziffern = -1;
+                break;
+            }
+            ziffern = ziffern * 10 + (c - '0');
+        }
+        if (ziffern >= 0) return static_cast<double>(ziffern);
+        const double v = platform::Val(t);
         return std::fabs(v) < 1e6 ? v : 0.0;
     };
     const auto zahl = [](double v) { return static_cast<int>(platform::round_half_even(v)); };
