@@ -496,6 +496,40 @@ size_t after(std::string_view s, size_t from, std::string_view end) {
     return p == std::string::npos ? p : p + end.size();
 }
 
+// The end of the tag at s[i] == '<' when it stands in the file in its normal form already (one
+// blank between its parts, none around "=" or before ">", values in double quotes without
+// ">" or other white space, no "/>"); npos otherwise. Such a tag is copied as it is.
+size_t normal_tag_end(std::string_view s, size_t i) {
+    char prev = '<';
+    for (size_t k = i + 1; k < s.size(); ++k) {
+        const char c = s[k];
+        switch (c) {
+        case '>':
+            return prev == ' ' || prev == '/' ? std::string::npos : k + 1;
+        case ' ':
+            if (prev == ' ' || prev == '=') return std::string::npos;
+            break;
+        case '=':
+            if (prev == ' ') return std::string::npos;
+            break;
+        case '"':
+            for (++k; k < s.size() && s[k] != '"'; ++k)
+                if (s[k] == '>' || s[k] == '\t' || s[k] == '\r' || s[k] == '\n') return std::string::npos;
+            if (k >= s.size()) return std::string::npos;
+            break;
+        case '\'':
+        case '\t':
+        case '\r':
+        case '\n':
+            return std::string::npos;
+        default:
+            break;
+        }
+        prev = c;
+    }
+    return std::string::npos;
+}
+
 // The longest opening of a construct that must be seen whole before it can be told apart.
 constexpr size_t longest_opening = 9; // "<![CDATA["
 
@@ -515,7 +549,23 @@ size_t walk_piece(std::string_view s, size_t i, std::string* out, bool at_end, c
         if (!at_end && n - i < longest_opening) return i;
         const std::string_view at = s.substr(i);
         size_t next;
-        if (at.starts_with("<!--")) {
+        if (i + 1 < n && s[i + 1] != '!' && s[i + 1] != '?') {
+            // A tag, mostly in its normal form already.
+            if (out) {
+                next = normal_tag_end(s, i);
+                if (next != std::string::npos) {
+                    out->append(s.data() + i, next - i);
+                } else {
+                    const size_t mark = out->size();
+                    next = normalize_tag(s, i, *out);
+                    if (next == std::string::npos && !at_end) out->resize(mark);
+                }
+            } else {
+                next = tag_end(s, i);
+                if (next != std::string::npos || at_end)
+                    (*scan)(i, s.substr(i, next == std::string::npos ? n - i : next - i));
+            }
+        } else if (at.starts_with("<!--")) {
             next = after(s, i + 4, "-->");
         } else if (at.starts_with("<![CDATA[")) {
             const size_t e = s.find("]]>", i + 9);

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -210,6 +211,31 @@ TEST(XmlNextElement, AgreesWithTheElementWalkOfXmlGet) {
             ASSERT_EQ(std::string(name) + "\t" + std::string(content), want) << "[" << text << "] step " << step;
         }
     }
+}
+
+// A tag in the file that already stands in normal form is copied as it is; every other one
+// comes out as the tag's own normalisation gives it.
+TEST(XmlNormalize, TagsAreNormalisedAsAlone) {
+    std::mt19937 rng(4711);
+    const char zeichen[] = {'a', 'b', '/', '=', '"', '\'', ' ', ' ', '\t', '\r', '\n', '&', 'x', '<'};
+    for (int round = 0; round < 20000; ++round) {
+        std::string tag = "<";
+        const int n = std::uniform_int_distribution<int>(0, 14)(rng);
+        for (int i = 0; i < n; ++i) {
+            const char c = zeichen[std::uniform_int_distribution<size_t>(0, sizeof zeichen - 1)(rng)];
+            if (c == '<' && i == 0) continue; // a construct of its own
+            tag += c;
+        }
+        // One construct: no "<" but the first, then the end.
+        tag.erase(std::remove(tag.begin() + 1, tag.end(), '<'), tag.end());
+        if (round % 3 == 0) tag += "/";
+        tag += '>';
+        if (tag.size() > 1 && (tag[1] == '!' || tag[1] == '?')) continue;
+        ASSERT_EQ(app::xml_normalize(tag), app::xml_normalize_tag(tag)) << "[" << tag << "]";
+    }
+    EXPECT_EQ(app::xml_normalize("<wpt lat=\"1\" lon=\"2\"><name>x</name></wpt>"),
+              "<wpt lat=\"1\" lon=\"2\"><name>x</name></wpt>");
+    EXPECT_EQ(app::xml_normalize("<a  b = '1' c=\"x\ty\" />"), "<a b=\"1\" c=\"x y\"></a>");
 }
 
 } // namespace
