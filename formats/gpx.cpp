@@ -16,6 +16,7 @@
 #include "formats/gpx_stream.h"
 #include "formats/route_append.h"
 #include "geo/state.h"
+#include "model/import.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
 #include "platform/date.h"
@@ -555,6 +556,8 @@ LeseEnde gpx_lesen(LeseJob& job) {
     const bool w = buchst_hat(job.buchst, "W"), rt = buchst_hat(job.buchst, "R");
     job.total = strom.groesse();
     l.mit_routen = rt && strom.hat_routen();
+    // Room for the file's waypoints at once; a count no list can reach is left to growth.
+    if (w && strom.wpt_tags() > 1 && strom.wpt_tags() < 20000000) model::import_expect(strom.wpt_tags());
     std::string_view name, inhalt;
     while (strom.naechstes(name, inhalt)) {
         if (name == "wpt" && w) {

@@ -43,8 +43,12 @@ bool GpxStrom::roh_lesen(size_t mindestens) {
 
 void GpxStrom::tag_sehen(uint64_t pos, std::string_view tag) {
     if (tag.size() < 2) return;
-    // Only a tag that starts so, or holds another "<", can hold what is looked for.
     const char c = tag[1];
+    if (c == 'w' && tag.size() > 4 && tag.compare(1, 3, "wpt") == 0) {
+        const char d = tag[4];
+        if (d == '>' || d == '/' || d == ' ' || d == '\t' || d == '\r' || d == '\n') ++wpt_tags_;
+    }
+    // Only a tag that starts so, or holds another "<", can hold what is looked for.
     if (c != 'g' && c != 'r' && !(c == '/' && tag.size() > 2 && tag[2] == 'g') &&
         tag.find('<', 1) == npos)
         return;

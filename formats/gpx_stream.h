@@ -26,6 +26,8 @@ public:
     bool pruefen();
     // The content holds "<rte".
     bool hat_routen() const { return hat_rte_; }
+    // The number of wpt tags in the file: about the number of waypoints it holds.
+    size_t wpt_tags() const { return wpt_tags_; }
 
     // The next element: its name and content, valid until the next call. False when no
     // element is left.
@@ -71,6 +73,7 @@ private:
     Anfang mit_gt_, mit_blank_; // "<gpx>" and "<gpx "
     const Anfang* anfang_ = nullptr;
     bool hat_rte_ = false;
+    size_t wpt_tags_ = 0;
 
     std::string buf_;        // normalised content from the current element on
     size_t pos_ = 0;

@@ -302,18 +302,20 @@ LeseEnde wp_file_lesen(LeseJob& job) {
     if (k.version > wp_version) return frueh(Fehler::zu_neu, datei);
     if (k.kaputt) return frueh(Fehler::kaputt, datei);
     kopf.clear();
-    size_t ende = start;
+    size_t ende = start, wegpunkte = 0;
     auto durchgang = [&](const std::function<bool(Eintrag&)>& nimm) {
         if (!f.rewind()) throw platform::Error(datei + ": File not found");
         Leser l(f, datei);
         l.fest(start);
         return lies_items(l, k.version, nimm);
     };
-    const Fehler fehler = durchgang([&ende](Eintrag& e) {
+    const Fehler fehler = durchgang([&](Eintrag& e) {
         ende = e.ende;
+        if (std::holds_alternative<model::wayp_io_rec>(e.item)) ++wegpunkte;
         return true;
     });
     if (fehler != Fehler::keiner) return frueh(fehler, datei);
+    if (wegpunkte > 1) model::import_expect(wegpunkte);
 
     kopf_uebernehmen(job, k);
 

@@ -35,6 +35,13 @@ void reset_import_batch() {
     resume_memo().clear();
 }
 
+void import_expect(size_t more) {
+    ModelState& s = state();
+    const size_t n = s.wayp_max < 0 ? 0 : static_cast<size_t>(s.wayp_max) + 1;
+    if (s.wayp.capacity() < n + more) s.wayp.reserve(n + more);
+    wayp_index().expect(n + more);
+}
+
 bool import_tables_active() {
     return import_batch().active && wayp_index().in_step();
 }

@@ -211,10 +211,12 @@ void WaypIndex::rebuild() {
     by_name_.clear();
     by_cell_.clear();
     const size_t n = list_size();
-    entries_.reserve(n);
-    by_key_.reserve(n);
-    by_name_.reserve(n);
-    by_cell_.reserve(n);
+    const size_t platz = std::max(n, vorhalt_);
+    vorhalt_ = 0;
+    entries_.reserve(platz);
+    by_key_.reserve(platz);
+    by_name_.reserve(platz);
+    by_cell_.reserve(platz);
     for (size_t i = 0; i < n; ++i) {
         entries_.push_back(entry_of(static_cast<int32_t>(i)));
         insert(static_cast<int32_t>(i), entries_.back());
@@ -239,6 +241,17 @@ void WaypIndex::sync() {
         changed(static_cast<int32_t>(i));
     }
     while (entries_.size() < n) added(static_cast<int32_t>(entries_.size()));
+}
+
+void WaypIndex::expect(size_t total) {
+    if (!valid_) {
+        vorhalt_ = total;
+        return;
+    }
+    entries_.reserve(total);
+    by_key_.reserve(total);
+    by_name_.reserve(total);
+    by_cell_.reserve(total);
 }
 
 bool WaypIndex::in_step() const {

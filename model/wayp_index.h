@@ -26,6 +26,8 @@ public:
     // The tables describe exactly wayp_max + 1 waypoints and were not invalidated.
     bool in_step() const;
     void invalidate() { valid_ = false; }
+    // Room for `total` waypoints, made now, or at the next rebuild when the tables are stale.
+    void expect(size_t total);
 
     // Waypoint i (== the number of waypoints indexed so far) was appended.
     void added(int32_t i);
@@ -104,6 +106,7 @@ private:
     
 
     bool valid_ = false;
+    size_t vorhalt_ = 0; // the room the next rebuild makes (expect)
     std::vector<Entry> entries_; // what is indexed for each waypoint
     Groups by_key_;
     Groups by_name_;

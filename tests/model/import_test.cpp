@@ -708,6 +708,9 @@ TEST_F(ImportTest, TablesFollowLongRunsOfChanges) {
             }
         }
         if (pick(4) == 0) s.wayp_max = static_cast<int32_t>(100 + pick(200));
+        // Room made ahead for a read changes no answer.
+        if (pick(3) == 0) model::import_expect(static_cast<size_t>(pick(500)));
+        if (pick(5) == 0) model::wayp_index_invalidate();
         model::wayp_io_rec none;
         model::wayp_import(none, -10);
         model::WaypIndex& ix = model::wayp_index();
