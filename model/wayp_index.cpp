@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/waypoints.h"
+#include "platform/memory.h"
 #include "platform/text.h"
 
 namespace model {
@@ -96,7 +97,10 @@ void WaypIndex::Groups::reserve(size_t n) {
     size_t cap = 16;
     while (cap < 2 * n) cap *= 2;
     if (cap <= slots_.size()) return;
-    std::vector<Slot> old(cap);
+    std::vector<Slot> old;
+    old.reserve(cap);
+    platform::advise_random_access(old.data(), cap * sizeof(Slot));
+    old.resize(cap);
     old.swap(slots_);
     const size_t mask = cap - 1;
     for (const Slot& s : old) {
