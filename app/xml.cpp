@@ -664,7 +664,10 @@ std::string xml_text_decode(std::string_view s) {
     out.reserve(s.size());
     const auto u = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
     const auto cont = [&](size_t k) { return k < s.size() && (u(k) & 0xC0) == 0x80; };
+    // Up to the first reference or lead byte every byte stands for itself.
     size_t i = 0;
+    while (i < s.size() && s[i] != '&' && u(i) < 0xC0) ++i;
+    out.append(s.data(), i);
     while (i < s.size()) {
         const unsigned char b = u(i);
         if (b == '&') {
