@@ -1,5 +1,6 @@
 #include "formats/gpx.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -209,22 +210,28 @@ struct Kinder {
     std::string_view attribute;
     // Child names and contents in file order; a point has few children, so a plain search
     // is quicker than a hash table.
-    std::vector<std::pair<std::string_view, std::string_view>> kinder;
+    // The first few in place, the rest (seldom) in a vector.
+    using Kind = std::pair<std::string_view, std::string_view>;
+    std::array<Kind, 12> erste;
+    size_t anzahl = 0;
+    std::vector<Kind> weitere;
 
     explicit Kinder(std::string_view inhalt) {
         attribute = inhalt.substr(0, inhalt.find('<'));
         std::string_view rest(inhalt);
         size_t pos = 0;
         std::string_view name, text;
-        kinder.reserve(8);
         while (app::xml_next_element(rest, pos, name, text)) {
             if (finden(name)) continue; // the first child of a name counts
-            kinder.emplace_back(name, text);
+            if (anzahl < erste.size()) erste[anzahl++] = Kind(name, text);
+            else weitere.emplace_back(name, text);
         }
     }
 
     const std::string_view* finden(std::string_view tag) const {
-        for (const auto& [name, inhalt] : kinder)
+        for (size_t i = 0; i < anzahl; ++i)
+            if (erste[i].first == tag) return &erste[i].second;
+        for (const auto& [name, inhalt] : weitere)
             if (name == tag) return &inhalt;
         return nullptr;
     }
@@ -319,13 +326,19 @@ struct Leser {
 
     void wegpunkt(std::string_view inhalt) {
         Kinder k(inhalt);
-        const Punkt p = punkt_lesen(k, job.wp_anz);
+        Punkt p = punkt_lesen(k, job.wp_anz);
         model::wayp_io_rec& w = job.wp;
         w = model::wayp_io_rec{};
         w.lat = semikreise(p.lat);
         w.lon = semikreise(p.lon);
-        w.name = p.name;
-        w.comment = p.kommentar;
+        // The point's own name and comment are needed again only for the routes.
+        if (mit_routen) {
+            w.name = p.name;
+            w.comment = p.kommentar;
+        } else {
+            w.name = std::move(p.name);
+            w.comment = std::move(p.kommentar);
+        }
         const std::string sym = rest_lesen(k, w, jetzt);
         if (k.hat("extensions")) {
             std::string ext(k.roh("extensions"));
