@@ -386,17 +386,34 @@ void wp_file_schreiben(SchreibJob& job) {
     const model::ModelState& m = model::state();
     const bool mischen = buchst_hat(job.buchst, "U");
 
-    // The file as it stands: a new file gets the header, an existing one a block.
-    platform::BinWriter w;
+    // The file as it stands, then a new file's header or an existing one's block. The text
+    // goes to the file in pieces of about a megabyte; the file replaces the old one only when
+    // all of it is written.
+    platform::AtomicWriter neu(datei);
+    bool leer = true;
     if (platform::file_exists(datei)) {
-        if (!platform::read_file(datei, w.data())) throw platform::Error(datei + ": Permission denied");
+        platform::FileReader alt;
+        if (!alt.open(datei)) throw platform::Error(datei + ": Permission denied");
+        std::string stueck;
+        while (alt.read(stueck, size_t{1} << 20) > 0) {
+            neu.write(stueck);
+            stueck.clear();
+            leer = false;
+        }
+        if (alt.failed()) throw platform::Error(datei + ": Permission denied");
     }
-    if (w.data().empty()) {
+    platform::BinWriter w;
+    if (leer) {
         kopf_schreiben(w);
     } else {
         w.u8(mischen ? 'U' : 'A');
         w.i16(wp_version);
     }
+    auto weiter = [&] {
+        if (w.data().size() < (size_t{1} << 20)) return;
+        neu.write(w.data());
+        w.data().clear();
+    };
 
     sanduhr(true);
     app::op_anz("");
@@ -422,6 +439,7 @@ void wp_file_schreiben(SchreibJob& job) {
             w.i16(p.prox);
             w.i16(static_cast<int16_t>(p.mode * 256 + p.symbol));
             w.i16(p.alt);
+            weiter();
         }
         if (schreib_fortschritt(job, row)) break;
     }
@@ -438,10 +456,12 @@ void wp_file_schreiben(SchreibJob& job) {
             gezaehlt(w, r.speeds);
             gezaehlt(w, r.korr);
             gezaehlt(w, r.instr);
+            weiter();
         }
     }
 
-    datei_schreiben(datei, w.data());
+    neu.write(w.data());
+    if (!neu.commit()) throw platform::Error(datei + ": the file could not be written");
     schreib_abschluss(job, true);
 }
 

@@ -548,9 +548,10 @@ TEST_F(WpFileTest, DamagedFilesEndWithTheMessageAndLeaveTheListAsItWas) {
     }
 }
 
-// A file larger than the pieces it is read in (a megabyte): items and their counted texts
-// lie across the pieces' borders; the whole file comes back, one cut short in its last piece
-// is refused as a whole.
+// A file larger than the pieces it is read and written in (a megabyte): items and their
+// counted texts lie across the pieces' borders; the whole file comes back, one written again
+// keeps its old bytes in front of the new block, one cut short in its last piece is refused
+// as a whole.
 TEST_F(WpFileTest, AFileLargerThanAPieceIsReadWhole) {
     for (int i = 0; i < 700; ++i) {
         std::string komm = "comment " + std::to_string(i) + " ";
@@ -574,6 +575,14 @@ TEST_F(WpFileTest, AFileLargerThanAPieceIsReadWhole) {
         EXPECT_EQ(gelesen.wayp[i].lat, geschrieben.wayp[i].lat);
         EXPECT_EQ(gelesen.wayp[i].lon, geschrieben.wayp[i].lon);
     }
+
+    // Written again, the list goes behind the old file as a block of its own; the old bytes
+    // stay as they were.
+    ASSERT_TRUE(schreiben(pfad("big.wp"), "WR"));
+    const std::string zweimal = dir.read("big.wp");
+    ASSERT_GT(zweimal.size(), ganz.size() + (size_t{1} << 20));
+    EXPECT_EQ(zweimal.compare(0, ganz.size(), ganz), 0);
+    EXPECT_EQ(zweimal[ganz.size()], 'A');
 
     leere_liste();
     const Snapshot leer = snapshot();
