@@ -184,18 +184,17 @@ bool nur_ziffern(const std::string& s) {
 
 // The value of attribute name in the attribute text of a tag, as xml_get(attribute, name,
 // false) gives it: the text after the first 'name="' up to the next blank.
-std::string attribut_wert(std::string_view attribute, std::string_view name) {
-    std::string ohne; // the text without blanks before '="', made only when it has such
-    if (attribute.find(" =") != std::string_view::npos) {
+std::string attribut_wert(std::string_view attribute, std::string_view name, bool blank_vor_gleich) {
+    if (blank_vor_gleich) {
+        // Blanks before '="' are dropped first: the general path.
         std::string a(attribute);
-        ohne = app::xml_get(a, name, false);
-        return ohne;
+        return app::xml_get(a, name, false);
     }
-    std::string muster(name);
-    muster += "=\"";
-    const size_t p = attribute.find(muster);
+    // The first place of name followed by '="'.
+    size_t p = attribute.find(name);
+    while (p != std::string_view::npos && attribute.substr(p + name.size(), 2) != "=\"") p = attribute.find(name, p + 1);
     if (p == std::string_view::npos) return {};
-    std::string_view w = attribute.substr(p + muster.size());
+    std::string_view w = attribute.substr(p + name.size() + 2);
     const size_t a = w.find_first_not_of(' ');
     if (a == std::string_view::npos) return {};
     w.remove_prefix(a);
@@ -216,8 +215,11 @@ struct Kinder {
     size_t anzahl = 0;
     std::vector<Kind> weitere;
 
+    bool blank_vor_gleich = false; // the attributes hold " ="
+
     explicit Kinder(std::string_view inhalt) {
         attribute = inhalt.substr(0, inhalt.find('<'));
+        blank_vor_gleich = attribute.find(" =") != std::string_view::npos;
         std::string_view rest(inhalt);
         size_t pos = 0;
         std::string_view name, text;
@@ -244,7 +246,7 @@ struct Kinder {
     // A child's text, decoded; white space around element text means nothing in GPX.
     std::string text(const char* tag) const { return app::xml_text_decode(roh(tag)); }
     std::string getrimmt(const char* tag) const { return trim_ws(text(tag)); }
-    std::string attribut(const char* name) const { return trim_ws(attribut_wert(attribute, name)); }
+    std::string attribut(const char* name) const { return trim_ws(attribut_wert(attribute, name, blank_vor_gleich)); }
 
     static std::string_view trim_view(std::string_view s) {
         const char* ws = " \t\r\n";
