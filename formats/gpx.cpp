@@ -207,9 +207,8 @@ std::string attribut_wert(std::string_view attribute, std::string_view name, boo
 // Views into the point's text, which outlives this.
 struct Kinder {
     std::string_view attribute;
-    // Child names and contents in file order; a point has few children, so a plain search
-    // is quicker than a hash table.
-    // The first few in place, the rest (seldom) in a vector.
+    // Child names and contents in file order, the first few in place, the rest (seldom) in
+    // a vector; a point has few children, so a plain search is quicker than a hash table.
     using Kind = std::pair<std::string_view, std::string_view>;
     std::array<Kind, 12> erste;
     size_t anzahl = 0;
