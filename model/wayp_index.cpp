@@ -81,15 +81,26 @@ void WaypIndex::Groups::clear() {
     free_more_.clear();
 }
 
-size_t WaypIndex::Groups::home(uint64_t h) const { return static_cast<size_t>(mix(h)) & (slots_.size() - 1); }
+namespace {
+uint32_t& tag_mask() {
+    static uint32_t m = 0xFFFFFFFFu;
+    return m;
+}
+} // namespace
 
-size_t WaypIndex::Groups::slot_of(uint64_t h) const {
+void WaypIndex::set_tag_mask(uint32_t mask) { tag_mask() = mask; }
+
+uint32_t WaypIndex::Groups::tag_of(uint64_t h) { return static_cast<uint32_t>(mix(h)) & tag_mask(); }
+
+size_t WaypIndex::Groups::home(uint32_t tag) const { return static_cast<size_t>(tag) & (slots_.size() - 1); }
+
+size_t WaypIndex::Groups::slot_of(uint32_t tag) const {
     if (slots_.empty()) return 0;
     const size_t mask = slots_.size() - 1;
-    for (size_t p = home(h);; p = (p + 1) & mask) {
+    for (size_t p = home(tag);; p = (p + 1) & mask) {
         const Slot& s = slots_[p];
-        if (s.n == 0) return slots_.size();
-        if (s.h == h) return p;
+        if (s.one == leer) return slots_.size();
+        if (s.tag == tag) return p;
     }
 }
 
@@ -104,9 +115,9 @@ void WaypIndex::Groups::reserve(size_t n) {
     old.swap(slots_);
     const size_t mask = cap - 1;
     for (const Slot& s : old) {
-        if (s.n == 0) continue;
-        size_t p = home(s.h);
-        while (slots_[p].n != 0) p = (p + 1) & mask;
+        if (s.one == leer) continue;
+        size_t p = home(s.tag);
+        while (slots_[p].one != leer) p = (p + 1) & mask;
         slots_[p] = s;
     }
 }
@@ -115,16 +126,17 @@ void WaypIndex::Groups::grow() { reserve(slots_.empty() ? 8 : slots_.size()); }
 
 void WaypIndex::Groups::insert(uint64_t h, int32_t i) {
     if (2 * (used_ + 1) > slots_.size()) grow();
+    const uint32_t tag = tag_of(h);
     const size_t mask = slots_.size() - 1;
-    size_t p = home(h);
-    while (slots_[p].n != 0 && slots_[p].h != h) p = (p + 1) & mask;
+    size_t p = home(tag);
+    while (slots_[p].one != leer && slots_[p].tag != tag) p = (p + 1) & mask;
     Slot& s = slots_[p];
-    if (s.n == 0) {
-        s = Slot{h, i, 1};
+    if (s.one == leer) {
+        s = Slot{tag, i};
         ++used_;
         return;
     }
-    if (s.n == 1) {
+    if (s.one >= 0) {
         if (s.one == i) return;
         int32_t b;
         if (!free_more_.empty()) {
@@ -135,19 +147,18 @@ void WaypIndex::Groups::insert(uint64_t h, int32_t i) {
             more_.emplace_back();
         }
         more_[static_cast<size_t>(b)] = {s.one};
-        s.one = b;
+        s.one = -(b + 2);
     }
-    std::vector<int32_t>& v = more_[static_cast<size_t>(s.one)];
-    sorted_insert(v, i);
-    s.n = static_cast<uint32_t>(v.size());
+    sorted_insert(more_[static_cast<size_t>(-(s.one + 2))], i);
 }
 
 void WaypIndex::Groups::erase(uint64_t h, int32_t i) {
-    size_t hole = slot_of(h);
+    size_t hole = slot_of(tag_of(h));
     if (hole >= slots_.size()) return;
     Slot& s = slots_[hole];
-    if (s.n >= 2) {
-        std::vector<int32_t>& v = more_[static_cast<size_t>(s.one)];
+    if (s.one < leer) {
+        const int32_t b = -(s.one + 2);
+        std::vector<int32_t>& v = more_[static_cast<size_t>(b)];
         auto it = std::lower_bound(v.begin(), v.end(), i);
         if (it == v.end() || *it != i) return;
         v.erase(it);
@@ -155,11 +166,8 @@ void WaypIndex::Groups::erase(uint64_t h, int32_t i) {
             const int32_t rest = v.front();
             v.clear();
             v.shrink_to_fit();
-            free_more_.push_back(s.one);
+            free_more_.push_back(b);
             s.one = rest;
-            s.n = 1;
-        } else {
-            s.n = static_cast<uint32_t>(v.size());
         }
         return;
     }
@@ -167,8 +175,8 @@ void WaypIndex::Groups::erase(uint64_t h, int32_t i) {
     // Removes the slot and moves later slots of the probe run back into the gap, so that
     // every entry stays reachable from its home slot without markers for removed ones.
     const size_t mask = slots_.size() - 1;
-    for (size_t j = (hole + 1) & mask; slots_[j].n != 0; j = (j + 1) & mask) {
-        const size_t k = home(slots_[j].h);
+    for (size_t j = (hole + 1) & mask; slots_[j].one != leer; j = (j + 1) & mask) {
+        const size_t k = home(slots_[j].tag);
         const bool stays = hole <= j ? (hole < k && k <= j) : (hole < k || k <= j);
         if (stays) continue;
         slots_[hole] = slots_[j];
@@ -179,15 +187,15 @@ void WaypIndex::Groups::erase(uint64_t h, int32_t i) {
 }
 
 void WaypIndex::Groups::prefetch(uint64_t h) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[home(h)], 1);
+    if (!slots_.empty()) __builtin_prefetch(&slots_[home(tag_of(h))], 1);
 }
 
 std::pair<const int32_t*, const int32_t*> WaypIndex::Groups::find(uint64_t h) const {
-    const size_t p = slot_of(h);
+    const size_t p = slot_of(tag_of(h));
     if (p >= slots_.size()) return {nullptr, nullptr};
     const Slot& s = slots_[p];
-    if (s.n == 1) return {&s.one, &s.one + 1};
-    const std::vector<int32_t>& v = more_[static_cast<size_t>(s.one)];
+    if (s.one >= 0) return {&s.one, &s.one + 1};
+    const std::vector<int32_t>& v = more_[static_cast<size_t>(-(s.one + 2))];
     return {v.data(), v.data() + v.size()};
 }
 
@@ -287,32 +295,41 @@ void WaypIndex::changed(int32_t i) {
 int32_t WaypIndex::first_key(const std::string& name, const std::string& komm, int32_t ohne,
                              int32_t bis) const {
     const std::string key = platform::UCase(wayp_key(name, komm));
-    const auto [von, bis_ende] = by_key_.find(hash_of(key));
+    const uint64_t h = hash_of(key);
+    const auto [von, bis_ende] = by_key_.find(h);
     const ModelState& s = state();
     for (const int32_t* p = von; p != bis_ende; ++p) {
         const int32_t i = *p;
         if (i > bis) return -1;
-        if (i == ohne || static_cast<size_t>(i) >= s.wayp.size()) continue;
+        if (i == ohne || static_cast<size_t>(i) >= s.wayp.size() || !entered(i, &Entry::key_hash, h)) continue;
         if (platform::UCase(wayp_key(i)) == key) return i;
     }
     return -1;
 }
 
 int32_t WaypIndex::first_name(const std::string& name, int32_t bis) const {
-    const auto [von, bis_ende] = by_name_.find(hash_of(name));
+    const uint64_t h = hash_of(name);
+    const auto [von, bis_ende] = by_name_.find(h);
     const ModelState& s = state();
     for (const int32_t* p = von; p != bis_ende; ++p) {
         const int32_t i = *p;
         if (i > bis) return -1;
-        if (static_cast<size_t>(i) < s.wayp.size() && s.wayp[static_cast<size_t>(i)].name == name) return i;
+        if (static_cast<size_t>(i) < s.wayp.size() && entered(i, &Entry::name_hash, h) &&
+            s.wayp[static_cast<size_t>(i)].name == name)
+            return i;
     }
     return -1;
 }
 
 int32_t WaypIndex::first_pos(int32_t lat, int32_t lon, int32_t bis) const {
-    const auto [von, bis_ende] = by_cell_.find(pos_cell(lat, lon));
-    // The lowest index comes first; it is the answer unless it lies beyond bis.
-    return von != bis_ende && *von <= bis ? *von : -1;
+    const uint64_t cell = pos_cell(lat, lon);
+    const auto [von, bis_ende] = by_cell_.find(cell);
+    // The lowest index entered with this cell is the answer unless it lies beyond bis.
+    for (const int32_t* p = von; p != bis_ende; ++p) {
+        if (*p > bis) return -1;
+        if (entered(*p, &Entry::cell, cell)) return *p;
+    }
+    return -1;
 }
 
 WaypIndex& wayp_index() {
