@@ -2,6 +2,7 @@
 #include "app/xml.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/helpers.h"
 #include "platform/files.h"
@@ -137,6 +138,17 @@ bool xml_next_element(std::string_view& s, size_t& pos, std::string_view& name,
     std::string open = "<";
     open.append(name);
     open += '>';
+    // Mostly the first close tag ends it, with no opening of the same name before it: found in
+    // one pass over the tags.
+    for (size_t q = s.find('<', base); q != npos; q = s.find('<', q + 1)) {
+        const std::string_view r = s.substr(q);
+        if (r.starts_with(open)) break;
+        if (r.starts_with(close)) {
+            content = s.substr(base, q - base);
+            pos = std::min(s.size(), q + close.size());
+            return true;
+        }
+    }
     // Without a close tag the element ends at the next "/>".
     const std::string_view m = s.find(close, base) != npos ? std::string_view(close) : std::string_view("/>");
     auto rel = [&s, base](std::string_view pat, size_t from) -> size_t {
@@ -371,7 +383,7 @@ bool xml_space(char c) {
 }
 
 // Copies the tag that starts at s[i] == '<' in normal form to out; returns the position after
-// its ">" (the end of s when the tag is not closed).
+// its ">" (npos, after copying all of it, when the tag is not closed within s).
 size_t normalize_tag(std::string_view s, size_t i, std::string& out) {
     const size_t n = s.size();
     out.push_back('<');
@@ -427,7 +439,21 @@ size_t normalize_tag(std::string_view s, size_t i, std::string& out) {
         out.push_back(c);
         ++i;
     }
-    return n;
+    return std::string::npos;
+}
+
+// The position after the ">" of the tag at s[i] == '<' as normalize_tag finds it (quoted
+// runs skipped), npos when the tag is not closed within s.
+size_t tag_end(std::string_view s, size_t i) {
+    for (size_t k = i + 1; k < s.size(); ++k) {
+        const char c = s[k];
+        if (c == '>') return k + 1;
+        if (c != '"' && c != '\'') continue;
+        const size_t q = s.find(c, k + 1);
+        if (q == std::string::npos) return q;
+        k = q;
+    }
+    return std::string::npos;
 }
 
 // The text between tags: carriage returns and TABs dropped, line feeds as blanks.
@@ -453,7 +479,8 @@ void normalize_text(std::string_view s, std::string& out, bool cdata) {
     }
 }
 
-// The end of a declaration such as <!DOCTYPE ...>, with its internal part in brackets.
+// The end of a declaration such as <!DOCTYPE ...>, with its internal part in brackets; npos
+// when it does not end within s.
 size_t declaration_end(std::string_view s, size_t i) {
     int depth = 0;
     for (; i < s.size(); ++i) {
@@ -461,12 +488,111 @@ size_t declaration_end(std::string_view s, size_t i) {
         else if (s[i] == ']' && depth > 0) --depth;
         else if (s[i] == '>' && depth == 0) return i + 1;
     }
-    return s.size();
+    return std::string::npos;
 }
 
 size_t after(std::string_view s, size_t from, std::string_view end) {
     const size_t p = s.find(end, from);
-    return p == std::string::npos ? s.size() : p + end.size();
+    return p == std::string::npos ? p : p + end.size();
+}
+
+// The end of the tag at s[i] == '<' when it stands in the file in its normal form already (one
+// blank between its parts, none around "=" or before ">", values in double quotes without
+// ">" or other white space, no "/>"); npos otherwise. Such a tag is copied as it is.
+size_t normal_tag_end(std::string_view s, size_t i) {
+    char prev = '<';
+    for (size_t k = i + 1; k < s.size(); ++k) {
+        const char c = s[k];
+        switch (c) {
+        case '>':
+            return prev == ' ' || prev == '/' ? std::string::npos : k + 1;
+        case ' ':
+            if (prev == ' ' || prev == '=') return std::string::npos;
+            break;
+        case '=':
+            if (prev == ' ') return std::string::npos;
+            break;
+        case '"':
+            for (++k; k < s.size() && s[k] != '"'; ++k)
+                if (s[k] == '>' || s[k] == '\t' || s[k] == '\r' || s[k] == '\n') return std::string::npos;
+            if (k >= s.size()) return std::string::npos;
+            break;
+        case '\'':
+        case '\t':
+        case '\r':
+        case '\n':
+            return std::string::npos;
+        default:
+            break;
+        }
+        prev = c;
+    }
+    return std::string::npos;
+}
+
+// The longest opening of a construct that must be seen whole before it can be told apart.
+constexpr size_t longest_opening = 9; // "<![CDATA["
+
+// One walk over the constructs of s from i on for xml_normalize_piece (out set) and
+// xml_scan_piece (out null: only the tags are handed to the scan).
+size_t walk_piece(std::string_view s, size_t i, std::string* out, bool at_end, const XmlTagScan* scan) {
+    const size_t n = s.size();
+    while (i < n) {
+        const size_t lt = s.find('<', i);
+        if (lt == std::string::npos) {
+            // Text between tags can be split anywhere.
+            if (out) normalize_text(s.substr(i), *out, false);
+            return n;
+        }
+        if (out) normalize_text(s.substr(i, lt - i), *out, false);
+        i = lt;
+        if (!at_end && n - i < longest_opening) return i;
+        const std::string_view at = s.substr(i);
+        size_t next;
+        if (i + 1 < n && s[i + 1] != '!' && s[i + 1] != '?') {
+            // A tag, mostly in its normal form already.
+            if (out) {
+                next = normal_tag_end(s, i);
+                if (next != std::string::npos) {
+                    out->append(s.data() + i, next - i);
+                } else {
+                    const size_t mark = out->size();
+                    next = normalize_tag(s, i, *out);
+                    if (next == std::string::npos && !at_end) out->resize(mark);
+                }
+            } else {
+                next = tag_end(s, i);
+                if (next != std::string::npos || at_end)
+                    (*scan)(i, s.substr(i, next == std::string::npos ? n - i : next - i));
+            }
+        } else if (at.starts_with("<!--")) {
+            next = after(s, i + 4, "-->");
+        } else if (at.starts_with("<![CDATA[")) {
+            const size_t e = s.find("]]>", i + 9);
+            if (e == std::string::npos && !at_end) return i;
+            const size_t stop = e == std::string::npos ? n : e;
+            if (out) normalize_text(s.substr(i + 9, stop - i - 9), *out, true);
+            next = e == std::string::npos ? n : e + 3;
+        } else if (at.starts_with("<?")) {
+            next = after(s, i + 2, "?>");
+        } else if (at.starts_with("<!")) {
+            next = declaration_end(s, i + 2);
+        } else if (out) {
+            const size_t mark = out->size();
+            next = normalize_tag(s, i, *out);
+            if (next == std::string::npos && !at_end) out->resize(mark);
+        } else {
+            next = tag_end(s, i);
+            if (next != std::string::npos || at_end)
+                (*scan)(i, s.substr(i, next == std::string::npos ? n - i : next - i));
+        }
+        if (next == std::string::npos) {
+            if (!at_end) return i;
+            next = n;
+        }
+        i = next;
+    }
+    return n;
 }
 
 void put_utf8_char(char32_t u, std::string& out) {
@@ -515,30 +641,21 @@ char32_t reference(std::string_view s, size_t i, size_t& len) {
 std::string xml_normalize(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    size_t i = 0;
-    const size_t n = s.size();
-    while (i < n) {
-        const size_t lt = s.find('<', i);
-        const size_t text_end = lt == std::string::npos ? n : lt;
-        normalize_text(s.substr(i, text_end - i), out, false);
-        i = text_end;
-        if (i >= n) break;
-        const std::string_view at = s.substr(i);
-        if (at.starts_with("<!--")) {
-            i = after(s, i + 4, "-->");
-        } else if (at.starts_with("<![CDATA[")) {
-            const size_t e = s.find("]]>", i + 9);
-            const size_t stop = e == std::string::npos ? n : e;
-            normalize_text(s.substr(i + 9, stop - i - 9), out, true);
-            i = e == std::string::npos ? n : e + 3;
-        } else if (at.starts_with("<?")) {
-            i = after(s, i + 2, "?>");
-        } else if (at.starts_with("<!")) {
-            i = declaration_end(s, i + 2);
-        } else {
-            i = normalize_tag(s, i, out);
-        }
-    }
+    walk_piece(s, 0, &out, true, nullptr);
+    return out;
+}
+
+size_t xml_normalize_piece(std::string_view s, size_t i, std::string& out, bool at_end) {
+    return walk_piece(s, i, &out, at_end, nullptr);
+}
+
+size_t xml_scan_piece(std::string_view s, size_t i, bool at_end, const XmlTagScan& tag) {
+    return walk_piece(s, i, nullptr, at_end, &tag);
+}
+
+std::string xml_normalize_tag(std::string_view tag) {
+    std::string out;
+    if (!tag.empty() && tag[0] == '<') normalize_tag(tag, 0, out);
     return out;
 }
 
@@ -547,7 +664,10 @@ std::string xml_text_decode(std::string_view s) {
     out.reserve(s.size());
     const auto u = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
     const auto cont = [&](size_t k) { return k < s.size() && (u(k) & 0xC0) == 0x80; };
+    // Up to the first reference or lead byte every byte stands for itself.
     size_t i = 0;
+    while (i < s.size() && s[i] != '&' && u(i) < 0xC0) ++i;
+    out.append(s.data(), i);
     while (i < s.size()) {
         const unsigned char b = u(i);
         if (b == '&') {

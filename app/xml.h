@@ -7,6 +7,7 @@
 // string (it copies the rest at every cut; meant for small element contents).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,21 @@ std::string utf8_decode(const std::string& s);
 // and ">" written as references. Outside the tags carriage returns and TABs are dropped
 // and line feeds become blanks. Apostrophes in element text stay as they are.
 std::string xml_normalize(std::string_view s);
+
+// xml_normalize for a file read in pieces: normalizes s from position i on as far as s
+// decides it, appends the result to out and returns where the first construct not yet done
+// starts (a tag, comment or section that does not end within s waits for more). With at_end
+// (s reaches the end of the file) all of s is done: xml_normalize(s) equals the output of
+// xml_normalize_piece(s, 0, out, true).
+size_t xml_normalize_piece(std::string_view s, size_t i, std::string& out, bool at_end);
+
+// The same walk without the output: the tags are handed to tag (their position in s and
+// their text as in the file), comments, sections, declarations and the text between tags are
+// passed over. Returns as xml_normalize_piece does.
+using XmlTagScan = std::function<void(size_t pos, std::string_view tag)>;
+size_t xml_scan_piece(std::string_view s, size_t i, bool at_end, const XmlTagScan& tag);
+// The normal form of one tag as xml_normalize writes it ("<x/>" gives "<x></x>").
+std::string xml_normalize_tag(std::string_view tag);
 
 // An element's text from a file as an 8-bit text: UTF-8 sequences of any length and the
 // character and entity references (&amp; &lt; &gt; &quot; &apos; &#n; &#xh;) are decoded;

@@ -35,7 +35,9 @@ bool Zeilen::naechste(std::string& zeile) {
 
 int32_t semikreise(double grad) {
     if (!std::isfinite(grad)) return 0;
-    double v = std::fmod(platform::round_half_even(grad * (2147483648.0 / 180.0)), 4294967296.0);
+    // fmod leaves a value below the divisor as it is: most are.
+    const double r = platform::round_half_even(grad * (2147483648.0 / 180.0));
+    double v = std::fabs(r) < 4294967296.0 ? r : std::fmod(r, 4294967296.0);
     if (v >= 2147483648.0) v -= 4294967296.0;
     if (v < -2147483648.0) v += 4294967296.0;
     return static_cast<int32_t>(v);

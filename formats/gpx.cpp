@@ -1,5 +1,6 @@
 #include "formats/gpx.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -13,8 +14,10 @@
 #include "app/times.h"
 #include "app/xml.h"
 #include "formats/fields.h"
+#include "formats/gpx_stream.h"
 #include "formats/route_append.h"
 #include "geo/state.h"
+#include "model/import.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
 #include "platform/date.h"
@@ -158,28 +161,6 @@ bool tag_name_endet(const std::string& s, size_t at) {
 
 // --- Reading ---
 
-// The content of the gpx element (from behind "<gpx " or "<gpx>" to the first "</gpx>"), cut
-// out of the normalised file text in place, so that a large file is held once; empty when
-// the file has no whole gpx element.
-void gpx_inhalt(std::string& text) {
-    constexpr auto npos = std::string::npos;
-    const size_t anfang = text.find("<gpx");
-    if (anfang == npos || text.find("</gpx>", anfang) == npos) {
-        text.clear();
-        return;
-    }
-    const char* offen = text.find("<gpx>") != npos ? "<gpx>" : "<gpx ";
-    const size_t o = text.find(offen);
-    if (o == npos) {
-        text.clear();
-        return;
-    }
-    const size_t von = o + 5;
-    const size_t bis = text.find("</gpx>", von);
-    if (bis != npos) text.erase(bis);
-    text.erase(0, von);
-}
-
 // The symbol question of a read: asked once, for waypoints of a symbol list that came back
 // with other symbol names.
 struct SymbolFrage {
@@ -201,51 +182,78 @@ bool nur_ziffern(const std::string& s) {
     return true;
 }
 
+// The value of attribute name in the attribute text of a tag, as xml_get(attribute, name,
+// false) gives it: the text after the first 'name="' up to the next blank.
+std::string attribut_wert(std::string_view attribute, std::string_view name, bool blank_vor_gleich) {
+    if (blank_vor_gleich) {
+        // Blanks before '="' are dropped first: the general path.
+        std::string a(attribute);
+        return app::xml_get(a, name, false);
+    }
+    // The first place of name followed by '="'.
+    size_t p = attribute.find(name);
+    while (p != std::string_view::npos && attribute.substr(p + name.size(), 2) != "=\"") p = attribute.find(name, p + 1);
+    if (p == std::string_view::npos) return {};
+    std::string_view w = attribute.substr(p + name.size() + 2);
+    const size_t a = w.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    w.remove_prefix(a);
+    return std::string(w.substr(0, w.find(' ')));
+}
+
 // The child elements of a waypoint or route point: the first content of each child name,
 // taken from the element's own children only, so that an extension element of the same name
 // never stands in for the point's own field. The attributes of the opening tag come first.
+// Views into the point's text, which outlives this.
 struct Kinder {
-    std::string attribute;
-    // Child names and contents in file order; a point has few children, so a plain search
-    // is quicker than a hash table.
-    std::vector<std::pair<std::string, std::string>> kinder;
+    std::string_view attribute;
+    // Child names and contents in file order, the first few in place, the rest (seldom) in
+    // a vector; a point has few children, so a plain search is quicker than a hash table.
+    using Kind = std::pair<std::string_view, std::string_view>;
+    std::array<Kind, 12> erste;
+    size_t anzahl = 0;
+    std::vector<Kind> weitere;
 
-    explicit Kinder(const std::string& inhalt) {
+    bool blank_vor_gleich = false; // the attributes hold " ="
+
+    explicit Kinder(std::string_view inhalt) {
         attribute = inhalt.substr(0, inhalt.find('<'));
+        blank_vor_gleich = attribute.find(" =") != std::string_view::npos;
         std::string_view rest(inhalt);
         size_t pos = 0;
         std::string_view name, text;
         while (app::xml_next_element(rest, pos, name, text)) {
             if (finden(name)) continue; // the first child of a name counts
-            kinder.emplace_back(std::string(name), std::string(text));
+            if (anzahl < erste.size()) erste[anzahl++] = Kind(name, text);
+            else weitere.emplace_back(name, text);
         }
     }
 
-    const std::string* finden(std::string_view tag) const {
-        for (const auto& [name, inhalt] : kinder)
+    const std::string_view* finden(std::string_view tag) const {
+        for (size_t i = 0; i < anzahl; ++i)
+            if (erste[i].first == tag) return &erste[i].second;
+        for (const auto& [name, inhalt] : weitere)
             if (name == tag) return &inhalt;
         return nullptr;
     }
     // The raw content of a child, empty when there is none.
-    const std::string& roh(const char* tag) const {
-        static const std::string leer;
-        const std::string* k = finden(tag);
-        return k ? *k : leer;
+    std::string_view roh(const char* tag) const {
+        const std::string_view* k = finden(tag);
+        return k ? *k : std::string_view();
     }
     bool hat(const char* tag) const { return finden(tag) != nullptr; }
     // A child's text, decoded; white space around element text means nothing in GPX.
     std::string text(const char* tag) const { return app::xml_text_decode(roh(tag)); }
     std::string getrimmt(const char* tag) const { return trim_ws(text(tag)); }
-    std::string attribut(const char* name) {
-        return trim_ws(app::xml_get(attribute, name, false));
-    }
+    std::string attribut(const char* name) const { return trim_ws(attribut_wert(attribute, name, blank_vor_gleich)); }
 
-    static std::string trim_ws(const std::string& s) {
+    static std::string_view trim_view(std::string_view s) {
         const char* ws = " \t\r\n";
         const size_t a = s.find_first_not_of(ws);
-        if (a == std::string::npos) return {};
+        if (a == std::string_view::npos) return {};
         return s.substr(a, s.find_last_not_of(ws) - a + 1);
     }
+    static std::string trim_ws(std::string_view s) { return std::string(trim_view(s)); }
 };
 
 // The fields a waypoint and a route point share.
@@ -254,7 +262,7 @@ struct Punkt {
     std::string name, kommentar;
 };
 
-Punkt punkt_lesen(Kinder& k, int32_t anz) {
+Punkt punkt_lesen(const Kinder& k, int32_t anz) {
     Punkt p;
     p.lat = platform::Val(k.attribut("lat"));
     p.lon = platform::Val(k.attribut("lon"));
@@ -269,7 +277,7 @@ Punkt punkt_lesen(Kinder& k, int32_t anz) {
 std::string rest_lesen(const Kinder& k, model::wayp_io_rec& w, int32_t jetzt) {
     const std::string zeit = Kinder::trim_ws(k.roh("time"));
     w.time = !k.hat("time") ? jetzt : gpx_zeit_lesen(zeit);
-    const std::string ele = Kinder::trim_ws(k.roh("ele"));
+    const std::string_view ele = Kinder::trim_view(k.roh("ele"));
     // An altitude that does not fit the record's 16 bits counts as none.
     const double hoehe = ele.empty() ? model::alt_none : platform::round_half_even(platform::Val(ele));
     w.alt = hoehe > -32768 && hoehe < 32767 ? static_cast<int16_t>(hoehe) : model::alt_none;
@@ -317,18 +325,24 @@ struct Leser {
         return nullptr;
     }
 
-    void wegpunkt(const std::string& inhalt) {
+    void wegpunkt(std::string_view inhalt) {
         Kinder k(inhalt);
-        const Punkt p = punkt_lesen(k, job.wp_anz);
+        Punkt p = punkt_lesen(k, job.wp_anz);
         model::wayp_io_rec& w = job.wp;
         w = model::wayp_io_rec{};
         w.lat = semikreise(p.lat);
         w.lon = semikreise(p.lon);
-        w.name = p.name;
-        w.comment = p.kommentar;
+        // The point's own name and comment are needed again only for the routes.
+        if (mit_routen) {
+            w.name = p.name;
+            w.comment = p.kommentar;
+        } else {
+            w.name = std::move(p.name);
+            w.comment = std::move(p.kommentar);
+        }
         const std::string sym = rest_lesen(k, w, jetzt);
         if (k.hat("extensions")) {
-            std::string ext = k.roh("extensions");
+            std::string ext(k.roh("extensions"));
             std::string we = app::xml_get(ext, "gpxx:WaypointExtension", false);
             std::string prox = app::xml_get(we, "gpxx:Proximity", false);
             if (!prox.empty())
@@ -392,7 +406,7 @@ struct Leser {
     // read with the same name and place, else one of the list at that place, else the point
     // itself, imported as a waypoint. The keys are final, so the renames of the read are not
     // applied to them again.
-    void routenpunkt(const std::string& inhalt, model::route_rec& r) {
+    void routenpunkt(std::string_view inhalt, model::route_rec& r) {
         Kinder k(inhalt);
         const Punkt p = punkt_lesen(k, job.wp_anz);
         const int32_t lat = semikreise(p.lat), lon = semikreise(p.lon);
@@ -500,7 +514,18 @@ std::string gpx_zeit_text(int32_t t) {
 int32_t gpx_zeit_lesen(const std::string& s) {
     auto feld = [&s](size_t von, size_t n) {
         if (von >= s.size()) return 0.0;
-        const double v = platform::Val(std::string_view(s).substr(von, n));
+        const std::string_view t = std::string_view(s).substr(von, n);
+        // Digits alone, the usual field, are their number.
+        int ziffern = 0;
+        for (char c : t) {
+            if (c < '0' || c > '9') {
+                ziffern = -1;
+                break;
+            }
+            ziffern = ziffern * 10 + (c - '0');
+        }
+        if (ziffern >= 0) return static_cast<double>(ziffern);
+        const double v = platform::Val(t);
         return std::fabs(v) < 1e6 ? v : 0.0;
     };
     const auto zahl = [](double v) { return static_cast<int>(platform::round_half_even(v)); };
@@ -528,16 +553,13 @@ int32_t gpx_zeit_lesen(const std::string& s) {
 LeseEnde gpx_lesen(LeseJob& job) {
     app::AppState& a = app::state();
     const std::string datei = a.job_datei;
-    std::string data = datei_text(datei);
+    // The file is read in pieces: the whole of it is looked through first, and a file cut
+    // short, which lacks the end of its gpx element, is refused as a whole, so that the list
+    // stays as it was.
+    GpxStrom strom;
+    if (!strom.oeffnen(datei)) throw platform::Error(datei + ": File not found");
     lese_beginn(job);
-
-    // A file cut short lacks the end of its gpx element: it is refused as a whole, so that
-    // the list stays as it was.
-    std::string inhalt = app::xml_normalize(data);
-    data.clear();
-    data.shrink_to_fit();
-    gpx_inhalt(inhalt);
-    if (inhalt.empty()) {
+    if (!strom.pruefen()) {
         platform::MsgBox(app::res_txt(2430) + crlf + datei, platform::vbCritical);
         return LeseEnde::frueh;
     }
@@ -546,23 +568,21 @@ LeseEnde gpx_lesen(LeseJob& job) {
     Leser l{job, 0, {}};
     l.jetzt = in_long(platform::round_half_even((platform::NowLocal() - app::zeit_basis) * 86400) + 1);
     const bool w = buchst_hat(job.buchst, "W"), rt = buchst_hat(job.buchst, "R");
-    app::XmlText x(std::move(inhalt));
-    job.total = static_cast<double>(x.size());
-    l.mit_routen = rt && x.rest().find("<rte") != std::string_view::npos;
-    for (;;) {
-        const std::string e = app::xml_get(x, "", false);
-        const size_t tab = e.find('\t');
-        if (tab == std::string::npos || tab == 0) break;
-        const std::string_view name(e.data(), tab);
+    job.total = strom.groesse();
+    l.mit_routen = rt && strom.hat_routen();
+    // Room for the file's waypoints at once; a count no list can reach is left to growth.
+    if (w && strom.wpt_tags() > 1 && strom.wpt_tags() < 20000000) model::import_expect(strom.wpt_tags());
+    std::string_view name, inhalt;
+    while (strom.naechstes(name, inhalt)) {
         if (name == "wpt" && w) {
-            l.wegpunkt(e.substr(tab + 1));
+            l.wegpunkt(inhalt);
         } else if (name == "rte" && rt) {
-            std::string k = e.substr(tab + 1);
+            std::string k(inhalt);
             l.route(k);
         } else if (name == "trk") {
             job.datei_hat_tracks = true;
         }
-        if (lese_fortschritt(job, job.total - static_cast<double>(x.size()))) break;
+        if (lese_fortschritt(job, strom.gelesen())) break;
     }
 
     lese_abschluss(job, 1);

@@ -1,5 +1,7 @@
 #include "formats/wp_file.h"
 
+#include <algorithm>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -29,28 +31,69 @@ constexpr const char* crlf = "\r\n";
 // The file is damaged where a read would go past its end or a counted length makes no sense.
 struct Kaputt {};
 
-// Reads the fields of the file; every shortcoming throws Kaputt.
+// Reads the fields of the file, from a text or from the file itself piece by piece (so that
+// a large file is never held whole); every shortcoming throws Kaputt.
 class Leser {
 public:
-    explicit Leser(const std::string& data) : r_(data) {}
-    int16_t i16() { need(2); return r_.i16(); }
-    int32_t i32() { need(4); return r_.i32(); }
-    std::string fest(size_t n) { need(n); return r_.bytes(n); }
+    explicit Leser(const std::string& data) : buf_(data) {}
+    Leser(platform::FileReader& datei, const std::string& name) : datei_(&datei), name_(name) {}
+    int16_t i16() { return static_cast<int16_t>(u16()); }
+    int32_t i32() {
+        need(4);
+        const auto* b = reinterpret_cast<const unsigned char*>(buf_.data() + pos_);
+        pos_ += 4;
+        return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                                    (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+    }
+    std::string fest(size_t n) {
+        need(n);
+        std::string s = buf_.substr(pos_, n);
+        pos_ += n;
+        return s;
+    }
     std::string gezaehlt() {
         const int16_t n = i16();
         if (n < 0) throw Kaputt{};
         return fest(static_cast<size_t>(n));
     }
-    bool am_ende() const { return r_.at_end(); }
-    uint8_t buchstabe() { need(1); return r_.u8(); }
-    size_t pos() const { return r_.pos(); }
-    size_t size() const { return r_.size(); }
+    bool am_ende() {
+        if (pos_ < buf_.size()) return false;
+        nachlesen(1);
+        return pos_ >= buf_.size();
+    }
+    uint8_t buchstabe() {
+        need(1);
+        return static_cast<uint8_t>(buf_[pos_++]);
+    }
+    size_t pos() const { return basis_ + pos_; }
 
 private:
-    void need(size_t n) const {
-        if (r_.remaining() < n) throw Kaputt{};
+    uint16_t u16() {
+        need(2);
+        const auto* b = reinterpret_cast<const unsigned char*>(buf_.data() + pos_);
+        pos_ += 2;
+        return static_cast<uint16_t>(b[0] | (b[1] << 8));
     }
-    platform::BinReader r_;
+    void need(size_t n) {
+        if (buf_.size() - pos_ < n) nachlesen(n);
+        if (buf_.size() - pos_ < n) throw Kaputt{};
+    }
+    // Keeps the unread rest and reads on until it holds n bytes or the file ends.
+    void nachlesen(size_t n) {
+        if (!datei_) return;
+        buf_.erase(0, pos_);
+        basis_ += pos_;
+        pos_ = 0;
+        while (buf_.size() < n && datei_->read(buf_, std::max(n - buf_.size(), stueck)) > 0) {
+        }
+        if (datei_->failed()) throw platform::Error(name_ + ": File not found");
+    }
+    static constexpr size_t stueck = size_t{1} << 20;
+    std::string buf_;
+    size_t pos_ = 0;
+    size_t basis_ = 0; // file position of buf_[0]
+    platform::FileReader* datei_ = nullptr;
+    std::string name_;
 };
 
 } // namespace
@@ -155,11 +198,10 @@ model::route_rec lies_rt(Leser& l, int16_t v) {
 // What is wrong with a file, as the message the reader shows.
 enum class Fehler { keiner, keine_datei, zu_neu, kaputt };
 
-// Reads every item after the header. Stops at the first item that is damaged, has an unknown
-// letter or starts a block of a version too new, and tells which.
-Fehler lies_items(const std::string& data, size_t start, int16_t version, std::vector<Eintrag>& items) {
-    Leser l(data);
-    l.fest(start);
+// Reads every item after the header and hands it to nimm, until nimm says false. Stops at the
+// first item that is damaged, has an unknown letter or starts a block of a version too new,
+// and tells which.
+Fehler lies_items(Leser& l, int16_t version, const std::function<bool(Eintrag&)>& nimm) {
     int16_t v = version;
     try {
         while (!l.am_ende()) {
@@ -178,7 +220,7 @@ Fehler lies_items(const std::string& data, size_t start, int16_t version, std::v
                 return Fehler::kaputt;
             }
             e.ende = l.pos();
-            items.push_back(std::move(e));
+            if (!nimm(e)) break;
         }
     } catch (const Kaputt&) {
         return Fehler::kaputt;
@@ -243,30 +285,45 @@ void kopf_uebernehmen(const LeseJob& job, const WpKopf& k) {
 
 LeseEnde wp_file_lesen(LeseJob& job) {
     const std::string datei = app::state().job_datei;
-    std::string data;
-    if (!platform::read_file(datei, data)) throw platform::Error(datei + ": File not found");
+    platform::FileReader f;
+    if (!f.open(datei)) throw platform::Error(datei + ": File not found");
+    // The header's fields are at most five counted texts and a few numbers.
+    constexpr size_t kopf_hoechstens = 5 * (2 + 32767) + 64;
+    std::string kopf;
+    while (kopf.size() < kopf_hoechstens && f.read(kopf, kopf_hoechstens - kopf.size()) > 0) {
+    }
+    if (f.failed()) throw platform::Error(datei + ": File not found");
 
     // The whole file is checked before anything of it is taken over, so that a damaged file
-    // leaves the list as it was.
+    // leaves the list as it was; then it is read again, item by item, into the list.
     WpKopf k;
     size_t start = 0;
-    if (!wp_kopf_lesen(data, k, start)) return frueh(Fehler::keine_datei, datei);
+    if (!wp_kopf_lesen(kopf, k, start)) return frueh(Fehler::keine_datei, datei);
     if (k.version > wp_version) return frueh(Fehler::zu_neu, datei);
     if (k.kaputt) return frueh(Fehler::kaputt, datei);
-    std::vector<Eintrag> items;
-    const Fehler f = lies_items(data, start, k.version, items);
-    if (f != Fehler::keiner) return frueh(f, datei);
-    data.clear();
-    data.shrink_to_fit();
+    kopf.clear();
+    size_t ende = start, wegpunkte = 0;
+    auto durchgang = [&](const std::function<bool(Eintrag&)>& nimm) {
+        if (!f.rewind()) throw platform::Error(datei + ": File not found");
+        Leser l(f, datei);
+        l.fest(start);
+        return lies_items(l, k.version, nimm);
+    };
+    const Fehler fehler = durchgang([&](Eintrag& e) {
+        ende = e.ende;
+        if (std::holds_alternative<model::wayp_io_rec>(e.item)) ++wegpunkte;
+        return true;
+    });
+    if (fehler != Fehler::keiner) return frueh(fehler, datei);
+    if (wegpunkte > 1) model::import_expect(wegpunkte);
 
     kopf_uebernehmen(job, k);
 
     lese_beginn(job);
-    job.total = static_cast<double>(start);
-    for (const Eintrag& e : items) job.total = static_cast<double>(e.ende);
+    job.total = static_cast<double>(ende);
     app::op_anz("");
 
-    for (Eintrag& e : items) {
+    durchgang([&](Eintrag& e) {
         if (auto* w = std::get_if<model::wayp_io_rec>(&e.item)) {
             job.wp = std::move(*w);
             wp_uebergeben(job, 0, true);
@@ -281,12 +338,12 @@ LeseEnde wp_file_lesen(LeseJob& job) {
             const int frage = b.art == 'A' ? 2540 : 2550;
             if (platform::MsgBox(app::res_txt(frage, datei + crlf),
                                  platform::vbYesNo | platform::vbQuestion) != platform::vbYes)
-                break;
+                return false;
             model::wayp_import(job.wp, b.art == 'A' ? -10 : -20);
             model::state().wayp_geaendert = true;
         }
-        if (lese_fortschritt(job, static_cast<double>(e.ende))) break;
-    }
+        return !lese_fortschritt(job, static_cast<double>(e.ende));
+    });
 
     lese_abschluss(job, 1);
     return LeseEnde::geschlossen;
@@ -329,17 +386,34 @@ void wp_file_schreiben(SchreibJob& job) {
     const model::ModelState& m = model::state();
     const bool mischen = buchst_hat(job.buchst, "U");
 
-    // The file as it stands: a new file gets the header, an existing one a block.
-    platform::BinWriter w;
+    // The file as it stands, then a new file's header or an existing one's block. The text
+    // goes to the file in pieces of about a megabyte; the file replaces the old one only when
+    // all of it is written.
+    platform::AtomicWriter neu(datei);
+    bool leer = true;
     if (platform::file_exists(datei)) {
-        if (!platform::read_file(datei, w.data())) throw platform::Error(datei + ": Permission denied");
+        platform::FileReader alt;
+        if (!alt.open(datei)) throw platform::Error(datei + ": Permission denied");
+        std::string stueck;
+        while (alt.read(stueck, size_t{1} << 20) > 0) {
+            neu.write(stueck);
+            stueck.clear();
+            leer = false;
+        }
+        if (alt.failed()) throw platform::Error(datei + ": Permission denied");
     }
-    if (w.data().empty()) {
+    platform::BinWriter w;
+    if (leer) {
         kopf_schreiben(w);
     } else {
         w.u8(mischen ? 'U' : 'A');
         w.i16(wp_version);
     }
+    auto weiter = [&] {
+        if (w.data().size() < (size_t{1} << 20)) return;
+        neu.write(w.data());
+        w.data().clear();
+    };
 
     sanduhr(true);
     app::op_anz("");
@@ -365,6 +439,7 @@ void wp_file_schreiben(SchreibJob& job) {
             w.i16(p.prox);
             w.i16(static_cast<int16_t>(p.mode * 256 + p.symbol));
             w.i16(p.alt);
+            weiter();
         }
         if (schreib_fortschritt(job, row)) break;
     }
@@ -381,10 +456,12 @@ void wp_file_schreiben(SchreibJob& job) {
             gezaehlt(w, r.speeds);
             gezaehlt(w, r.korr);
             gezaehlt(w, r.instr);
+            weiter();
         }
     }
 
-    datei_schreiben(datei, w.data());
+    neu.write(w.data());
+    if (!neu.commit()) throw platform::Error(datei + ": the file could not be written");
     schreib_abschluss(job, true);
 }
 

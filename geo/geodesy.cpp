@@ -56,26 +56,58 @@ int16_t angle_add(int16_t a, const std::string& s) {
     return static_cast<int16_t>(r % 360);
 }
 
+namespace {
+
+// The origin's terms of dist_bear, kept for the last origin: a list's distances all come from
+// the one reference point.
+struct UrsprungTerme {
+    int32_t lat = 0, lon = 0;
+    bool da = false;
+    double po = 0, lo = 0, to = 0, sin_to = 0, cos_to = 0, cos_po = 0, cos_lo = 0, sin_lo = 0, sin_po = 0;
+};
+
+const UrsprungTerme& ursprung_terme(const pos_rec& origin) {
+    thread_local UrsprungTerme u;
+    if (u.da && u.lat == origin.lat && u.lon == origin.lon) return u;
+    u.lat = origin.lat;
+    u.lon = origin.lon;
+    u.po = origin.lat * semi_rad;
+    u.lo = origin.lon * semi_rad;
+    u.to = PI / 2 - u.po;
+    if (u.to == 0) u.to = 1e-8;
+    u.sin_to = std::sin(u.to);
+    u.cos_to = std::cos(u.to);
+    u.cos_po = std::cos(u.po);
+    u.cos_lo = std::cos(u.lo);
+    u.sin_lo = std::sin(u.lo);
+    u.sin_po = std::sin(u.po);
+    u.da = true;
+    return u;
+}
+
+} // namespace
+
 void dist_bear(const pos_rec& target, const pos_rec& origin, float& dist, float& bearing) {
+    const UrsprungTerme& u = ursprung_terme(origin);
     const double pt = target.lat * semi_rad, lt = target.lon * semi_rad;
-    const double po = origin.lat * semi_rad, lo = origin.lon * semi_rad;
-    double tt = PI / 2 - pt, to = PI / 2 - po;
+    const double lo = u.lo;
+    double tt = PI / 2 - pt;
+    const double to = u.to;
     if (tt == 0) tt = 1e-8;
-    if (to == 0) to = 1e-8;
     const double dl = lt - lo;
     double alpha;
     if (dl == 0) {
         alpha = (to - tt < 0) ? PI : 0;
     } else {
         const double cot_t = std::fabs(pt) <= 1e-6 ? 0 : quot(1, std::tan(tt));
-        const double c = quot(std::sin(to) * cot_t - std::cos(to) * std::cos(dl), std::sin(dl));
+        const double c = quot(u.sin_to * cot_t - u.cos_to * std::cos(dl), std::sin(dl));
         alpha = PI / 2 - std::atan(c);
         if (dl < 0) alpha -= PI;
         if (std::fabs(dl) > PI) alpha -= PI;
     }
-    const double dx = std::cos(pt) * std::cos(lt) - std::cos(po) * std::cos(lo);
-    const double dy = std::cos(pt) * std::sin(lt) - std::cos(po) * std::sin(lo);
-    const double dz = std::sin(pt) - std::sin(po);
+    const double dx = std::cos(pt) * std::cos(lt) - u.cos_po * u.cos_lo;
+    const double dy = std::cos(pt) * std::sin(lt) - u.cos_po * u.sin_lo;
+    const double dz = std::sin(pt) - u.sin_po;
     const double sehne = std::sqrt(dx * dx + dy * dy + dz * dz);
     const double winkel = 2 * arcsin(sehne / 2);
     dist = static_cast<float>(winkel * erd_radius / app::state().fakt_dist);

@@ -35,6 +35,13 @@ void reset_import_batch() {
     resume_memo().clear();
 }
 
+void import_expect(size_t more) {
+    ModelState& s = state();
+    const size_t n = s.wayp_max < 0 ? 0 : static_cast<size_t>(s.wayp_max) + 1;
+    if (s.wayp.capacity() < n + more) s.wayp.reserve(n + more);
+    wayp_index().expect(n + more);
+}
+
 bool import_tables_active() {
     return import_batch().active && wayp_index().in_step();
 }
@@ -242,6 +249,7 @@ void wayp_import(wayp_io_rec& rec, int16_t modus) {
     // --- The incoming waypoint ---
     if (rec.alt == 32767) rec.alt = alt_none;
     rec.name = platform::Trim(rec.name);
+    ix.prefetch(rec.name, rec.comment, rec.lat, rec.lon);
     if (!standin().konvert_aktiv) {
         if (limit > 0 && static_cast<long>(rec.name.size()) > limit) {
             if (!b.long_warned) {

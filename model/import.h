@@ -2,6 +2,7 @@
 // Waypoints entering the list from files, receivers, the clipboard and the fill and photo
 // jobs: wayp_import merges one transfer waypoint at a time, inside a batch that ends with a
 // summary.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -43,6 +44,10 @@ void reset_import_batch();
 // are those under which it stands in the list; after an end call rec's comment holds the
 // summary or is empty. Does not set wayp_geaendert.
 void wayp_import(wayp_io_rec& rec, int16_t modus);
+
+// A reader is about to hand over about `more` waypoints: room for them is made in the list
+// and the lookup tables at once, instead of growing them step by step. Changes no result.
+void import_expect(size_t more);
 
 // True while a batch is open and its lookup tables follow the list (name_eindeutig then
 // looks keys up there instead of scanning the list).

@@ -56,15 +56,22 @@ bool write_all(int fd, std::string_view data) {
     return true;
 }
 
-bool read_all_os(const std::string& os_path, std::string& data) {
-    int fd = ::open(os_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
+// A file opened for reading, -1 when it cannot be opened or is a folder; st gets its status.
+int open_for_reading(const std::string& os_path, struct stat& st) {
+    const int fd = ::open(os_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
         errno = EISDIR;
-        return false;
+        return -1;
     }
+    return fd;
+}
+
+bool read_all_os(const std::string& os_path, std::string& data) {
+    struct stat st {};
+    const int fd = open_for_reading(os_path, st);
+    if (fd < 0) return false;
     std::string out;
     if (S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
@@ -382,6 +389,54 @@ void rename_file(const std::string& from, const std::string& to) {
 }
 
 bool read_file(const std::string& path, std::string& data) { return !path.empty() && read_all_os(os(path), data); }
+
+FileReader::~FileReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileReader::open(const std::string& path) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    failed_ = false;
+    at_end_ = false;
+    size_ = 0;
+    if (path.empty()) return false;
+    struct stat st {};
+    const int fd = open_for_reading(os(path), st);
+    if (fd < 0) return false;
+    fd_ = fd;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) size_ = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+size_t FileReader::read(std::string& buf, size_t n) {
+    if (fd_ < 0 || failed_ || at_end_ || n == 0) return 0;
+    const size_t old = buf.size();
+    buf.resize(old + n);
+    size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd_, buf.data() + old + got, n - got);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            failed_ = true;
+            break;
+        }
+        if (r == 0) {
+            at_end_ = true;
+            break;
+        }
+        got += static_cast<size_t>(r);
+    }
+    buf.resize(old + got);
+    return got;
+}
+
+bool FileReader::rewind() {
+    if (fd_ < 0 || ::lseek(fd_, 0, SEEK_SET) != 0) return false;
+    failed_ = false;
+    at_end_ = false;
+    return true;
+}
 
 bool write_file_atomic(const std::string& path, const std::string& data) {
     return !path.empty() && write_atomic_os(os(path), data);

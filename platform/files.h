@@ -1,6 +1,7 @@
 #pragma once
 // Files and folders: existence, listing, times, atomic replacement, the program's folder.
 // Paths are 8-bit texts with "/" as separator.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,30 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
+};
+
+// A file read from its front to its end in pieces, for readers of large files that should
+// not hold all of it at once. A folder or a missing file cannot be opened.
+class FileReader {
+public:
+    FileReader() = default;
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    bool open(const std::string& path);   // false when the file cannot be read
+    // Appends up to n more bytes to buf; the number appended, 0 at the end and after an error.
+    size_t read(std::string& buf, size_t n);
+    bool failed() const { return failed_; } // a read went wrong
+    bool at_end() const { return at_end_; } // the last read reached the end of the file
+    bool rewind();                          // back to the start for another pass
+    uint64_t size() const { return size_; } // the size when opened (0 when unknown)
+
+private:
+    int fd_ = -1;
+    bool failed_ = false;
+    bool at_end_ = false;
+    uint64_t size_ = 0;
 };
 
 std::string current_folder();

@@ -341,7 +341,38 @@ std::string format_number(double v, int significant, std::string_view pattern, c
 
 } // namespace
 
+namespace {
+
+bool val_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The usual number at once: a sign at most, digits, perhaps a point and more digits, ended by
+// the end of the text or by a character that ends every number (no blank, point, digit or
+// exponent letter). False for every other form.
+bool val_plain(std::string_view s, double& v) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+    const size_t a = i;
+    while (i < s.size() && val_digit(s[i])) ++i;
+    if (i == a) return false;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && val_digit(s[i])) ++i;
+    }
+    if (i - a > 300) return false;
+    if (i < s.size()) {
+        const char c = s[i];
+        if (val_blank(c) || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd') return false;
+    }
+    if (std::from_chars(s.data() + a, s.data() + i, v).ec != std::errc()) return false;
+    if (negative) v = -v;
+    return true;
+}
+
+} // namespace
+
 double Val(std::string_view s) {
+    if (double v; val_plain(s, v)) return v;
     size_t i = 0;
     const size_t n = s.size();
     auto peek = [&]() -> int {

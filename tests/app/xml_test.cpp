@@ -3,8 +3,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 
 #include "app/xml.h"
@@ -208,6 +211,75 @@ TEST(XmlNextElement, AgreesWithTheElementWalkOfXmlGet) {
             }
             ASSERT_TRUE(da) << "[" << text << "] step " << step;
             ASSERT_EQ(std::string(name) + "\t" + std::string(content), want) << "[" << text << "] step " << step;
+        }
+    }
+}
+
+// A tag in the file that already stands in normal form is copied as it is; every other one
+// comes out as the tag's own normalisation gives it.
+TEST(XmlNormalize, TagsAreNormalisedAsAlone) {
+    std::mt19937 rng(4711);
+    const char zeichen[] = {'a', 'b', '/', '=', '"', '\'', ' ', ' ', '\t', '\r', '\n', '&', 'x', '<'};
+    for (int round = 0; round < 20000; ++round) {
+        std::string tag = "<";
+        const int n = std::uniform_int_distribution<int>(0, 14)(rng);
+        for (int i = 0; i < n; ++i) {
+            const char c = zeichen[std::uniform_int_distribution<size_t>(0, sizeof zeichen - 1)(rng)];
+            if (c == '<' && i == 0) continue; // a construct of its own
+            tag += c;
+        }
+        // One construct: no "<" but the first, then the end.
+        tag.erase(std::remove(tag.begin() + 1, tag.end(), '<'), tag.end());
+        if (round % 3 == 0) tag += "/";
+        tag += '>';
+        if (tag.size() > 1 && (tag[1] == '!' || tag[1] == '?')) continue;
+        ASSERT_EQ(app::xml_normalize(tag), app::xml_normalize_tag(tag)) << "[" << tag << "]";
+    }
+    EXPECT_EQ(app::xml_normalize("<wpt lat=\"1\" lon=\"2\"><name>x</name></wpt>"),
+              "<wpt lat=\"1\" lon=\"2\"><name>x</name></wpt>");
+    EXPECT_EQ(app::xml_normalize("<a  b = '1' c=\"x\ty\" />"), "<a b=\"1\" c=\"x y\"></a>");
+}
+
+// A text normalised in pieces of any size (each call gets what is left of the constructs not
+// yet done and the next bytes) gives the normal form of the whole, and the scan sees the same
+// tags at the same places.
+TEST(XmlNormalize, InPiecesAsAWhole) {
+    std::mt19937 rng(2112);
+    const std::string teile[] = {"<a>", "</a>", "<b x='1>2'>", "<c y=\"<d>\"/>", "<!-- <e> -->", "<![CDATA[<f> & ]]>",
+                                 "<?pi <g>?>", "<!DOCTYPE h [<!ENTITY i \"<j>\">]>", "text", " \r\n\t ", "&amp;",
+                                 "<", ">", "<!--", "<![CDATA[", "]]>", "'", "\"", "<k\r\n l = \"m\" />", "\xC3\xBC"};
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (int k = std::uniform_int_distribution<int>(0, 20)(rng); k > 0; --k)
+            text += teile[std::uniform_int_distribution<size_t>(0, std::size(teile) - 1)(rng)];
+        const std::string soll = app::xml_normalize(text);
+        std::vector<std::pair<size_t, std::string>> soll_tags;
+        app::xml_scan_piece(text, 0, true, [&](size_t p, std::string_view t) { soll_tags.emplace_back(p, std::string(t)); });
+        for (size_t stueck : {size_t{1}, size_t{2}, size_t{5}, size_t{11}}) {
+            std::string out, buf;
+            std::vector<std::pair<size_t, std::string>> tags;
+            size_t gelesen = 0, i = 0, j = 0;
+            std::string buf2;
+            size_t basis2 = 0;
+            for (;;) {
+                const bool ende = gelesen == text.size();
+                i = app::xml_normalize_piece(buf, i, out, ende);
+                j = app::xml_scan_piece(buf2, j, ende, [&](size_t p, std::string_view t) {
+                    tags.emplace_back(basis2 + p, std::string(t));
+                });
+                if (ende) break;
+                buf.erase(0, i);
+                i = 0;
+                buf2.erase(0, j);
+                basis2 += j;
+                j = 0;
+                const std::string mehr = text.substr(gelesen, stueck);
+                gelesen += mehr.size();
+                buf += mehr;
+                buf2 += mehr;
+            }
+            ASSERT_EQ(out, soll) << "[" << text << "] pieces of " << stueck;
+            ASSERT_EQ(tags, soll_tags) << "[" << text << "] pieces of " << stueck;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "app/symbols.h"
 #include "app/xml.h"
 #include "formats/gpx.h"
+#include "formats/gpx_stream.h"
 #include "formats_fixture.h"
 #include "gpx_fixture.h"
 #include "model/list_rows.h"
@@ -353,6 +354,44 @@ TEST_F(GpxReaderTest, DamagedFilesLeaveTheList) {
     ASSERT_EQ(boxes->asked.size(), 1u);
     EXPECT_NE(boxes->asked[0].text.find(" in D_W_Lesen"), std::string::npos);
     EXPECT_EQ(model::state().wayp_max + 1, static_cast<int32_t>(liste.size()));
+}
+
+// Read in pieces of a few bytes, every element split across pieces, a file gives the list it
+// gives when read in one piece, and a file cut short is refused alike.
+TEST_F(GpxReaderTest, SmallPiecesGiveTheSameList) {
+    struct Stand {
+        std::vector<std::string> felder;
+        std::vector<std::string> routen;
+        size_t fragen = 0;
+        bool operator==(const Stand&) const = default;
+    };
+    const std::string cut = dir.write("cut.gpx", testdatei("gpx/other_11.gpx").substr(0, 700));
+    auto lies = [&](const std::string& pfad, size_t stueck) {
+        formats::GpxStrom::stueck_setzen(stueck);
+        leeren();
+        model::state().wayp_format = "GPS";
+        boxes->asked.clear();
+        if (pfad == cut) boxes->answer(platform::vbOK);
+        lesen(pfad);
+        formats::GpxStrom::stueck_setzen(size_t{1} << 20);
+        Stand st;
+        for (int32_t i = 0; i < anzahl(); ++i) {
+            const model::wayp_rec& w = wp(i);
+            st.felder.push_back(w.name + "|" + w.comment + "|" + std::to_string(w.lat) + "|" + std::to_string(w.lon) + "|" +
+                                std::to_string(w.time) + "|" + std::to_string(w.alt) + "|" + std::to_string(w.symbol) +
+                                "|" + std::to_string(w.prox));
+        }
+        for (int32_t r = 0; r <= model::state().route_max; ++r) st.routen.push_back(route_name(r) + "|" + route_keys(r));
+        st.fragen = boxes->asked.size();
+        return st;
+    };
+    for (const std::string& pfad : {fixture("other_11.gpx"), fixture("gpx10.gpx"), cut}) {
+        const Stand ganz = lies(pfad, size_t{1} << 20);
+        for (size_t stueck : {size_t{1}, size_t{3}, size_t{17}}) EXPECT_EQ(lies(pfad, stueck), ganz) << pfad << " " << stueck;
+    }
+    EXPECT_EQ(lies(cut, 3).fragen, 1u);
+    EXPECT_EQ(boxes->asked.at(0).text, app::res_txt(2430) + crlf + cut);
+    EXPECT_EQ(anzahl(), 0);
 }
 
 TEST_F(GpxReaderTest, AbortKeepsWhatWasRead) {

@@ -548,6 +548,51 @@ TEST_F(WpFileTest, DamagedFilesEndWithTheMessageAndLeaveTheListAsItWas) {
     }
 }
 
+// A file larger than the pieces it is read and written in (a megabyte): items and their
+// counted texts lie across the pieces' borders; the whole file comes back, one written again
+// keeps its old bytes in front of the new block, one cut short in its last piece is refused
+// as a whole.
+TEST_F(WpFileTest, AFileLargerThanAPieceIsReadWhole) {
+    for (int i = 0; i < 700; ++i) {
+        std::string komm = "comment " + std::to_string(i) + " ";
+        komm.append(static_cast<size_t>(1000 + i * 37 % 2000), static_cast<char>('a' + i % 26));
+        imp(io("P" + std::to_string(i), komm, i * 0.01, i * 0.02), -1);
+    }
+    end_batch();
+    ASSERT_TRUE(schreiben(pfad("big.wp"), "WR"));
+    const std::string ganz = dir.read("big.wp");
+    ASSERT_GT(ganz.size(), size_t{1} << 20);
+    const Snapshot geschrieben = snapshot();
+
+    leere_liste();
+    lesen(pfad("big.wp"));
+    EXPECT_TRUE(boxes->asked.empty());
+    const Snapshot gelesen = snapshot();
+    ASSERT_EQ(gelesen.wayp.size(), geschrieben.wayp.size());
+    for (size_t i = 0; i < gelesen.wayp.size(); ++i) {
+        EXPECT_EQ(gelesen.wayp[i].name, geschrieben.wayp[i].name);
+        EXPECT_EQ(gelesen.wayp[i].comment, geschrieben.wayp[i].comment);
+        EXPECT_EQ(gelesen.wayp[i].lat, geschrieben.wayp[i].lat);
+        EXPECT_EQ(gelesen.wayp[i].lon, geschrieben.wayp[i].lon);
+    }
+
+    // Written again, the list goes behind the old file as a block of its own; the old bytes
+    // stay as they were.
+    ASSERT_TRUE(schreiben(pfad("big.wp"), "WR"));
+    const std::string zweimal = dir.read("big.wp");
+    ASSERT_GT(zweimal.size(), ganz.size() + (size_t{1} << 20));
+    EXPECT_EQ(zweimal.compare(0, ganz.size(), ganz), 0);
+    EXPECT_EQ(zweimal[ganz.size()], 'A');
+
+    leere_liste();
+    const Snapshot leer = snapshot();
+    boxes->answer(platform::vbOK);
+    lesen(dir.write("cut.wp", ganz.substr(0, ganz.size() - 5)));
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, dir.file("cut.wp") + crlf + app::res_txt(2430));
+    expect_same(leer, snapshot(), "cut");
+}
+
 TEST_F(WpFileTest, AFileMayEndBetweenItems) {
     const Bytes ganz = gueltige_datei();
     for (size_t n : ganz.ok_ends()) {

@@ -18,6 +18,46 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// Random numbers below n.
+struct Zufall {
+    std::mt19937 rng;
+    int operator()(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
+};
+
+// The duplicate dialog answers keep, replace or add at random.
+void zufaellige_antworten(model::ScriptedEinfuegQ& dialog, Zufall& pick) {
+    dialog.record = false;
+    dialog.rule = [&pick](const model::EinfuegQForm&) {
+        model::ScriptedEinfuegQ::Answer a;
+        a.wp_sel = static_cast<int16_t>(pick(3));
+        return a;
+    };
+}
+
+// Lookups of the import tables for random names "W0" .. (some in small letters, some with a
+// key tag) and places of a grid of 0.001 degrees answer as scans of the list do.
+void lookups_like_scans(Zufall& pick, int namen, int plaetze, int abfragen, bool mit_ohne, const std::string& was) {
+    const model::ModelState& s = model::state();
+    const model::WaypIndex& ix = model::wayp_index();
+    for (int q = 0; q < abfragen; ++q) {
+        std::string name = "W" + std::to_string(pick(namen));
+        if (pick(3) == 0) name = platform::LCase(name);
+        const std::string comment = pick(3) == 0 ? "@T" + std::to_string(pick(2)) : "";
+        const int32_t bis = pick(s.wayp_max + 1);
+        const int32_t ohne = mit_ohne && pick(5) == 0 ? pick(s.wayp_max + 1) : -1;
+        EXPECT_EQ(ix.first_key(name, comment, ohne, bis), model::wayp_suchen(name, comment, ohne, bis)) << was;
+        const int32_t lat = semi(pick(plaetze) * 0.001), lon = semi(pick(plaetze) * 0.001);
+        int32_t scan = -1, named = -1;
+        for (int32_t i = 0; i <= bis && scan < 0; ++i)
+            if (model::WaypIndex::pos_cell(s.wayp[i].lat, s.wayp[i].lon) == model::WaypIndex::pos_cell(lat, lon))
+                scan = i;
+        for (int32_t i = 0; i <= bis && named < 0; ++i)
+            if (s.wayp[i].name == name) named = i;
+        EXPECT_EQ(ix.first_pos(lat, lon, bis), scan) << was;
+        EXPECT_EQ(ix.first_name(name, bis), named) << was;
+    }
+}
+
 // Routes refer only to keys of the list.
 void expect_routes_resolve() {
     const model::ModelState& s = model::state();
@@ -590,14 +630,8 @@ TEST_F(ImportTest, AbortedBatchLeavesTheListConsistent) {
 // The lookup tables give the first match of a scan from index 0 through a long mixed run of
 // additions and replacements.
 TEST_F(ImportTest, LookupTablesAgreeWithScans) {
-    std::mt19937 rng(7);
-    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    dialog->record = false;
-    dialog->rule = [&](const model::EinfuegQForm&) {
-        model::ScriptedEinfuegQ::Answer a;
-        a.wp_sel = static_cast<int16_t>(pick(3));
-        return a;
-    };
+    Zufall pick{std::mt19937(7)};
+    zufaellige_antworten(*dialog, pick);
     for (int batch = 0; batch < 6; ++batch) {
         for (int k = 0; k < 150; ++k) {
             std::string name = "W" + std::to_string(pick(60));
@@ -608,27 +642,8 @@ TEST_F(ImportTest, LookupTablesAgreeWithScans) {
         }
         end_batch();
     }
-    model::ModelState& s = model::state();
-    model::WaypIndex& ix = model::wayp_index();
-    ASSERT_TRUE(ix.in_step());
-    for (int q = 0; q < 400; ++q) {
-        std::string name = "W" + std::to_string(pick(70));
-        if (pick(3) == 0) name = platform::LCase(name);
-        std::string comment = pick(3) == 0 ? "@T" + std::to_string(pick(2)) : "";
-        int32_t bis = pick(s.wayp_max + 1);
-        int32_t ohne = pick(5) == 0 ? pick(s.wayp_max + 1) : -1;
-        EXPECT_EQ(ix.first_key(name, comment, ohne, bis), model::wayp_suchen(name, comment, ohne, bis));
-        int32_t lat = semi(pick(40) * 0.001), lon = semi(pick(40) * 0.001);
-        int32_t scan = -1, named = -1;
-        for (int32_t i = 0; i <= bis && scan < 0; ++i)
-            if (model::WaypIndex::pos_cell(s.wayp[i].lat, s.wayp[i].lon) ==
-                model::WaypIndex::pos_cell(lat, lon))
-                scan = i;
-        for (int32_t i = 0; i <= bis && named < 0; ++i)
-            if (s.wayp[i].name == name) named = i;
-        EXPECT_EQ(ix.first_pos(lat, lon, bis), scan);
-        EXPECT_EQ(ix.first_name(name, bis), named);
-    }
+    ASSERT_TRUE(model::wayp_index().in_step());
+    lookups_like_scans(pick, 70, 40, 400, true, "");
     expect_rows_match_waypoints();
 }
 
@@ -708,6 +723,9 @@ TEST_F(ImportTest, TablesFollowLongRunsOfChanges) {
             }
         }
         if (pick(4) == 0) s.wayp_max = static_cast<int32_t>(100 + pick(200));
+        // Room made ahead for a read changes no answer.
+        if (pick(3) == 0) model::import_expect(static_cast<size_t>(pick(500)));
+        if (pick(5) == 0) model::wayp_index_invalidate();
         model::wayp_io_rec none;
         model::wayp_import(none, -10);
         model::WaypIndex& ix = model::wayp_index();
@@ -729,6 +747,39 @@ TEST_F(ImportTest, TablesFollowLongRunsOfChanges) {
                     << round << " " << a << " " << b;
         end_batch();
     }
+}
+
+// With the tables keeping only three bits of each hash, most values share a group with
+// others: every lookup still answers as a scan of the list, through imports, changes made
+// behind the tables' back and renewed batches.
+TEST_F(ImportTest, TablesWithSharedGroupsAgreeWithScans) {
+    model::WaypIndex::set_tag_mask(0x7);
+    model::wayp_index_invalidate();
+    Zufall pick{std::mt19937(5)};
+    zufaellige_antworten(*dialog, pick);
+    model::ModelState& s = model::state();
+    for (int round = 0; round < 8; ++round) {
+        for (int k = 0; k < 80; ++k) {
+            std::string name = "W" + std::to_string(pick(50));
+            if (pick(4) == 0) name = platform::LCase(name);
+            const std::string comment = pick(3) == 0 ? "@T" + std::to_string(pick(2)) : "";
+            imp(io(name, comment, pick(30) * 0.001, pick(30) * 0.001), static_cast<int16_t>(round % 2 == 0 ? 0 : -3));
+        }
+        end_batch();
+        for (int k = 0; k < 10; ++k) {
+            model::wayp_rec& w = s.wayp[static_cast<size_t>(pick(s.wayp_max + 1))];
+            if (pick(2) == 0) w.name = "W" + std::to_string(pick(50));
+            else w.lat = semi(pick(30) * 0.001);
+        }
+        model::wayp_io_rec none;
+        model::wayp_import(none, -10);
+        ASSERT_TRUE(model::wayp_index().in_step()) << round;
+        lookups_like_scans(pick, 60, 30, 200, false, "round " + std::to_string(round));
+        end_batch();
+    }
+    expect_rows_match_waypoints();
+    model::WaypIndex::set_tag_mask(0xFFFFFFFFu);
+    model::wayp_index_invalidate();
 }
 
 } // namespace

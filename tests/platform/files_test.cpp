@@ -49,6 +49,39 @@ mode_t mode_of(const std::string& p) {
 
 } // namespace
 
+TEST(Files, ReadsAFileInPieces) {
+    TempDir dir;
+    std::string inhalt;
+    for (int i = 0; i < 1000; ++i) inhalt += std::to_string(i) + "\r\n";
+    const std::string pfad = dir.write("a.txt", inhalt);
+    FileReader r;
+    ASSERT_TRUE(r.open(pfad));
+    EXPECT_EQ(r.size(), inhalt.size());
+    // Two passes in pieces of different sizes give the file, then nothing more.
+    for (size_t stueck : {size_t{7}, size_t{4096}}) {
+        std::string buf;
+        while (r.read(buf, stueck) > 0) {
+        }
+        EXPECT_TRUE(r.at_end());
+        EXPECT_FALSE(r.failed());
+        EXPECT_EQ(buf, inhalt);
+        EXPECT_EQ(r.read(buf, stueck), 0u);
+        ASSERT_TRUE(r.rewind());
+        EXPECT_FALSE(r.at_end());
+    }
+    // An empty file ends at once; a folder and a missing file cannot be opened.
+    FileReader leer;
+    ASSERT_TRUE(leer.open(dir.write("leer.txt", "")));
+    std::string buf;
+    EXPECT_EQ(leer.read(buf, 10), 0u);
+    EXPECT_TRUE(leer.at_end());
+    FileReader f;
+    EXPECT_FALSE(f.open(dir.path()));
+    EXPECT_FALSE(f.open(dir.file("fehlt.txt")));
+    EXPECT_FALSE(f.open(""));
+    EXPECT_EQ(f.read(buf, 10), 0u);
+}
+
 TEST(Files, ExistenceOfFilesAndFolders) {
     TempDir dir;
     dir.write("plain.wp", "x");

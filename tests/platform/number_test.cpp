@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -67,8 +69,29 @@ TEST(Val, LeadingNumberRule) {
         {"007", 7},
         {"1e-400", 0},
         {"12\"", 12},   // an attribute value with its closing quote
+        {"-47.123456\"", -47.123456},
+        {"-.5", -0.5},
+        {"3.25 7", 3.257},
+        {"3.25e1x", 32.5},
+        {"8.5d", 8.5},
     };
     for (auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << "Val(\"" << c.text << "\")";
+}
+
+// Decimals as files write them come out as the nearest double, to the last bit.
+TEST(Val, DecimalsAreTheNearestDouble) {
+    uint64_t x = 88172645463325252ULL;
+    for (int k = 0; k < 2000; ++k) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        char b[64];
+        std::snprintf(b, sizeof b, "%s%llu.%06llu", k % 2 ? "-" : "", static_cast<unsigned long long>(x % 181),
+                      static_cast<unsigned long long>((x >> 20) % 1000000));
+        const double soll = std::strtod(b, nullptr);
+        for (const std::string& t : {std::string(b), std::string(b) + "\"", std::string(b) + "e0"})
+            EXPECT_EQ(Val(t), soll) << t;
+    }
 }
 
 TEST(Val, HugeExponentIsInfinityNotAnError) {

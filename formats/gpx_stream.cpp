@@ -1,0 +1,241 @@
+#include "formats/gpx_stream.h"
+
+#include <algorithm>
+
+#include "app/xml.h"
+#include "platform/error.h"
+
+namespace formats {
+
+namespace {
+
+constexpr size_t npos = std::string::npos;
+
+size_t& stueck() {
+    static size_t n = size_t{1} << 20;
+    return n;
+}
+
+// Behind an element's close tag far enough (a billion characters) the walk takes "/>" as its
+// end instead, as xml_get does.
+constexpr size_t kein_slash = 1000000000;
+
+} // namespace
+
+void GpxStrom::stueck_setzen(size_t bytes) { stueck() = std::max<size_t>(1, bytes); }
+
+bool GpxStrom::oeffnen(const std::string& datei) {
+    name_ = datei;
+    return datei_.open(datei);
+}
+
+// Reads the next piece of the file behind what is left of roh_ (the constructs before ri_
+// are done and dropped). A construct longer than what is held makes the piece as long as
+// that, so that a long one is read in a few steps.
+bool GpxStrom::roh_lesen(size_t mindestens) {
+    roh_.erase(0, ri_);
+    roh_basis_ += ri_;
+    ri_ = 0;
+    datei_.read(roh_, std::max({stueck(), roh_.size(), mindestens}));
+    if (datei_.failed()) throw platform::Error(name_ + ": File not found");
+    return true;
+}
+
+void GpxStrom::tag_sehen(uint64_t pos, std::string_view tag) {
+    if (tag.size() < 2) return;
+    const char c = tag[1];
+    if (c == 'w' && tag.size() > 4 && tag.compare(1, 3, "wpt") == 0) {
+        const char d = tag[4];
+        if (d == '>' || d == '/' || d == ' ' || d == '\t' || d == '\r' || d == '\n') ++wpt_tags_;
+    }
+    // Only a tag that starts so, or holds another "<", can hold what is looked for.
+    if (c != 'g' && c != 'r' && !(c == '/' && tag.size() > 2 && tag[2] == 'g') &&
+        tag.find('<', 1) == npos)
+        return;
+    const std::string t = app::xml_normalize_tag(tag);
+    auto dahinter = [](const Stelle& s, const Stelle& auf) {
+        return s.tag != auf.tag ? s.tag > auf.tag : s.off >= auf.off + 5;
+    };
+    for (size_t k = t.find('<'); k != npos; k = t.find('<', k + 1)) {
+        const std::string_view r = std::string_view(t).substr(k);
+        const Stelle s{pos, k, tag.size(), true};
+        if (r.starts_with("<gpx")) {
+            if (!erstes_gpx_.da) erstes_gpx_ = s;
+            if (r.size() > 4 && r[4] == '>' && !mit_gt_.auf.da) mit_gt_.auf = s;
+            if (r.size() > 4 && r[4] == ' ' && !mit_blank_.auf.da) mit_blank_.auf = s;
+        } else if (r.starts_with("</gpx>")) {
+            if (erstes_gpx_.da && !zu_nach_erstem_.da) zu_nach_erstem_ = s;
+            for (Anfang* a : {&mit_gt_, &mit_blank_})
+                if (a->auf.da && !a->zu.da && dahinter(s, a->auf)) a->zu = s;
+        } else if (r.starts_with("<rte")) {
+            for (Anfang* a : {&mit_gt_, &mit_blank_})
+                if (a->auf.da && !a->zu.da && dahinter(s, a->auf)) a->rte = true;
+        }
+    }
+}
+
+bool GpxStrom::pruefen() {
+    const app::XmlTagScan sehen = [this](size_t p, std::string_view tag) { tag_sehen(roh_basis_ + p, tag); };
+    for (;;) {
+        const bool ende = datei_.at_end();
+        const size_t weiter = app::xml_scan_piece(roh_, ri_, ende, sehen);
+        if (ende) break;
+        ri_ = weiter;
+        roh_lesen(0);
+    }
+    if (!erstes_gpx_.da || !zu_nach_erstem_.da) return false;
+    anfang_ = mit_gt_.auf.da ? &mit_gt_ : mit_blank_.auf.da ? &mit_blank_ : nullptr;
+    if (!anfang_) return false;
+    hat_rte_ = anfang_->rte;
+
+    // The second pass starts with the opening tag: its normal form behind "<gpx>" or
+    // "<gpx " is the first text of the content.
+    if (!datei_.rewind()) throw platform::Error(name_ + ": File not found");
+    roh_.clear();
+    roh_basis_ = 0;
+    ri_ = 0;
+    const Stelle& auf = anfang_->auf;
+    while (roh_basis_ + roh_.size() < auf.tag + auf.laenge && !datei_.at_end()) {
+        ri_ = static_cast<size_t>(std::min<uint64_t>(roh_.size(), auf.tag > roh_basis_ ? auf.tag - roh_basis_ : 0));
+        roh_lesen(0);
+    }
+    const size_t a = static_cast<size_t>(std::min<uint64_t>(roh_.size(), auf.tag >= roh_basis_ ? auf.tag - roh_basis_ : 0));
+    const size_t l = std::min(auf.laenge, roh_.size() - a);
+    const std::string t = app::xml_normalize_tag(std::string_view(roh_).substr(a, l));
+    const size_t von = std::min(t.size(), auf.off + 5);
+    ri_ = a + l;
+    const Stelle& zu = anfang_->zu;
+    if (zu.da && zu.tag == auf.tag) {
+        buf_ = t.substr(von, std::max(von, std::min(t.size(), zu.off)) - von);
+        fertig_ = true;
+    } else {
+        buf_ = t.substr(von);
+    }
+    // An empty content counts as none.
+    while (buf_.empty() && fuellen()) {
+    }
+    return !buf_.empty();
+}
+
+bool GpxStrom::fuellen() {
+    if (fertig_) return false;
+    const size_t vorher = buf_.size();
+    const Stelle& zu = anfang_->zu;
+    while (!fertig_ && buf_.size() == vorher) {
+        const uint64_t roh_ende = roh_basis_ + roh_.size();
+        if (zu.da && zu.tag + zu.laenge <= roh_ende) {
+            // The last piece: the constructs before the closing tag, then its normal form up
+            // to "</gpx>".
+            const size_t z = static_cast<size_t>(zu.tag >= roh_basis_ ? zu.tag - roh_basis_ : 0);
+            if (z >= ri_) {
+                app::xml_normalize_piece(std::string_view(roh_).substr(0, z), ri_, buf_, true);
+                const std::string t = app::xml_normalize_tag(std::string_view(roh_).substr(z, zu.laenge));
+                buf_.append(t, 0, std::min(t.size(), zu.off));
+            }
+            ri_ = std::max(ri_, std::min(roh_.size(), z + zu.laenge));
+            fertig_ = true;
+        } else if (datei_.at_end()) {
+            app::xml_normalize_piece(roh_, ri_, buf_, true);
+            ri_ = roh_.size();
+            fertig_ = true;
+        } else {
+            ri_ = app::xml_normalize_piece(roh_, ri_, buf_, false);
+            roh_lesen(0);
+        }
+    }
+    if (fertig_ && trimmen_)
+        while (buf_.size() > pos_ && buf_.back() == ' ') buf_.pop_back();
+    return buf_.size() > vorher;
+}
+
+// The first place of muster at or after ab, reading on while it is not found; npos when the
+// content does not hold it.
+size_t GpxStrom::suchen(std::string_view muster, size_t ab) {
+    size_t von = ab;
+    for (;;) {
+        const size_t p = buf_.find(muster, von);
+        if (p != npos) return p;
+        if (fertig_) return npos;
+        von = std::max(ab, buf_.size() >= muster.size() ? buf_.size() - muster.size() + 1 : size_t{0});
+        fuellen();
+    }
+}
+
+void GpxStrom::kuerzen() {
+    if (pos_ < 65536 || pos_ * 2 < buf_.size()) return;
+    buf_.erase(0, pos_);
+    pos_ = 0;
+}
+
+// The walk of xml_get(x, "", false) on the content (see app/xml.cpp), reading on as far as
+// each of its searches needs.
+bool GpxStrom::naechstes(std::string_view& name, std::string_view& inhalt) {
+    kuerzen();
+    const size_t lt = suchen("<", pos_);
+    pos_ = lt == npos ? buf_.size() : lt + 1;
+    const size_t gt = suchen(">", pos_);
+    const bool blank = gt != npos && std::string_view(buf_).substr(pos_, gt - pos_).find(' ') != npos;
+    size_t name_von = pos_, name_len = 0;
+    if (blank) {
+        while (pos_ < buf_.size() && buf_[pos_] == ' ') ++pos_;
+        // Blanks at the end of the content are dropped from here on.
+        trimmen_ = true;
+        if (fertig_)
+            while (buf_.size() > pos_ && buf_.back() == ' ') buf_.pop_back();
+        if (pos_ < buf_.size()) {
+            size_t e = suchen(" ", pos_);
+            if (e == npos) e = buf_.size();
+            name_von = pos_;
+            name_len = e - pos_;
+            pos_ = std::min(buf_.size(), e + 1);
+        }
+    } else if (pos_ < buf_.size()) {
+        const size_t e = gt == npos ? buf_.size() : gt;
+        name_von = pos_;
+        name_len = e - pos_;
+        pos_ = std::min(buf_.size(), e + 1);
+    }
+    if (name_len == 0) return false;
+    const std::string n = buf_.substr(name_von, name_len);
+    const size_t base = pos_;
+    const std::string close = "</" + n + ">";
+    const std::string open = "<" + n + ">";
+    // Mostly the first close tag ends it, with no opening of the same name before it: found in
+    // one pass over the tags.
+    for (size_t q = suchen("<", base); q != npos; q = suchen("<", q + 1)) {
+        while (!fertig_ && buf_.size() - q < close.size()) fuellen();
+        const std::string_view r = std::string_view(buf_).substr(q);
+        if (r.starts_with(open)) break;
+        if (r.starts_with(close)) {
+            if (q - base + 1 > kein_slash) break;
+            name = std::string_view(buf_).substr(name_von, name_len);
+            inhalt = std::string_view(buf_).substr(base, q - base);
+            pos_ = std::min(buf_.size(), q + close.size());
+            return true;
+        }
+    }
+    const size_t c = suchen(close, base);
+    const std::string_view m = c != npos && c - base + 1 <= kein_slash ? std::string_view(close) : std::string_view("/>");
+    // Elements of the same name inside it are skipped.
+    size_t ab = base, p;
+    for (;;) {
+        p = suchen(m, ab);
+        if (p == npos) break;
+        if (std::string_view(buf_).substr(ab, p - ab).find(open) == npos) break;
+        ab = p + 1;
+    }
+    size_t inhalt_len;
+    if (p == npos) {
+        inhalt_len = buf_.size() - base;
+        pos_ = buf_.size();
+    } else {
+        inhalt_len = p - base;
+        pos_ = std::min(buf_.size(), p + m.size());
+    }
+    // The name stands in the text once more, right before the content.
+    name = std::string_view(buf_).substr(name_von, name_len);
+    inhalt = std::string_view(buf_).substr(base, inhalt_len);
+    return true;
+}
+
+} // namespace formats

@@ -1,0 +1,84 @@
+#pragma once
+// The content of a GPX file's gpx element, read from the file in pieces instead of holding
+// the whole text and its normal form: the elements come out one after another exactly as
+// xml_get(x, "", false) cuts them from the normalised content (app/xml.h), while only the
+// piece in use is in memory.
+//
+// A first pass over the file finds where the gpx element starts and ends (the reader refuses
+// a file cut short before it takes anything over); a second pass normalises the content as
+// the elements are asked for.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace formats {
+
+class GpxStrom {
+public:
+    // Opens the file; false when it cannot be read.
+    bool oeffnen(const std::string& datei);
+    // Looks for the gpx element: false when the file has no whole one (no "<gpx", no
+    // "</gpx>" after it, or no "<gpx>" or "<gpx " opening) or its content is empty. A read
+    // error throws platform::Error.
+    bool pruefen();
+    // The content holds "<rte".
+    bool hat_routen() const { return hat_rte_; }
+    // The number of wpt tags in the file: about the number of waypoints it holds.
+    size_t wpt_tags() const { return wpt_tags_; }
+
+    // The next element: its name and content, valid until the next call. False when no
+    // element is left.
+    bool naechstes(std::string_view& name, std::string_view& inhalt);
+
+    // Bytes of the file passed so far, and the file's size.
+    double gelesen() const { return static_cast<double>(roh_basis_ + ri_); }
+    double groesse() const { return static_cast<double>(datei_.size()); }
+
+    // The size of the pieces read from the file (tests use small ones).
+    static void stueck_setzen(size_t bytes);
+
+private:
+    // A place in the normal form: the file position of the tag whose normal form holds it,
+    // and the offset in that normal form.
+    struct Stelle {
+        uint64_t tag = 0;
+        size_t off = 0;
+        size_t laenge = 0; // of the tag in the file
+        bool da = false;
+        bool operator<(const Stelle& o) const { return tag != o.tag ? tag < o.tag : off < o.off; }
+    };
+    // A candidate opening of the content with the first "</gpx>" after it and whether a
+    // "<rte" stands between.
+    struct Anfang {
+        Stelle auf, zu;
+        bool rte = false;
+    };
+    void tag_sehen(uint64_t pos, std::string_view tag);
+    bool roh_lesen(size_t mindestens);
+    bool fuellen();
+    size_t suchen(std::string_view muster, size_t ab);
+    void kuerzen();
+
+    std::string name_;
+    platform::FileReader datei_;
+    std::string roh_;        // the part of the file being normalised
+    uint64_t roh_basis_ = 0; // file position of roh_[0]
+    size_t ri_ = 0;          // first construct in roh_ not yet normalised
+
+    Stelle erstes_gpx_;      // first "<gpx"
+    Stelle zu_nach_erstem_;  // first "</gpx>" after it
+    Anfang mit_gt_, mit_blank_; // "<gpx>" and "<gpx "
+    const Anfang* anfang_ = nullptr;
+    bool hat_rte_ = false;
+    size_t wpt_tags_ = 0;
+
+    std::string buf_;        // normalised content from the current element on
+    size_t pos_ = 0;
+    bool fertig_ = false;    // buf_ reaches the end of the content
+    bool trimmen_ = false;   // blanks at the content's end are dropped
+};
+
+} // namespace formats
