@@ -537,6 +537,18 @@ constexpr size_t longest_opening = 9; // "<![CDATA["
 // xml_scan_piece (out null: only the tags are handed to the scan).
 size_t walk_piece(std::string_view s, size_t i, std::string* out, bool at_end, const XmlTagScan* scan) {
     const size_t n = s.size();
+    // A tag at i normalised into out, or handed to the scan; where it ends.
+    auto tag = [&](size_t at) {
+        if (out) {
+            const size_t mark = out->size();
+            const size_t e = normalize_tag(s, at, *out);
+            if (e == std::string::npos && !at_end) out->resize(mark);
+            return e;
+        }
+        const size_t e = tag_end(s, at);
+        if (e != std::string::npos || at_end) (*scan)(at, s.substr(at, e == std::string::npos ? n - at : e - at));
+        return e;
+    };
     while (i < n) {
         const size_t lt = s.find('<', i);
         if (lt == std::string::npos) {
@@ -551,20 +563,11 @@ size_t walk_piece(std::string_view s, size_t i, std::string* out, bool at_end, c
         size_t next;
         if (i + 1 < n && s[i + 1] != '!' && s[i + 1] != '?') {
             // A tag, mostly in its normal form already.
-            if (out) {
-                next = normal_tag_end(s, i);
-                if (next != std::string::npos) {
-                    out->append(s.data() + i, next - i);
-                } else {
-                    const size_t mark = out->size();
-                    next = normalize_tag(s, i, *out);
-                    if (next == std::string::npos && !at_end) out->resize(mark);
-                }
-            } else {
-                next = tag_end(s, i);
-                if (next != std::string::npos || at_end)
-                    (*scan)(i, s.substr(i, next == std::string::npos ? n - i : next - i));
-            }
+            next = out ? normal_tag_end(s, i) : std::string::npos;
+            if (next != std::string::npos)
+                out->append(s.data() + i, next - i);
+            else
+                next = tag(i);
         } else if (at.starts_with("<!--")) {
             next = after(s, i + 4, "-->");
         } else if (at.starts_with("<![CDATA[")) {
@@ -577,14 +580,8 @@ size_t walk_piece(std::string_view s, size_t i, std::string* out, bool at_end, c
             next = after(s, i + 2, "?>");
         } else if (at.starts_with("<!")) {
             next = declaration_end(s, i + 2);
-        } else if (out) {
-            const size_t mark = out->size();
-            next = normalize_tag(s, i, *out);
-            if (next == std::string::npos && !at_end) out->resize(mark);
         } else {
-            next = tag_end(s, i);
-            if (next != std::string::npos || at_end)
-                (*scan)(i, s.substr(i, next == std::string::npos ? n - i : next - i));
+            next = tag(i);
         }
         if (next == std::string::npos) {
             if (!at_end) return i;

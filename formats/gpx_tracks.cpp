@@ -1,11 +1,6 @@
 #include "formats/gpx_tracks.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -80,24 +75,13 @@ size_t stueck = stueck_ueblich;
 
 class Fenster {
 public:
-
-    Fenster() = default;
-    Fenster(const Fenster&) = delete;
-    Fenster& operator=(const Fenster&) = delete;
-    ~Fenster() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-
     // Opens the file and reads its first piece; false when it cannot be read or is a folder.
-    // What is not a regular file (a pipe) is read whole, its length being unknown before.
+    // A file of unknown length (a pipe) is read whole first.
     bool oeffnen(const std::string& path) {
-        if (path.empty()) return false;
-        fd_ = ::open(platform::utf8_from_cp1252(path).c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat st {};
-        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+        if (!datei_.open(path)) return false;
         try {
-            if (S_ISREG(st.st_mode)) {
-                groesse_ = static_cast<size_t>(st.st_size);
+            if (datei_.size() > 0) {
+                groesse_ = static_cast<size_t>(datei_.size());
                 mehr(0);
             } else {
                 while (mehr(0)) {
@@ -128,29 +112,14 @@ public:
         const size_t weg = std::min(std::max(halten, basis_), basis_ + puffer_.size()) - basis_;
         puffer_.erase(0, weg);
         basis_ += weg;
-        const size_t alt = puffer_.size();
-        const size_t n = std::max(stueck, alt);
-        puffer_.resize(alt + n);
-        size_t gelesen = 0;
-        while (gelesen < n) {
-            const ssize_t r = ::read(fd_, puffer_.data() + alt + gelesen, n - gelesen);
-            if (r < 0 && errno == EINTR) continue;
-            if (r < 0) {
-                puffer_.resize(alt + gelesen);
-                throw LeseFehler{};
-            }
-            if (r == 0) {
-                schluss_ = true;
-                break;
-            }
-            gelesen += static_cast<size_t>(r);
-        }
-        puffer_.resize(alt + gelesen);
+        datei_.read(puffer_, std::max(stueck, puffer_.size()));
+        if (datei_.failed()) throw LeseFehler{};
+        schluss_ = datei_.at_end();
         return true;
     }
 
 private:
-    int fd_ = -1;
+    platform::FileReader datei_;
     std::string puffer_;
     size_t basis_ = 0;
     size_t groesse_ = 0;

@@ -446,7 +446,9 @@ TEST(XmlTextDecode, KeepsPairsAndDecodesTheRest) {
     for (int a = 0xC0; a <= 0xDF; ++a)
         for (int b = 0x80; b <= 0xBF; b += 7) {
             const std::string s{static_cast<char>(a), static_cast<char>(b)};
-            if (a < 0xC4) EXPECT_EQ(app::xml_text_decode(s), app::utf8_decode(s)) << a << " " << b;
+            if (a < 0xC4) {
+                EXPECT_EQ(app::xml_text_decode(s), app::utf8_decode(s)) << a << " " << b;
+            }
         }
 }
 

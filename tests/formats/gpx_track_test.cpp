@@ -4,11 +4,9 @@
 // cut and damaged files, the file taken in pieces that split its markup anywhere, a pipe; long
 // saves written in pieces; round trips and GPSBabel reading our files and writing files we read.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cmath>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -525,22 +523,17 @@ TEST_F(GpxTrackTest, ALongSaveGoesToTheFileInPiecesAndOnlyWhole) {
     for (int i = 0; i < 12000; ++i) pts.push_back(punkt(semi(47) + i * 50, semi(8), 1000000000 + i, "", 400, 120));
     track_setzen(pts);
     const std::string f = dir.write("save.gpx", "old");
-    auto eintraege = [&] {
-        return std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator());
-    };
+    auto eintraege = [&] { return dir.entries(); };
     const auto vorher = eintraege();
 
     // A write that fails after the first megabyte (the file size limit stands in for a full
     // disk): the error named, the old file unchanged, no temporary file left.
-    void (*alter_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit alt {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &alt), 0);
-    rlimit klein = alt;
-    klein.rlim_cur = 1500000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &klein), 0);
-    const bool fehlgeschlagen_ok = schreiben(f, "", "GPS");
-    setrlimit(RLIMIT_FSIZE, &alt);
-    std::signal(SIGXFSZ, alter_handler);
+    bool fehlgeschlagen_ok = true;
+    {
+        testsupport::FileSizeLimit grenze(1500000);
+        ASSERT_TRUE(grenze.ok());
+        fehlgeschlagen_ok = schreiben(f, "", "GPS");
+    }
     EXPECT_FALSE(fehlgeschlagen_ok);
     ASSERT_EQ(meldungen().size(), 1u);
     EXPECT_NE(meldungen()[0].find(f + ": the file could not be written"), std::string::npos);

@@ -1,9 +1,7 @@
 // The GPX writer: the layout of waypoints and routes, the text encoding, the choice of
 // waypoints and routes, appending to an existing file, aborts and file errors. Every file
 // written is also checked with xmllint when it is installed.
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -338,22 +336,18 @@ TEST_F(GpxWriterTest, ALongListGoesToTheFileInPiecesAndOnlyWhole) {
         wp("P" + std::to_string(i), "comment " + std::to_string(i), 47 + i * 1e-4, 8 + i * 1e-4, 5, 0, 100);
     end_batch();
     const std::string f = dir.write("list.gpx", "old");
-    auto entries = [&] { return std::distance(std::filesystem::directory_iterator(dir.path()),
-                                              std::filesystem::directory_iterator()); };
+    auto entries = [&] { return dir.entries(); };
     const auto before = entries();
 
     // A write that fails after the first bytes (the file size limit stands in for a full
     // disk): an error, the old file unchanged, no temporary file left.
     boxes->answer(platform::vbOK);
-    void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old_limit {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-    rlimit small = old_limit;
-    small.rlim_cur = 100000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool failed_ok = schreiben(f, "WR");
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_handler);
+    bool failed_ok = true;
+    {
+        testsupport::FileSizeLimit limit(100000);
+        ASSERT_TRUE(limit.ok());
+        failed_ok = schreiben(f, "WR");
+    }
     EXPECT_FALSE(failed_ok);
     EXPECT_EQ(boxes->asked.size(), 1u);
     EXPECT_EQ(dir.read("list.gpx"), "old");

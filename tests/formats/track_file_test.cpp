@@ -2,9 +2,7 @@
 // byte from the layout tables, append blocks, the old-file repair, damaged files, the writer's
 // versions and blocks, and the ends of both jobs.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include <cstdint>
@@ -386,22 +384,17 @@ TEST_F(TrackTest, ALongSaveGoesToTheFileInPiecesAndOnlyWhole) {
         pts.push_back(punkt(i * 37, -i * 23, 1000000000 + i, i % 1000 == 0 ? "lap" : "", static_cast<int16_t>(i % 3000),
                             static_cast<int16_t>(60 + i % 120)));
     track_setzen(pts);
-    auto eintraege = [&] {
-        return std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator());
-    };
+    auto eintraege = [&] { return dir.entries(); };
     const auto vorher = eintraege();
 
     // A write that fails after the first megabyte (the file size limit stands in for a full
     // disk): the error named, the old file unchanged, no temporary file left.
-    void (*alter_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit grenze {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &grenze), 0);
-    rlimit klein = grenze;
-    klein.rlim_cur = 1500000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &klein), 0);
-    const bool fehlgeschlagen_ok = schreiben(dir.file("long.t"));
-    setrlimit(RLIMIT_FSIZE, &grenze);
-    std::signal(SIGXFSZ, alter_handler);
+    bool fehlgeschlagen_ok = true;
+    {
+        testsupport::FileSizeLimit grenze(1500000);
+        ASSERT_TRUE(grenze.ok());
+        fehlgeschlagen_ok = schreiben(dir.file("long.t"));
+    }
     EXPECT_FALSE(fehlgeschlagen_ok);
     ASSERT_EQ(meldungen().size(), 1u);
     EXPECT_NE(meldungen()[0].find(dir.file("long.t") + ": the file could not be written"), std::string::npos);

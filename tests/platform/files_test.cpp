@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -273,18 +271,15 @@ TEST(Files, WritesAFileInPiecesAtomically) {
     {
         AtomicWriter w(f);
         ASSERT_TRUE(w.ok());
-        void (*old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old_limit {};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-        rlimit small = old_limit;
-        small.rlim_cur = 8;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        w.write("12345");
-        const bool after_small = w.ok();
-        w.write("6789012345");
-        const bool after_big = w.ok();
-        setrlimit(RLIMIT_FSIZE, &old_limit);
-        std::signal(SIGXFSZ, old_handler);
+        bool after_small = false, after_big = true;
+        {
+            testsupport::FileSizeLimit limit(8);
+            ASSERT_TRUE(limit.ok());
+            w.write("12345");
+            after_small = w.ok();
+            w.write("6789012345");
+            after_big = w.ok();
+        }
         EXPECT_TRUE(after_small);
         EXPECT_FALSE(after_big);
         w.write("more");

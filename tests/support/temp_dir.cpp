@@ -1,6 +1,9 @@
 #include "support/temp_dir.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +56,29 @@ CurrentFolderScope::CurrentFolderScope(const std::string& dir) {
 CurrentFolderScope::~CurrentFolderScope() {
     std::error_code ec;
     std::filesystem::current_path(previous_, ec);
+}
+
+long TempDir::entries() const {
+    return static_cast<long>(std::distance(std::filesystem::directory_iterator(path_), std::filesystem::directory_iterator()));
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim {};
+    if (getrlimit(RLIMIT_FSIZE, &lim) != 0) return;
+    old_cur_ = lim.rlim_cur;
+    lim.rlim_cur = bytes;
+    ok_ = setrlimit(RLIMIT_FSIZE, &lim) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    if (ok_) {
+        rlimit lim {};
+        getrlimit(RLIMIT_FSIZE, &lim);
+        lim.rlim_cur = old_cur_;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    std::signal(SIGXFSZ, old_handler_);
 }
 
 } // namespace testsupport

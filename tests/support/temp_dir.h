@@ -16,6 +16,8 @@ public:
     // Writes a file with the given bytes (name relative to the folder); returns its path.
     std::string write(const std::string& name, const std::string& data) const;
     std::string read(const std::string& name) const;
+    // How many files and folders the folder holds (not counting deeper levels).
+    long entries() const;
 
 private:
     std::string path_;
@@ -29,6 +31,22 @@ public:
 
 private:
     std::string previous_;
+};
+
+// Lowers the process's file size limit for its lifetime, so that a write beyond it fails as
+// on a full disk (the signal the system would send is ignored meanwhile). ok(): it took effect.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+    unsigned long old_cur_ = 0;
+    void (*old_handler_)(int) = nullptr;
 };
 
 } // namespace testsupport
