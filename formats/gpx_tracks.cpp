@@ -76,18 +76,11 @@ size_t stueck = stueck_ueblich;
 class Fenster {
 public:
     // Opens the file and reads its first piece; false when it cannot be read or is a folder.
-    // A file of unknown length (a pipe) is read whole first.
     bool oeffnen(const std::string& path) {
         if (!datei_.open(path)) return false;
+        groesse_ = static_cast<size_t>(datei_.size());
         try {
-            if (datei_.size() > 0) {
-                groesse_ = static_cast<size_t>(datei_.size());
-                mehr(0);
-            } else {
-                while (mehr(0)) {
-                }
-                groesse_ = puffer_.size();
-            }
+            mehr(0);
         } catch (const LeseFehler&) {
             return false;
         }

@@ -400,16 +400,42 @@ bool FileReader::open(const std::string& path) {
     failed_ = false;
     at_end_ = false;
     size_ = 0;
+    held_ = false;
+    whole_.clear();
+    pos_ = 0;
     if (path.empty()) return false;
     struct stat st {};
     const int fd = open_for_reading(os(path), st);
     if (fd < 0) return false;
     fd_ = fd;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) size_ = static_cast<uint64_t>(st.st_size);
+    if (S_ISREG(st.st_mode)) {
+        size_ = static_cast<uint64_t>(st.st_size);
+        return true;
+    }
+    // A pipe cannot be rewound nor measured: its content is taken in at once.
+    while (read(whole_, size_t{1} << 20) > 0) {
+    }
+    ::close(fd_);
+    fd_ = -1;
+    if (failed_) {
+        whole_.clear();
+        return false;
+    }
+    held_ = true;
+    at_end_ = false;
+    size_ = whole_.size();
     return true;
 }
 
 size_t FileReader::read(std::string& buf, size_t n) {
+    if (held_) {
+        if (at_end_ || n == 0) return 0;
+        const size_t got = std::min(n, whole_.size() - pos_);
+        buf.append(whole_, pos_, got);
+        pos_ += got;
+        if (got < n) at_end_ = true;
+        return got;
+    }
     if (fd_ < 0 || failed_ || at_end_ || n == 0) return 0;
     const size_t old = buf.size();
     buf.resize(old + n);
@@ -432,6 +458,11 @@ size_t FileReader::read(std::string& buf, size_t n) {
 }
 
 bool FileReader::rewind() {
+    if (held_) {
+        pos_ = 0;
+        at_end_ = false;
+        return true;
+    }
     if (fd_ < 0 || ::lseek(fd_, 0, SEEK_SET) != 0) return false;
     failed_ = false;
     at_end_ = false;

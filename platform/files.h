@@ -62,7 +62,8 @@ private:
 };
 
 // A file read from its front to its end in pieces, for readers of large files that should
-// not hold all of it at once. A folder or a missing file cannot be opened.
+// not hold all of it at once. A folder or a missing file cannot be opened. What is not a
+// plain file (a named pipe) is read whole when opened, so that it can be read again as well.
 class FileReader {
 public:
     FileReader() = default;
@@ -76,10 +77,13 @@ public:
     bool failed() const { return failed_; } // a read went wrong
     bool at_end() const { return at_end_; } // the last read reached the end of the file
     bool rewind();                          // back to the start for another pass
-    uint64_t size() const { return size_; } // the size when opened (0 when unknown)
+    uint64_t size() const { return size_; } // the size when opened
 
 private:
     int fd_ = -1;
+    bool held_ = false;     // the content was read whole into whole_
+    std::string whole_;
+    size_t pos_ = 0;        // next byte of whole_ to hand out
     bool failed_ = false;
     bool at_end_ = false;
     uint64_t size_ = 0;

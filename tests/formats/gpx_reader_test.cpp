@@ -2,7 +2,11 @@
 // of either kind, attributes in any order and on many lines, unknown extensions, comments,
 // CDATA, a byte-order mark), the letters W and R, tracks, the symbol list, damaged files, and
 // the round trip through the writer.
+#include <sys/stat.h>
+
+#include <fstream>
 #include <memory>
+#include <thread>
 
 #include "app/restxt.h"
 #include "app/symbols.h"
@@ -389,6 +393,13 @@ TEST_F(GpxReaderTest, SmallPiecesGiveTheSameList) {
         const Stand ganz = lies(pfad, size_t{1} << 20);
         for (size_t stueck : {size_t{1}, size_t{3}, size_t{17}}) EXPECT_EQ(lies(pfad, stueck), ganz) << pfad << " " << stueck;
     }
+    // A named pipe gives the same list as the file.
+    const std::string pipe = dir.file("pipe.gpx");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread schreiber([&] { std::ofstream(pipe, std::ios::binary) << testdatei("gpx/other_11.gpx"); });
+    const Stand durch_pipe = lies(pipe, 5);
+    schreiber.join();
+    EXPECT_EQ(durch_pipe, lies(fixture("other_11.gpx"), size_t{1} << 20));
     EXPECT_EQ(lies(cut, 3).fragen, 1u);
     EXPECT_EQ(boxes->asked.at(0).text, app::res_txt(2430) + crlf + cut);
     EXPECT_EQ(anzahl(), 0);

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "platform/error.h"
 #include "platform/files.h"
@@ -73,6 +75,24 @@ TEST(Files, ReadsAFileInPieces) {
     std::string buf;
     EXPECT_EQ(leer.read(buf, 10), 0u);
     EXPECT_TRUE(leer.at_end());
+    // A named pipe is taken in whole when opened, then read and rewound as a file is.
+    const std::string pipe = dir.file("pipe.txt");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread schreiber([&] { std::ofstream(pipe, std::ios::binary) << inhalt; });
+    FileReader p;
+    const bool offen = p.open(pipe);
+    schreiber.join();
+    ASSERT_TRUE(offen);
+    EXPECT_EQ(p.size(), inhalt.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        std::string teile;
+        while (p.read(teile, 1000) > 0) {
+        }
+        EXPECT_TRUE(p.at_end());
+        EXPECT_FALSE(p.failed());
+        EXPECT_EQ(teile, inhalt);
+        ASSERT_TRUE(p.rewind());
+    }
     FileReader f;
     EXPECT_FALSE(f.open(dir.path()));
     EXPECT_FALSE(f.open(dir.file("fehlt.txt")));
