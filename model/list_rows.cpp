@@ -365,6 +365,44 @@ void nullen_zahl(std::string& out, int64_t v, size_t stellen) {
     out.append(buf, n);
 }
 
+// A distance as Format(v, "00000000.000") writes it, for a finite 0 <= v < 1e8: from the
+// 7-digit decimal form of the float, rounded to three decimals with halves away from zero.
+// False for any other value, which is left to Format.
+bool abstand_zahl(std::string& out, float v) {
+    if (!(v >= 0 && v < 1e8f)) return false;
+    int64_t tausendstel = 0;
+    if (v != 0) {
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::scientific, 6);
+        const std::string_view t(buf, static_cast<size_t>(r.ptr - buf));
+        // "d.dddddde+XX": seven digits and the power of ten of the first.
+        if (t.size() < 10 || t[1] != '.' || t[8] != 'e') return false;
+        int64_t ziffern = t[0] - '0';
+        for (size_t j = 2; j < 8; ++j) ziffern = ziffern * 10 + (t[j] - '0');
+        int e = 0;
+        const char* ex = t.data() + 9 + (t[9] == '+' ? 1 : 0);
+        if (std::from_chars(ex, t.data() + t.size(), e).ec != std::errc()) return false;
+        // Digits kept for three decimals: the first digit stands for 10^e.
+        const int behalten = e + 1 + 3;
+        if (behalten >= 7) {
+            tausendstel = ziffern;
+            for (int j = 7; j < behalten; ++j) tausendstel *= 10;
+        } else if (behalten >= 0) {
+            int64_t teiler = 1;
+            for (int j = behalten; j < 7; ++j) teiler *= 10;
+            tausendstel = ziffern / teiler;
+            if ((ziffern / (teiler / 10)) % 10 >= 5) ++tausendstel;
+        }
+    }
+    nullen_zahl(out, tausendstel / 1000, 8);
+    out += platform::detail::locale_decimal();
+    const int64_t rest = tausendstel % 1000;
+    out += static_cast<char>('0' + rest / 100);
+    out += static_cast<char>('0' + rest / 10 % 10);
+    out += static_cast<char>('0' + rest % 10);
+    return true;
+}
+
 } // namespace
 
 std::string wp_spalte_key(int32_t i, int k, bool markiert) {
@@ -395,7 +433,7 @@ std::string wp_spalte_key(int32_t i, int k, bool markiert) {
         // Distance and bearing from the reference point; the other values of this column
         // come with their texts.
         if (so == 4) {
-            key += platform::Format(w.dist, "00000000.000");
+            if (!abstand_zahl(key, w.dist)) key += platform::Format(w.dist, "00000000.000");
             key += name_key(w.name);
             return key;
         }
