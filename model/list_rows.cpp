@@ -246,18 +246,22 @@ int sort_order_column(int order) {
     return cols[order];
 }
 
+namespace {
+
+// Appends name_key(name): the upper-cased name with a blank for every "-" and one after the
+// last piece (none after a "-" that ends the name).
+void name_key_an(std::string& out, const std::string& name) {
+    for (const char c : name)
+        out += c == '-' ? ' ' : static_cast<char>(platform::ucase_char(static_cast<unsigned char>(c)));
+    if (!name.empty() && name.back() != '-') out += ' ';
+}
+
+} // namespace
+
 std::string name_key(const std::string& name) {
-    const std::string s = platform::UCase(name);
     std::string out;
-    out.reserve(s.size() + 4);
-    size_t from = 0;
-    while (from < s.size()) {
-        size_t d = s.find('-', from);
-        if (d == std::string::npos) d = s.size();
-        out.append(s, from, d - from);
-        out += ' ';
-        from = d + 1;
-    }
+    out.reserve(name.size() + 1);
+    name_key_an(out, name);
     return out;
 }
 
@@ -411,35 +415,37 @@ std::string wp_spalte_key(int32_t i, int k, bool markiert) {
     const int16_t so = current_order();
     if (sort_order_column(so) != k) return std::string();
     std::string key;
+    // Room for a prefix, a number and the name: one block for the whole key.
+    key.reserve(w.name.size() + 24);
     if (standin().form1.sort_oben != 0) key = markiert ? prefix_marked : prefix_unmarked;
     switch (k) {
     case 0:
-        key += name_key(w.name);
+        name_key_an(key, w.name);
         return key;
     case 2:
         if (w.alt == alt_none) {
             key += "999999";
         } else {
             nullen_zahl(key, static_cast<int64_t>(w.alt) + 32768, 6);
-            key += name_key(w.name);
+            name_key_an(key, w.name);
         }
         return key;
     case 6:
         if (w.time >= 0) nullen_zahl(key, w.time, 11);
         else key += platform::Format(w.time, "00000000000");
-        key += name_key(w.name);
+        name_key_an(key, w.name);
         return key;
     case 4:
         // Distance and bearing from the reference point; the other values of this column
         // come with their texts.
         if (so == 4) {
             if (!abstand_zahl(key, w.dist)) key += platform::Format(w.dist, "00000000.000");
-            key += name_key(w.name);
+            name_key_an(key, w.name);
             return key;
         }
         if (so == 5) {
             key += platform::Format(w.bearing, "000");
-            key += name_key(w.name);
+            name_key_an(key, w.name);
             return key;
         }
         break;
