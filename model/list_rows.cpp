@@ -414,10 +414,13 @@ std::string wp_spalte_key(int32_t i, int k, bool markiert) {
     const wayp_rec& w = s.wayp.at(static_cast<size_t>(i));
     const int16_t so = current_order();
     if (sort_order_column(so) != k) return std::string();
+    const bool mit_prefix = standin().form1.sort_oben != 0;
     std::string key;
-    // Room for a prefix, a number and the name: one block for the whole key.
-    key.reserve(w.name.size() + 24);
-    if (standin().form1.sort_oben != 0) key = markiert ? prefix_marked : prefix_unmarked;
+    // A key too long to be kept in place gets room for a prefix, a number and the name at
+    // once: one block for the whole key.
+    const size_t laenge = (mit_prefix ? 2 : 0) + (k == 0 ? 0 : 12) + w.name.size() + 1;
+    if (laenge > key.capacity()) key.reserve(laenge);
+    if (mit_prefix) key = markiert ? prefix_marked : prefix_unmarked;
     switch (k) {
     case 0:
         name_key_an(key, w.name);
