@@ -418,7 +418,8 @@ std::string wp_spalte_key(int32_t i, int k, bool markiert) {
     std::string key;
     // A key too long to be kept in place gets room for a prefix, a number and the name at
     // once: one block for the whole key.
-    const size_t laenge = (mit_prefix ? 2 : 0) + (k == 0 ? 0 : 12) + w.name.size() + 1;
+    const size_t zahl = k == 2 ? 6 : k == 6 ? 11 : k == 4 ? 12 : 0;
+    const size_t laenge = (mit_prefix ? 2 : 0) + zahl + w.name.size() + 1;
     if (laenge > key.capacity()) key.reserve(laenge);
     if (mit_prefix) key = markiert ? prefix_marked : prefix_unmarked;
     switch (k) {
