@@ -246,18 +246,22 @@ int sort_order_column(int order) {
     return cols[order];
 }
 
+namespace {
+
+// Appends name_key(name): the upper-cased name with a blank for every "-" and one after the
+// last piece (none after a "-" that ends the name).
+void name_key_an(std::string& out, const std::string& name) {
+    for (const char c : name)
+        out += c == '-' ? ' ' : static_cast<char>(platform::ucase_char(static_cast<unsigned char>(c)));
+    if (!name.empty() && name.back() != '-') out += ' ';
+}
+
+} // namespace
+
 std::string name_key(const std::string& name) {
-    const std::string s = platform::UCase(name);
     std::string out;
-    out.reserve(s.size() + 4);
-    size_t from = 0;
-    while (from < s.size()) {
-        size_t d = s.find('-', from);
-        if (d == std::string::npos) d = s.size();
-        out.append(s, from, d - from);
-        out += ' ';
-        from = d + 1;
-    }
+    out.reserve(name.size() + 1);
+    name_key_an(out, name);
     return out;
 }
 
@@ -365,6 +369,44 @@ void nullen_zahl(std::string& out, int64_t v, size_t stellen) {
     out.append(buf, n);
 }
 
+// A distance as Format(v, "00000000.000") writes it, for a finite 0 <= v < 1e8: from the
+// 7-digit decimal form of the float, rounded to three decimals with halves away from zero.
+// False for any other value, which is left to Format.
+bool abstand_zahl(std::string& out, float v) {
+    if (!(v >= 0 && v < 1e8f)) return false;
+    int64_t tausendstel = 0;
+    if (v != 0) {
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::scientific, 6);
+        const std::string_view t(buf, static_cast<size_t>(r.ptr - buf));
+        // "d.dddddde+XX": seven digits and the power of ten of the first.
+        if (t.size() < 10 || t[1] != '.' || t[8] != 'e') return false;
+        int64_t ziffern = t[0] - '0';
+        for (size_t j = 2; j < 8; ++j) ziffern = ziffern * 10 + (t[j] - '0');
+        int e = 0;
+        const char* ex = t.data() + 9 + (t[9] == '+' ? 1 : 0);
+        if (std::from_chars(ex, t.data() + t.size(), e).ec != std::errc()) return false;
+        // Digits kept for three decimals: the first digit stands for 10^e.
+        const int behalten = e + 1 + 3;
+        if (behalten >= 7) {
+            tausendstel = ziffern;
+            for (int j = 7; j < behalten; ++j) tausendstel *= 10;
+        } else if (behalten >= 0) {
+            int64_t teiler = 1;
+            for (int j = behalten; j < 7; ++j) teiler *= 10;
+            tausendstel = ziffern / teiler;
+            if ((ziffern / (teiler / 10)) % 10 >= 5) ++tausendstel;
+        }
+    }
+    nullen_zahl(out, tausendstel / 1000, 8);
+    out += platform::detail::locale_decimal();
+    const int64_t rest = tausendstel % 1000;
+    out += static_cast<char>('0' + rest / 100);
+    out += static_cast<char>('0' + rest / 10 % 10);
+    out += static_cast<char>('0' + rest % 10);
+    return true;
+}
+
 } // namespace
 
 std::string wp_spalte_key(int32_t i, int k, bool markiert) {
@@ -372,36 +414,42 @@ std::string wp_spalte_key(int32_t i, int k, bool markiert) {
     const wayp_rec& w = s.wayp.at(static_cast<size_t>(i));
     const int16_t so = current_order();
     if (sort_order_column(so) != k) return std::string();
+    const bool mit_prefix = standin().form1.sort_oben != 0;
     std::string key;
-    if (standin().form1.sort_oben != 0) key = markiert ? prefix_marked : prefix_unmarked;
+    // A key too long to be kept in place gets room for a prefix, a number and the name at
+    // once: one block for the whole key.
+    const size_t zahl = k == 2 ? 6 : k == 6 ? 11 : k == 4 ? 12 : 0;
+    const size_t laenge = (mit_prefix ? 2 : 0) + zahl + w.name.size() + 1;
+    if (laenge > key.capacity()) key.reserve(laenge);
+    if (mit_prefix) key = markiert ? prefix_marked : prefix_unmarked;
     switch (k) {
     case 0:
-        key += name_key(w.name);
+        name_key_an(key, w.name);
         return key;
     case 2:
         if (w.alt == alt_none) {
             key += "999999";
         } else {
             nullen_zahl(key, static_cast<int64_t>(w.alt) + 32768, 6);
-            key += name_key(w.name);
+            name_key_an(key, w.name);
         }
         return key;
     case 6:
         if (w.time >= 0) nullen_zahl(key, w.time, 11);
         else key += platform::Format(w.time, "00000000000");
-        key += name_key(w.name);
+        name_key_an(key, w.name);
         return key;
     case 4:
         // Distance and bearing from the reference point; the other values of this column
         // come with their texts.
         if (so == 4) {
-            key += platform::Format(w.dist, "00000000.000");
-            key += name_key(w.name);
+            if (!abstand_zahl(key, w.dist)) key += platform::Format(w.dist, "00000000.000");
+            name_key_an(key, w.name);
             return key;
         }
         if (so == 5) {
             key += platform::Format(w.bearing, "000");
-            key += name_key(w.name);
+            name_key_an(key, w.name);
             return key;
         }
         break;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "platform/error.h"
 #include "platform/text.h"
@@ -48,6 +50,42 @@ void ShortText::assign(std::string_view t) {
 }
 
 // --- The key index ---
+
+namespace {
+
+// How many parts of at least min_part items a range of n is cut into (1 up to 8 threads).
+size_t part_count(size_t n, size_t min_part) {
+    const unsigned hw = std::thread::hardware_concurrency();
+    const size_t parts = std::clamp<size_t>(hw == 0 ? 1 : hw, 1, 8);
+    return std::min(parts, std::max<size_t>(1, n / std::max<size_t>(1, min_part)));
+}
+
+// Runs work(from, to) over [0, n) cut into consecutive parts (part_count), each on its own
+// thread; work writes only what belongs to its own part.
+template <class Work> void in_parts(size_t n, size_t min_part, Work work) {
+    const size_t parts = part_count(n, min_part);
+    if (parts <= 1) {
+        work(size_t{0}, n);
+        return;
+    }
+    const size_t step = (n + parts - 1) / parts;
+    std::vector<std::thread> pool;
+    pool.reserve(parts);
+    for (size_t p = 1; p < parts; ++p) {
+        const size_t from = p * step;
+        const size_t to = std::min(n, from + step);
+        if (from >= to) continue;
+        try {
+            pool.emplace_back([&work, from, to] { work(from, to); });
+        } catch (const std::system_error&) {
+            work(from, to); // no thread to be had: this part here
+        }
+    }
+    work(size_t{0}, std::min(n, step));
+    for (std::thread& t : pool) t.join();
+}
+
+} // namespace
 
 uint32_t ListView::KeyIndex::hash_of(std::string_view key) {
     const uint64_t h = std::hash<std::string_view>{}(key);
@@ -117,9 +155,11 @@ void ListView::KeyIndex::erase(std::string_view key, const std::vector<ListRow>&
     --used_;
 }
 
-void ListView::KeyIndex::renumber(const std::vector<size_t>& neu) {
-    for (Entry& e : entries_)
-        if (e.slot1 != 0) e.slot1 = static_cast<uint32_t>(neu[e.slot1 - 1] + 1);
+void ListView::KeyIndex::renumber(const std::vector<uint32_t>& neu) {
+    in_parts(entries_.size(), 1 << 16, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (entries_[i].slot1 != 0) entries_[i].slot1 = neu[entries_[i].slot1 - 1] + 1;
+    });
 }
 
 // --- Column headers ---
@@ -529,18 +569,96 @@ const UpperTable& upper() {
 
 } // namespace
 
+namespace {
+
+// Sorts v by less, which must order any two different items (no two items are equal): a
+// long range is sorted in runs on several threads, and the runs are merged pairwise, each
+// merge cut into pieces at the same rank in both runs. The result is the one order less
+// gives, however the work was split.
+template <class T, class Less> void sort_in_parts(std::vector<T>& v, Less less) {
+    constexpr size_t min_run = 1 << 15;
+    const size_t n = v.size();
+    std::vector<size_t> bounds{0};
+    const size_t threads = part_count(n, min_run);
+    if (threads <= 1) {
+        std::sort(v.begin(), v.end(), less);
+        return;
+    }
+    const size_t step = (n + threads - 1) / threads;
+    for (size_t b = step; b < n; b += step) bounds.push_back(b);
+    bounds.push_back(n);
+    in_parts(bounds.size() - 1, 1, [&](size_t from, size_t to) {
+        for (size_t r = from; r < to; ++r)
+            std::sort(v.begin() + static_cast<ptrdiff_t>(bounds[r]), v.begin() + static_cast<ptrdiff_t>(bounds[r + 1]), less);
+    });
+    std::vector<T> out(n);
+    while (bounds.size() > 2) {
+        // The pieces of this round: each pair of runs cut into `threads` parts of the output.
+        struct Piece {
+            size_t a0, a1, b0, b1, o;
+        };
+        std::vector<Piece> pieces;
+        std::vector<size_t> next{0};
+        for (size_t r = 0; r + 1 < bounds.size(); r += 2) {
+            const size_t a = bounds[r];
+            const size_t m = bounds[r + 1] - a;
+            if (r + 2 >= bounds.size()) {
+                pieces.push_back({a, a + m, a + m, a + m, a}); // a run without a partner
+                next.push_back(a + m);
+                continue;
+            }
+            const size_t b = bounds[r + 1];
+            const size_t k = bounds[r + 2] - b;
+            // How many of the first `rank` outputs come from the first run.
+            auto split = [&](size_t rank) {
+                size_t lo = rank > k ? rank - k : 0;
+                size_t hi = std::min(rank, m);
+                while (lo < hi) {
+                    const size_t i = lo + (hi - lo) / 2;
+                    if (less(v[a + i], v[b + (rank - i) - 1])) lo = i + 1;
+                    else hi = i;
+                }
+                return lo;
+            };
+            size_t prev_rank = 0, prev_i = 0;
+            for (size_t t = 1; t <= threads; ++t) {
+                const size_t rank = t == threads ? m + k : (m + k) / threads * t;
+                const size_t i = t == threads ? m : split(rank);
+                pieces.push_back({a + prev_i, a + i, b + (prev_rank - prev_i), b + (rank - i), a + prev_rank});
+                prev_rank = rank;
+                prev_i = i;
+            }
+            next.push_back(a + m + k);
+        }
+        in_parts(pieces.size(), 1, [&](size_t from, size_t to) {
+            for (size_t p = from; p < to; ++p) {
+                const Piece& q = pieces[p];
+                std::merge(v.begin() + static_cast<ptrdiff_t>(q.a0), v.begin() + static_cast<ptrdiff_t>(q.a1),
+                           v.begin() + static_cast<ptrdiff_t>(q.b0), v.begin() + static_cast<ptrdiff_t>(q.b1),
+                           out.begin() + static_cast<ptrdiff_t>(q.o), less);
+            }
+        });
+        v.swap(out);
+        bounds = std::move(next);
+    }
+}
+
+} // namespace
+
 void ListView::sort_by(int column) {
     if (column < 0) out_of_bounds();
     sort_key_ = column;
     compact();
     const unsigned char* up = upper().t;
+    const size_t n = slots_.size();
     // The texts compared: the stored ones where they are, made ones (kept here) otherwise.
-    std::vector<std::string_view> texts(slots_.size());
+    std::vector<std::string_view> texts(n);
     std::vector<std::string> made;
+    constexpr size_t min_part = 1 << 15;
     if (column < source_columns_) {
-        made.resize(slots_.size());
+        made.resize(n);
         ListCell c;
-        for (size_t i = 0; i < slots_.size(); ++i) {
+        for (size_t i = 0; i < n; ++i) {
             const ListRow& r = slots_[i];
             if (r.computed) {
                 compute(r, column, c);
@@ -551,7 +669,9 @@ void ListView::sort_by(int column) {
             }
         }
     } else {
-        for (size_t i = 0; i < slots_.size(); ++i) texts[i] = stored_text(slots_[i], column);
+        in_parts(n, min_part, [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) texts[i] = stored_text(slots_[i], column);
+        });
     }
     // Each row's first 24 upper-cased code units as three numbers decide most
     // comparisons (a key of a number and a name fits in them); equal ones compare the whole upper-cased texts as unsigned code units,
@@ -562,25 +682,27 @@ void ListView::sort_by(int column) {
         uint64_t head[head_words];
         uint32_t slot;
     };
-    std::vector<Item> items(slots_.size());
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        const std::string_view k = texts[i];
-        Item& it = items[i];
-        for (size_t w = 0; w < head_words; ++w) {
-            uint64_t h = 0;
-            for (size_t b = 8 * w; b < 8 * w + 8; ++b)
-                h = (h << 8) | (b < k.size() ? up[static_cast<unsigned char>(k[b])] : 0u);
-            it.head[w] = h;
+    std::vector<Item> items(n);
+    in_parts(n, min_part, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const std::string_view k = texts[i];
+            Item& it = items[i];
+            for (size_t w = 0; w < head_words; ++w) {
+                uint64_t h = 0;
+                for (size_t b = 8 * w; b < 8 * w + 8; ++b)
+                    h = (h << 8) | (b < k.size() ? up[static_cast<unsigned char>(k[b])] : 0u);
+                it.head[w] = h;
+            }
+            it.slot = static_cast<uint32_t>(i);
         }
-        it.slot = static_cast<uint32_t>(i);
-    }
-    std::sort(items.begin(), items.end(), [&texts, up](const Item& a, const Item& b) {
+    });
+    sort_in_parts(items, [&texts, up](const Item& a, const Item& b) {
         for (size_t w = 0; w < head_words; ++w)
             if (a.head[w] != b.head[w]) return a.head[w] < b.head[w];
         const std::string_view x = texts[a.slot];
         const std::string_view y = texts[b.slot];
-        const size_t n = std::min(x.size(), y.size());
-        for (size_t i = 0; i < n; ++i) {
+        const size_t len = std::min(x.size(), y.size());
+        for (size_t i = 0; i < len; ++i) {
             const unsigned char cx = up[static_cast<unsigned char>(x[i])];
             const unsigned char cy = up[static_cast<unsigned char>(y[i])];
             if (cx != cy) return cx < cy;
@@ -591,20 +713,29 @@ void ListView::sort_by(int column) {
     texts = {};
     made = {};
     notify([](ListViewObserver* o) { o->lv_about_to_reset(); });
+    // The new rows' memory is fresh: its pages are touched on several threads first, which
+    // is most of the cost of making a million rows.
     std::vector<ListRow> sorted;
-    sorted.reserve(slots_.size());
+    sorted.reserve(n);
+    in_parts(n * sizeof(ListRow), size_t{1} << 22, [&](size_t from, size_t to) {
+        std::memset(reinterpret_cast<char*>(sorted.data()) + from, 0, to - from);
+    });
+    sorted.resize(n);
     // The keys stay; only their slots change, so the index is renumbered without a lookup.
-    std::vector<size_t> neu(items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        // The rows are fetched in a scattered order: ask for them a few steps ahead.
-        if (i + 16 < items.size()) {
-            const char* ahead = reinterpret_cast<const char*>(&slots_[items[i + 16].slot]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+    std::vector<uint32_t> neu(n);
+    in_parts(n, min_part, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            // The rows are fetched in a scattered order: ask for them a few steps ahead.
+            if (i + 16 < to) {
+                const char* ahead = reinterpret_cast<const char*>(&slots_[items[i + 16].slot]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+            sorted[i] = std::move(slots_[items[i].slot]);
+            neu[items[i].slot] = static_cast<uint32_t>(i);
         }
-        sorted.push_back(std::move(slots_[items[i].slot]));
-        neu[items[i].slot] = i;
-    }
+    });
+    items = {};
     slots_ = std::move(sorted);
     index_.renumber(neu);
     notify([](ListViewObserver* o) { o->lv_reset(); });

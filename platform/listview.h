@@ -285,7 +285,7 @@ private:
         void insert(std::string_view key, size_t slot);
         void erase(std::string_view key, const std::vector<ListRow>& rows);
         // Every slot s becomes neu[s].
-        void renumber(const std::vector<size_t>& neu);
+        void renumber(const std::vector<uint32_t>& neu);
         static constexpr size_t npos = static_cast<size_t>(-1);
 
     private:

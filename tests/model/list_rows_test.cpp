@@ -1,6 +1,8 @@
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "app/jobs.h"
 #include "app/restxt.h"
@@ -10,6 +12,8 @@
 #include "model/track_view.h"
 #include "platform/boxes.h"
 #include "platform/error.h"
+#include "platform/locale.h"
+#include "platform/number.h"
 #include "platform/text.h"
 
 using modeltest::ListTest;
@@ -167,6 +171,34 @@ TEST_F(SortTest, TheKeyAloneIsTheKeyOfTheCellParts) {
                     }
     }
     model::standin().form1.sort_oben = 0;
+}
+
+// The distance key is written as Format writes the distance: rounding at the third decimal
+// of the float's 7-digit form, large and tiny values, values Format writes otherwise, and a
+// comma as the decimal separator.
+TEST_F(SortTest, DistanceKeysAreWrittenAsFormatWritesThem) {
+    std::vector<float> werte = {0.0f, -0.0f, 1e-7f, 0.0004999f, 0.0005f, 0.000999f, 0.0125f, 0.0135f, 0.9995f,
+                                1.0005f, 2.5f, 123.4565f, 12345.678f, 99999.99f, 1234567.8f, 9999999.9f,
+                                5e7f, 99999990.0f, 1e8f, 3e9f, -1.5f, std::numeric_limits<float>::infinity(),
+                                std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()};
+    unsigned seed = 5;
+    for (int n = 0; n < 4000; ++n) {
+        seed = seed * 1103515245u + 12345u;
+        const float teil = static_cast<float>((seed >> 8) % 1000000) / 1000000.0f;
+        werte.push_back(teil * std::pow(10.0f, static_cast<float>(n % 12 - 4)));
+    }
+    model::standin().form1.sort = 4;
+    model::wayp_rec& w = model::state().wayp[0];
+    const char alt = platform::locale().decimal;
+    for (const char decimal : {'.', ','}) {
+        platform::locale().decimal = decimal;
+        for (const float v : werte) {
+            w.dist = v;
+            EXPECT_EQ(model::wp_spalte_key(0, 4, false), model::wp_spalte_parts(0, 4, false, false).key)
+                << decimal << " " << v;
+        }
+    }
+    platform::locale().decimal = alt;
 }
 
 TEST_F(SortTest, RouteDistancesWithNoRouteChosenAreZero) {

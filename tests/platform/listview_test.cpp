@@ -158,6 +158,59 @@ TEST(ListView, SortMatchesAStableSortOfTheUpperCasedTexts) {
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(lv.Key(static_cast<long>(i) + 1), rows[i].second) << i;
 }
 
+// Long lists are sorted in runs on several threads and merged; the order must be the one a
+// stable sort gives, with many equal texts and texts equal in their first 24 characters,
+// for an even and an odd number of runs, with the rows still found by key and marks and
+// focus moved with them.
+TEST(ListView, LongListSortsAsAStableSortOfTheUpperCasedTexts) {
+    const std::vector<std::string> parts = {"", "a", "B", "abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                                            "\xE9", "\xC9", "7", "zz"};
+    for (const size_t count : {size_t{5} * 32768 + 101, size_t{8} * 32768 + 777}) {
+        unsigned seed = 7;
+        auto next = [&seed](unsigned n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % n;
+        };
+        ListView lv;
+        lv.set_cell_source(2, [](const std::string& key, int, int column, platform::ListCell& out) {
+            out.text = column == 0 ? key : "";
+        });
+        struct Expected {
+            std::string upper, key;
+            bool marked;
+        };
+        std::vector<Expected> rows;
+        rows.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            std::string t = parts[next(static_cast<unsigned>(parts.size()))];
+            t += parts[next(static_cast<unsigned>(parts.size()))];
+            const std::string key = "R" + std::to_string(i);
+            const long p = lv.add_computed(key, 0);
+            lv.set_sub_item(p, 2, t);
+            const bool marked = next(3) == 0;
+            lv.set_selected(p, marked);
+            rows.push_back({platform::UCase(t), key, marked});
+        }
+        lv.set_focus(static_cast<long>(count / 2));
+        const std::string focus_key = rows[count / 2 - 1].key;
+        std::stable_sort(rows.begin(), rows.end(), [](const Expected& a, const Expected& b) {
+            return std::lexicographical_compare(a.upper.begin(), a.upper.end(), b.upper.begin(), b.upper.end(),
+                                                [](char p, char q) {
+                                                    return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
+                                                });
+        });
+        lv.sort_by(2);
+        ASSERT_EQ(lv.Count(), static_cast<long>(count));
+        for (size_t i = 0; i < count; ++i) {
+            const long pos = static_cast<long>(i) + 1;
+            ASSERT_EQ(lv.Key(pos), rows[i].key) << count << " " << i;
+            ASSERT_EQ(lv.Selected(pos), rows[i].marked) << count << " " << i;
+            ASSERT_EQ(lv.find_or_0(rows[i].key), pos) << count << " " << i;
+        }
+        EXPECT_EQ(lv.Key(lv.focus()), focus_key);
+    }
+}
+
 TEST(ListView, FocusAndEditingFollowTheirRowThroughSorts) {
     ListView lv;
     lv.Add("x", "b");
