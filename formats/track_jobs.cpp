@@ -94,18 +94,7 @@ void lese_ende_b(const TrackLeseJob& job) {
     }
     model::standin().datei_job_aktiv = 0;
     sanduhr(false);
-    z.zeich_st.zeigen_t.value = d.trackp_max >= 0 ? 1 : 0;
-    if (z.zeich_st.quer_auto.value == 1) z.zeich_st.quer.value = 2;
-    a.mark_von = 0;
-    a.mark_bis = 0;
-    if (z.zeich_status != 0) {
-        draw::mark_zeigen(-1);
-        draw::mark_bereich(0, a.mark_von, a.mark_bis);
-    }
-    model::save_state().zeich_st_OK1_enabled = false;
-    z.zeich_st.OK_alle.visible = false;
-    d.head_neu = -1;
-    z.zeich_st.OSM_Web_do_enabled = false;
+    track_anzeige_neu();
     draw::trackp_akt_setzen(draw::trackp_akt());
     draw::track_kumulieren();
     if (!job.wegpunkte) a.job_datei.clear();
@@ -191,6 +180,24 @@ void track_lese_schluss(TrackLeseJob& job) {
 
 void track_datei_meldung(int text, int icon) {
     platform::MsgBox(app::state().job_datei + crlf + app::res_txt(text), icon);
+}
+
+void track_anzeige_neu() {
+    app::AppState& a = app::state();
+    app::DrawSettings& z = a.zeich_einst;
+    draw::DrawState& d = draw::state();
+    z.zeich_st.zeigen_t.value = d.trackp_max >= 0 ? 1 : 0;
+    if (z.zeich_st.quer_auto.value == 1) z.zeich_st.quer.value = 2;
+    a.mark_von = 0;
+    a.mark_bis = 0;
+    if (z.zeich_status != 0) {
+        draw::mark_zeigen(-1);
+        draw::mark_bereich(0, a.mark_von, a.mark_bis);
+    }
+    model::save_state().zeich_st_OK1_enabled = false;
+    z.zeich_st.OK_alle.visible = false;
+    d.head_neu = -1;
+    z.zeich_st.OSM_Web_do_enabled = false;
 }
 
 // --- The writer ---

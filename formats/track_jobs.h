@@ -58,6 +58,9 @@ bool track_lese_fortschritt(TrackLeseJob& job, double pos);
 void track_lese_schluss(TrackLeseJob& job);
 // A file that does not fit the format: its path, a line break and the text (critical icon).
 void track_datei_meldung(int text, int icon);
+// What the panel shows when the track list was filled anew (from a file or a receiver):
+// the track shown, no marked stretch, no pending head, nothing to confirm.
+void track_anzeige_neu();
 
 // --- The writer ---
 

@@ -16,6 +16,7 @@
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
 #include "draw/trackpoints.h"
+#include "formats/track_jobs.h"
 #include "gps/ident.h"
 #include "gps/link.h"
 #include "model/save_commands.h"
@@ -100,18 +101,7 @@ void abschluss(int32_t vorher) {
     std::string& titel = z.zeich_st.track_titel;
     if (d.trackp_max >= 0 && (titel.empty() || titel[0] == '<')) titel = d.trackp[0].text;
     if (app::job_windows().op2_anz_text().empty()) app::op2_anz(app::res_txt(txt_gelesen, neu));
-    z.zeich_st.zeigen_t.value = d.trackp_max >= 0 ? 1 : 0;
-    if (z.zeich_st.quer_auto.value == 1) z.zeich_st.quer.value = 2;
-    a.mark_von = 0;
-    a.mark_bis = 0;
-    if (z.zeich_status != 0) {
-        draw::mark_zeigen(-1);
-        draw::mark_bereich(0, a.mark_von, a.mark_bis);
-    }
-    model::save_state().zeich_st_OK1_enabled = false;
-    z.zeich_st.OK_alle.visible = false;
-    d.head_neu = -1;
-    z.zeich_st.OSM_Web_do_enabled = false;
+    formats::track_anzeige_neu();
     if (d.trackp_max >= 0) {
         if (titel.empty())
             titel = app::res_txt(txt_titel) + " " + platform::short_date_text(app::time_to_local(d.trackp[0].time));
