@@ -13,10 +13,11 @@
 #include "geo/state.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
+#include "support/semicircles.h"
 
 namespace geotest {
 
-inline int32_t semi(double deg) { return static_cast<int32_t>(std::lround(deg / 180.0 * 2147483648.0)); }
+using testsupport::semi;
 inline double deg(int32_t semi) { return semi * 180.0 / 2147483648.0; }
 inline geo::pos_rec pos(double lat_deg, double lon_deg) {
     geo::pos_rec p;

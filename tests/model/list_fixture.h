@@ -19,12 +19,11 @@
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
+#include "support/semicircles.h"
 
 namespace modeltest {
 
-inline int32_t semi(double deg) {
-    return static_cast<int32_t>(std::lround(deg / 180.0 * 2147483648.0));
-}
+using testsupport::semi;
 
 class ListTest : public ::testing::Test {
 protected:

@@ -20,12 +20,11 @@
 #include "model/waypoints.h"
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
+#include "support/semicircles.h"
 
 namespace routetest {
 
-inline int32_t semi(double deg) {
-    return static_cast<int32_t>(std::lround(deg / 180.0 * 2147483648.0));
-}
+using testsupport::semi;
 
 class RouteTest : public ::testing::Test {
 protected:

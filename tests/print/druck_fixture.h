@@ -23,6 +23,7 @@
 #include "print/op_druck.h"
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
+#include "support/semicircles.h"
 
 namespace printtest {
 
@@ -105,9 +106,7 @@ private:
     int32_t page_ = 1;
 };
 
-inline int32_t semi(double deg) {
-    return static_cast<int32_t>(std::lround(deg / 180.0 * 2147483648.0));
-}
+using testsupport::semi;
 
 class DruckTest : public ::testing::Test {
 protected:

@@ -38,10 +38,11 @@
 #include "ui/main/form1_view.h"
 #include "ui/main/translation.h"
 #include "ui/main/twips.h"
+#include "support/semicircles.h"
 
 namespace routentest {
 
-inline int32_t semi(double deg) { return static_cast<int32_t>(std::lround(deg / 180.0 * 2147483648.0)); }
+using testsupport::semi;
 
 class RoutenFensterTest : public ::testing::Test {
 protected:
