@@ -64,6 +64,11 @@ private:
     void fortschritt_wp(int32_t zeile);
     void fortschritt_rt();
     int16_t seite() const { return platform::CInt(d_.page()); }
+    // Moves the print position to x, y.
+    void an(float x, float y) {
+        d_.CurrentX = x;
+        d_.CurrentY = y;
+    }
 
     // --- the waypoint list ---
     bool gewaehlt_zeile(int32_t r) const { return !a_.ausw_wm || model::lv_selected(r); }
@@ -238,26 +243,20 @@ void Lauf::wp_kopf() {
     d_.CurrentX = rand_;
     if (app::state().gps_symbolsatz != 0) {
         d_.print("Sy");
-        d_.CurrentX = name_x();
-        d_.CurrentY = y;
+        an(name_x(), y);
     }
     d_.print(app::res_txt(1650));
-    d_.CurrentX = kom_x();
-    d_.CurrentY = y;
+    an(kom_x(), y);
     d_.print(app::res_txt(180));
-    d_.CurrentX = zone_x();
-    d_.CurrentY = y;
+    an(zone_x(), y);
     if (zonen_format(f_.posform)) {
         d_.print("Zone");
-        d_.CurrentX = k1_x();
-        d_.CurrentY = y;
+        an(k1_x(), y);
     }
     d_.print(titel1_);
-    d_.CurrentX = k2_x();
-    d_.CurrentY = y;
+    an(k2_x(), y);
     d_.print(titel2_);
-    d_.CurrentX = tabellen_ende() - bezug_b_;
-    d_.CurrentY = y;
+    an(tabellen_ende() - bezug_b_, y);
     d_.print(bezug_);
     d_.print_line();
     d_.set_font_underline(false);
@@ -295,12 +294,10 @@ void Lauf::wp_zeile(int32_t r) {
 
     if (st.gps_symbolsatz != 0) {
         d_.print(app::symb_ext(w.symbol, 0).text);
-        d_.CurrentX = name_x();
-        d_.CurrentY = oben;
+        an(name_x(), oben);
     }
     d_.print(w.name);
-    d_.CurrentX = kom_x();
-    d_.CurrentY = oben;
+    an(kom_x(), oben);
     const std::string kom = model::kom_hoehe_i(i);
     d_.print(kom);
     std::string zone, x, y;
@@ -314,20 +311,16 @@ void Lauf::wp_zeile(int32_t r) {
     else oben = d_.CurrentY;
     if (zonen_format(f_.posform)) {
         d_.print(zone);
-        d_.CurrentX = k1_x();
-        d_.CurrentY = oben;
+        an(k1_x(), oben);
     }
     d_.print(erste);
-    d_.CurrentX = k2_x();
-    d_.CurrentY = oben;
+    an(k2_x(), oben);
     d_.print(zweite);
     const std::string dist = app::format_dec(w.dist, 1000) + st.einheit_dist_text;
     const std::string peil = platform::Format(static_cast<double>(w.bearing), "000") + grad;
-    d_.CurrentX = pei_x() - gap_ - d_.text_width(dist);
-    d_.CurrentY = oben;
+    an(pei_x() - gap_ - d_.text_width(dist), oben);
     d_.print(dist);
-    d_.CurrentX = pei_x();
-    d_.CurrentY = oben;
+    an(pei_x(), oben);
     d_.print(peil);
     d_.set_fore_color(0);
 }
