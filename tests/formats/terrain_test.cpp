@@ -132,6 +132,12 @@ TEST_F(TerrainTest, RoundTripGivesTheShortNames) {
     EXPECT_EQ(model::state().route[0].keys, "MOUNTA$SOUTH5$");
 }
 
+TEST_F(TerrainTest, AFileCutShortGivesTheWaypointsBeforeTheCut) {
+    // The writer's waypoint file, cut at every byte.
+    const std::string ganz = golden("two.mxf");
+    gekappt_pruefen(ganz, alle_stellen(ganz), ".mxf", {});
+}
+
 TEST_F(TerrainTest, DamagedInput) {
     fragen_erlaubt();
     std::string muell = "1,2,";
