@@ -119,6 +119,21 @@ TEST_F(CorpsconTest, AMissingTemplateEndsTheExportWithTheOldFileKept) {
     EXPECT_EQ(dir.read("x.abc"), "old");
 }
 
+TEST_F(CorpsconTest, AFileCutShortGivesTheWaypointsBeforeTheCut) {
+    // The writer's UTM and geographic files, each cut at every byte.
+    for (const char* name : {"p.utm", "p.geo"}) {
+        SCOPED_TRACE(name);
+        leeren();
+        add_wp("MILL", "", 48.25, 11.5);
+        add_wp("EAST", "", 48.25, 15.5);
+        add_wp("SYD", "", -33.0, 151.0);
+        add_rows();
+        ASSERT_TRUE(schreiben(dir.file(name), "W"));
+        const std::string ganz = dir.read(name);
+        gekappt_pruefen(ganz, alle_stellen(ganz), name + 1, {});
+    }
+}
+
 TEST_F(CorpsconTest, DamagedInput) {
     fragen_erlaubt();
     std::string muell = ";UTM Zone = 3";

@@ -157,6 +157,103 @@ protected:
         lesen(dir.write("junk" + endung, muell));
     }
 
+    // Every length from none to the whole file, the places a file may be cut at.
+    static std::vector<size_t> alle_stellen(const std::string& ganz) {
+        std::vector<size_t> s;
+        for (size_t n = 0; n <= ganz.size(); ++n) s.push_back(n);
+        return s;
+    }
+    // A file cut short: ganz, a good file whose whole reading gives waypoints, is cut at each
+    // of the places and read into a list that already holds one waypoint. Nothing may crash;
+    // the waypoint already there stays first and unchanged; what is read is a beginning of the
+    // whole file's waypoints, each with all its fields but the last one, and with the last one
+    // too when the file ends just after a line end and zeilen_ganz says that a line is a whole
+    // waypoint; the uncut file gives them all. Every message is one the whole file gives too,
+    // or one of the reader's refusals (absagen: texts the message contains), and a refused file
+    // adds nothing to the list; or a notice the reader gives on a damaged header without
+    // refusing the file (hinweise: texts with "\x01" for the part the file puts in, such as a
+    // datum cut short).
+    void gekappt_pruefen(const std::string& ganz, const std::vector<size_t>& stellen,
+                         const std::string& endung, const std::vector<std::string>& absagen,
+                         bool zeilen_ganz = true, const std::vector<std::string>& hinweise = {}) {
+        fragen_erlaubt();
+        const auto mit_alter_liste = [this, &endung](const std::string& inhalt) {
+            leeren();
+            add_wp("KEEPOLD", "was there", 12.5, -3.25);
+            model::state().wayp[0].time = 4711;
+            model::state().wayp[0].alt = 77;
+            model::state().wayp[0].symbol = 5;
+            add_rows();
+            boxes->asked.clear();
+            lesen(dir.write("cut" + endung, inhalt));
+            std::vector<std::string> texte;
+            for (const auto& f : boxes->asked) texte.push_back(f.text);
+            return texte;
+        };
+        const auto gleich = [](const model::wayp_rec& a, const model::wayp_rec& b) {
+            return a.name == b.name && a.comment == b.comment && a.lat == b.lat && a.lon == b.lon &&
+                   a.time == b.time && a.alt == b.alt && a.symbol == b.symbol && a.prox == b.prox &&
+                   a.mode == b.mode;
+        };
+        const std::vector<std::string> ganz_meldungen = mit_alter_liste(ganz);
+        std::vector<model::wayp_rec> ganz_wp;
+        for (int32_t i = 1; i < anzahl(); ++i) ganz_wp.push_back(wp(i));
+        ASSERT_FALSE(ganz_wp.empty()) << "the whole file gives waypoints";
+        model::wayp_rec alt;
+        alt.name = "KEEPOLD";
+        alt.comment = "was there";
+        alt.lat = wp(0).lat;
+        alt.lon = wp(0).lon;
+        alt.time = 4711;
+        alt.alt = 77;
+        alt.symbol = 5;
+        alt.mode = wp(0).mode;
+        alt.prox = wp(0).prox;
+
+        for (size_t n : stellen) {
+            ASSERT_LE(n, ganz.size());
+            SCOPED_TRACE("cut after " + std::to_string(n) + " bytes: \"" + ganz.substr(0, n) + "\"");
+            const std::vector<std::string> meldungen = mit_alter_liste(ganz.substr(0, n));
+            ASSERT_GE(anzahl(), 1);
+            EXPECT_TRUE(gleich(wp(0), alt)) << "the list already there stays: " << wp(0).name;
+            const auto neu = static_cast<size_t>(anzahl() - 1);
+            EXPECT_LE(neu, ganz_wp.size());
+            const bool zeile_zu = n > 0 && ganz[n - 1] == '\n';
+            if (n == ganz.size()) {
+                EXPECT_EQ(neu, ganz_wp.size()) << "the whole file again";
+            }
+            for (size_t i = 0; i < neu && i < ganz_wp.size(); ++i) {
+                if (i + 1 == neu && n < ganz.size() && !(zeilen_ganz && zeile_zu)) break;
+                EXPECT_TRUE(gleich(wp(static_cast<int32_t>(i + 1)), ganz_wp[i]))
+                    << "waypoint " << i << ": " << wp(static_cast<int32_t>(i + 1)).name << " / "
+                    << wp(static_cast<int32_t>(i + 1)).comment << ", whole file: " << ganz_wp[i].name
+                    << " / " << ganz_wp[i].comment;
+            }
+            bool abgelehnt = false;
+            for (const std::string& m : meldungen) {
+                bool bekannt = false;
+                for (const std::string& g : ganz_meldungen) bekannt = bekannt || m == g;
+                for (const std::string& a : absagen) {
+                    if (m.find(a) != std::string::npos) {
+                        bekannt = true;
+                        abgelehnt = true;
+                    }
+                }
+                for (const std::string& h : hinweise) {
+                    const size_t stern = h.find('\x01');
+                    const std::string vor = h.substr(0, stern);
+                    const std::string nach = stern == std::string::npos ? "" : h.substr(stern + 1);
+                    if (m.size() >= vor.size() + nach.size() && m.starts_with(vor) && m.ends_with(nach))
+                        bekannt = true;
+                }
+                EXPECT_TRUE(bekannt) << "a message the reader gives no good or bad file: " << m;
+            }
+            if (abgelehnt) {
+                EXPECT_EQ(neu, 0u) << "a refused file adds nothing";
+            }
+        }
+    }
+
     // The index of a datum in the datum list.
     static int16_t datum_index(const std::string& name) {
         const auto& l = geo::state().datum_liste;

@@ -145,6 +145,12 @@ TEST_F(FugawiTest, ReadOffWgs84OffersTheSwitch) {
     EXPECT_EQ(geo::state().datum, ed50) << "the user's datum is put back";
 }
 
+TEST_F(FugawiTest, AFileCutShortGivesTheWaypointsBeforeTheCut) {
+    // The file the writer gives for the two waypoints, cut at every byte.
+    const std::string ganz = testdatei("fugawi/two.txt");
+    gekappt_pruefen(ganz, alle_stellen(ganz), ".txt", {});
+}
+
 TEST_F(FugawiTest, DamagedInput) {
     fragen_erlaubt();
     std::string muell = "1,2,3";

@@ -109,6 +109,13 @@ TEST_F(GardownTest, ADatumLineAwayFromWgs84) {
     boxes->msg_answers.clear();
 }
 
+TEST_F(GardownTest, AFileCutShortGivesTheWaypointsBeforeTheCut) {
+    // The writer's file with its route block, cut at every byte; a datum cut short is not in
+    // the datum list, which the reader says.
+    const std::string ganz = testdatei("gardown/two.gd");
+    gekappt_pruefen(ganz, alle_stellen(ganz), ".gd", {}, true, {app::res_txt(2990, "\x01")});
+}
+
 TEST_F(GardownTest, DamagedInput) {
     fragen_erlaubt();
     std::string muell = "W  ";

@@ -98,6 +98,14 @@ TEST_F(GarlinkTest, ADatumThatIsNotKnownIsAskedAndAFileWithoutTheHeaderRefused) 
     EXPECT_EQ(anzahl(), 1) << "nothing read";
 }
 
+TEST_F(GarlinkTest, AFileCutShortGivesTheWaypointsBeforeTheCut) {
+    // The writer's file, cut at every byte: before the header's "Lat/Lon" the file is refused,
+    // and a datum cut short is not in the datum list, which the reader says.
+    const std::string ganz = testdatei("garlink/two.swp");
+    gekappt_pruefen(ganz, alle_stellen(ganz), ".swp", {app::res_txt(2470)}, true,
+                    {app::res_txt(2990, "\x01")});
+}
+
 TEST_F(GarlinkTest, DamagedInput) {
     fragen_erlaubt();
     std::string muell = "Lat/Lon\r\n";

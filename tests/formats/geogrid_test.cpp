@@ -199,6 +199,26 @@ TEST_F(GeogridTest, ACoordinateListWithoutItsHeaderIsRefused) {
     EXPECT_EQ(anzahl(), 0);
 }
 
+TEST_F(GeogridTest, AFileCutShortGivesTheWaypointsBeforeTheCut) {
+    // The writer's overlay with its line symbol, cut at every byte: a symbol spans lines, so
+    // the last one read may lack fields even at a line end, and without the overlay section at
+    // the end the reader says that the declaration is missing.
+    app::state().gps_name_len = 6;
+    const std::string ovl = testdatei("geogrid/two.ovl");
+    gekappt_pruefen(ovl, alle_stellen(ovl), ".ovl", {}, false, {"\x01\r\n" + app::res_txt(2431)});
+    // A coordinate list cut at every byte: without its header line, or ending before its datum
+    // line, it is refused; a datum cut short is not in the datum list, which the reader says.
+    const std::string coo = "\r\n"
+                            "Koordinatenliste: Geographische Koordinaten (Grad/Min/Sek)\r\n"
+                            "WGS 84\r\n"
+                            "E 8\xB0 12' 30\",N 48\xB0 15' 00\"\tBahnhof \r\n"
+                            "West 8\xB0 12' 30\",N 48\xB0 15' 00\"\r\n"
+                            "# H\xF6he=m\r\n"
+                            "E 9\xB0 00' 00\",N 47\xB0 00' 00\"\t512.6\tGipfel\r\n";
+    gekappt_pruefen(coo, alle_stellen(coo), ".coo", {app::res_txt(2470), "Input past end of file"}, true,
+                    {app::res_txt(2990, "\x01")});
+}
+
 TEST_F(GeogridTest, DamagedInput) {
     fragen_erlaubt();
     std::string muell = "[Symbol 1]\r\nTyp=3\r\n";

@@ -1,11 +1,13 @@
 // TerrainNavigator files: the waypoint and route files written with six-character names and
 // the names put back afterwards, the derived file names, the reader's quoted fields, routes by
-// consecutive names, the round trip, and damaged input.
+// consecutive names, the round trip, files cut short, GPSBabel's waypoint files, and damaged
+// input.
 #include <string>
 
 #include "app/restxt.h"
 #include "formats/terrain.h"
 #include "formats_fixture.h"
+#include "gpsbabel_fixture.h"
 #include "model/list_rows.h"
 #include "platform/boxes.h"
 #include "platform/files.h"
@@ -130,6 +132,52 @@ TEST_F(TerrainTest, RoundTripGivesTheShortNames) {
     EXPECT_NEAR(wp(1).lat, semi(-5.5), 2);
     ASSERT_EQ(model::state().route_max, 0);
     EXPECT_EQ(model::state().route[0].keys, "MOUNTA$SOUTH5$");
+}
+
+TEST_F(TerrainTest, AFileCutShortGivesTheWaypointsBeforeTheCut) {
+    // The writer's waypoint file, cut at every byte.
+    const std::string ganz = golden("two.mxf");
+    gekappt_pruefen(ganz, alle_stellen(ganz), ".mxf", {});
+}
+
+TEST_F(TerrainTest, GpsbabelReadsOurWaypointFileAndWeReadItsFile) {
+    PELMORO_NEEDS_GPSBABEL();
+    // Ours, read by GPSBabel ("mxf"): its name is our short name (the fourth field), its
+    // description our whole name (the third); our comment (the fifth field) it leaves unread.
+    liste();
+    boxes->answer(platform::vbOK); // one name shortened
+    ASSERT_TRUE(schreiben(dir.file("o.mxf"), "W"));
+    ASSERT_TRUE(gpsbabeltest::konvertieren("mxf", dir.file("o.mxf"), "gpx", dir.file("o.gpx")));
+    const std::string gpx = dir.read("o.gpx");
+    const size_t a = gpx.find("<wpt lat=\"48.250000000\" lon=\"11.500000000\">");
+    const size_t b = gpx.find("<wpt lat=\"-5.500000000\" lon=\"-71.060000000\">");
+    ASSERT_NE(a, std::string::npos) << gpx;
+    ASSERT_NE(b, std::string::npos) << gpx;
+    ASSERT_LT(a, b) << "in the order of the file";
+    EXPECT_NE(gpx.find("<name>MOUNTA</name>", a), std::string::npos) << gpx;
+    EXPECT_LT(gpx.find("<name>MOUNTA</name>", a), b) << gpx;
+    EXPECT_NE(gpx.find("<desc>MOUNTAINTOP</desc>", a), std::string::npos) << gpx;
+    EXPECT_NE(gpx.find("<name>SOUTH5</name>", b), std::string::npos) << gpx;
+
+    // GPSBabel's file, read by us: the names, the comments from its fifth field (where it
+    // writes its description, blanks left out, as in the third) and the places.
+    dir.write("t.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" "
+                       "xmlns=\"http://www.topografix.com/GPX/1/1\">"
+                       "<wpt lat=\"48.25\" lon=\"11.5\"><name>MILL</name><desc>oldmill</desc></wpt>"
+                       "<wpt lat=\"-5.5\" lon=\"-71.06\"><name>SOUTH</name><desc>x</desc></wpt></gpx>\n");
+    ASSERT_TRUE(gpsbabeltest::konvertieren("gpx", dir.file("t.gpx"), "mxf", dir.file("t.mxf")));
+    leeren();
+    lesen(dir.file("t.mxf"));
+    ASSERT_EQ(anzahl(), 2) << dir.read("t.mxf");
+    EXPECT_EQ(wp(0).name, "MILL");
+    EXPECT_EQ(wp(0).comment, "oldmill");
+    EXPECT_NEAR(wp(0).lat, semi(48.25), 2);
+    EXPECT_NEAR(wp(0).lon, semi(11.5), 2);
+    EXPECT_EQ(wp(1).name, "SOUTH");
+    EXPECT_EQ(wp(1).comment, "x");
+    EXPECT_NEAR(wp(1).lat, semi(-5.5), 2);
+    EXPECT_NEAR(wp(1).lon, semi(-71.06), 2);
+    EXPECT_EQ(model::state().route_max, -1);
 }
 
 TEST_F(TerrainTest, DamagedInput) {
