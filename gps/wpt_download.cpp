@@ -1,3 +1,4 @@
+#include "gps/gpx_ordner.h"
 #include "gps/ident.h"
 #include "gps/link.h"
 #include "gps/rte_transfer.h"
@@ -28,7 +29,6 @@ namespace gps {
 
 namespace {
 
-constexpr int txt_ordner_fehlt = 1011;
 constexpr int txt_kein_empfaenger = 1110;
 constexpr int txt_neu = 2530;
 constexpr int txt_frage = 2658;
@@ -126,11 +126,8 @@ void G_W_lesen() {
             return;
         }
         if (a.gps_protokoll == -2) {
-            const std::string folder = app::ini_read(a.profil, "Path_GPX");
-            if (!platform::folder_exists(folder)) {
-                platform::MsgBox(app::res_txt(txt_ordner_fehlt) + folder, platform::vbCritical);
-                return;
-            }
+            const std::string folder = gpx_ordner();
+            if (folder.empty()) return;
             if (!gpx_datei_waehlen("L", "", true, folder).empty()) {
                 const SelMagfile& s = selmagfile();
                 for (size_t k = 0; k < s.List1.size(); ++k)
