@@ -106,6 +106,15 @@ void mit_gpx_format(const std::function<void()>& f) {
     m.wayp_format = format;
 }
 
+std::vector<std::string> gpx_dateinamen(const std::string& ordner) {
+    std::vector<std::string> namen;
+    for (const platform::DirEntry& e : platform::list_dir(ordner)) {
+        if (e.is_file && e.name.size() > 4 && platform::LCase(e.name.substr(e.name.size() - 4)) == ".gpx")
+            namen.push_back(e.name);
+    }
+    return namen;
+}
+
 WptNachbarn& wpt_nachbarn() {
     static WptNachbarn n;
     return n;
@@ -145,13 +154,7 @@ void G_W_lesen() {
                 if (!sync.empty()) {
                     const int32_t alt = m.wayp_max;
                     const std::string ordner = app::file_dir(sync);
-                    std::vector<std::string> namen;
-                    for (const platform::DirEntry& e : platform::list_dir(ordner)) {
-                        if (e.is_file && e.name.size() > 4 &&
-                            platform::LCase(e.name.substr(e.name.size() - 4)) == ".gpx")
-                            namen.push_back(e.name);
-                    }
-                    for (const std::string& n : namen) gpx_lesen(app::path_join(ordner, n));
+                    for (const std::string& n : gpx_dateinamen(ordner)) gpx_lesen(app::path_join(ordner, n));
                     w.op2_hoehe_zuruecksetzen();
                     const int32_t neu = m.wayp_max - alt;
                     app::op2_anz(app::res_txt(txt_neu, platform::Str(neu), "0"));
