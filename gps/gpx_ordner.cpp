@@ -19,12 +19,18 @@ constexpr int txt_dateiname_hinweis = 6573;
 
 } // namespace
 
-std::string gpx_ordner_neue_datei(const std::string& vorgabe) {
+std::string gpx_ordner() {
     const std::string folder = app::ini_read(app::state().profil, "Path_GPX");
-    if (folder.empty() || !platform::folder_exists(folder)) {
+    if (!platform::folder_exists(folder)) {
         platform::MsgBox(app::res_txt(txt_ordner_fehlt) + folder, platform::vbCritical);
         return {};
     }
+    return folder;
+}
+
+std::string gpx_ordner_neue_datei(const std::string& vorgabe) {
+    const std::string folder = gpx_ordner();
+    if (folder.empty()) return {};
     const std::string name =
         app::finbox(folder, app::res_txt(txt_dateiname), vorgabe, app::res_txt(txt_dateiname_hinweis), "", "", false);
     if (name.empty()) return {};

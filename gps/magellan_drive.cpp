@@ -191,13 +191,7 @@ std::string mag_usb_datei(const std::string& modus, const std::string& laufwerke
                     if (e.is_file && !e.is_symlink && endet_mit(e.name, endung)) s.List1.push_back(e.name);
             }
         }
-        s.List1_selected.assign(s.List1.size(), false);
-        s.List1_index = -1;
-        if (!s.List1.empty()) {
-            s.List1_index = 0;
-            s.List1_selected[0] = true;
-            s.filnam = s.List1[0];
-        }
+        s.List1_erster_gewaehlt();
         s.filnam_visible = !lesen;
         if (lesen && s.List1.empty()) {
             platform::MsgBox(app::res_txt(txt_keine, "GPS"), platform::vbCritical);

@@ -97,11 +97,7 @@ void G_R_Lesen() {
                 if (!sync.empty()) {
                     const int32_t wp_vor = m.wayp_max, rt_vor = m.route_max;
                     const std::string ordner = app::file_dir(sync);
-                    for (const platform::DirEntry& e : platform::list_dir(ordner)) {
-                        if (e.is_file && e.name.size() > 4 &&
-                            platform::LCase(e.name.substr(e.name.size() - 4)) == ".gpx")
-                            gpx_routen_lesen(app::path_join(ordner, e.name));
-                    }
+                    for (const std::string& n : gpx_dateinamen(ordner)) gpx_routen_lesen(app::path_join(ordner, n));
                     app::job_windows().op2_hoehe_zuruecksetzen();
                     app::op2_anz(app::res_txt(txt_neu, platform::Str(m.wayp_max - wp_vor),
                                               platform::Str(m.route_max - rt_vor)));

@@ -112,13 +112,7 @@ std::string gpx_datei_waehlen(const std::string& modus, const std::string& laufw
         }
         std::sort(s.List1.begin(), s.List1.end(),
                   [](const std::string& a, const std::string& b) { return platform::LCase(a) < platform::LCase(b); });
-        s.List1_selected.assign(s.List1.size(), false);
-        s.List1_index = -1;
-        if (!s.List1.empty()) {
-            s.List1_index = 0;
-            s.List1_selected[0] = true;
-            s.filnam = s.List1[0];
-        }
+        s.List1_erster_gewaehlt();
         s.filnam_visible = modus == "S";
         if (modus == "L" && s.List1.empty()) {
             platform::MsgBox(app::res_txt(txt_keine, "GPS"), platform::vbCritical);

@@ -40,6 +40,17 @@ struct SelMagfile {
         visible = false;
     }
     void Form_Activate() { anh_visible = multi.find('A') != std::string::npos; }
+    // After List1 was filled anew: only its first entry is chosen and becomes the name;
+    // with an empty list nothing is current and the name stays as it was.
+    void List1_erster_gewaehlt() {
+        List1_selected.assign(List1.size(), false);
+        List1_index = -1;
+        if (!List1.empty()) {
+            List1_index = 0;
+            List1_selected[0] = true;
+            filnam = List1[0];
+        }
+    }
 };
 
 SelMagfile& selmagfile();

@@ -14,6 +14,7 @@
 #include "draw/trackpoints.h"
 #include "formats/track_jobs.h"
 #include "gps/fields.h"
+#include "gps/gpx_ordner.h"
 #include "gps/ident.h"
 #include "gps/link.h"
 #include "gps/protocol.h"
@@ -33,7 +34,6 @@ namespace gps {
 
 namespace {
 
-constexpr int txt_ordner_fehlt = 1011;
 constexpr int txt_kein_empfaenger = 1110;
 constexpr int txt_titel = 1330;
 constexpr int txt_entfernt = 2030;
@@ -239,11 +239,8 @@ void G_T_Lesen() {
             return;
         }
         if (a.gps_protokoll == -2) {
-            const std::string folder = app::ini_read(a.profil, "Path_GPX");
-            if (!platform::folder_exists(folder)) {
-                platform::MsgBox(app::res_txt(txt_ordner_fehlt) + folder, platform::vbCritical);
-                return;
-            }
+            const std::string folder = gpx_ordner();
+            if (folder.empty()) return;
             if (gpx_datei_waehlen("L", "", true, folder).empty()) return;
             const SelMagfile& s = selmagfile();
             int32_t dateien = 0;

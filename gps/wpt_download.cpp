@@ -1,3 +1,4 @@
+#include "gps/gpx_ordner.h"
 #include "gps/ident.h"
 #include "gps/link.h"
 #include "gps/rte_transfer.h"
@@ -28,7 +29,6 @@ namespace gps {
 
 namespace {
 
-constexpr int txt_ordner_fehlt = 1011;
 constexpr int txt_kein_empfaenger = 1110;
 constexpr int txt_neu = 2530;
 constexpr int txt_frage = 2658;
@@ -106,6 +106,15 @@ void mit_gpx_format(const std::function<void()>& f) {
     m.wayp_format = format;
 }
 
+std::vector<std::string> gpx_dateinamen(const std::string& ordner) {
+    std::vector<std::string> namen;
+    for (const platform::DirEntry& e : platform::list_dir(ordner)) {
+        if (e.is_file && e.name.size() > 4 && platform::LCase(e.name.substr(e.name.size() - 4)) == ".gpx")
+            namen.push_back(e.name);
+    }
+    return namen;
+}
+
 WptNachbarn& wpt_nachbarn() {
     static WptNachbarn n;
     return n;
@@ -126,11 +135,8 @@ void G_W_lesen() {
             return;
         }
         if (a.gps_protokoll == -2) {
-            const std::string folder = app::ini_read(a.profil, "Path_GPX");
-            if (!platform::folder_exists(folder)) {
-                platform::MsgBox(app::res_txt(txt_ordner_fehlt) + folder, platform::vbCritical);
-                return;
-            }
+            const std::string folder = gpx_ordner();
+            if (folder.empty()) return;
             if (!gpx_datei_waehlen("L", "", true, folder).empty()) {
                 const SelMagfile& s = selmagfile();
                 for (size_t k = 0; k < s.List1.size(); ++k)
@@ -148,13 +154,7 @@ void G_W_lesen() {
                 if (!sync.empty()) {
                     const int32_t alt = m.wayp_max;
                     const std::string ordner = app::file_dir(sync);
-                    std::vector<std::string> namen;
-                    for (const platform::DirEntry& e : platform::list_dir(ordner)) {
-                        if (e.is_file && e.name.size() > 4 &&
-                            platform::LCase(e.name.substr(e.name.size() - 4)) == ".gpx")
-                            namen.push_back(e.name);
-                    }
-                    for (const std::string& n : namen) gpx_lesen(app::path_join(ordner, n));
+                    for (const std::string& n : gpx_dateinamen(ordner)) gpx_lesen(app::path_join(ordner, n));
                     w.op2_hoehe_zuruecksetzen();
                     const int32_t neu = m.wayp_max - alt;
                     app::op2_anz(app::res_txt(txt_neu, platform::Str(neu), "0"));

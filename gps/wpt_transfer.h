@@ -38,6 +38,9 @@ WptNachbarn& wpt_nachbarn();
 // Runs f with the list's format key set to GPX, as the receiver file reads and writes
 // need it; the key is put back afterwards, also after an error.
 void mit_gpx_format(const std::function<void()>& f);
+// The names of the files with extension .gpx (any case) directly in ordner, in the order
+// of the folder listing; a file named only ".gpx" does not count.
+std::vector<std::string> gpx_dateinamen(const std::string& ordner);
 
 // Registers the receiver jobs with the operations window; the job W_S reads the selection
 // through auswahl.
