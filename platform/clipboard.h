@@ -1,6 +1,6 @@
 #pragma once
 // The system clipboard as plain text in Windows-1252. The program installs the Qt clipboard
-// (ui/main/qt_clipboard.h); without one, and in tests, an in-memory clipboard is used.
+// (ui/base/qt_clipboard.h); without one, and in tests, an in-memory clipboard is used.
 #include <memory>
 #include <string>
 

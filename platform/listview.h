@@ -2,7 +2,7 @@
 // A headless model of the report-mode list view: column headers, rows keyed by text with a
 // text, a tooltip and sub-items (each with text and tooltip), a mark (Selected) per row, the
 // focused row, scroll requests and a sort by one column's text. The model code writes and
-// sorts it; a window shows it through an observer (ui/main/listview_model.h).
+// sorts it; a window shows it through an observer (ui/base/listview_model.h).
 //
 // Positions count from 1 as the list control does; column 0 is the row's own text and
 // column k (1 ..) its sub-item k. Headers are numbered 1 .. column_count(): header k + 1

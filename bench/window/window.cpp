@@ -34,12 +34,12 @@
 #include "platform/files.h"
 #include "platform/locale.h"
 #include "ui/edit/edit_windows.h"
-#include "ui/main/finbox.h"
+#include "ui/dialogs/finbox.h"
 #include "ui/main/form1.h"
 #include "ui/main/form1_edit.h"
 #include "ui/main/form1_list.h"
 #include "ui/main/op.h"
-#include "ui/main/selfil.h"
+#include "ui/dialogs/selfil.h"
 #include "ui/main/zeich_st_standin.h"
 
 namespace {

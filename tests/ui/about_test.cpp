@@ -27,7 +27,7 @@
 #include "platform/text.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
-#include "ui/main/about.h"
+#include "ui/dialogs/about.h"
 
 namespace {
 

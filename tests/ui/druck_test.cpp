@@ -30,9 +30,9 @@
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
-#include "ui/main/druck_job.h"
-#include "ui/main/druck_kopf.h"
-#include "ui/main/druck_selprinter.h"
+#include "ui/print/druck_job.h"
+#include "ui/print/druck_kopf.h"
+#include "ui/print/druck_selprinter.h"
 #include "ui/main/form1_files.h"
 
 namespace {

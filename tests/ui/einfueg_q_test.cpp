@@ -25,9 +25,9 @@
 #include "platform/text.h"
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
-#include "ui/main/einfueg_q.h"
-#include "ui/main/translation.h"
-#include "ui/main/twips.h"
+#include "ui/dialogs/einfueg_q.h"
+#include "ui/base/translation.h"
+#include "ui/base/twips.h"
 
 namespace {
 

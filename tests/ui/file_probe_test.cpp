@@ -9,7 +9,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
-#include "ui/main/file_probe.h"
+#include "ui/dialogs/file_probe.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "app/finbox.h"
 #include "platform/text.h"
-#include "ui/main/finbox.h"
+#include "ui/dialogs/finbox.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "ui/main/form1_files.h"
 #include "ui/main/form1_view.h"
 #include "ui/main/op.h"
-#include "ui/main/selfil.h"
+#include "ui/dialogs/selfil.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "support/temp_dir.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/op.h"
-#include "ui/main/selfil.h"
+#include "ui/dialogs/selfil.h"
 
 namespace {
 

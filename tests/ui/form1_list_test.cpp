@@ -18,7 +18,7 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "ui/main/form1_list.h"
-#include "ui/main/twips.h"
+#include "ui/base/twips.h"
 #include "form1_fixture.h"
 
 namespace {

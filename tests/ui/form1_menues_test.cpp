@@ -16,7 +16,7 @@
 #include "platform/number.h"
 #include "platform/text.h"
 #include "ui/main/form1_menues.h"
-#include "ui/main/hilfe.h"
+#include "ui/base/hilfe.h"
 #include "form1_fixture.h"
 
 namespace {

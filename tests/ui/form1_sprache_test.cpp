@@ -27,7 +27,7 @@
 #include "platform/number.h"
 #include "platform/text.h"
 #include "ui/main/form1_list.h"
-#include "ui/main/translation.h"
+#include "ui/base/translation.h"
 #include "form1_fixture.h"
 
 namespace {

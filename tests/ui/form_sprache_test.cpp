@@ -1,7 +1,7 @@
 // Window translation on real widgets: captions and tooltips by the tag convention in two
 // languages, the "&" rules per kind of control, background colours, the lists that are built
 // from texts and units, and the refill of the sort list.
-#include "ui/main/translation.h"
+#include "ui/base/translation.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,8 +11,8 @@
 #include "platform/text.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/form1_list.h"
-#include "ui/main/garmin_prop.h"
-#include "ui/main/twips.h"
+#include "ui/gps/garmin_prop.h"
+#include "ui/base/twips.h"
 
 namespace {
 

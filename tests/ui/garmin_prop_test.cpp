@@ -29,8 +29,8 @@
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/main/form1_files.h"
-#include "ui/main/garmin_prop.h"
-#include "ui/main/translation.h"
+#include "ui/gps/garmin_prop.h"
+#include "ui/base/translation.h"
 
 namespace {
 

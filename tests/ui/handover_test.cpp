@@ -14,7 +14,7 @@
 
 #include "app/ini.h"
 #include "platform/text.h"
-#include "ui/main/instance_link.h"
+#include "ui/base/instance_link.h"
 #include "form1_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/listview.h"
-#include "ui/main/listview_model.h"
+#include "ui/base/listview_model.h"
 
 namespace {
 

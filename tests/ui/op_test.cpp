@@ -32,7 +32,7 @@
 #include "ui/main/form1.h"
 #include "ui/main/op.h"
 #include "ui/main/op2.h"
-#include "ui/main/translation.h"
+#include "ui/base/translation.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/boxes.h"
 #include "platform/text.h"
 #include "ui/main/form1_list.h"
-#include "ui/main/twips.h"
+#include "ui/base/twips.h"
 
 namespace {
 

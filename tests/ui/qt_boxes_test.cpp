@@ -14,7 +14,7 @@
 
 #include "platform/boxes.h"
 #include "platform/error.h"
-#include "ui/main/qt_boxes.h"
+#include "ui/base/qt_boxes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "model/clipboard.h"
 #include "platform/clipboard.h"
-#include "ui/main/qt_clipboard.h"
+#include "ui/base/qt_clipboard.h"
 
 namespace {
 

@@ -31,8 +31,8 @@
 #include "platform/text.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
-#include "ui/main/selfil.h"
-#include "ui/main/selfil_formats.h"
+#include "ui/dialogs/selfil.h"
+#include "ui/dialogs/selfil_formats.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
-#include "ui/main/selfold.h"
+#include "ui/dialogs/selfold.h"
 
 namespace {
 

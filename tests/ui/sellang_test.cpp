@@ -14,7 +14,7 @@
 #include "platform/text.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
-#include "ui/main/sellang.h"
+#include "ui/dialogs/sellang.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
-#include "ui/main/selmagfile.h"
+#include "ui/gps/selmagfile.h"
 
 namespace {
 

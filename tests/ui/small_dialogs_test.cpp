@@ -14,8 +14,8 @@
 
 #include "app/state.h"
 #include "support/language_texts.h"
-#include "ui/main/alt_align.h"
-#include "ui/main/cal3_accept.h"
+#include "ui/dialogs/alt_align.h"
+#include "ui/dialogs/cal3_accept.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/ini.h"
 #include "platform/text.h"
 #include "ui/main/form1_list.h"
-#include "ui/main/twips.h"
+#include "ui/base/twips.h"
 #include "form1_fixture.h"
 
 namespace {

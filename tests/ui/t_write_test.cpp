@@ -17,7 +17,7 @@
 #include "gps/trk_write.h"
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
-#include "ui/main/t_write.h"
+#include "ui/gps/t_write.h"
 
 namespace {
 

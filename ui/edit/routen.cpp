@@ -46,8 +46,8 @@
 #include "platform/text.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/form1_list.h"
-#include "ui/main/translation.h"
-#include "ui/main/twips.h"
+#include "ui/base/translation.h"
+#include "ui/base/twips.h"
 
 namespace ui {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/main/listview_model.h"
+#include "ui/base/listview_model.h"
 
 class QAction;
 class QCheckBox;

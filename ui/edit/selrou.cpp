@@ -19,8 +19,8 @@
 #include "platform/number.h"
 #include "platform/text.h"
 #include "ui/main/form1_view.h"
-#include "ui/main/translation.h"
-#include "ui/main/twips.h"
+#include "ui/base/translation.h"
+#include "ui/base/twips.h"
 
 namespace ui {
 

@@ -53,13 +53,13 @@
 #include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
-#include "ui/main/about.h"
+#include "ui/dialogs/about.h"
 #include "ui/main/form1_list.h"
 #include "ui/main/form1_profil.h"
-#include "ui/main/instance_link.h"
-#include "ui/main/sellang.h"
-#include "ui/main/translation.h"
-#include "ui/main/twips.h"
+#include "ui/base/instance_link.h"
+#include "ui/dialogs/sellang.h"
+#include "ui/base/translation.h"
+#include "ui/base/twips.h"
 
 namespace ui {
 

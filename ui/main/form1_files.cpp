@@ -34,7 +34,7 @@
 #include "platform/number.h"
 #include "platform/text.h"
 #include "ui/main/form1_list.h"
-#include "ui/main/selfold.h"
+#include "ui/dialogs/selfold.h"
 
 namespace ui {
 

@@ -8,7 +8,7 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "ui/main/form1.h"
-#include "ui/main/twips.h"
+#include "ui/base/twips.h"
 
 namespace ui {
 

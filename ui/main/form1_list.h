@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/main/listview_model.h"
+#include "ui/base/listview_model.h"
 
 namespace ui {
 

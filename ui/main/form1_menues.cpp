@@ -12,7 +12,7 @@
 #include "ui/main/form1_list.h"
 #include "ui/main/form1_view.h"
 #include "ui/main/form1_files.h"
-#include "ui/main/hilfe.h"
+#include "ui/base/hilfe.h"
 #include "ui/main/such.h"
 
 namespace ui {

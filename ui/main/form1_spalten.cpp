@@ -16,7 +16,7 @@
 #include "model/waypoints.h"
 #include "platform/text.h"
 #include "ui/main/form1_list.h"
-#include "ui/main/twips.h"
+#include "ui/base/twips.h"
 
 namespace ui {
 

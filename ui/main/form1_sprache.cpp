@@ -14,7 +14,7 @@
 #include "platform/text.h"
 #include "ui/main/form1.h"
 #include "ui/main/form1_list.h"
-#include "ui/main/translation.h"
+#include "ui/base/translation.h"
 
 namespace ui {
 

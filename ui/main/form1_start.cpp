@@ -33,9 +33,9 @@
 #include "ui/main/form1.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/form1_list.h"
-#include "ui/main/instance_link.h"
-#include "ui/main/translation.h"
-#include "ui/main/twips.h"
+#include "ui/base/instance_link.h"
+#include "ui/base/translation.h"
+#include "ui/base/twips.h"
 
 namespace ui {
 

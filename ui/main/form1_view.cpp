@@ -21,7 +21,7 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "ui/main/form1_files.h"
-#include "ui/main/translation.h"
+#include "ui/base/translation.h"
 
 namespace ui {
 

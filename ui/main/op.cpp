@@ -21,8 +21,8 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "ui/main/op2.h"
-#include "ui/main/translation.h"
-#include "ui/main/twips.h"
+#include "ui/base/translation.h"
+#include "ui/base/twips.h"
 
 namespace ui {
 

@@ -12,8 +12,8 @@
 #include "platform/error.h"
 #include "platform/events.h"
 #include "platform/text.h"
-#include "ui/main/translation.h"
-#include "ui/main/twips.h"
+#include "ui/base/translation.h"
+#include "ui/base/twips.h"
 
 namespace ui {
 

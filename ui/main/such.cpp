@@ -25,7 +25,7 @@
 #include "platform/events.h"
 #include "platform/text.h"
 #include "ui/main/form1.h"
-#include "ui/main/translation.h"
+#include "ui/base/translation.h"
 
 namespace ui {
 

@@ -36,8 +36,8 @@
 #include "ui/edit/selwp.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/form1_view.h"
-#include "ui/main/translation.h"
-#include "ui/main/twips.h"
+#include "ui/base/translation.h"
+#include "ui/base/twips.h"
 #include "support/semicircles.h"
 
 namespace routentest {

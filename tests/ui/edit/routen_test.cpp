@@ -23,7 +23,7 @@
 #include "platform/boxes.h"
 #include "platform/text.h"
 #include "routen_fixture.h"
-#include "ui/main/twips.h"
+#include "ui/base/twips.h"
 
 namespace {
 

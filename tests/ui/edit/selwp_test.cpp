@@ -14,7 +14,7 @@
 #include "formats/jobs.h"
 #include "platform/text.h"
 #include "routen_fixture.h"
-#include "ui/main/translation.h"
+#include "ui/base/translation.h"
 
 namespace {
 

@@ -43,8 +43,8 @@
 #include "ui/main/form1_files.h"
 #include "ui/main/form1_view.h"
 #include "ui/main/op.h"
-#include "ui/main/selfil.h"
-#include "ui/main/translation.h"
+#include "ui/dialogs/selfil.h"
+#include "ui/base/translation.h"
 #include "ui/form1_fixture.h"
 
 namespace {

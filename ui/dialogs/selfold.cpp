@@ -1,4 +1,4 @@
-#include "ui/main/selfold.h"
+#include "ui/dialogs/selfold.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +17,7 @@
 #include "app/restxt.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "ui/main/translation.h"
+#include "ui/base/translation.h"
 
 namespace ui {
 

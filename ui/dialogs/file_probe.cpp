@@ -1,4 +1,4 @@
-#include "ui/main/file_probe.h"
+#include "ui/dialogs/file_probe.h"
 
 #include <ctime>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "ui/main/t_write.h"
+#include "ui/gps/t_write.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -17,7 +17,7 @@
 #include "gps/trk_transfer.h"
 #include "gps/trk_write.h"
 #include "platform/text.h"
-#include "ui/main/twips.h"
+#include "ui/base/twips.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/main/garmin_link.h"
+#include "ui/gps/garmin_link.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -11,9 +11,9 @@
 #include "platform/events.h"
 #include "platform/serial.h"
 #include "ui/main/form1_files.h"
-#include "ui/main/garmin_prop.h"
-#include "ui/main/selmagfile.h"
-#include "ui/main/t_write.h"
+#include "ui/gps/garmin_prop.h"
+#include "ui/gps/selmagfile.h"
+#include "ui/gps/t_write.h"
 
 namespace ui {
 

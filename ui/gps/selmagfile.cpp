@@ -1,4 +1,4 @@
-#include "ui/main/selmagfile.h"
+#include "ui/gps/selmagfile.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 #include "app/restxt.h"
 #include "gps/selmagfile.h"
 #include "platform/text.h"
-#include "ui/main/twips.h"
+#include "ui/base/twips.h"
 
 namespace ui {
 

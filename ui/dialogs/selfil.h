@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/file_dialog.h"
-#include "ui/main/selfil_formats.h"
+#include "ui/dialogs/selfil_formats.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "ui/main/druck_kopf.h"
+#include "ui/print/druck_kopf.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -23,8 +23,8 @@
 #include "platform/text.h"
 #include "print/druck_hilfen.h"
 #include "ui/main/form1.h"
-#include "ui/main/translation.h"
-#include "ui/main/twips.h"
+#include "ui/base/translation.h"
+#include "ui/base/twips.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "ui/main/selfil_formats.h"
+#include "ui/dialogs/selfil_formats.h"
 
 #include <optional>
 

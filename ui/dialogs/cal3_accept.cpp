@@ -1,4 +1,4 @@
-#include "ui/main/cal3_accept.h"
+#include "ui/dialogs/cal3_accept.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -7,8 +7,8 @@
 
 #include "app/restxt.h"
 #include "platform/text.h"
-#include "ui/main/translation.h"
-#include "ui/main/twips.h"
+#include "ui/base/translation.h"
+#include "ui/base/twips.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/main/hilfe.h"
+#include "ui/base/hilfe.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

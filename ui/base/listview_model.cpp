@@ -1,4 +1,4 @@
-#include "ui/main/listview_model.h"
+#include "ui/base/listview_model.h"
 
 #include <QHeaderView>
 

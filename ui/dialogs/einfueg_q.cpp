@@ -1,4 +1,4 @@
-#include "ui/main/einfueg_q.h"
+#include "ui/dialogs/einfueg_q.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,8 +15,8 @@
 #include "app/state.h"
 #include "platform/boxes.h"
 #include "platform/text.h"
-#include "ui/main/translation.h"
-#include "ui/main/twips.h"
+#include "ui/base/translation.h"
+#include "ui/base/twips.h"
 
 namespace ui {
 

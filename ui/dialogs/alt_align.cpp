@@ -1,4 +1,4 @@
-#include "ui/main/alt_align.h"
+#include "ui/dialogs/alt_align.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -8,8 +8,8 @@
 
 #include "app/restxt.h"
 #include "platform/text.h"
-#include "ui/main/translation.h"
-#include "ui/main/twips.h"
+#include "ui/base/translation.h"
+#include "ui/base/twips.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/main/sellang.h"
+#include "ui/dialogs/sellang.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -8,8 +8,8 @@
 #include "app/state.h"
 #include "platform/number.h"
 #include "platform/text.h"
-#include "ui/main/translation.h"
-#include "ui/main/twips.h"
+#include "ui/base/translation.h"
+#include "ui/base/twips.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/main/qt_boxes.h"
+#include "ui/base/qt_boxes.h"
 
 #include <QApplication>
 #include <QGuiApplication>

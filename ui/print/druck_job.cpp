@@ -1,4 +1,4 @@
-#include "ui/main/druck_job.h"
+#include "ui/print/druck_job.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -10,8 +10,8 @@
 #include "app/translation_text.h"
 #include "platform/text.h"
 #include "print/druck_hilfen.h"
-#include "ui/main/druck_kopf.h"
-#include "ui/main/druck_selprinter.h"
+#include "ui/print/druck_kopf.h"
+#include "ui/print/druck_selprinter.h"
 #include "ui/main/form1.h"
 #include "ui/main/form1_files.h"
 

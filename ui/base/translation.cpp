@@ -1,4 +1,4 @@
-#include "ui/main/translation.h"
+#include "ui/base/translation.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

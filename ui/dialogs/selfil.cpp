@@ -1,4 +1,4 @@
-#include "ui/main/selfil.h"
+#include "ui/dialogs/selfil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,8 +28,8 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "ui/main/file_probe.h"
-#include "ui/main/selfold.h"
+#include "ui/dialogs/file_probe.h"
+#include "ui/dialogs/selfold.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/main/druck_selprinter.h"
+#include "ui/print/druck_selprinter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,8 +27,8 @@
 #include "platform/text.h"
 #include "print/druck_hilfen.h"
 #include "ui/main/form1.h"
-#include "ui/main/translation.h"
-#include "ui/main/twips.h"
+#include "ui/base/translation.h"
+#include "ui/base/twips.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/main/instance_link.h"
+#include "ui/base/instance_link.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ui/main/finbox.h"
+#include "ui/dialogs/finbox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,7 +8,7 @@
 
 #include "app/restxt.h"
 #include "platform/text.h"
-#include "ui/main/qt_boxes.h"
+#include "ui/base/qt_boxes.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/main/qt_clipboard.h"
+#include "ui/base/qt_clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

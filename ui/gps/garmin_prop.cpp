@@ -1,4 +1,4 @@
-#include "ui/main/garmin_prop.h"
+#include "ui/gps/garmin_prop.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,9 +32,9 @@
 #include "ui/main/form1.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/form1_list.h"
-#include "ui/main/selfold.h"
-#include "ui/main/translation.h"
-#include "ui/main/twips.h"
+#include "ui/dialogs/selfold.h"
+#include "ui/base/translation.h"
+#include "ui/base/twips.h"
 
 namespace ui {
 
