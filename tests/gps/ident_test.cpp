@@ -128,9 +128,8 @@ TEST_F(Ident, AnOlderReceiverIsLookedUpInGarminIni) {
 
 TEST_F(Ident, TheShippedGarminIniKnowsTheGps12Class) {
     app::state().profil = "Test";
-    std::string datei;
-    ASSERT_TRUE(platform::read_file(std::string(PELMORO_TEST_DATA) + "/../../data/Garmin.ini", datei));
-    dir_.write("Garmin.ini", datei);
+    daten_kopieren({"Garmin.ini"});
+    const std::string datei = dir_.read("Garmin.ini");
     // Product 77 in its software versions: D100 before 3.01, then D103, with the proximity
     // protocol except in the versions from 3.50 to 3.60.
     struct Fall {
@@ -176,9 +175,7 @@ TEST_F(Ident, TheShippedGarminIniKnowsTheGps12Class) {
 }
 
 TEST_F(Ident, AReceiverSilentAfterItsProductDataGivesNoAnswer) {
-    std::string datei;
-    ASSERT_TRUE(platform::read_file(std::string(PELMORO_TEST_DATA) + "/../../data/Garmin.ini", datei));
-    dir_.write("Garmin.ini", datei);
+    daten_kopieren({"Garmin.ini"});
     // A receiver the file does not list (it reports its protocols when it speaks at all)
     // that answers nothing after its product data.
     GarminSim sim(testsupport::etrex_legend());

@@ -398,11 +398,7 @@ struct Familie {
 TEST_F(Routen, WaypointsAndRoutesSentTogetherAreKeptByEveryFamilyAndReadBackInOneJob) {
     // The protocol table the program ships, for the receiver that reports none, and the
     // small symbol set it uses.
-    for (const char* f : {"Garmin.ini", "SYMBOL_2.INI"}) {
-        std::string t;
-        ASSERT_TRUE(platform::read_file(std::string(PELMORO_TEST_DATA) + "/../../data/" + f, t)) << f;
-        dir_.write(f, t);
-    }
+    daten_kopieren({"Garmin.ini", "SYMBOL_2.INI"});
     const Familie familien[] = {{"D103", testsupport::gps_12()},
                                 {"D108", testsupport::etrex_legend()},
                                 {"D109", testsupport::gpsmap_76()},
@@ -440,7 +436,7 @@ TEST_F(Routen, WaypointsAndRoutesSentTogetherAreKeptByEveryFamilyAndReadBackInOn
         gps::reset_state();
         boxes_->answer(platform::vbYes); // read the routes as well
         app::job_starten("W_L");
-        EXPECT_FALSE(sim.wartet_auf_abschluss_ack()) << fam.name;
+        EXPECT_TRUE(sim.abschluss_quittiert(2)) << fam.name;
         const model::ModelState& m = model::state();
         ASSERT_EQ(m.wayp_max, 4) << fam.name;
         for (int i = 0; i < 5; ++i) {

@@ -204,9 +204,8 @@ TEST_F(Download, AReceiverWithoutWaypoints) {
     const auto p = sim.empfangen();
     for (const GarminPacket& q : p) EXPECT_FALSE(q.id == 10 && q.data[0] == 3); // no proximity request
     // The receiver's Xfer_Cmplt that follows the count of 0 is acknowledged too.
-    ASSERT_FALSE(p.empty());
-    EXPECT_EQ(p.back(), (GarminPacket{6, testsupport::le16(12)}));
-    EXPECT_FALSE(sim.wartet_auf_abschluss_ack());
+    EXPECT_TRUE(sim.abschluss_quittiert(2));
+    EXPECT_EQ(sim.empfangen().back(), (GarminPacket{6, testsupport::le16(12)}));
 }
 
 TEST_F(Download, TheNextJobIsAnsweredAfterADownload) {
@@ -218,10 +217,10 @@ TEST_F(Download, TheNextJobIsAnsweredAfterADownload) {
     sim.routen_setzen({{29, std::string("R\0", 2)}, {30, records(1, 108)[0]}});
     lesen();
     ASSERT_EQ(model::state().wayp_max, 2);
-    EXPECT_FALSE(sim.wartet_auf_abschluss_ack());
+    EXPECT_TRUE(sim.abschluss_quittiert(2));
     G_R_Lesen();
     EXPECT_EQ(op2(), app::res_txt(2740, 1));
-    EXPECT_FALSE(sim.wartet_auf_abschluss_ack());
+    EXPECT_TRUE(sim.abschluss_quittiert(2));
 }
 
 TEST_F(Download, AbortAfterSomeWaypointsImportsThose) {
@@ -466,11 +465,7 @@ std::string d103(const std::string& name, int32_t lat, int32_t lon, const std::s
 TEST_F(Upload, AGps12IsKnownFromTheShippedFileAndKeepsItsD103Waypoints) {
     // The files the program ships: the protocol table for receivers that report none, and
     // the small symbol set.
-    for (const char* f : {"Garmin.ini", "SYMBOL_2.INI"}) {
-        std::string t;
-        ASSERT_TRUE(platform::read_file(std::string(PELMORO_TEST_DATA) + "/../../data/" + f, t)) << f;
-        dir_.write(f, t);
-    }
+    daten_kopieren({"Garmin.ini", "SYMBOL_2.INI"});
     // The sixteen symbols of the D103 list, each as a waypoint, and one number beyond it.
     std::vector<std::string> quelle_wpt;
     for (int i = 0; i < 16; ++i)

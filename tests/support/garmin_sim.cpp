@@ -152,6 +152,15 @@ bool GarminSim::wartet_auf_abschluss_ack() const {
     return abschluss_offen_;
 }
 
+bool GarminSim::abschluss_quittiert(double sekunden) const {
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::duration<double>(sekunden);
+    while (wartet_auf_abschluss_ack()) {
+        if (std::chrono::steady_clock::now() > ende) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 std::vector<GarminPacket> GarminSim::tracks() const {
     std::lock_guard<std::mutex> l(mutex_);
     return trk_;

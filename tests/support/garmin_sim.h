@@ -118,6 +118,9 @@ public:
     int abbrueche() const;
     // True while the unit waits for the host's ACK of its Xfer_Cmplt.
     bool wartet_auf_abschluss_ack() const;
+    // Waits (at most sekunden) until the unit no longer waits for that ACK: the host's last
+    // packet may still be on its way. True when it came.
+    bool abschluss_quittiert(double sekunden) const;
 
     // Scripted replies to a host packet that is neither ACK, NAK nor Product_Rqst: the first
     // is sent at once after the ACK, each further one after the host's ACK of the one before.
