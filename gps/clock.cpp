@@ -40,6 +40,8 @@ int32_t datum_zeit_sekunden(const std::string& r) {
 int32_t garmin_time() {
     const std::string r = garmin_comm(pid_command_data, cmd_transfer_time, pid_date_time_data, false);
     if (r.empty()) return 0;
+    // Acknowledged like every packet of the receiver, with the id as it arrived.
+    if (r.size() >= 2) garmin_comm(pid_ack, static_cast<int16_t>(static_cast<uint8_t>(r[1])), nur_senden, false);
     return datum_zeit_sekunden(r);
 }
 

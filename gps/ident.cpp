@@ -293,7 +293,14 @@ void garmin(int16_t art, std::string& beschreibung) {
             return;
         }
         std::vector<ProtEintrag> e;
-        if (garmin_ini_eintraege(ini, product, version, e)) prot_eintragen(e, false);
+        if (!garmin_ini_eintraege(ini, product, version, e)) {
+            // No protocol array and no line of its own: nothing is known of this receiver,
+            // which is the same as no answer (a receiver that went silent after its product
+            // data, or one the file does not list).
+            beschreibung.clear();
+            return;
+        }
+        prot_eintragen(e, false);
     }
     protokolle_loggen();
     if (!einer_von(st.prot(-1, -1), {1, 2}) || !einer_von(st.prot(0, -1), {10, 11})) {

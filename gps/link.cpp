@@ -43,6 +43,57 @@ void send_fixed(const char* hex, const char* label) {
     trace_zeit(label);
 }
 
+// A NAK that names the packet the program was receiving.
+void send_nak(uint8_t id) {
+    garmin().output(garmin_frame(static_cast<uint8_t>(pid_nak), std::string{static_cast<char>(id), '\0'}));
+    trace_leer();
+    trace_zeit(" transmit nak");
+}
+
+// Where the frame at the start of the raw buffer ends: behind the first DLE ETX whose DLE
+// is not the second of a doubled pair. npos while it has not arrived.
+size_t rahmen_ende(const std::string& roh) {
+    for (size_t i = 1; i + 1 < roh.size(); ++i) {
+        if (roh[i] != DLE) continue;
+        if (roh[i + 1] == DLE) {
+            ++i;
+            continue;
+        }
+        if (roh[i + 1] == ETX) return i + 2;
+    }
+    return std::string::npos;
+}
+
+// True when a whole frame with a good checksum and its DLE ETX in place starts at p.
+bool ganzer_rahmen(const std::string& roh, size_t p) {
+    if (roh[p] != DLE) return false;
+    size_t i = p + 1;
+    auto byte = [&](uint8_t& out) {
+        if (i >= roh.size()) return false;
+        if (roh[i] == DLE) {
+            if (i + 1 >= roh.size() || roh[i + 1] != DLE) return false;
+            ++i;
+        }
+        out = static_cast<uint8_t>(roh[i++]);
+        return true;
+    };
+    uint8_t id = 0, size = 0, c = 0;
+    if (!byte(id) || !byte(size)) return false;
+    unsigned sum = id + size;
+    for (unsigned k = 0; k <= size; ++k) {
+        if (!byte(c)) return false;
+        sum += c;
+    }
+    return sum % 256 == 0 && i + 1 < roh.size() && roh[i] == DLE && roh[i + 1] == ETX;
+}
+
+// The first whole frame that starts after the first byte and before bis; npos when none.
+size_t naechster_ganzer_rahmen(const std::string& roh, size_t bis) {
+    for (size_t p = roh.find(DLE, 1); p != std::string::npos && p < bis; p = roh.find(DLE, p + 1))
+        if (ganzer_rahmen(roh, p)) return p;
+    return std::string::npos;
+}
+
 std::string garmin_comm_impl(int16_t pid, std::string daten, int16_t erwartet, bool fragen) {
     app::AppState& ast = app::state();
     GpsState& st = state();
@@ -71,8 +122,22 @@ std::string garmin_comm_impl(int16_t pid, std::string daten, int16_t erwartet, b
         st.ack_ueberspringen = erwartet != pid_ack;
         double start = platform::Timer();
         int retries = 0;
+        int nak_wiederholt = 0;
         for (;;) {
             const int got = st.comm_puffer.size() >= 2 ? b(st.comm_puffer, 2) : 0;
+            if (got == pid_nak && erwartet != pid_nak) {
+                // The receiver did not take the packet: it goes again, as often as a time-out
+                // would repeat it.
+                st.comm_puffer.clear();
+                if (nak_wiederholt >= 3 || app::jobs().job_abbruch != 0) return std::string();
+                ++nak_wiederholt;
+                start = platform::Timer();
+                trace_leer();
+                trace_zeit(" transmit again");
+                trace_dump(frame);
+                c.output(frame);
+                continue;
+            }
             if (got == erwartet || (erwartet == erwartet_jedes && got > 0) || got == early ||
                 erwartet == nur_senden)
                 break;
@@ -100,7 +165,8 @@ std::string garmin_comm_impl(int16_t pid, std::string daten, int16_t erwartet, b
                 start = platform::Timer();
                 st.comm_puffer.clear();
                 c.set_rthreshold(1);
-                send_fixed(nak_frame_hex, " transmit nak");
+                if (erwartet > 0) send_nak(static_cast<uint8_t>(erwartet));
+                else send_fixed(nak_frame_hex, " transmit nak");
                 continue;
             }
             if (fragen) send_fixed(xfer_cmplt_frame_hex, " transmit Xfer_Cmplt");
@@ -128,14 +194,15 @@ void sentences(GpsState& st) {
     }
     st.empfang.erase(0, dollar);
     if (st.empfang.size() < 2 || st.empfang.compare(st.empfang.size() - 2, 2, "\r\n") != 0) return;
-    st.comm_puffer.swap(st.empfang);
-    st.empfang.clear();
+    // Sentences not yet taken out of the buffer stay before the new ones.
+    std::string neu;
+    neu.swap(st.empfang);
     trace_leer();
     trace_zeit(" nmea receive");
-    trace_dump(st.comm_puffer);
+    trace_dump(neu);
     bool fehler = false;
     uint8_t x = 0;
-    const std::string& p = st.comm_puffer;
+    const std::string& p = neu;
     for (size_t i = 0; i < p.size(); ++i) {
         const char ch = p[i];
         if (ch == '$') {
@@ -154,9 +221,11 @@ void sentences(GpsState& st) {
     }
     if (fehler) {
         trace_zeit(" checksum error");
-        trace_dump(st.comm_puffer);
+        trace_dump(neu);
         st.comm_puffer.clear();
+        return;
     }
+    st.comm_puffer += neu;
 }
 
 } // namespace
@@ -275,12 +344,28 @@ void Garmin_OnComm(const std::string& input) {
                  i = kopie.find("\x10\x10", i + 1))
                 kopie.erase(i + 1, 1);
             schritt = 10;
-            if (kopie.size() < L) return;
-            schritt = 11;
-            if (kopie[L - 2] != DLE || kopie[L - 1] != ETX) {
+            const bool kurz = kopie.size() < L;
+            if (kurz || kopie[L - 2] != DLE || kopie[L - 1] != ETX) {
+                // The frame does not end where its size byte says. When a whole frame lies
+                // within what came (noise before it posed as a frame start), framing goes on
+                // there. Otherwise the damaged frame goes as a whole, up to its DLE ETX, so
+                // that no byte inside it is taken for the start of a frame, and the receiver
+                // is asked to send it again.
+                const size_t ende = rahmen_ende(st.empfang);
+                const size_t ganz = naechster_ganzer_rahmen(st.empfang, ende == std::string::npos ? st.empfang.size() : ende);
+                if (kurz && ende == std::string::npos && ganz == std::string::npos) return; // the rest has not arrived
+                schritt = 11;
                 trace_zeit(" Frame Error");
                 trace_dump(kopie);
-                st.empfang.erase(0, 1);
+                if (ganz != std::string::npos) {
+                    st.empfang.erase(0, ganz);
+                } else if (ende != std::string::npos) {
+                    const uint8_t id = b(st.empfang, 2);
+                    st.empfang.erase(0, ende);
+                    if (st.comm_wiederholen) send_nak(id);
+                } else {
+                    st.empfang.erase(0, 1);
+                }
                 continue;
             }
             schritt = 12;
@@ -290,8 +375,9 @@ void Garmin_OnComm(const std::string& input) {
             if (sum % 256 != 0) {
                 trace_zeit(" checksum error");
                 trace_dump(st.empfang);
+                const uint8_t id = b(st.empfang, 2);
                 st.empfang.clear();
-                if (st.comm_wiederholen) send_fixed(nak_frame_hex, " transmit nak");
+                if (st.comm_wiederholen) send_nak(id);
             }
             schritt = 13;
             st.comm_puffer = st.empfang.substr(0, std::min(L, st.empfang.size()));
@@ -336,6 +422,14 @@ int32_t records_anzahl(const std::string& reply) {
     if (reply.size() < 5) return 0;
     return static_cast<uint16_t>(str_int(reply.substr(3)));
 }
+
+bool ist_xfer_cmplt(const std::string& reply) {
+    return reply.size() >= 2 && b(reply, 2) == pid_xfer_cmplt;
+}
+
+void xfer_cmplt_quittieren() { garmin_comm(pid_ack, pid_xfer_cmplt, nur_senden, false); }
+
+void transfer_abbrechen() { garmin_comm(pid_command_data, cmd_abort_transfer, pid_ack, false); }
 
 void link_installieren() { app::set_link_oeffnen(&link_oeffnen); }
 

@@ -20,6 +20,8 @@ inline constexpr int16_t pid_ext_product_data = 248;
 inline constexpr int16_t pid_protocol_array = 253;
 inline constexpr int16_t pid_product_rqst = 254;
 inline constexpr int16_t pid_product_data = 255;
+// Command_Data commands of the A010 numbering used here.
+inline constexpr int16_t cmd_abort_transfer = 0;
 // erwartet of garmin_comm: any frame, or send only.
 inline constexpr int16_t erwartet_jedes = -1;
 inline constexpr int16_t nur_senden = -2;
@@ -48,6 +50,15 @@ std::string garmin_comm(int16_t pid, const std::string& daten, int16_t erwartet,
 // The count a Records frame of garmin_comm announces: its first two data bytes, unsigned (a
 // receiver counts up to 65535); 0 for a shorter frame.
 int32_t records_anzahl(const std::string& reply);
+
+// True when a frame of garmin_comm is the receiver's Xfer_Cmplt.
+bool ist_xfer_cmplt(const std::string& reply);
+// Acknowledges the Xfer_Cmplt with which the receiver ended a download, like every packet it
+// sends: a receiver waits for this before it takes the next command.
+void xfer_cmplt_quittieren();
+// Stops a download that is running: Command_Data with Abort_Transfer, the receiver's ACK
+// awaited without a question.
+void transfer_abbrechen();
 
 // The receive event's handler: frames what arrived into comm_puffer (one frame per call; the
 // rest waits for the next call), or whole sentences while the Magellan link or the live

@@ -21,6 +21,10 @@ std::string mag_pruefziffern(const std::string& s);
 // reply from its "$" to its checksum digits; "" without a link, after sending only, on a
 // time-out, a wrong acknowledgement or an error. Opens the serial port when it is closed.
 std::string mag_comm(const std::string& befehl, const std::string& erwartet);
+// Turns the unit's handshake on ("CMD,HANDON") and waits a moment for its acknowledgement,
+// which a unit with handshaking on sends and others do not; an acknowledgement that comes
+// later is not taken as the answer to a later sentence.
+void mag_handon();
 
 // Appends "*" and the checksum to the file sentence satz (which starts with "$").
 void mag_checksum(std::string& satz);
@@ -55,6 +59,9 @@ struct MagDatei {
     std::string aus;     // the lines written so far
     bool am_ende() const { return pos >= inhalt.size(); }
     std::string zeile();              // the next line ("" at the end)
+    // The first data line: the end sentence when the file holds nothing more, so that a
+    // file with only its format line reads as an empty one.
+    std::string datenzeile();
     void schreibe(const std::string& line);
     void schliessen();                // writes the file when writing
 };

@@ -129,6 +129,8 @@ std::string MagDatei::zeile() {
     return z;
 }
 
+std::string MagDatei::datenzeile() { return am_ende() ? std::string(mag_ende) : zeile(); }
+
 void MagDatei::schreibe(const std::string& line) { aus += line + "\r\n"; }
 
 void MagDatei::schliessen() {
@@ -256,7 +258,7 @@ std::string mag_upload_beginnen(const std::string& modus) {
         return id;
     }
     if (app::state().gps_port == 100) return mag_usb_datei(modus, id);
-    mag_comm("CMD,HANDON", "");
+    mag_handon();
     return id;
 }
 

@@ -1,5 +1,6 @@
 #include "gps/magellan.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/state.h"
@@ -43,7 +44,23 @@ std::string mag_pruefziffern(const std::string& s) {
 
 void mag_checksum(std::string& satz) { satz += "*" + mag_pruefziffern(satz); }
 
-std::string mag_comm(const std::string& befehl, const std::string& erwartet) {
+namespace {
+
+// Seconds a unit may take to acknowledge its handshake command.
+constexpr double handon_timeout = 0.5;
+
+// The next complete sentence of the received ones, without its CR LF; false when none.
+bool naechster_satz(std::string& eingang, size_t& von, std::string& satz) {
+    const size_t ende = eingang.find("\r\n", von);
+    if (ende == std::string::npos) return false;
+    satz = eingang.substr(von, ende - von);
+    von = ende + 2;
+    return true;
+}
+
+// Sends one sentence and waits (at most timeout seconds) for its answer among the sentences
+// that arrive, in order. ziffern: the checksum digits of the sentence sent.
+std::string mag_senden(const std::string& befehl, const std::string& erwartet, double timeout) {
     const app::AppState& a = app::state();
     GpsState& st = state();
     if (a.gps_port == 0) return std::string();
@@ -57,6 +74,9 @@ std::string mag_comm(const std::string& befehl, const std::string& erwartet) {
             c.set_in_buffer_size(in_buffer);
             c.set_device(com_geraet(a.garmin_CommPort));
             c.set_port_open(true);
+            // Nothing of an earlier opening answers what is sent now.
+            st.mag_eingang.clear();
+            st.mag_offen.clear();
         }
         std::string s = "$PMGN" + befehl;
         const std::string ziffern = mag_pruefziffern(s);
@@ -65,41 +85,63 @@ std::string mag_comm(const std::string& befehl, const std::string& erwartet) {
         trace_leer();
         trace_zeit(" Mag transmit");
         trace_zeile(s.substr(0, s.size() - 2));
+        // What came before the sentence and was not taken stays, in order, behind what the
+        // receive handler still holds.
+        st.mag_eingang += st.comm_puffer;
         st.comm_puffer.clear();
         c.output(s);
         const double start = platform::Timer();
         if (erwartet.empty()) {
             fehler_text().clear();
-            return st.comm_puffer;
+            return std::string();
         }
         const std::string tag = "$PMGN" + erwartet;
         const std::string alternative = erwartet == "WPL" ? "$GPWPL" : "";
-        size_t p;
         for (;;) {
-            p = st.comm_puffer.find(tag);
-            if (p == std::string::npos && !alternative.empty()) p = st.comm_puffer.find(alternative);
-            if (p == std::string::npos) p = st.comm_puffer.find("$PMGNCMD,END");
-            if (p != std::string::npos) break;
+            st.mag_eingang += st.comm_puffer;
+            st.comm_puffer.clear();
+            size_t von = 0;
+            std::string satz;
+            while (naechster_satz(st.mag_eingang, von, satz)) {
+                const bool ende = satz.rfind("$PMGNCMD,END", 0) == 0;
+                if (erwartet == "CSM" && satz.rfind("$PMGNCSM,", 0) == 0) {
+                    const std::string z = satz.substr(9, 2);
+                    if (z == ziffern) {
+                        st.mag_eingang.erase(0, von);
+                        fehler_text().clear();
+                        return satz;
+                    }
+                    // The late acknowledgement of a handshake command answers nothing here.
+                    auto offen = std::find(st.mag_offen.begin(), st.mag_offen.end(), z);
+                    if (offen != st.mag_offen.end()) {
+                        st.mag_offen.erase(offen);
+                        continue;
+                    }
+                }
+                if (erwartet == "CSM" && (ende || satz.rfind("$PMGNCSM,", 0) == 0)) {
+                    // An acknowledgement must repeat the checksum of the sentence sent; the end
+                    // sentence in its place is no acknowledgement either.
+                    trace_zeit(" Mag bad acknowledge response");
+                    trace_dump(st.mag_eingang);
+                    st.mag_eingang.erase(0, von);
+                    return std::string();
+                }
+                if (erwartet != "CSM" &&
+                    (satz.rfind(tag, 0) == 0 || (!alternative.empty() && satz.rfind(alternative, 0) == 0) || ende)) {
+                    st.mag_eingang.erase(0, von);
+                    fehler_text().clear();
+                    return satz;
+                }
+                // Another sentence (an acknowledgement where data was awaited): passed over.
+            }
+            st.mag_eingang.erase(0, von);
             const double vergangen = platform::Timer() - start;
-            if (vergangen > mag_timeout) {
+            if (vergangen > timeout) {
                 trace_zeit(" Mag timeout");
                 return std::string();
             }
-            platform::WaitEvents(mag_timeout - vergangen + 0.01);
+            platform::WaitEvents(timeout - vergangen + 0.01);
         }
-        // An acknowledgement must repeat the checksum of the sentence sent; the end sentence
-        // in its place is no acknowledgement either.
-        if (erwartet == "CSM" &&
-            (st.comm_puffer.compare(p, 9, "$PMGNCSM,") != 0 || st.comm_puffer.substr(p + 9, 2) != ziffern)) {
-            trace_zeit(" Mag bad acknowledge response");
-            trace_dump(st.comm_puffer);
-            return std::string();
-        }
-        st.comm_puffer.erase(0, p);
-        const size_t ende = st.comm_puffer.find("\r\n");
-        if (ende != std::string::npos) st.comm_puffer.erase(ende);
-        fehler_text().clear();
-        return st.comm_puffer;
     } catch (const std::exception& e) {
         const auto* se = dynamic_cast<const platform::SerialError*>(&e);
         const std::string text = e.what();
@@ -108,6 +150,18 @@ std::string mag_comm(const std::string& befehl, const std::string& erwartet) {
         fehler_text() = text;
         return std::string();
     }
+}
+
+} // namespace
+
+std::string mag_comm(const std::string& befehl, const std::string& erwartet) {
+    return mag_senden(befehl, erwartet, mag_timeout);
+}
+
+void mag_handon() {
+    const std::string befehl = "CMD,HANDON";
+    if (mag_senden(befehl, "CSM", handon_timeout).empty() && app::state().gps_port != 0)
+        state().mag_offen.push_back(mag_pruefziffern("$PMGN" + befehl));
 }
 
 } // namespace gps

@@ -38,6 +38,9 @@ constexpr int txt_senden = 2790;
 constexpr int txt_nichts = 2800;
 constexpr int txt_gesendet = 2810;
 
+// More sentences than any route of a unit can have.
+constexpr double sentences_max = 100000;
+
 std::string letzte_zwei(const std::string& s) { return s.substr(s.size() >= 2 ? s.size() - 2 : 0); }
 
 class Zeiger {
@@ -68,8 +71,15 @@ bool routen_bauen(const std::vector<std::string>& zeilen, bool drive, int32_t& r
         trace_zeile("buffer(" + std::to_string(n) + ")= " + z);
         std::string rest = z;
         if (app::get_token(rest, ",") != "$PMGNRTE") continue;
-        const int32_t m = static_cast<int32_t>(platform::Val(app::get_token(rest, ",")));
-        const int32_t k = static_cast<int32_t>(platform::Val(app::get_token(rest, ",")));
+        const double mz = platform::Val(app::get_token(rest, ","));
+        const double kz = platform::Val(app::get_token(rest, ","));
+        // Sentence counts and numbers beyond any route's are damaged data, not a number.
+        if (!(mz >= 0 && mz <= sentences_max) || !(kz >= 0 && kz <= sentences_max)) {
+            app::op2_anz(app::res_txt(txt_unvollstaendig));
+            return false;
+        }
+        const int32_t m = static_cast<int32_t>(mz);
+        const int32_t k = static_cast<int32_t>(kz);
         const std::string flag = app::get_token(rest, ",");
         if (drive) app::get_token(rest, ",");
         if (flag == "c") {
@@ -84,7 +94,8 @@ bool routen_bauen(const std::vector<std::string>& zeilen, bool drive, int32_t& r
             if (stern != std::string::npos) rest.erase(stern);
             std::vector<std::string> felder;
             while (!rest.empty()) felder.push_back(app::get_token(rest, ","));
-            const bool icons = felder.size() >= 2 && !felder[1].empty() &&
+            // Names with their one-letter icon fields, or names alone.
+            const bool icons = felder.size() >= 2 && felder[1].size() == 1 &&
                                static_cast<unsigned char>(felder[1][0]) >= static_cast<unsigned char>('a');
             for (size_t f = 0; f < felder.size(); f += icons ? 2 : 1)
                 if (!felder[f].empty() && felder[f] != "<<>>") route.keys += felder[f] + "$";
@@ -125,9 +136,9 @@ void Mag_R_Lesen() {
             const size_t pos = d.pos;
             mag_w_lesen(true);
             d.pos = pos;
-            line = d.zeile();
+            line = d.datenzeile();
         } else {
-            mag_comm("CMD,HANDON", "");
+            mag_handon();
             line = mag_comm("CMD,ROUTE", "RTE");
             if (line.rfind("$PMGNCMD,END", 0) == 0) {
                 // A receiver without routes: its end sentence is acknowledged and the
@@ -258,7 +269,8 @@ void mag_r_schreiben(const MagRoutenWahl& w) {
             } else {
                 char nummer[16];
                 std::snprintf(nummer, sizeof nummer, "%02d", r);
-                const std::string body = "RTE," + kopf + nummer + "," + a1 + (zwei ? "," + a2 : std::string());
+                // Each waypoint name with its icon field, as units read route sentences.
+                const std::string body = "RTE," + kopf + nummer + "," + a1 + ",a" + (zwei ? "," + a2 + ",a" : std::string());
                 if (mag_comm(body, "CSM").empty() || app::jobs().job_abbruch > 0) {
                     gestoppt = true;
                     break;

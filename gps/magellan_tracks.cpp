@@ -53,6 +53,14 @@ public:
     ~Zeiger() { platform::SetBusyPointer(false); }
 };
 
+// A time field "hhmmss" (more may follow, such as hundredths): six digits at least.
+bool zeit_gueltig(const std::string& t) {
+    if (t.size() < 6) return false;
+    for (size_t i = 0; i < 6; ++i)
+        if (t[i] < '0' || t[i] > '9') return false;
+    return true;
+}
+
 // The date (days since 1989-12-31) of "ddmmyy"; -1 when it is no date.
 int32_t datum_lesen(const std::string& t) {
     if (t.size() < 6) return -1;
@@ -141,9 +149,9 @@ void mag_t_lesen() {
             return;
         }
         datei_offen = true;
-        line = mag_datei().zeile();
+        line = mag_datei().datenzeile();
     } else {
-        mag_comm("CMD,HANDON", "");
+        mag_handon();
         line = mag_comm("CMD,TRACK", "TRK");
     }
     app::op_anz(app::res_txt(txt_empfang, id, "Track"));
@@ -175,6 +183,13 @@ void mag_t_lesen() {
         const std::string gueltig = app::get_token(rest, ",");
         const std::string name = app::get_token(rest, ",");
         const std::string datum = app::get_token(rest, ",");
+        if (!zeit.empty() && !zeit_gueltig(zeit)) {
+            // A damaged sentence: the points before it stay, the transfer ends here.
+            --d.trackp_max;
+            app::op2_anz(app::res_txt(txt_unvollstaendig));
+            if (!drive) mag_comm("CMD,STOP", "");
+            break;
+        }
         if (zeit.empty()) {
             p.time = 0;
         } else {

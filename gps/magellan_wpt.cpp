@@ -170,7 +170,7 @@ void mag_w_lesen(bool aus_datei) {
         }
     } schliessen{drive && !aus_datei};
     if (aus_datei) {
-        line = mag_datei().zeile();
+        line = mag_datei().datenzeile();
     } else {
         app::op_anz(app::res_txt(txt_frage));
         id = garmin_ident(0);
@@ -181,9 +181,9 @@ void mag_w_lesen(bool aus_datei) {
         if (drive) {
             id = mag_usb_datei("WL", id);
             if (id.empty()) return;
-            line = mag_datei().zeile();
+            line = mag_datei().datenzeile();
         } else {
-            mag_comm("CMD,HANDON", "");
+            mag_handon();
             line = mag_comm("CMD,WAYPOINT", "WPL");
         }
         app::op_anz(app::res_txt(txt_empfang, id, ""));

@@ -10,6 +10,7 @@ int16_t garmin_pid(int16_t id) {
     case 10: return 11;
     case 14: return 20;
     case 17: return 24;
+    case 19: return 27;
     case 27: return 35;
     case 29: return 37;
     case 30: return 39;
@@ -21,6 +22,7 @@ int16_t garmin_pid(int16_t id) {
 int16_t garmin_cmd(int16_t cmd) {
     if (state().prot(0, -1) != 11) return cmd;
     switch (cmd) {
+    case 3: return 17;
     case 4: return 8;
     case 5: return 20;
     case 7: return 21;

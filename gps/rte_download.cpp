@@ -119,7 +119,8 @@ void G_R_Lesen() {
         app::op_anz(app::res_txt(txt_empfang, desc, n));
         app::fortschritt_kreis(0);
         if (n <= 0) {
-            garmin_comm(pid_ack, garmin_pid(pid_records), erwartet_jedes, true);
+            if (ist_xfer_cmplt(garmin_comm(pid_ack, garmin_pid(pid_records), erwartet_jedes, true)))
+                xfer_cmplt_quittieren();
             app::op2_anz(app::res_txt(txt_keine, "GPS"));
             return;
         }
@@ -134,13 +135,16 @@ void G_R_Lesen() {
             app::fortschritt_kreis(static_cast<float>(pakete.size()) / static_cast<float>(n));
             platform::DoEvents();
             if (app::jobs().job_abbruch != 0) {
-                garmin_comm(pid_xfer_cmplt, int16_t{4}, erwartet_jedes, true);
+                transfer_abbrechen();
                 break;
             }
             const std::string p = garmin_comm(pid_ack, last, erwartet_jedes, true);
             if (p.size() < 3) break;
             last = static_cast<uint8_t>(p[1]);
-            if (last == pid_xfer_cmplt) break;
+            if (last == pid_xfer_cmplt) {
+                xfer_cmplt_quittieren();
+                break;
+            }
             if (static_cast<int32_t>(pakete.size()) >= n) {
                 platform::MsgBox(app::res_txt(txt_zu_viele), platform::vbCritical);
                 break;

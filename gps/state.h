@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gps/protocol.h"
 
@@ -33,6 +34,12 @@ struct GpsState {
     bool comm_wiederholen = false;
     // Bytes received and not yet delivered as a frame or sentences.
     std::string empfang;
+    // Magellan sentences that arrived and were not yet taken by a wait, in arrival order
+    // (answers that come together in one read are matched one by one).
+    std::string mag_eingang;
+    // Checksum digits of the handshake commands sent: their late acknowledgements are no
+    // answer to a later sentence.
+    std::vector<std::string> mag_offen;
     // The text of the last error garmin_comm showed (each text is shown once in a row).
     std::string fehler_gemerkt;
     // Handle of the open Garmin USB device, 0 when closed.

@@ -276,7 +276,8 @@ void G_T_Lesen() {
             const std::string reply = garmin_comm(pid_command_data, int16_t{6}, pid_records, false);
             count = records_anzahl(reply);
             if (count < 1) {
-                garmin_comm(pid_ack, garmin_pid(pid_records), erwartet_jedes, true);
+                if (ist_xfer_cmplt(garmin_comm(pid_ack, garmin_pid(pid_records), erwartet_jedes, true)))
+                    xfer_cmplt_quittieren();
                 app::op2_anz(app::res_txt(txt_keine, "GPS"));
             } else {
                 d.trackp.reserve(static_cast<size_t>(d.trackp_max + 1 + count));
@@ -289,11 +290,14 @@ void G_T_Lesen() {
                     app::fortschritt_kreis(static_cast<float>(e.empfangen) / static_cast<float>(count));
                     platform::DoEvents();
                     if (app::jobs().job_abbruch != 0) {
-                        garmin_comm(pid_xfer_cmplt, int16_t{6}, erwartet_jedes, true);
+                        transfer_abbrechen();
                         break;
                     }
                     const std::string p = garmin_comm(pid_ack, last, erwartet_jedes, true);
-                    if (p.size() >= 2 && static_cast<uint8_t>(p[1]) == pid_xfer_cmplt) break;
+                    if (ist_xfer_cmplt(p)) {
+                        xfer_cmplt_quittieren();
+                        break;
+                    }
                     if (p.size() < 3) {
                         app::op2_anz(app::res_txt(txt_abbruch));
                         break;

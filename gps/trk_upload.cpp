@@ -140,18 +140,19 @@ void G_T_schreiben() {
         // The packet upload.
         const int16_t prot = st.prot(3, -1), hdr_typ = st.prot(3, 0);
         const int16_t pkt_typ = prot >= 301 ? st.prot(3, 1) : st.prot(3, 0);
-        int32_t records = std::max(count, 0);
-        if (prot == 301 || prot == 302)
-            for (int32_t i = 0; i <= d.trackp_max; ++i) records += d.trackp[static_cast<size_t>(i)].trk_start != 0;
-        records = std::min(records, 65535);
-        std::string reply = garmin_comm(pid_records, long_to_bytes(records).substr(0, 2), pid_ack, false);
-        if (reply.empty()) reply = "  ";
         app::op_anz(app::res_txt(txt_senden, ident, d.trackp_max + 1));
         app::fortschritt_kreis(0);
         if (d.trackp_max < 0) {
             app::op2_anz(app::res_txt(txt_keine));
             return;
         }
+        // The headers and points are gathered first, with the questions of every track, and
+        // then sent as one transfer whose Records count is the number of packets that follow.
+        struct Paket {
+            int16_t pid;
+            std::string daten;
+        };
+        std::vector<Paket> pakete;
 
         static bool saved_vorgewaehlt = false; // the saved-track option is preselected once a run
         TWrite& tw = t_write();
@@ -167,8 +168,6 @@ void G_T_schreiben() {
         int32_t i = erster;
         bool abgebrochen = false;
         for (;;) {
-            if (!ist_ack(reply) && !skip) break;
-            app::fortschritt_kreis(static_cast<float>(i + 1) / static_cast<float>(d.trackp_max + 1));
             platform::DoEvents();
             char neu_seg = 0;
             const bool start = d.trackp[static_cast<size_t>(i)].trk_start != 0;
@@ -267,7 +266,7 @@ void G_T_schreiben() {
                         ++gesp_gesendet;
                         im_stueck = 0;
                     }
-                    reply = garmin_comm(99, kopf, pid_ack, true);
+                    pakete.push_back({99, kopf});
                 }
                 ++angeboten;
             }
@@ -298,18 +297,32 @@ void G_T_schreiben() {
                 }
                 if (prot != 302) daten += neu_seg;
                 else daten += tail;
-                reply = garmin_comm(34, daten, pid_ack, true);
+                pakete.push_back({34, daten});
                 if (saved_gewaehlt) ++im_stueck;
                 else ++aktiv_gesendet;
-                // Only acknowledged points count as sent.
-                if (ist_ack(reply)) ++trk_data;
             }
             ++i;
-            if (reply.empty() && !skip) {
+            if (i > letzter || app::jobs().job_abbruch > 0) break;
+        }
+        if (app::jobs().job_abbruch > 0) return;
+        std::string reply =
+            garmin_comm(pid_records, long_to_bytes(std::min<int32_t>(static_cast<int32_t>(pakete.size()), 65535)).substr(0, 2),
+                        pid_ack, false);
+        if (!ist_ack(reply)) {
+            app::op2_anz(app::res_txt(txt_kein_empfaenger));
+            return;
+        }
+        for (size_t k = 0; k < pakete.size() && k < 65535; ++k) {
+            app::fortschritt_kreis(static_cast<float>(k + 1) / static_cast<float>(pakete.size()));
+            platform::DoEvents();
+            reply = garmin_comm(pakete[k].pid, pakete[k].daten, pid_ack, true);
+            if (reply.empty()) {
                 abgebrochen = true;
                 break;
             }
-            if (i > letzter || app::jobs().job_abbruch > 0) break;
+            // Only acknowledged points count as sent.
+            if (pakete[k].pid == 34 && ist_ack(reply)) ++trk_data;
+            if (app::jobs().job_abbruch > 0) break;
         }
         if (abgebrochen) {
             app::op2_anz(app::res_txt(txt_unvollstaendig));

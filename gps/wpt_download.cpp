@@ -51,7 +51,8 @@ void gpx_lesen(const std::string& pfad) {
 
 // Stores and acknowledges the n announced packets of one transfer (awaited id in L001
 // numbering) until the receiver's Xfer_Cmplt. The acknowledgement names the id of the
-// packet as it arrived. With abbrechbar the abort button ends the transfer with Xfer_Cmplt.
+// packet as it arrived, the receiver's closing Xfer_Cmplt included. With abbrechbar the abort
+// button stops the transfer with Abort_Transfer.
 // False when the receiver stopped answering (text 2680 is shown then).
 bool pakete_empfangen(int32_t n, int16_t erwartet, bool abbrechbar, std::vector<std::string>& pakete) {
     pakete.reserve(static_cast<size_t>(n));
@@ -62,12 +63,15 @@ bool pakete_empfangen(int32_t n, int16_t erwartet, bool abbrechbar, std::vector<
         if (abbrechbar) {
             platform::DoEvents();
             if (app::jobs().job_abbruch != 0) {
-                garmin_comm(pid_xfer_cmplt, int16_t{7}, erwartet_jedes, true);
+                transfer_abbrechen();
                 break;
             }
         }
         const std::string reply = garmin_comm(pid_ack, last, erwartet, true);
-        if (reply.size() >= 2 && static_cast<uint8_t>(reply[1]) == pid_xfer_cmplt) break;
+        if (ist_xfer_cmplt(reply)) {
+            xfer_cmplt_quittieren();
+            break;
+        }
         if (reply.empty()) {
             app::op2_anz(app::res_txt(txt_abbruch));
             return false;
@@ -137,12 +141,12 @@ void G_W_lesen() {
         if (a.gps_protokoll == -2) {
             const std::string folder = gpx_ordner();
             if (folder.empty()) return;
-            if (!gpx_datei_waehlen("L", "", true, folder).empty()) {
-                const SelMagfile& s = selmagfile();
-                for (size_t k = 0; k < s.List1.size(); ++k)
-                    if (s.List1_selected[k]) gpx_lesen(app::path_join(folder, s.List1[k]));
-                return;
-            }
+            // A cancelled choice ends the job: the folder is no Garmin receiver.
+            if (gpx_datei_waehlen("L", "", true, folder).empty()) return;
+            const SelMagfile& s = selmagfile();
+            for (size_t k = 0; k < s.List1.size(); ++k)
+                if (s.List1_selected[k]) gpx_lesen(app::path_join(folder, s.List1[k]));
+            return;
         }
         w.op_cls();
         const bool had = m.wayp_max >= 0;
@@ -177,7 +181,7 @@ void G_W_lesen() {
         app::op_anz(app::res_txt(txt_empfang, desc, n));
         app::fortschritt_kreis(0);
         if (n <= 0) {
-            garmin_comm(pid_ack, garmin_pid(pid_records), 35, true);
+            if (ist_xfer_cmplt(garmin_comm(pid_ack, garmin_pid(pid_records), 35, true))) xfer_cmplt_quittieren();
             app::op2_anz(app::res_txt(txt_keine, "GPS"));
             return;
         }
@@ -202,7 +206,8 @@ void G_W_lesen() {
             if (!reply.empty()) {
                 const int32_t mm = records_anzahl(reply);
                 if (mm <= 0) {
-                    garmin_comm(pid_ack, garmin_pid(pid_records), 19, true);
+                    if (ist_xfer_cmplt(garmin_comm(pid_ack, garmin_pid(pid_records), 19, true)))
+                        xfer_cmplt_quittieren();
                 } else {
                     w.op_cls();
                     app::op_anz(app::res_txt(txt_prox_empfang, mm));

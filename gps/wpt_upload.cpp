@@ -94,6 +94,15 @@ bool records_senden(const std::vector<int32_t>& wps, int32_t n, int16_t pid, int
     return gesendet >= n;
 }
 
+// Ends an upload of records as the receiver expects it: Xfer_Cmplt with the command of the
+// transfer (7 waypoints, 3 proximity waypoints); the receiver keeps the records only then.
+// True when the receiver acknowledged it. Nothing is sent to a receiver that stopped
+// answering.
+bool upload_beenden(const std::string& reply, int16_t befehl) {
+    if (reply.empty()) return false;
+    return ist_ack(garmin_comm(pid_xfer_cmplt, befehl, pid_ack, true));
+}
+
 class Zeiger {
 public:
     ~Zeiger() { platform::SetBusyPointer(false); }
@@ -160,6 +169,7 @@ bool G_W_schreiben(const WpAuswahl& a) {
                 app::fortschritt_kreis(0);
                 platform::SetBusyPointer(true);
                 records_senden(wps, p, 19, st.prot(4, 0), true, reply, gesendet);
+                upload_beenden(reply, 3);
                 if (app::jobs().job_abbruch > 0) return false;
             }
         }
@@ -173,12 +183,15 @@ bool G_W_schreiben(const WpAuswahl& a) {
         app::op_anz(app::res_txt(txt_senden, desc, n));
         app::fortschritt_kreis(0);
         if (n <= 0) {
+            upload_beenden(reply, 7);
             app::op2_anz(app::res_txt(txt_keine_gesendet));
             return false;
         }
         platform::SetBusyPointer(true);
-        // Only acknowledged records count: a record the receiver did not take is no success.
-        const bool alle = records_senden(wps, n, 35, st.prot(1, 0), false, reply, gesendet);
+        // Only acknowledged records count: a record the receiver did not take is no success,
+        // nor are records whose closing Xfer_Cmplt the receiver did not take.
+        bool alle = records_senden(wps, n, 35, st.prot(1, 0), false, reply, gesendet);
+        if (!upload_beenden(reply, 7)) alle = false;
         if (alle && gesendet == n) app::op2_anz(app::res_txt(txt_gesendet, "GPS", gesendet));
         else app::op2_anz(app::res_txt(txt_unvollstaendig, gesendet));
         return false;

@@ -76,6 +76,9 @@ TEST_F(GarminTimeTest, ReturnsTheSimulatedReceiversTime) {
     // 2025-06-15 14:30:05 UTC
     EXPECT_EQ(gps::garmin_time(), 1118932205);
     EXPECT_TRUE(boxes_->asked.empty());
+    // The Date_Time packet is acknowledged like every packet of the receiver.
+    ASSERT_TRUE(sim.warte_auf([](auto& v) { return !v.empty() && v.back().id == 6; }, 2));
+    EXPECT_EQ(sim.empfangen().back(), (GarminPacket{6, le16(14)}));
 }
 
 TEST_F(GarminTimeTest, MapsPacketAndCommandNumbersForL002AndA011Receivers) {

@@ -4,6 +4,7 @@
 // port COM1, which the settings map to the device of a simulated receiver.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "app/jobs.h"
@@ -56,6 +57,14 @@ protected:
         ASSERT_TRUE(app::trace_log());
     }
     std::string log_text() const { return dir_.read("pelmoro.log"); }
+    // Shipped data files (Garmin.ini, the symbol tables) copied into the program's folder.
+    void daten_kopieren(std::initializer_list<const char*> namen) {
+        for (const char* n : namen) {
+            std::string t;
+            ASSERT_TRUE(platform::read_file(std::string(PELMORO_TEST_DATA) + "/../../data/" + n, t)) << n;
+            dir_.write(n, t);
+        }
+    }
     // The full symbol set (16-bit receiver numbers) from the shipped table.
     void symbole_laden() {
         std::string tab;

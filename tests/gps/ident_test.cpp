@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include "app/ini.h"
+#include "app/jobs.h"
 #include "gps/ident.h"
+#include "gps/wpt_transfer.h"
 #include "gps_fixture.h"
 
 using namespace gps;
@@ -122,6 +124,72 @@ TEST_F(Ident, AnOlderReceiverIsLookedUpInGarminIni) {
     EXPECT_EQ(boxes_->asked.size(), 1u);
     // The change of the symbol set is saved with the profile.
     EXPECT_NE(app::ini_read(app::state().profil, "Flags"), "");
+}
+
+TEST_F(Ident, TheShippedGarminIniKnowsTheGps12Class) {
+    app::state().profil = "Test";
+    daten_kopieren({"Garmin.ini"});
+    const std::string datei = dir_.read("Garmin.ini");
+    // Product 77 in its software versions: D100 before 3.01, then D103, with the proximity
+    // protocol except in the versions from 3.50 to 3.60.
+    struct Fall {
+        int16_t version;
+        int16_t wpt, prx;
+    };
+    const Fall faelle[] = {{250, 100, 400}, {301, 103, 400}, {350, 103, 0}, {360, 103, 0}, {361, 103, 400}, {420, 103, 400}};
+    for (const Fall& f : faelle) {
+        testsupport::GarminModell m = testsupport::gps_12();
+        m.version = f.version;
+        GarminSim sim(m);
+        verbinden(sim);
+        EXPECT_EQ(garmin_ident(0), "GPS 12 ") << f.version;
+        EXPECT_EQ(t()(-1, -1), 1) << f.version;
+        EXPECT_EQ(t()(0, -1), 10) << f.version;
+        EXPECT_EQ(t()(1, -1), 100) << f.version;
+        EXPECT_EQ(t()(1, 0), f.wpt) << f.version;
+        EXPECT_EQ(t()(2, -1), 200) << f.version;
+        EXPECT_EQ(t()(2, 0), 201) << f.version;
+        EXPECT_EQ(t()(3, -1), 300) << f.version;
+        EXPECT_EQ(t()(4, -1), f.prx) << f.version;
+        link_oeffnen(false);
+    }
+    // Every line of the file has the form the reader takes: a product id, an optional limit,
+    // a link and a command protocol.
+    std::string rest = datei;
+    int zeilen = 0;
+    while (!rest.empty()) {
+        const size_t e = rest.find("\r\n");
+        ASSERT_NE(e, std::string::npos);
+        const std::string z = rest.substr(0, e);
+        rest.erase(0, e + 2);
+        ASSERT_FALSE(z.empty());
+        ++zeilen;
+        std::vector<ProtEintrag> e2;
+        const int id = std::stoi(z);
+        ASSERT_TRUE(garmin_ini_eintraege(dir_.file("Garmin.ini"), id, 0, e2)) << z;
+        ASSERT_GE(e2.size(), 2u) << z;
+        EXPECT_EQ(e2[0].first, 'L') << z;
+        EXPECT_EQ(e2[1].first, 'A') << z;
+    }
+    EXPECT_GT(zeilen, 40);
+}
+
+TEST_F(Ident, AReceiverSilentAfterItsProductDataGivesNoAnswer) {
+    daten_kopieren({"Garmin.ini"});
+    // A receiver the file does not list (it reports its protocols when it speaks at all)
+    // that answers nothing after its product data.
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    GarminSim::Fehler f;
+    f.stumm_ab = 1;
+    sim.fehler(f);
+    EXPECT_EQ(garmin_ident(0), "");
+    EXPECT_TRUE(boxes_->asked.empty());
+    // The jobs then say that no receiver answers, not that a protocol is not supported.
+    app::state().profil = "Test";
+    EXPECT_FALSE(G_W_schreiben(WpAuswahl{true, false, false, false, {}, 1}));
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(1110));
+    EXPECT_TRUE(boxes_->asked.empty());
 }
 
 TEST(GarminIni, LinesAndLimits) {

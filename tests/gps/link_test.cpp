@@ -278,3 +278,57 @@ TEST_F(Link, TheDefaultDevicesOfThePortNumbers) {
     EXPECT_EQ(com_geraet(13), "/dev/ttyS0");
     EXPECT_EQ(platform::serial_default_device(17), "");
 }
+
+TEST_F(Link, ANakedPacketIsSentAgain) {
+    // The receiver takes the first packet as damaged: it NAKs it, naming its id, and waits
+    // for it again.
+    testsupport::GarminSim::Fehler f;
+    f.nak_senden = 1;
+    sim_.fehler(f);
+    EXPECT_EQ(id_of(produkt()), 255);
+    EXPECT_EQ(ids(sim_.empfangen()), (std::vector<int>{254, 254}));
+    EXPECT_TRUE(boxes_->asked.empty());
+    // A receiver that NAKs every repeat: three repeats, then the call gives up at once.
+    f.nak_senden = 10;
+    sim_.fehler(f);
+    std::string r = "x";
+    const Zeit z = messen([&] { r = produkt(); });
+    EXPECT_EQ(r, "");
+    EXPECT_LT(z.wand, garmin_timeout);
+    EXPECT_EQ(ids(sim_.empfangen()), (std::vector<int>{254, 254, 254, 254, 254, 254}));
+}
+
+TEST_F(Link, TheNakForADamagedFrameNamesItsId) {
+    state().comm_wiederholen = true;
+    testsupport::GarminSim::Fehler f;
+    f.pruefsumme_falsch = 1;
+    sim_.fehler(f);
+    EXPECT_EQ(id_of(produkt()), 255);
+    ASSERT_TRUE(sim_.warte_auf([](auto& v) { return v.size() >= 2; }, 2));
+    // The damaged frame was Product_Data (255): the NAK names it, not Trk_Data (34).
+    EXPECT_EQ(sim_.empfangen()[1], (GarminPacket{21, std::string{'\xFF', '\0'}}));
+}
+
+TEST_F(Link, ADamagedFrameIsDroppedWholeAndItsRepeatTaken) {
+    // A reply with DLEs in its data that loses bytes on the way: the pair of DLEs inside it
+    // must not start a frame of its own; the repeat the NAK asks for is delivered.
+    state().comm_wiederholen = true;
+    const std::string daten = std::string("\x10\x10\x05\x41\x42\x43\x44\x45\x10", 9);
+    sim_.antworten([&](const GarminPacket&) { return std::vector<GarminPacket>{{35, daten}}; });
+    testsupport::GarminSim::Fehler f;
+    f.bytes_verlieren = 1;
+    sim_.fehler(f);
+    const std::string r = garmin_comm(pid_command_data, int16_t{7}, 35, false);
+    ASSERT_EQ(id_of(r), 35);
+    EXPECT_EQ(r.substr(3, daten.size()), daten);
+    // Damaged frames in the other direction: the receiver NAKs the first Command_Data and the
+    // program sends it again.
+    f = {};
+    f.nak_senden = 1;
+    sim_.fehler(f);
+    const size_t vorher = sim_.empfangen().size();
+    EXPECT_EQ(id_of(garmin_comm(pid_command_data, int16_t{7}, 35, false)), 35);
+    const std::vector<GarminPacket> e = sim_.empfangen();
+    ASSERT_GE(e.size(), vorher + 2);
+    EXPECT_EQ(e[vorher], e[vorher + 1]);
+}

@@ -44,6 +44,17 @@ protected:
         ASSERT_EQ(model::state().wayp_max, 4);
         gps::reset_state();
     }
+    // The list holds waypoints of these names.
+    void namen_liste(const std::vector<std::string>& namen) {
+        MagellanSim quelle;
+        verbinden(quelle);
+        std::vector<std::string> w;
+        for (const std::string& n : namen) w.push_back(mag_satz("PMGNWPL,4700.000,N,00830.500,E,5,M," + n + ",pt,c"));
+        quelle.setzen("WPL", w);
+        lesen();
+        ASSERT_EQ(model::state().wayp_max, static_cast<int32_t>(namen.size()) - 1);
+        gps::reset_state();
+    }
     void route(const std::string& name, const std::string& keys) {
         model::ModelState& m = model::state();
         model::route_rec r;
@@ -72,12 +83,14 @@ TEST_F(MagRouten, RoutesSentAndReadBack) {
     mag_r_schreiben({false, false, {}, 1});
     EXPECT_EQ(op2(), app::res_txt(2810, 3));
     // Five waypoints in three sentences; the route without waypoints takes no number.
+    // Each waypoint name with its icon field, as units read them.
     EXPECT_EQ(ziel.gespeichert("RTE"), (std::vector<std::string>{
-                                           mag_satz("PMGNRTE,3,1,c,01,A,B"),
-                                           mag_satz("PMGNRTE,3,2,c,01,C,D"),
-                                           mag_satz("PMGNRTE,3,3,c,01,E"),
-                                           mag_satz("PMGNRTE,1,1,c,02,E,A"),
+                                           mag_satz("PMGNRTE,3,1,c,01,A,a,B,a"),
+                                           mag_satz("PMGNRTE,3,2,c,01,C,a,D,a"),
+                                           mag_satz("PMGNRTE,3,3,c,01,E,a"),
+                                           mag_satz("PMGNRTE,1,1,c,02,E,a,A,a"),
                                        }));
+    EXPECT_EQ(ziel.routenpunkte(), (std::vector<std::string>{"A", "B", "C", "D", "E", "E", "A"}));
     ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
 
     model::state().route.clear();
@@ -108,7 +121,7 @@ TEST_F(MagRouten, TheReceiverJobsReachTheMagellanSide) {
     wahl.routen_m = {false, true};
     wahl.gar_v = 5;
     gps::G_R_Schreiben(wahl);
-    EXPECT_EQ(rte(ziel.gespeichert("RTE")), (std::vector<std::string>{mag_satz("PMGNRTE,1,1,c,05,E,A")}));
+    EXPECT_EQ(rte(ziel.gespeichert("RTE")), (std::vector<std::string>{mag_satz("PMGNRTE,1,1,c,05,E,a,A,a")}));
     ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
 
     // The route download job R_L reads it back.
@@ -131,7 +144,7 @@ TEST_F(MagRouten, OnlyTheChosenRoutesFromTheChosenNumber) {
     verbinden(ziel);
     mag_r_schreiben({true, true, {true, false, true}, 7});
     EXPECT_EQ(ziel.gespeichert("RTE"),
-              (std::vector<std::string>{mag_satz("PMGNRTE,1,1,c,07,A,B"), mag_satz("PMGNRTE,1,1,c,08,D,E")}));
+              (std::vector<std::string>{mag_satz("PMGNRTE,1,1,c,07,A,a,B,a"), mag_satz("PMGNRTE,1,1,c,08,D,a,E,a")}));
     // The waypoint result stands in the first line: the route result goes to the second.
     EXPECT_EQ(app::headless_job_windows().op2_anz2, app::res_txt(2810, 2));
     EXPECT_FLOAT_EQ(app::headless_job_windows().op2_faktor, 1.7f);
@@ -228,6 +241,119 @@ TEST_F(MagRouten, RouteFileOfAUnit) {
     ASSERT_EQ(m.route_max, 0) << op2();
     EXPECT_EQ(model::route_name(m.route[0]), "TOUR");
     EXPECT_EQ(m.route[0].keys, "A$B$C$B$E$");
+}
+
+TEST_F(MagRouten, WaypointsAndRoutesKeptInFullWithAndWithoutHandshaking) {
+    struct Fall {
+        const char* name;
+        bool handshake;
+        bool verzoegert;
+    };
+    const Fall faelle[] = {{"off", false, false}, {"on", true, false}, {"on, late acknowledgement", true, true}};
+    for (const Fall& f : faelle) {
+        model::reset_state();
+        gps::reset_state();
+        liste();
+        route("TOUR", "A$B$C$D$E$");
+        route("BACK", "E$A$");
+        MagellanSim ziel;
+        ziel.handshake(f.handshake);
+        MagellanSim::Fehler fe;
+        fe.quittung_verzoegert = f.verzoegert;
+        ziel.fehler(fe);
+        verbinden(ziel);
+        G_W_schreiben(alle);
+        EXPECT_EQ(op2(), app::res_txt(2980, "MERIDIAN GPS", 5)) << f.name;
+        EXPECT_EQ(ziel.gespeichert("WPL").size(), 5u) << f.name;
+        link_oeffnen(false);
+        gps::reset_state();
+        mag_r_schreiben({false, false, {}, 1});
+        EXPECT_EQ(op2(), app::res_txt(2810, 2)) << f.name;
+        EXPECT_EQ(ziel.routenpunkte(), (std::vector<std::string>{"A", "B", "C", "D", "E", "E", "A"})) << f.name;
+        link_oeffnen(false);
+        // Read back: the same points.
+        model::state().route.clear();
+        model::state().route_max = -1;
+        gps::reset_state();
+        Mag_R_Lesen();
+        ASSERT_EQ(model::state().route_max, 1) << f.name << " " << op2();
+        EXPECT_EQ(model::state().route[0].keys, "A$B$C$D$E$") << f.name;
+        EXPECT_EQ(model::state().route[1].keys, "E$A$") << f.name;
+        link_oeffnen(false);
+    }
+}
+
+TEST_F(MagRouten, RouteSentencesWithOrWithoutIconFields) {
+    namen_liste({"A", "B", "alpha", "beta", "x"});
+    MagellanSim sim;
+    verbinden(sim);
+    struct Fall {
+        std::string satz, keys;
+    };
+    const Fall faelle[] = {
+        {"PMGNRTE,1,1,c,R,A,a,B,b", "A$B$"},
+        {"PMGNRTE,1,1,c,R,alpha,beta", "alpha$beta$"}, // names alone, the second in lower case
+        {"PMGNRTE,1,1,c,R,x,y", "x$"},                 // a one-letter field after a name is its icon
+    };
+    for (const Fall& f : faelle) {
+        model::state().route.clear();
+        model::state().route_max = -1;
+        gps::reset_state();
+        sim.setzen("RTE", {mag_satz(f.satz)});
+        Mag_R_Lesen();
+        ASSERT_EQ(model::state().route_max, 0) << f.satz;
+        EXPECT_EQ(model::state().route[0].keys, f.keys) << f.satz;
+        link_oeffnen(false);
+    }
+}
+
+TEST_F(MagRouten, ADamagedSentenceCountEndsTheRoutesAsDamaged) {
+    liste();
+    MagellanSim sim;
+    verbinden(sim);
+    for (const char* zahl : {"1E60,1", "1,1E60", "-5,1", "200000,1"}) {
+        model::state().route.clear();
+        model::state().route_max = -1;
+        gps::reset_state();
+        sim.setzen("RTE", {mag_satz("PMGNRTE,1,1,c,GOOD,A,a"), mag_satz(std::string("PMGNRTE,") + zahl + ",c,BAD,B,a"),
+                           mag_satz("PMGNRTE,1,1,c,LATE,C,a")});
+        Mag_R_Lesen();
+        EXPECT_EQ(op2(), app::res_txt(2730)) << zahl;
+        ASSERT_EQ(model::state().route_max, 0) << zahl;
+        EXPECT_EQ(model::route_name(model::state().route[0]), "GOOD") << zahl;
+        EXPECT_TRUE(boxes_->asked.empty()) << zahl;
+        link_oeffnen(false);
+    }
+}
+
+TEST_F(MagRouten, UnitFilesWithOnlyTheirFormatLineAreEmpty) {
+    einheit_e(dir_, "Routes");
+    ::mkdir((dir_.path() + "/E/My POIs").c_str(), 0700);
+    ::mkdir((dir_.path() + "/E/Track Logs").c_str(), 0700);
+    dir_.write("E/Routes/r.rte",
+               "$PMGNFMT,%RTE,NUM_MSG,ID,FLAG,NUM,NAME,WPT_NAME1,ICON1,WPT_NAME2,ICON2,CHKSUM%WPL,LAT,HEMI,LON,"
+               "HEMI,ALT,UNIT,NAME,MSG,ICON,CHKSUM,%META,ASCII\r\n");
+    dir_.write("E/My POIs/w.upt", "$PMGNFMT,%WPL,LAT,HEMI,LON,HEMI,ALT,UNIT,NAME,MSG,ICON,CHKSUM,%META,ASCII\r\n");
+    dir_.write("E/Track Logs/t.log", "$PMGNFMT,%TRK,LAT,HEMI,LON,HEMI,ALT,UNIT,TIME,VALID,NAME,%META,ASCII\r\n");
+    Mag_R_Lesen();
+    EXPECT_EQ(op2(), app::res_txt(2740, 0));
+    EXPECT_EQ(model::state().route_max, -1);
+    EXPECT_EQ(model::state().wayp_max, -1);
+    gps::reset_state();
+    app::headless_job_windows().op2_anz.clear();
+    lesen();
+    EXPECT_NE(op2(), app::res_txt(2680));
+    EXPECT_EQ(model::state().wayp_max, -1);
+    gps::reset_state();
+    app::headless_job_windows().op2_anz.clear();
+    draw::reset_state();
+    draw::state().track_max = 0;
+    draw::state().track_namen = {""};
+    mag_t_lesen();
+    EXPECT_EQ(op2(), app::res_txt(2410, 0));
+    EXPECT_EQ(draw::state().trackp_max, -1);
+    EXPECT_TRUE(boxes_->asked.empty());
+    draw::reset_state();
 }
 
 // --- Tracks ---
@@ -404,4 +530,22 @@ TEST_F(MagTrack, UntimedPointsBeyondADayKeepAValidTimeOfDay) {
     const size_t letzte = datei.rfind("$PMGNTRK");
     EXPECT_NE(datei.find(",000001.00,A,,311289*", letzte), std::string::npos);
     EXPECT_EQ(datei.find(",24"), std::string::npos);
+}
+
+TEST_F(MagTrack, ADamagedTimeFieldEndsTheDownloadAsDamaged) {
+    MagellanSim sim;
+    verbinden(sim);
+    sim.setzen("TRK", {mag_satz("PMGNTRK,4712.000,N,00830.000,W,400,M,010000.00,A,,010524"),
+                       mag_satz("PMGNTRK,4712.100,N,00830.000,W,400,M,01,A"),
+                       mag_satz("PMGNTRK,4712.200,N,00830.000,W,400,M,010020.00,A")});
+    mag_t_lesen();
+    // The point before stays; the message is the damaged transfer's; the closing steps ran
+    // (the unit was stopped and released).
+    EXPECT_EQ(op2(), app::res_txt(2730));
+    EXPECT_EQ(draw::state().trackp_max, 0);
+    EXPECT_TRUE(boxes_->asked.empty());
+    ASSERT_TRUE(sim.warte_auf([](auto& v) { return !v.empty() && v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+    bool gestoppt = false;
+    for (const std::string& z : sim.empfangen()) gestoppt = gestoppt || z.rfind("$PMGNCMD,STOP", 0) == 0;
+    EXPECT_TRUE(gestoppt);
 }

@@ -20,12 +20,12 @@ TEST(PacketNumbering, L002AndA011MapTheirIdsAndCommands) {
         int16_t l001, l002;
     };
     const Case ids[] = {{10, 11}, {14, 20}, {17, 24}, {27, 35}, {29, 37}, {30, 39}, {35, 43},
-                        {6, 6},   {12, 12}, {19, 19}, {21, 21}, {34, 34}, {99, 99}, {-1, -1},
+                        {6, 6},   {12, 12}, {19, 27}, {21, 21}, {34, 34}, {99, 99}, {-1, -1},
                         {-2, -2}, {11, 11}, {36, 36}, {9, 9}};
     for (const Case& c : ids) EXPECT_EQ(garmin_pid(c.l001), c.l002) << c.l001;
 
     state().prot(0, -1) = 11;
-    const Case cmds[] = {{4, 8}, {5, 20}, {7, 21}, {8, 26}, {6, 6}, {3, 3}, {255, 255}};
+    const Case cmds[] = {{4, 8}, {5, 20}, {7, 21}, {8, 26}, {6, 6}, {3, 17}, {0, 0}, {255, 255}};
     for (const Case& c : cmds) EXPECT_EQ(garmin_cmd(c.l001), c.l002) << c.l001;
     gps::reset_state();
 }

@@ -377,9 +377,80 @@ TEST_F(Routen, AbortDuringReceptionKeepsWhatCame) {
     boxes_->answer(platform::vbOK);
     G_R_Lesen();
     EXPECT_EQ(op2(), app::res_txt(2730));
+    // The abort stops the receiver with Command_Data Abort_Transfer.
     const std::vector<GarminPacket> p = sim.empfangen();
     ASSERT_FALSE(p.empty());
-    EXPECT_EQ(p.back().id, 12);
+    EXPECT_EQ(p.back(), (GarminPacket{10, std::string(2, '\0')}));
+    EXPECT_EQ(sim.abbrueche(), 1);
     EXPECT_GT(model::state().route_max, 0);
     EXPECT_LT(model::state().route_max, 29);
+}
+
+namespace {
+
+struct Familie {
+    const char* name;
+    testsupport::GarminModell modell;
+};
+
+} // namespace
+
+TEST_F(Routen, WaypointsAndRoutesSentTogetherAreKeptByEveryFamilyAndReadBackInOneJob) {
+    // The protocol table the program ships, for the receiver that reports none, and the
+    // small symbol set it uses.
+    daten_kopieren({"Garmin.ini", "SYMBOL_2.INI"});
+    const Familie familien[] = {{"D103", testsupport::gps_12()},
+                                {"D108", testsupport::etrex_legend()},
+                                {"D109", testsupport::gpsmap_76()},
+                                {"D110", testsupport::gpsmap_60csx()}};
+    const app::PauseFn pause = app::set_job_pause([](int) {});
+    for (const Familie& fam : familien) {
+        model::reset_state();
+        model::reset_import_batch();
+        gps::reset_state();
+        app::state().gps_symbolsatz = 2;
+        app::state().gps_max_wp = 1000;
+        liste();
+        for (model::wayp_rec& w : model::state().wayp) w.symbol = 1;
+        GarminSim sim(fam.modell);
+        verbinden(sim);
+        WpAuswahl wahl{true, false, true, false, {}, 1};
+        jobs_installieren([&] { return wahl; });
+        app::job_starten("W_S");
+        EXPECT_EQ(op2(), app::res_txt(2980, "GPS", 5)) << fam.name;
+        EXPECT_EQ(app::headless_job_windows().op2_anz2, app::res_txt(2810, 2)) << fam.name;
+        // Two transfers, each ended with the command it carried: waypoints, then routes.
+        const std::vector<GarminSim::Abschluss> ab = sim.abschluesse();
+        ASSERT_EQ(ab.size(), 2u) << fam.name;
+        EXPECT_EQ(ab[0].befehl, 7) << fam.name;
+        EXPECT_EQ(ab[1].befehl, 4) << fam.name;
+        for (const GarminSim::Abschluss& a : ab) EXPECT_EQ(a.records, a.pakete) << fam.name;
+        EXPECT_EQ(sim.wegpunkte().size(), 5u) << fam.name;
+        EXPECT_FALSE(sim.routen().empty()) << fam.name;
+
+        // Read back into an empty list: the waypoints, and the routes in the same job after
+        // the question; the second transfer is answered because the first one's end was
+        // acknowledged.
+        model::reset_state();
+        model::reset_import_batch();
+        gps::reset_state();
+        boxes_->answer(platform::vbYes); // read the routes as well
+        app::job_starten("W_L");
+        EXPECT_TRUE(sim.abschluss_quittiert(2)) << fam.name;
+        const model::ModelState& m = model::state();
+        ASSERT_EQ(m.wayp_max, 4) << fam.name;
+        for (int i = 0; i < 5; ++i) {
+            const model::wayp_rec e = wp(std::string(1, static_cast<char>('A' + i)), i);
+            const int32_t k = model::wayp_suchen(e.name, "");
+            ASSERT_GE(k, 0) << fam.name << " " << e.name;
+            EXPECT_EQ(m.wayp[static_cast<size_t>(k)].lat, e.lat) << fam.name;
+            EXPECT_EQ(m.wayp[static_cast<size_t>(k)].lon, e.lon) << fam.name;
+        }
+        ASSERT_EQ(m.route_max, 1) << fam.name << " " << op2();
+        EXPECT_EQ(m.route[0].keys, "A$B$C$") << fam.name;
+        EXPECT_EQ(m.route[1].keys, "D$E$") << fam.name;
+        link_oeffnen(false);
+    }
+    app::set_job_pause(pause);
+    app::register_job("W_S", nullptr);
 }

@@ -275,7 +275,9 @@ TEST_F(Tracks, AbortKeepsThePointsAndSaysSo) {
     EXPECT_EQ(op2(), app::res_txt(2730));
     EXPECT_GT(draw::state().trackp_max, 100);
     EXPECT_LT(draw::state().trackp_max, 1999);
-    EXPECT_EQ(sim.empfangen().back().id, 12);
+    // The abort stops the receiver with Command_Data Abort_Transfer.
+    EXPECT_EQ(sim.empfangen().back(), (GarminPacket{10, std::string(2, '\0')}));
+    EXPECT_EQ(sim.abbrueche(), 1);
 }
 
 TEST_F(Tracks, DateCorrectionRules) {

@@ -210,6 +210,12 @@ TEST_F(TrackSenden, CompressedIntoTheActiveLog) {
     EXPECT_EQ(p[1].data[20], 0);
     const std::vector<GarminPacket> alle = sim.empfangen();
     EXPECT_EQ(alle.back().id, 12);
+    // The count announced is the number of packets that followed: 501 points and a header.
+    const std::vector<GarminSim::Abschluss> ab = sim.abschluesse();
+    ASSERT_EQ(ab.size(), 1u);
+    EXPECT_EQ(ab[0].records, 502);
+    EXPECT_EQ(ab[0].pakete, 502);
+    EXPECT_EQ(ab[0].befehl, 6);
 }
 
 TEST_F(TrackSenden, SplitIntoSavedTracksThatShareAPoint) {
@@ -236,6 +242,11 @@ TEST_F(TrackSenden, SplitIntoSavedTracksThatShareAPoint) {
     EXPECT_EQ(stuecke[2].front(), 998);
     EXPECT_EQ(stuecke[2].back(), 1199);
     EXPECT_EQ(gezeigt, 1);
+    // Three headers and 1202 points, the two shared points counted where they are sent.
+    const std::vector<GarminSim::Abschluss> ab = sim.abschluesse();
+    ASSERT_EQ(ab.size(), 1u);
+    EXPECT_EQ(ab[0].records, 1205);
+    EXPECT_EQ(ab[0].pakete, 1205);
 }
 
 TEST_F(TrackSenden, NamesColoursAndDefaults) {

@@ -137,14 +137,15 @@ TEST_F(Download, AThousandD108WaypointsWithProgress) {
     vergleichen(108, 1000, true, true, false, true);
     EXPECT_TRUE(model::state().wayp_geaendert);
     EXPECT_GT(sektoren, 0u);
-    // No proximity request without A400; Records and 1000 waypoints acknowledged.
+    // No proximity request without A400; Records, 1000 waypoints and the closing Xfer_Cmplt
+    // acknowledged.
     const auto p = sim.empfangen();
     int acks = 0;
     for (const GarminPacket& q : p) {
         if (q.id == 6) ++acks;
         EXPECT_FALSE(q.id == 10 && q.data[0] == 3);
     }
-    EXPECT_EQ(acks, 2 + 1001); // identification (255, 253), then Records and every waypoint
+    EXPECT_EQ(acks, 2 + 1002); // identification (255, 253), then Records, every waypoint, Xfer_Cmplt
     EXPECT_TRUE(boxes_->asked.empty()) << boxes_->asked[0].text;
 }
 
@@ -202,6 +203,24 @@ TEST_F(Download, AReceiverWithoutWaypoints) {
     EXPECT_FALSE(model::state().wayp_geaendert);
     const auto p = sim.empfangen();
     for (const GarminPacket& q : p) EXPECT_FALSE(q.id == 10 && q.data[0] == 3); // no proximity request
+    // The receiver's Xfer_Cmplt that follows the count of 0 is acknowledged too.
+    EXPECT_TRUE(sim.abschluss_quittiert(2));
+    EXPECT_EQ(sim.empfangen().back(), (GarminPacket{6, testsupport::le16(12)}));
+}
+
+TEST_F(Download, TheNextJobIsAnsweredAfterADownload) {
+    // A receiver waits for the ACK of the Xfer_Cmplt that ends a download before it takes
+    // another command: the routes read after the waypoints must still come.
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    sim.wegpunkte_setzen(records(3, 108));
+    sim.routen_setzen({{29, std::string("R\0", 2)}, {30, records(1, 108)[0]}});
+    lesen();
+    ASSERT_EQ(model::state().wayp_max, 2);
+    EXPECT_TRUE(sim.abschluss_quittiert(2));
+    G_R_Lesen();
+    EXPECT_EQ(op2(), app::res_txt(2740, 1));
+    EXPECT_TRUE(sim.abschluss_quittiert(2));
 }
 
 TEST_F(Download, AbortAfterSomeWaypointsImportsThose) {
@@ -226,10 +245,14 @@ TEST_F(Download, AbortAfterSomeWaypointsImportsThose) {
               true);
     ASSERT_EQ(boxes_->asked.size(), 1u);
     EXPECT_EQ(boxes_->asked[0].text, app::res_txt(2730));
-    // The transfer was ended with Xfer_Cmplt and the waypoint command.
+    // The transfer was stopped with Command_Data Abort_Transfer, which the receiver took.
     bool ende = false;
-    for (const GarminPacket& q : sim.empfangen()) ende = ende || q == GarminPacket{12, std::string{7, 0}};
+    for (const GarminPacket& q : sim.empfangen()) {
+        ende = ende || q == GarminPacket{10, std::string(2, '\0')};
+        EXPECT_NE(q.id, 12);
+    }
     EXPECT_TRUE(ende);
+    EXPECT_EQ(sim.abbrueche(), 1);
 }
 
 TEST_F(Download, SilenceInTheMiddleImportsNothing) {
@@ -337,6 +360,22 @@ TEST_F(Download, APhoneFolderIsReadThroughTheChosenFiles) {
     EXPECT_GE(model::wayp_suchen("SECOND", ""), 0);
 }
 
+TEST_F(Download, ACancelledPhoneFolderChoiceEndsTheJob) {
+    // A Garmin receiver is on the port as well: the job must not talk to it.
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    sim.wegpunkte_setzen(records(2, 108));
+    app::state().gps_protokoll = -2;
+    dir_.write("pelmoro.ini", "[Main]\r\nCOM1=" + sim.device() + "\r\n[Test]\r\nPath_GPX=" + dir_.path() + "/phone\r\n");
+    dir_.write("phone/a.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><wpt lat=\"47\" lon=\"8\"><name>A</name></wpt></gpx>\n");
+    gps::selmagfile_zeigen() = [] { gps::selmagfile().CancelButton_Click(); };
+    lesen();
+    gps::selmagfile_zeigen() = nullptr;
+    EXPECT_EQ(model::state().wayp_max, -1);
+    EXPECT_TRUE(sim.empfangen().empty());
+    EXPECT_EQ(op2(), "");
+}
+
 TEST_F(Download, APhoneFolderThatDoesNotExist) {
     app::state().gps_protokoll = -2;
     dir_.write("pelmoro.ini", "[Test]\r\nPath_GPX=" + dir_.path() + "/nowhere\r\n");
@@ -405,6 +444,109 @@ TEST_F(Upload, RoundTripOfAThousandD108Waypoints) { rundreise(testsupport::etrex
 TEST_F(Upload, RoundTripOfAThousandD110Waypoints) { rundreise(testsupport::gpsmap_60csx(), 110); }
 TEST_F(Upload, RoundTripOfAThousandD150Waypoints) { rundreise(testsupport::gps_150(), 150); }
 
+TEST_F(Upload, RoundTripOfAThousandD109Waypoints) { rundreise(testsupport::gpsmap_76(), 109); }
+
+namespace {
+
+// A D103 record as a GPS 12 keeps it: name (6), latitude, longitude, 4 unused bytes, comment
+// (40), symbol and display bytes.
+std::string d103(const std::string& name, int32_t lat, int32_t lon, const std::string& cmt, uint8_t smbl,
+                 uint8_t dspl) {
+    auto pad = [](std::string t, size_t n) {
+        t.resize(n, ' ');
+        return t;
+    };
+    return pad(name, 6) + long_to_bytes(lat) + long_to_bytes(lon) + std::string(4, '\0') + pad(cmt, 40) +
+           static_cast<char>(smbl) + static_cast<char>(dspl);
+}
+
+} // namespace
+
+TEST_F(Upload, AGps12IsKnownFromTheShippedFileAndKeepsItsD103Waypoints) {
+    // The files the program ships: the protocol table for receivers that report none, and
+    // the small symbol set.
+    daten_kopieren({"Garmin.ini", "SYMBOL_2.INI"});
+    // The sixteen symbols of the D103 list, each as a waypoint, and one number beyond it.
+    std::vector<std::string> quelle_wpt;
+    for (int i = 0; i < 16; ++i)
+        quelle_wpt.push_back(d103("S" + std::to_string(i), 400000000 + i * 1000, 90000000 - i * 333,
+                                  "SYMBOL " + std::to_string(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i % 3)));
+    quelle_wpt.push_back(d103("S18", 410000000, 91000000, "BEYOND", 18, 0));
+    {
+        GarminSim quelle(testsupport::gps_12());
+        verbinden(quelle);
+        quelle.wegpunkte_setzen(quelle_wpt);
+        boxes_->answer(platform::vbNo); // a symbol the table lacks: not added
+        lesen();
+    }
+    EXPECT_EQ(app::state().gps_symbolsatz, 1);
+    EXPECT_EQ(state().prot(1, 0), 103);
+    EXPECT_EQ(state().prot(4, -1), 0); // software 3.50 of product 77 has no proximity protocol
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1780, "S18"));
+    const model::ModelState& m = model::state();
+    ASSERT_EQ(m.wayp_max, 16);
+    for (int i = 0; i < 16; ++i) {
+        const int32_t k = model::wayp_suchen("S" + std::to_string(i), "");
+        ASSERT_GE(k, 0) << i;
+        EXPECT_EQ(m.wayp[static_cast<size_t>(k)].symbol, i) << i;
+        EXPECT_EQ(m.wayp[static_cast<size_t>(k)].mode, i % 3) << i;
+    }
+    const int32_t k18 = model::wayp_suchen("S18", "");
+    ASSERT_GE(k18, 0);
+    EXPECT_EQ(m.wayp[static_cast<size_t>(k18)].symbol, 0);
+
+    // Sent to another GPS 12: it keeps every record, symbol 18 now the dot (0).
+    gps::reset_state();
+    GarminSim ziel(testsupport::gps_12());
+    verbinden(ziel);
+    EXPECT_FALSE(G_W_schreiben(nur_wegpunkte));
+    EXPECT_EQ(op2(), app::res_txt(2980, "GPS", 17));
+    // Name, position, symbol and display of every record as the source held them.
+    auto kern = [](const std::vector<std::string>& v) {
+        std::vector<std::string> out;
+        for (const std::string& r : v) out.push_back(r.substr(0, 14) + r.substr(58, 2));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::vector<std::string> erwartet = quelle_wpt;
+    erwartet.back()[58] = '\0';
+    EXPECT_EQ(kern(ziel.wegpunkte()), kern(erwartet));
+    ASSERT_EQ(ziel.abschluesse().size(), 1u);
+    EXPECT_EQ(ziel.abschluesse()[0].befehl, 7);
+    EXPECT_EQ(ziel.abschluesse()[0].records, 17);
+    EXPECT_EQ(ziel.abschluesse()[0].pakete, 17);
+}
+
+TEST_F(Upload, TheReceiverKeepsTheWaypointsOnlyAtTheTransfersEnd) {
+    liste_fuellen(testsupport::etrex_legend(), 4, 108);
+    GarminSim ziel(testsupport::etrex_legend());
+    verbinden(ziel);
+    const std::vector<std::string> vorher = records(2, 108);
+    ziel.wegpunkte_setzen(vorher);
+    // The receiver stops answering after the last record: no Xfer_Cmplt reaches it, so it
+    // keeps what it held, and the job does not call that a success.
+    GarminSim::Fehler f;
+    f.stumm_ab = 3 + 1 + 4;
+    ziel.fehler(f);
+    boxes_->answer(platform::vbNo);
+    G_W_schreiben(nur_wegpunkte);
+    EXPECT_EQ(ziel.wegpunkte(), vorher);
+    EXPECT_NE(op2(), app::res_txt(2980, "GPS", 4));
+    link_oeffnen(false);
+    // Answered to the end: the records, then Xfer_Cmplt with Transfer_Wpt, and the receiver
+    // holds the four.
+    gps::reset_state();
+    GarminSim ziel2(testsupport::etrex_legend());
+    verbinden(ziel2);
+    G_W_schreiben(nur_wegpunkte);
+    EXPECT_EQ(op2(), app::res_txt(2980, "GPS", 4));
+    EXPECT_EQ(ziel2.wegpunkte(), records(4, 108));
+    const std::vector<GarminPacket> e = ziel2.empfangen();
+    ASSERT_FALSE(e.empty());
+    EXPECT_EQ(e.back(), (GarminPacket{12, std::string("\x07\0", 2)}));
+}
+
 TEST_F(Upload, ProximityWaypointsGoFirst) {
     model::wayp_rec a = wp(1), b = wp(4);
     a.prox = 5;
@@ -414,12 +556,15 @@ TEST_F(Upload, ProximityWaypointsGoFirst) {
     verbinden(ziel);
     G_W_schreiben(nur_wegpunkte);
     // Waypoints 1 to 4 of the six have a proximity distance.
-    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.size() >= 5 + 1 + 4 + 1 + 6; }, 3));
+    // Each transfer ends with Xfer_Cmplt of its own command: Transfer_Prx (3), Transfer_Wpt (7).
+    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.size() >= 5 + 1 + 4 + 1 + 1 + 6 + 1; }, 3));
     std::vector<int> gesendet = ids(ziel.empfangen());
     gesendet.erase(gesendet.begin(), gesendet.begin() + 5); // identification with two Ext_Product_Data
-    EXPECT_EQ(gesendet, (std::vector<int>{27, 19, 19, 19, 19, 27, 35, 35, 35, 35, 35, 35}));
+    EXPECT_EQ(gesendet, (std::vector<int>{27, 19, 19, 19, 19, 12, 27, 35, 35, 35, 35, 35, 35, 12}));
     EXPECT_EQ(ziel.empfangen()[5].data, std::string("\x04\x00", 2));
-    EXPECT_EQ(ziel.empfangen()[10].data, std::string("\x06\x00", 2));
+    EXPECT_EQ(ziel.empfangen()[10].data, std::string("\x03\x00", 2));
+    EXPECT_EQ(ziel.empfangen()[11].data, std::string("\x06\x00", 2));
+    EXPECT_EQ(ziel.empfangen()[18].data, std::string("\x07\x00", 2));
     EXPECT_EQ(ziel.naeherungen().size(), 4u);
     const std::string erster = ziel.naeherungen()[0];
     const std::string paket = std::string("\x10\x13", 2) + static_cast<char>(erster.size()) + erster + std::string("\0\x10\x03", 3);

@@ -60,6 +60,13 @@ GarminModell gps_150() {
             {}};
 }
 
+GarminModell gpsmap_76() {
+    return {194, 410, "GPSMAP 76S Software Version 4.10",
+            {{'P', 0}, {'L', 1}, {'A', 10}, {'A', 100}, {'D', 109}, {'A', 201}, {'D', 202}, {'D', 109},
+             {'D', 210}, {'A', 301}, {'D', 310}, {'D', 301}, {'A', 500}, {'D', 501}, {'A', 600}, {'D', 600}},
+            {}};
+}
+
 GarminModell gpsmap_60csx() {
     return {695, 370, "GPSMap60CSX Software Version 3.70",
             {{'P', 0}, {'L', 1}, {'A', 10}, {'A', 100}, {'D', 110}, {'A', 201}, {'D', 202}, {'D', 110},
@@ -128,6 +135,30 @@ std::vector<GarminPacket> GarminSim::routen() const {
 void GarminSim::tracks_setzen(std::vector<GarminPacket> p) {
     std::lock_guard<std::mutex> l(mutex_);
     trk_ = std::move(p);
+}
+
+std::vector<GarminSim::Abschluss> GarminSim::abschluesse() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return abschluesse_;
+}
+
+int GarminSim::abbrueche() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return abbrueche_;
+}
+
+bool GarminSim::wartet_auf_abschluss_ack() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return abschluss_offen_;
+}
+
+bool GarminSim::abschluss_quittiert(double sekunden) const {
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::duration<double>(sekunden);
+    while (wartet_auf_abschluss_ack()) {
+        if (std::chrono::steady_clock::now() > ende) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 std::vector<GarminPacket> GarminSim::tracks() const {
@@ -219,6 +250,7 @@ void GarminSim::antwort_senden(const GarminPacket& p) {
     Fehler& f = fehler_;
     const std::string frame = sim_frame(p.id, p.data);
     zuletzt_ = frame;
+    if (p.id == 12) abschluss_offen_ = true;
     if (f.antworten_verlieren > 0) {
         --f.antworten_verlieren;
         return;
@@ -252,11 +284,22 @@ void GarminSim::packet_in(const GarminPacket& p) {
     std::vector<GarminPacket> scripted;
     if (p.id != NAK && p.id != ACK && p.id != PRODUCT_RQST && script) scripted = script(p);
     std::lock_guard<std::mutex> l(mutex_);
+    if (p.id != NAK && p.id != ACK && fehler_.nak_senden > 0) {
+        // Taken as damaged: the unit asks for it again and does nothing else.
+        --fehler_.nak_senden;
+        senden(sim_frame(NAK, std::string{static_cast<char>(p.id), '\0'}));
+        return;
+    }
     if (p.id == NAK) {
         if (!zuletzt_.empty()) senden(fehler_.muell + zuletzt_);
         return;
     }
     if (p.id == ACK) {
+        if (abschluss_offen_) {
+            // Only the ACK of its Xfer_Cmplt ends the transfer.
+            if (!p.data.empty() && static_cast<uint8_t>(p.data[0]) == 12) abschluss_offen_ = false;
+            return;
+        }
         if (!warteschlange_.empty()) {
             const GarminPacket next = warteschlange_.front();
             warteschlange_.erase(warteschlange_.begin());
@@ -264,6 +307,9 @@ void GarminSim::packet_in(const GarminPacket& p) {
         }
         return;
     }
+    // A unit that sent its Xfer_Cmplt waits for the host's ACK of it: anything else goes
+    // unanswered.
+    if (abschluss_offen_) return;
     senden(fehler_.ack_kurz ? sim_frame(ACK, std::string(1, static_cast<char>(p.id)))
                             : sim_frame(ACK, std::string{static_cast<char>(p.id), '\0'}));
     const std::vector<GarminPacket> out = antworten_fuer(p, static_cast<bool>(script), scripted);
@@ -271,7 +317,10 @@ void GarminSim::packet_in(const GarminPacket& p) {
     if (out.empty()) return;
     if (fehler_.ohne_warten) {
         std::string alle;
-        for (const GarminPacket& q : out) alle += sim_frame(q.id, q.data);
+        for (const GarminPacket& q : out) {
+            alle += sim_frame(q.id, q.data);
+            if (q.id == 12) abschluss_offen_ = true;
+        }
         senden(alle);
         return;
     }
@@ -301,37 +350,54 @@ std::vector<GarminPacket> GarminSim::antworten_fuer(const GarminPacket& p, bool 
             if (tag == 'L' && n == 2) l002 = true;
             if (tag == 'A' && n == 11) a011 = true;
         }
-        const uint8_t command_data = l002 ? 11 : 10, records = l002 ? 35 : 27, wpt_data = l002 ? 43 : 35;
+        const uint8_t command_data = l002 ? 11 : 10, records = l002 ? 35 : 27, wpt_data = l002 ? 43 : 35,
+                      prx_data = l002 ? 27 : 19, rte_hdr = l002 ? 37 : 29, rte_wpt = l002 ? 39 : 30;
+        const int cmd_wpt = a011 ? 21 : 7, cmd_prx = a011 ? 17 : 3, cmd_rte = a011 ? 8 : 4, cmd_trk = 6;
         const int cmd = p.data.empty() ? -1 : static_cast<uint8_t>(p.data[0]);
-        if (p.id == command_data && (cmd == (a011 ? 21 : 7) || cmd == 3)) {
-            const std::vector<std::string>& liste = cmd == 3 ? prx_ : wpt_;
+        if (p.id == command_data && cmd == 0) {
+            // Abort_Transfer: the download that ran stops (the queue went with this packet).
+            ++abbrueche_;
+            hochladen_ = false;
+        } else if (p.id == command_data && (cmd == cmd_wpt || cmd == cmd_prx)) {
+            const std::vector<std::string>& liste = cmd == cmd_prx ? prx_ : wpt_;
             out.push_back({records, le16(static_cast<uint16_t>(liste.size()))});
-            for (const std::string& r : liste) out.push_back({cmd == 3 ? uint8_t{19} : wpt_data, r});
+            for (const std::string& r : liste) out.push_back({cmd == cmd_prx ? prx_data : wpt_data, r});
             out.push_back({12, std::string{static_cast<char>(cmd), '\0'}});
-        } else if (p.id == command_data && (cmd == (a011 ? 8 : 4) || cmd == 6)) {
+        } else if (p.id == command_data && (cmd == cmd_rte || cmd == cmd_trk)) {
             // Routes (Transfer_Rte) or tracks (Transfer_Trk): the packets as they are held.
-            const std::vector<GarminPacket>& liste = cmd == 6 ? trk_ : rte_;
+            const std::vector<GarminPacket>& liste = cmd == cmd_trk ? trk_ : rte_;
             out.push_back({records, le16(static_cast<uint16_t>(liste.size()))});
             out.insert(out.end(), liste.begin(), liste.end());
             out.push_back({12, std::string{static_cast<char>(cmd), '\0'}});
         } else if (p.id == records) {
-            // An upload: the records that follow replace what the receiver held.
+            // An upload begins: its records are gathered and kept only at its Xfer_Cmplt.
             hochladen_ = true;
             hochladen_wpt_.clear();
             hochladen_prx_.clear();
             hochladen_rte_.clear();
             hochladen_trk_.clear();
-        } else if (hochladen_ && (p.id == (l002 ? 37 : 29) || p.id == (l002 ? 39 : 30) || p.id == 98)) {
+            laufend_ = Abschluss{};
+            laufend_.records = p.data.size() >= 2 ? static_cast<uint8_t>(p.data[0]) | static_cast<uint8_t>(p.data[1]) << 8 : -1;
+        } else if (hochladen_ && (p.id == rte_hdr || p.id == rte_wpt || p.id == 98)) {
             hochladen_rte_.push_back(p);
-            rte_ = hochladen_rte_;
+            ++laufend_.pakete;
         } else if (hochladen_ && (p.id == 99 || p.id == 34)) {
             hochladen_trk_.push_back(p);
-            trk_ = hochladen_trk_;
-        } else if (hochladen_ && (p.id == wpt_data || p.id == 19)) {
-            std::vector<std::string>& neu = p.id == 19 ? hochladen_prx_ : hochladen_wpt_;
-            neu.push_back(p.data);
-            (p.id == 19 ? prx_ : wpt_) = neu;
+            ++laufend_.pakete;
+        } else if (hochladen_ && (p.id == wpt_data || p.id == prx_data)) {
+            (p.id == prx_data ? hochladen_prx_ : hochladen_wpt_).push_back(p.data);
+            ++laufend_.pakete;
         } else if (p.id == 12) {
+            if (hochladen_) {
+                // The upload ends: what it carried replaces what the unit held, when the
+                // Xfer_Cmplt names the transfer the records belong to.
+                laufend_.befehl = cmd;
+                abschluesse_.push_back(laufend_);
+                if (cmd == cmd_wpt && !hochladen_wpt_.empty()) wpt_ = hochladen_wpt_;
+                if (cmd == cmd_prx && !hochladen_prx_.empty()) prx_ = hochladen_prx_;
+                if (cmd == cmd_rte && !hochladen_rte_.empty()) rte_ = hochladen_rte_;
+                if (cmd == cmd_trk && !hochladen_trk_.empty()) trk_ = hochladen_trk_;
+            }
             hochladen_ = false;
         }
     }

@@ -2,11 +2,20 @@
 // A simulated Garmin receiver on a pseudo-terminal. The program opens the terminal's device
 // (device()) as its serial port; the receiver runs on its own thread at the other end and
 // speaks the serial packet protocol from the device side: DLE framing with doubled DLEs,
-// checksums, ACK of every packet, NAK of a damaged one, the repetition of its last packet on
-// a NAK, and the identification (Product_Data, Ext_Product_Data, Protocol_Array) of the
-// model it was given. Further conversations are scripted through antworten. Faults are
-// switched on with fehler(): lost replies and bytes, wrong checksums, noise, silence, a
-// flooded line.
+// checksums, ACK of every packet and NAK of a damaged one (both naming the packet's id in
+// two bytes), the repetition of its last packet on a NAK, and the identification
+// (Product_Data, Ext_Product_Data, Protocol_Array) of the model it was given.
+//
+// Transfers go as real units run them: a download is Records, the data packets and
+// Xfer_Cmplt with the transfer's command, each sent after the host's ACK of the one before;
+// after its Xfer_Cmplt the unit waits for the host's ACK of it and takes no other packet
+// until then. Command_Data Abort_Transfer (0) ends a running download. An upload is kept
+// only when the host ends it with Xfer_Cmplt carrying that transfer's command: records of an
+// upload that never ends so are thrown away.
+//
+// Further conversations are scripted through antworten. Faults are switched on with
+// fehler(): lost replies and bytes, wrong checksums, noise, silence, a flooded line, host
+// packets taken as damaged.
 //
 // The framing here is written from the device's side and shares no code with the program.
 #include "support/sim_pty.h"
@@ -51,6 +60,8 @@ GarminModell etrex_legend();
 GarminModell gps_12();
 // An aviation receiver on L002 and A011 with waypoint type D150 and proximity D450.
 GarminModell gps_150();
+// A marine map receiver with waypoint type D109, routes A201, tracks A301.
+GarminModell gpsmap_76();
 // A map receiver with two Ext_Product_Data packets and waypoint type D110.
 GarminModell gpsmap_60csx();
 
@@ -73,6 +84,8 @@ public:
         bool fluten = false;           // noise on the line without a pause
         bool ack_kurz = false;         // ACKs with one data byte
         bool ohne_warten = false;      // all replies at once, in one write, without ACKs between
+        int nak_senden = 0;            // the next n host packets (not ACK or NAK) are taken as
+                                       // damaged: NAK with their id, and the unit waits for them again
     };
     void fehler(const Fehler& f);
 
@@ -94,6 +107,21 @@ public:
     std::vector<GarminPacket> routen() const;
     void tracks_setzen(std::vector<GarminPacket> p);
     std::vector<GarminPacket> tracks() const;
+    // The announced count (Records) and the command of the Xfer_Cmplt of every upload the
+    // host ended, in order; the Abort_Transfer commands the unit received.
+    struct Abschluss {
+        int records = 0;      // the count the host announced
+        int pakete = 0;       // data packets that came between Records and Xfer_Cmplt
+        int befehl = -1;      // the command the Xfer_Cmplt carried (the unit's numbering)
+    };
+    std::vector<Abschluss> abschluesse() const;
+    int abbrueche() const;
+    // True while the unit waits for the host's ACK of its Xfer_Cmplt.
+    bool wartet_auf_abschluss_ack() const;
+    // Waits (at most sekunden) until the unit no longer waits for that ACK: the host's last
+    // packet may still be on its way. True when it came.
+    bool abschluss_quittiert(double sekunden) const;
+
     // Scripted replies to a host packet that is neither ACK, NAK nor Product_Rqst: the first
     // is sent at once after the ACK, each further one after the host's ACK of the one before.
     void antworten(std::function<std::vector<GarminPacket>(const GarminPacket&)> fn);
@@ -130,6 +158,10 @@ private:
     std::vector<std::string> hochladen_wpt_, hochladen_prx_;
     std::vector<GarminPacket> rte_, trk_, hochladen_rte_, hochladen_trk_;
     bool hochladen_ = false;
+    Abschluss laufend_;
+    std::vector<Abschluss> abschluesse_;
+    int abbrueche_ = 0;
+    bool abschluss_offen_ = false;  // its Xfer_Cmplt sent, the host's ACK not yet come
     int host_pakete_ = 0;
     uint32_t rauschen_ = 12345;
 };

@@ -48,6 +48,11 @@ void MagellanSim::fehler(const Fehler& f) {
     fehler_ = f;
 }
 
+void MagellanSim::handshake(bool an) {
+    std::lock_guard<std::mutex> l(mutex_);
+    handshake_ = an;
+}
+
 void MagellanSim::setzen(const std::string& art, std::vector<std::string> saetze) {
     std::lock_guard<std::mutex> l(mutex_);
     (art == "WPL" ? wpl_ : art == "RTE" ? rte_ : trk_) = std::move(saetze);
@@ -56,6 +61,23 @@ void MagellanSim::setzen(const std::string& art, std::vector<std::string> saetze
 std::vector<std::string> MagellanSim::gespeichert(const std::string& art) const {
     std::lock_guard<std::mutex> l(mutex_);
     return art == "WPL" ? wpl_ : art == "RTE" ? rte_ : trk_;
+}
+
+std::vector<std::string> MagellanSim::routenpunkte() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    std::vector<std::string> out;
+    for (const std::string& satz : rte_) {
+        std::vector<std::string> felder;
+        const std::string body = satz.substr(1, satz.rfind('*') - 1);
+        size_t a = 0;
+        for (size_t e; (e = body.find(',', a)) != std::string::npos; a = e + 1) felder.push_back(body.substr(a, e - a));
+        felder.push_back(body.substr(a));
+        // PMGNRTE, count, number, c, route, then name and icon pairs.
+        if (felder.size() < 5 || felder[3] != "c") continue;
+        for (size_t k = 5; k < felder.size(); k += 2)
+            if (!felder[k].empty()) out.push_back(felder[k]);
+    }
+    return out;
 }
 
 std::vector<std::string> MagellanSim::empfangen() const {
@@ -89,7 +111,8 @@ void MagellanSim::senden(const std::string& satz) {
     std::string bytes;
     {
         std::lock_guard<std::mutex> l(mutex_);
-        bytes = fehler_.muell;
+        bytes = zurueck_ + fehler_.muell;
+        zurueck_.clear();
         std::string s = satz;
         if (fehler_.pruefsumme_falsch > 0) {
             --fehler_.pruefsumme_falsch;
@@ -125,6 +148,23 @@ void MagellanSim::satz_in(const std::string& s) {
     if (stumm) return;
     if (body.rfind("PMGN", 0) != 0) return;
     const std::string wort = body.substr(4);
+    if (wort.rfind("CMD,", 0) == 0) {
+        bool quittieren, zurueckhalten;
+        {
+            std::lock_guard<std::mutex> l(mutex_);
+            quittieren = handshake_;
+            zurueckhalten = fehler_.quittung_verzoegert;
+        }
+        if (quittieren) {
+            const std::string q = mag_satz("PMGNCSM," + cs);
+            if (zurueckhalten) {
+                std::lock_guard<std::mutex> l(mutex_);
+                zurueck_ += q + "\r\n";
+            } else {
+                senden(q);
+            }
+        }
+    }
     if (wort == "CMD,VERSION") {
         bool still;
         {

@@ -7,6 +7,10 @@
 // by one, the next after the host's acknowledgement of the one before, then "CMD,END";
 // "CMD,STOP" ends the sending; "CMD,VERSION" is answered with a "VER" sentence.
 //
+// A unit with handshaking on (handshake(true)) also acknowledges every command sentence
+// ("CMD,HANDON" with "$PMGNCSM,70"), before it acts on it; with handshaking off (the
+// default) commands go unanswered.
+//
 // Faults (fehler()): silence from a host sentence on, wrong checksums, wrong acknowledgement
 // digits, noise before the replies.
 //
@@ -42,13 +46,19 @@ public:
         int quittung_falsch = 0;    // the next n acknowledgements repeat other digits
         std::string muell;          // noise sent before every sentence
         bool ohne_versionsantwort = false; // "CMD,VERSION" gets no answer
+        bool quittung_verzoegert = false;  // the acknowledgement of a command waits and goes
+                                           // out together with the unit's next answer
     };
+    void handshake(bool an);
     void fehler(const Fehler& f);
 
     // The stored sentences (each "$PMGN..." with "*" and checksum) that a download sends;
     // the sentences of an upload are appended as they arrive.
     void setzen(const std::string& art, std::vector<std::string> saetze); // art "WPL", "RTE", "TRK"
     std::vector<std::string> gespeichert(const std::string& art) const;
+    // The waypoint names of the stored route sentences, read as the unit reads them: after
+    // count, number, "c" and the route, each name followed by its icon field.
+    std::vector<std::string> routenpunkte() const;
     // Every sentence the host sent with a good checksum, without CR LF, in order.
     std::vector<std::string> empfangen() const;
     bool warte_auf(const std::function<bool(const std::vector<std::string>&)>& bedingung,
@@ -75,6 +85,8 @@ private:
     std::string eingang_;
     std::vector<std::string> warteschlange_;
     size_t naechste_ = 0;
+    bool handshake_ = false;
+    std::string zurueck_;     // an acknowledgement held back, sent before the next answer
     std::string zuletzt_cs_;   // checksum digits of the last data sentence sent
     bool sendet_ = false;
     int host_saetze_ = 0;
