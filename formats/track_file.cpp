@@ -65,7 +65,9 @@ Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t& ver, int3
                 }
                 if (m != 'T') return Lauf::marker_falsch;
             }
-            if (f.remaining() < 8) return Lauf::fertig; // an incomplete record is dropped
+            // An incomplete record at the end is dropped; while a repair is tried, it means the
+            // layout is wrong (a file of whole records ends at a record's end).
+            if (f.remaining() < 8) return f.remaining() == 0 || reparatur < 0 ? Lauf::fertig : Lauf::beschaedigt;
             const size_t p8 = f.pos();
             const int32_t lat = f.i32();
             const int32_t lon = f.i32();
