@@ -1,5 +1,8 @@
 #include "app/helpers.h"
 
+#include <utility>
+#include <vector>
+
 #include <cmath>
 #include <ctime>
 #include <exception>
@@ -74,15 +77,19 @@ std::string get_token_n(const std::string& s, std::string_view sep, int32_t n) {
 }
 
 std::string dollar_list_reverse(const std::string& s) {
-    // Each item ends in "$"; a last item without one is taken as if it had it.
-    std::string out;
+    // Each item ends in "$"; a last item without one is taken as if it had it. The items are
+    // found first and then joined from the last, so that a long list costs its length once.
+    std::vector<std::pair<size_t, size_t>> items;
     size_t start = 0;
     while (start < s.size()) {
         size_t end = s.find('$', start);
         if (end == std::string::npos) end = s.size();
-        out.insert(0, s.substr(start, end - start) + "$");
+        items.emplace_back(start, end - start);
         start = end + 1;
     }
+    std::string out;
+    out.reserve(s.size() + 1);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) out.append(s, it->first, it->second).push_back('$');
     return out;
 }
 

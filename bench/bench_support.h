@@ -7,11 +7,16 @@
 #include <string>
 #include <system_error>
 
+#include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "draw/trackpoints.h"
+#include "formats/jobs.h"
 #include "geo/datum.h"
 #include "geo/state.h"
+#include "model/import.h"
+#include "model/standins.h"
+#include "model/waypoints.h"
 
 namespace bench {
 
@@ -88,6 +93,22 @@ inline void track_machen(int32_t n) {
     d.trackp_max = n - 1;
     d.track_max = 0;
     d.track_namen = {"bench"};
+}
+
+// An empty waypoint list on WGS 84 in degrees and minutes, with long names allowed, ready for
+// a waypoint file job in the given format.
+inline void wegpunkt_job_vorbereiten(const char* format) {
+    app::reset_state();
+    app::reset_jobs();
+    model::reset_state();
+    model::reset_import_batch();
+    formats::reset_state();
+    geo::state().datum = geo::state().datum_wgs84;
+    geo::state().posform = 1;
+    model::standin().form1.sort = 0;
+    app::state().gps_name_len = 20;
+    app::state().gps_symbolsatz = 0;
+    model::state().wayp_format = format;
 }
 
 // An empty track list ready for reading the track file at path in the given track format.

@@ -36,19 +36,7 @@ void prepare() {
     bench::load_texts_and_datums();
 }
 
-void fresh_state() {
-    app::reset_state();
-    app::reset_jobs();
-    model::reset_state();
-    model::reset_import_batch();
-    formats::reset_state();
-    geo::state().datum = geo::state().datum_wgs84;
-    geo::state().posform = 1;
-    model::standin().form1.sort = 0;
-    app::state().gps_name_len = 20;
-    app::state().gps_symbolsatz = 0;
-    model::state().wayp_format = "GPS";
-}
+void fresh_state() { bench::wegpunkt_job_vorbereiten("GPS"); }
 
 // n waypoints with distinct names and places, comments with umlauts, some with categories
 // and proximities.

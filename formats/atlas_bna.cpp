@@ -32,12 +32,23 @@ TrackLeseEnde atlas_lesen(TrackLeseJob& job) {
     std::string zeile, zone;
     int32_t rest_punkte = 0;
     bool erster = true;
+    bool beschaedigt = false;
     while (zeilen.naechste(zeile)) {
         const bool kopf = rest_punkte <= 0;
         if (kopf) {
-            rest_punkte = -platform::CInt(platform::Val(app::get_token_n(zeile, ",", 3)));
-            // A header must be followed by the first point of its object.
-            if (!zeilen.naechste(zeile)) throw platform::EndOfFile();
+            // The count is a 16-bit number: beyond that the file is damaged.
+            const double zahl = platform::round_half_even(platform::Val(app::get_token_n(zeile, ",", 3)));
+            if (!(zahl >= -32768 && zahl <= 32767)) {
+                beschaedigt = true;
+                break;
+            }
+            rest_punkte = -static_cast<int32_t>(zahl);
+            // A header must be followed by the first point of its object: a file cut after
+            // it keeps the objects before.
+            if (!zeilen.naechste(zeile)) {
+                beschaedigt = true;
+                break;
+            }
         }
         --rest_punkte;
         std::string x, y;
@@ -52,9 +63,19 @@ TrackLeseEnde atlas_lesen(TrackLeseJob& job) {
         p.trk_start = erster ? 1 : 0;
         erster = false;
         job.erster_punkt = true;
-        if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
+        if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) {
+            rest_punkte = 0;
+            break;
+        }
+    }
+    // The file ends inside an object: it was cut short. Its last line, without a line end,
+    // may be cut too and is not taken.
+    if (rest_punkte > 0 && !beschaedigt) {
+        beschaedigt = true;
+        if (!text.empty() && text.back() != '\n' && text.back() != '\r' && job.punkte > 0) punkt_entfernen(job);
     }
     track_lese_schluss(job);
+    if (beschaedigt) beschaedigt_melden(app::state().job_datei, job.punkte);
     return TrackLeseEnde::A;
 }
 

@@ -47,17 +47,24 @@ Koord koord_zeile(std::string zeile, std::string& zone) {
     return k;
 }
 
-// The whole file taken apart before anything is imported, so that a file cut short is
-// refused with the list as it was.
-std::vector<Satz> saetze_lesen(const std::string& text) {
+// The whole file taken apart before anything is imported. A record cut short by the end of
+// the file (a header without all its coordinate lines) is left out; vor_schaden then holds the
+// number of lines before it, else -1.
+std::vector<Satz> saetze_lesen(const std::string& text, int32_t& vor_schaden) {
     std::vector<Satz> saetze;
     Zeilen zeilen(text);
     std::string kopf, zeile, zone;
-    const auto naechste = [&](std::string& z) {
-        if (!zeilen.naechste(z)) throw platform::Error("Input past end of file");
-    };
+    int32_t zeilen_nr = 0;
+    vor_schaden = -1;
     while (zeilen.naechste(kopf)) {
+        const int32_t kopf_nr = zeilen_nr++;
+        const auto naechste = [&](std::string& z) {
+            if (!zeilen.naechste(z)) return false;
+            ++zeilen_nr;
+            return true;
+        };
         Satz s;
+        bool ganz = true;
         if (platform::Val(app::get_token_n(kopf, ",", 3)) == 1) {
             s.punkt = true;
             std::string rest = kopf;
@@ -65,20 +72,31 @@ std::vector<Satz> saetze_lesen(const std::string& text) {
             s.name = app::get_token(rest, "\"");
             app::get_token(rest, "\"");
             s.komm = app::get_token(rest, "\"");
-            naechste(zeile);
-            s.koord.push_back(koord_zeile(zeile, zone));
+            ganz = naechste(zeile);
+            if (ganz) s.koord.push_back(koord_zeile(zeile, zone));
         } else {
             std::string rest = kopf;
             app::get_token(rest, ",");
             app::get_token(rest, "\"");
             s.name = app::get_token(rest, "\"");
             app::get_token(rest, ",");
-            int32_t n = platform::CInt(-platform::Val(rest));
+            // The count is a 16-bit number: beyond that the record is damaged.
+            const double zahl = platform::round_half_even(-platform::Val(rest));
+            if (!(zahl >= -32768 && zahl <= 32767)) {
+                vor_schaden = kopf_nr;
+                break;
+            }
+            int32_t n = static_cast<int32_t>(zahl);
             do {
-                naechste(zeile);
+                ganz = naechste(zeile);
+                if (!ganz) break;
                 s.koord.push_back(koord_zeile(zeile, zone));
                 --n;
             } while (n > 0);
+        }
+        if (!ganz) {
+            vor_schaden = kopf_nr;
+            break;
         }
         s.ende = zeilen.pos();
         saetze.push_back(std::move(s));
@@ -110,7 +128,8 @@ LeseEnde bna_lesen(LeseJob& job) {
     const std::string datei = app::state().job_datei;
     std::string text;
     if (!platform::read_file(datei, text)) throw platform::Error(datei + ": File not found");
-    const std::vector<Satz> saetze = saetze_lesen(text);
+    int32_t vor_schaden = -1;
+    const std::vector<Satz> saetze = saetze_lesen(text, vor_schaden);
     sanduhr(true);
     lese_beginn(job);
     job.total = static_cast<double>(text.size());
@@ -166,6 +185,7 @@ LeseEnde bna_lesen(LeseJob& job) {
         if (abbruch) break;
     }
     lese_abschluss(job, 2);
+    if (vor_schaden >= 0) beschaedigt_melden(datei, vor_schaden);
     return LeseEnde::geschlossen;
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
 
 #include "app/helpers.h"
@@ -22,6 +23,81 @@
 #include "platform/text.h"
 
 namespace formats {
+
+namespace {
+
+bool nur_ziffern(const std::string& s) {
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return !s.empty();
+}
+
+} // namespace
+
+bool grad_feld(const std::string& feld, double grenze, double& grad) {
+    const std::string t = platform::Trim(feld);
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    size_t ziffern = 0;
+    bool punkt = false;
+    for (; i < t.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(t[i]))) {
+            ++ziffern;
+        } else if (t[i] == '.' && !punkt) {
+            punkt = true;
+        } else {
+            return false;
+        }
+    }
+    if (ziffern == 0) return false;
+    const double v = platform::Val(t);
+    if (!(std::fabs(v) <= grenze)) return false;
+    grad = v;
+    return true;
+}
+
+void beschaedigt_melden(const std::string& datei, int32_t zeilen) {
+    std::string text = datei + "\r\n" + app::res_txt(2430);
+    if (zeilen > 0) text += "\r\n" + app::res_txt(9051, std::to_string(zeilen));
+    platform::MsgBox(text, platform::vbCritical);
+}
+
+bool datum_tag_zuerst(const std::string& text, double& d) {
+    std::string rest = platform::Trim(text);
+    const std::string datum = app::get_token(rest, " ");
+    const std::string zeit = platform::Trim(rest);
+    const size_t t1 = datum.find_first_of("./");
+    if (t1 == std::string::npos) return false;
+    const char trenn = datum[t1];
+    std::string teile = datum;
+    const std::string sep(1, trenn);
+    const std::string tt = app::get_token(teile, sep);
+    const std::string mm = app::get_token(teile, sep);
+    const std::string jj = teile;
+    if (!nur_ziffern(tt) || !nur_ziffern(mm) || !nur_ziffern(jj) || tt.size() > 2 || mm.size() > 2 ||
+        (jj.size() != 2 && jj.size() != 4))
+        return false;
+    const int tag = std::stoi(tt), monat = std::stoi(mm);
+    int jahr = std::stoi(jj);
+    if (jj.size() == 2) jahr += jahr < 30 ? 2000 : 1900;
+    if (monat < 1 || monat > 12 || tag < 1 || tag > 31) return false;
+    platform::Date tagwert = platform::DateSerial(jahr, monat, tag);
+    if (platform::Day(tagwert) != tag) return false;
+    if (!zeit.empty()) {
+        std::string z = zeit;
+        const std::string h = app::get_token(z, ":");
+        const std::string m = app::get_token(z, ":");
+        const std::string s = z.empty() ? std::string("0") : z;
+        if (!nur_ziffern(h) || !nur_ziffern(m) || !nur_ziffern(s) || h.size() > 2 || m.size() > 2 ||
+            s.size() > 2)
+            return false;
+        const int hh = std::stoi(h), mi = std::stoi(m), ss = std::stoi(s);
+        if (hh > 23 || mi > 59 || ss > 59) return false;
+        tagwert += platform::TimeSerial(hh, mi, ss);
+    }
+    d = tagwert;
+    return true;
+}
 
 bool Zeilen::naechste(std::string& zeile) {
     if (pos_ >= s_.size()) return false;

@@ -25,6 +25,19 @@ private:
     size_t pos_ = 0;
 };
 
+// A day-first date as many programs write it: dd.mm.yyyy, dd/mm/yyyy (or a two-digit year,
+// 00 to 29 this century), optionally followed by a blank and a time of day hh:mm[:ss]. False
+// for any other text or a day, month or time out of range.
+bool datum_tag_zuerst(const std::string& text, double& d);
+
+// A field that is a number of decimal degrees and nothing else (blanks around it allowed) with
+// a magnitude of at most grenze (90 for a latitude, 180 for a longitude); its value in grad.
+bool grad_feld(const std::string& feld, double grenze, double& grad);
+
+// A text file damaged at a line: its path, a line break and text 2430 (critical icon); when
+// lines were taken before it, a line break and how many.
+void beschaedigt_melden(const std::string& datei, int32_t zeilen);
+
 // Degrees to semicircles, rounded halves to even; a full turn more or less is the same
 // place, so 180 degrees of longitude becomes -180. A value that is no number gives 0.
 int32_t semikreise(double grad);

@@ -1,6 +1,10 @@
 #include "formats/fugawi.h"
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 #include "app/finbox.h"
 #include "app/helpers.h"
@@ -121,23 +125,56 @@ LeseEnde fugawi_lesen(LeseJob& job) {
     geo::datum_select("-", "");
     lese_anfang(job, text);
 
+    // Two layouts: the program's own (name, comment, latitude, longitude, date[, time]) and
+    // the one of GPSBabel and other converters (name, comment, description, latitude,
+    // longitude, altitude, date yyyymmdd, time hhmmss). A line whose position fields are no
+    // latitude and longitude in either ends the reading as damage.
     Zeilen zeilen(text);
     std::string zeile;
     model::wayp_io_rec& w = job.wp;
+    int32_t gelesen = 0;
     while (zeilen.naechste(zeile)) {
         if (!zeile.empty() && zeile[0] == '#') continue; // a remark
-        const std::string name = app::get_token(zeile, ",");
-        const std::string komm = app::get_token(zeile, ",");
-        const std::string lat = app::get_token(zeile, ",");
-        const std::string lon = app::get_token(zeile, ",");
-        std::string datum = app::get_token(zeile, ",");
-        if (datum.size() == 8 && datum.find('.') != std::string::npos)
-            datum = platform::Trim(datum + " " + app::get_token(zeile, ","));
+        if (platform::Trim(zeile).empty()) continue;    // no waypoint
+        std::vector<std::string> f;
+        std::string rest = zeile;
+        const int32_t n = app::token_count(zeile, ",");
+        for (int32_t k = 0; k < std::max(n, 8); ++k) f.push_back(app::get_token(rest, ","));
+        double glat = 0, glon = 0;
+        const bool fremd_passt = grad_feld(f[3], 90, glat) && grad_feld(f[4], 180, glon);
+        const bool eigen_passt = grad_feld(f[2], 90, glat) && grad_feld(f[3], 180, glon);
+        const bool fremd = fremd_passt && (n >= 8 || !eigen_passt);
+        if (!fremd && !eigen_passt) {
+            beschaedigt_melden(datei, gelesen);
+            break;
+        }
         w = model::wayp_io_rec{};
-        w.name = name;
-        w.comment = komm;
-        w.time = fugawi_datum_lesen(datum);
-        position_lesen("", lon, lat, 0, w.lat, w.lon);
+        w.name = f[0];
+        w.comment = f[1];
+        if (fremd) {
+            if (platform::Trim(w.comment).empty()) w.comment = f[2];
+            const std::string hoehe = platform::Trim(f[5]);
+            if (!hoehe.empty()) {
+                const double h = platform::round_half_even(platform::Val(hoehe));
+                if (h > -32768 && h < 32767) w.alt = static_cast<int16_t>(h);
+            }
+            w.time = fugawi_datum_lesen(platform::Trim(f[6]));
+            const std::string uhr = platform::Trim(f[7]);
+            if (w.time != 0 && uhr.size() == 6 && std::all_of(uhr.begin(), uhr.end(), ::isdigit)) {
+                const int64_t t = int64_t{w.time} + std::stoi(uhr.substr(0, 2)) * 3600 +
+                                  std::stoi(uhr.substr(2, 2)) * 60 + std::stoi(uhr.substr(4, 2));
+                if (t < INT32_MAX) w.time = static_cast<int32_t>(t);
+            }
+            if (w.time < 0) w.time = 0; // before 1989-12-31 (1970-01-01 stands for no time)
+            position_lesen("", f[4], f[3], 0, w.lat, w.lon);
+        } else {
+            std::string datum = f[4];
+            if (datum.size() == 8 && datum.find('.') != std::string::npos)
+                datum = platform::Trim(datum + " " + f[5]);
+            w.time = fugawi_datum_lesen(datum);
+            position_lesen("", f[3], f[2], 0, w.lat, w.lon);
+        }
+        ++gelesen;
         wp_uebergeben(job, job.import_modus, false);
         if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }

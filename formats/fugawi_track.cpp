@@ -1,6 +1,5 @@
 #include "formats/fugawi_track.h"
 
-#include <cctype>
 
 #include "app/finbox.h"
 #include "app/helpers.h"
@@ -31,44 +30,10 @@ namespace {
 // The layout number offered when the profile has none.
 constexpr const char* layout_vorgabe = "2";
 
-bool ziffern(const std::string& s) {
-    for (char c : s)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    return !s.empty();
-}
-
 // A date text as the files carry it: the system's short date (yyyy-mm-dd) or a day.month.year
 // date, each optionally followed by a blank and a time of day hh:mm[:ss].
 bool datum_lesen(const std::string& text, platform::Date& d) {
-    if (platform::date_recognize(text, d)) return true;
-    std::string rest = platform::Trim(text);
-    const std::string datum = app::get_token(rest, " ");
-    const std::string zeit = platform::Trim(rest);
-    std::string teile = datum;
-    const std::string tt = app::get_token(teile, ".");
-    const std::string mm = app::get_token(teile, ".");
-    const std::string jj = teile;
-    if (!ziffern(tt) || !ziffern(mm) || !ziffern(jj) || tt.size() > 2 || mm.size() > 2 ||
-        (jj.size() != 2 && jj.size() != 4))
-        return false;
-    const int tag = std::stoi(tt), monat = std::stoi(mm);
-    int jahr = std::stoi(jj);
-    if (jj.size() == 2) jahr += jahr < 30 ? 2000 : 1900;
-    if (monat < 1 || monat > 12 || tag < 1 || tag > 31) return false;
-    platform::Date tagwert = platform::DateSerial(jahr, monat, tag);
-    if (platform::Day(tagwert) != tag) return false;
-    if (!zeit.empty()) {
-        std::string z = zeit;
-        const std::string h = app::get_token(z, ":");
-        const std::string m = app::get_token(z, ":");
-        const std::string s = z.empty() ? std::string("0") : z;
-        if (!ziffern(h) || !ziffern(m) || !ziffern(s)) return false;
-        const int hh = std::stoi(h), mi = std::stoi(m), ss = std::stoi(s);
-        if (hh > 23 || mi > 59 || ss > 59) return false;
-        tagwert += platform::TimeSerial(hh, mi, ss);
-    }
-    d = tagwert;
-    return true;
+    return platform::date_recognize(text, d) || datum_tag_zuerst(text, d);
 }
 
 } // namespace
@@ -83,6 +48,7 @@ TrackLeseEnde fugawi_track_lesen(TrackLeseJob& job) {
     int32_t vorher = 0;
     Zeilen zeilen(text);
     std::string zeile;
+    int32_t gelesen = 0;
     while (zeilen.naechste(zeile)) {
         if (platform::Left(zeile, 1) == "#") continue;
         // Empty lines hold no point.
@@ -91,9 +57,33 @@ TrackLeseEnde fugawi_track_lesen(TrackLeseJob& job) {
             continue;
         }
         std::string rest = zeile;
+        bool fremd = false;
+        // The program's own layout begins with latitude and longitude; the one of GPSBabel and
+        // other converters has name, comment and description before them. A line with no
+        // latitude and longitude in either place ends the reading as damage.
+        {
+            std::string probe = zeile;
+            double g = 0;
+            const std::string f1 = app::get_token(probe, ",");
+            const std::string f2 = app::get_token(probe, ",");
+            if (!grad_feld(f1, 90, g) || !grad_feld(f2, 180, g)) {
+                app::get_token(probe, ",");
+                const std::string f4 = app::get_token(probe, ",");
+                const std::string f5 = app::get_token(probe, ",");
+                if (!grad_feld(f4, 90, g) || !grad_feld(f5, 180, g)) {
+                    beschaedigt_melden(app::state().job_datei, gelesen);
+                    break;
+                }
+                for (int k = 0; k < 3; ++k) app::get_token(rest, ",");
+                fremd = true;
+            }
+        }
+        ++gelesen;
         const std::string breite = app::get_token(rest, ",");
         const std::string laenge = app::get_token(rest, ",");
-        const double hoehe = platform::Val(app::get_token(rest, ","));
+        const std::string hoehe_text = app::get_token(rest, ",");
+        // The converters leave the altitude of a point without one empty.
+        const double hoehe = fremd && platform::Trim(hoehe_text).empty() ? -1e9 : platform::Val(hoehe_text);
         std::string datum = platform::Trim(app::get_token(rest, ","));
         std::string zeit;
         bool umgebaut = false;

@@ -1,5 +1,6 @@
 #include "formats/geogrid.h"
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -55,13 +56,20 @@ LeseEnde overlay_lesen(LeseJob& job, const std::string& datei, const std::string
     Zeilen zeilen(text);
     std::string zeile;
     model::wayp_io_rec& w = job.wp;
+    bool beschaedigt = false;
     while (zeilen.naechste(zeile)) {
         const std::string wert = app::get_token_n(zeile, "=", 2);
         if (beginnt(zeile, "[Symbol")) {
             ++symbole;
             if (typ == 3) route_ablegen(job, routen);
         } else if (beginnt(zeile, "Typ")) {
-            typ = static_cast<int32_t>(platform::round_half_even(platform::Val(wert)));
+            // A symbol type beyond the range of a number is damage: what came before stays.
+            const double t = platform::round_half_even(platform::Val(wert));
+            if (!(t >= INT32_MIN && t <= INT32_MAX)) {
+                beschaedigt = true;
+                break;
+            }
+            typ = static_cast<int32_t>(t);
         } else if (beginnt(zeile, "XKoord")) {
             ++xkoord;
             lon = semikreise(platform::Val(wert));
@@ -96,7 +104,10 @@ LeseEnde overlay_lesen(LeseJob& job, const std::string& datei, const std::string
         }
         if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }
-    if (symbole != erklaert) platform::MsgBox(datei + "\r\n" + app::res_txt(2431), platform::vbCritical);
+    if (beschaedigt)
+        beschaedigt_melden(datei, 0);
+    else if (symbole != erklaert)
+        platform::MsgBox(datei + "\r\n" + app::res_txt(2431), platform::vbCritical);
     lese_abschluss(job, 2);
     // Route points after the last line symbol that no section closed.
     route_ablegen(job, routen);

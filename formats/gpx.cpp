@@ -18,6 +18,7 @@
 #include "formats/route_append.h"
 #include "geo/state.h"
 #include "model/import.h"
+#include "model/wayp_index.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
 #include "platform/date.h"
@@ -414,8 +415,12 @@ struct Leser {
             r.keys += *key + "$";
             return;
         }
-        const int32_t j = model::wayp_suchen(p.name, p.kommentar);
         const model::ModelState& m = model::state();
+        // The list's key index while the import batch keeps it; the same first match as a
+        // search from the top of the list.
+        const int32_t j = model::import_tables_active()
+                              ? model::wayp_index().first_key(p.name, p.kommentar, -1, m.wayp_max)
+                              : model::wayp_suchen(p.name, p.kommentar);
         if (j >= 0 && m.wayp[static_cast<size_t>(j)].lat == lat && m.wayp[static_cast<size_t>(j)].lon == lon) {
             r.keys += model::wayp_key(j) + "$";
             return;

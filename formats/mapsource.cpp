@@ -67,7 +67,7 @@ LeseEnde mapsource_lesen(LeseJob& job) {
     model::route_rec& r = job.rt;
     r = model::route_rec{};
     // Route points before the first route line collect into a route without a name.
-    r.name = std::string("_").append(15, ' ');
+    r.name = std::string(16, ' ');
     job.total = static_cast<double>(text.size());
     app::op_anz("");
     // Every waypoint gets the day of the import, 00:00:01.

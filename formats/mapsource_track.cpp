@@ -8,6 +8,7 @@
 
 #include "app/helpers.h"
 #include "app/jobs.h"
+#include "app/restxt.h"
 #include "app/state.h"
 #include "app/times.h"
 #include "draw/trackpoints.h"
@@ -29,6 +30,7 @@ namespace formats {
 namespace {
 
 constexpr int txt_nicht_lesbar = 8600;
+constexpr int txt_zeiten_falsch = 9050; // times that cannot be read, with their count
 constexpr int32_t pause_sekunden = 28800; // 8 hours
 
 // The degree formats of the first line, in the order they are looked for.
@@ -95,9 +97,11 @@ void position_lesen(const std::string& feld, int16_t format, geo::pos_rec& pos) 
     geo::koord_parse("", lon, lat, pos, -1, -1);
 }
 
-// The time field: a date and time in the system's format, optionally with a zone note
-// "(UTC+2)"; without one the text is local time by the program's time-zone rules.
-int32_t zeit_lesen(std::string t) {
+// The time field: a date and time in the system's format, in ISO form or day first (dd/mm/yyyy,
+// as MapSource writes it in many countries, or dd.mm.yyyy), optionally with a zone note
+// "(UTC+2)"; without one the text is local time by the program's time-zone rules. A text that
+// is no date counts in nicht_lesbar (an empty one is no time, not an error).
+int32_t zeit_lesen(std::string t, int32_t& nicht_lesbar) {
     const size_t utc = t.find("(UTC");
     bool mit_zone = false;
     double offset_stunden = 0;
@@ -107,7 +111,10 @@ int32_t zeit_lesen(std::string t) {
         t.resize(utc);
     }
     platform::Date d;
-    if (!platform::date_recognize(t, d)) return 0;
+    if (!platform::date_recognize(t, d) && !datum_tag_zuerst(t, d)) {
+        if (!platform::Trim(t).empty()) ++nicht_lesbar;
+        return 0;
+    }
     double sek = (d - app::zeit_basis) * 86400.0;
     if (mit_zone)
         sek -= offset_stunden * 3600;
@@ -158,6 +165,7 @@ TrackLeseEnde mapsource_lesen(TrackLeseJob& job) {
 
     const draw::DrawState& d = draw::state();
     bool trackpunkt_davor = false;
+    int32_t zeiten_falsch = 0;
     while (zeilen.naechste(zeile)) {
         std::string rest = zeile;
         if (app::get_token(rest, "\t") != "Trackpoint") {
@@ -168,7 +176,7 @@ TrackLeseEnde mapsource_lesen(TrackLeseJob& job) {
             const std::string f_hoehe = app::get_token(rest, "\t");
             geo::pos_rec p_pos;
             position_lesen(f_pos, format, p_pos);
-            const int32_t zeit = zeit_lesen(f_zeit);
+            const int32_t zeit = zeit_lesen(f_zeit, zeiten_falsch);
             const int16_t hoehe = hoehe_lesen(f_hoehe);
             const bool erster = !job.erster_punkt;
             draw::trackp_rec& p = punkt_anhaengen(job);
@@ -192,6 +200,9 @@ TrackLeseEnde mapsource_lesen(TrackLeseJob& job) {
     }
     track_lese_schluss(job);
     form1_listen_zurueck(job.posform_alt, job.datum_alt);
+    if (zeiten_falsch > 0)
+        platform::MsgBox(app::state().job_datei + "\r\n" + app::res_txt(txt_zeiten_falsch, std::to_string(zeiten_falsch)),
+                         platform::vbExclamation);
     return TrackLeseEnde::A;
 }
 

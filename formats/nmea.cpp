@@ -1,5 +1,7 @@
-// NMEA 0183 logs as receivers send them and loggers store them line by line: the "$GPRMC"
-// sentences give the points, the "$GPGGA" sentences the altitude.
+// NMEA 0183 logs as receivers send them and loggers store them line by line: the RMC
+// sentences give the points, the GGA sentence of the same fix (the same UTC time, before or
+// after its RMC) the altitude. Receivers with several satellite systems send them with their
+// own talker ids ($GNRMC, $GLGGA ...).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,8 +48,28 @@ std::string_view teil(std::string_view s, size_t from, size_t len = std::string_
     return from < s.size() ? s.substr(from, len) : std::string_view();
 }
 
+// The talkers whose RMC and GGA sentences are read: GPS, several systems, GLONASS, Galileo,
+// BeiDou (both ids).
+constexpr std::string_view talker[] = {"$GP", "$GN", "$GL", "$GA", "$GB", "$BD"};
+
+// The sentence of a line when it is an RMC or GGA of a known talker: "RMC", "GGA" or empty.
+std::string_view satz(std::string_view line) {
+    if (line.size() < 6 || (line.size() > 6 && line[6] != ',')) return {};
+    const std::string_view art = line.substr(3, 3);
+    if (art != "RMC" && art != "GGA") return {};
+    for (std::string_view t : talker)
+        if (line.starts_with(t)) return art;
+    return {};
+}
+
+// The UTC time of a sentence without its fraction: the key that pairs RMC and GGA of one fix.
+std::string_view fix_zeit(std::string_view t) {
+    const size_t punkt = t.find('.');
+    return punkt == std::string_view::npos ? t : t.substr(0, punkt);
+}
+
 void punkt_speichern(TrackLeseJob& job, const std::vector<std::string_view>& f, int16_t hoehe,
-                     bool& luecke) {
+                     bool luecke) {
     const std::string_view t = feld(f, 1);
     int stunde = 0, minute = 0, sekunde = 0;
     if (!t.empty()) {
@@ -82,8 +104,15 @@ void punkt_speichern(TrackLeseJob& job, const std::vector<std::string_view>& f, 
     p.scr_x = 0;
     p.trk_no = draw::state().track_max;
     job.erster_punkt = true;
-    luecke = false;
 }
+
+// The RMC sentence of a fix whose GGA may still follow.
+struct Offen {
+    bool da = false;
+    std::string zeile;
+    std::string zeit;
+    bool luecke = false;
+};
 
 } // namespace
 
@@ -96,25 +125,60 @@ TrackLeseEnde nmea_lesen(TrackLeseJob& job) {
     }
     sanduhr(true);
     job.laenge = static_cast<double>(daten.size());
-    int16_t hoehe = draw::alt_none;
+    int16_t hoehe = draw::alt_none;   // the altitude of the last GGA sentence
+    std::string hoehe_zeit;           // and its UTC time
+    bool hoehe_da = false;
     bool luecke = true;
+    Offen offen;
     std::vector<std::string_view> f;
+    // The waiting RMC becomes a point: with the altitude of its own GGA when that came, else
+    // with the last altitude known before it.
+    const auto offen_speichern = [&](int16_t h) {
+        if (!offen.da) return;
+        std::vector<std::string_view> of;
+        felder_teilen(offen.zeile, of);
+        punkt_speichern(job, of, h, offen.luecke);
+        offen.da = false;
+    };
     std::string line;
     Zeilen zeilen(daten);
     while (zeilen.naechste(line)) {
-        if (line.starts_with("$GPGGA,") || line == "$GPGGA") {
+        const std::string_view art = satz(line);
+        if (art == "GGA") {
             felder_teilen(line, f);
+            const std::string_view zeit = fix_zeit(feld(f, 1));
             const double h = platform::round_half_even(platform::Val(feld(f, 9)));
-            if (h >= -32768 && h < 32768) hoehe = static_cast<int16_t>(h);
-        } else if (line.starts_with("$GPRMC,") || line == "$GPRMC") {
+            const bool gueltig = h >= -32768 && h < 32768;
+            if (offen.da && offen.zeit == zeit) {
+                offen_speichern(gueltig ? static_cast<int16_t>(h) : hoehe);
+            } else {
+                offen_speichern(hoehe);
+            }
+            if (gueltig) hoehe = static_cast<int16_t>(h);
+            hoehe_zeit = std::string(zeit);
+            hoehe_da = true;
+        } else if (art == "RMC") {
+            offen_speichern(hoehe);
             felder_teilen(line, f);
-            if (!feld(f, 3).empty() && !feld(f, 5).empty())
-                punkt_speichern(job, f, hoehe, luecke);
-            else
+            if (!feld(f, 3).empty() && !feld(f, 5).empty()) {
+                const std::string_view zeit = fix_zeit(feld(f, 1));
+                if (hoehe_da && hoehe_zeit == zeit) {
+                    // Its GGA came first.
+                    punkt_speichern(job, f, hoehe, luecke);
+                } else {
+                    offen.da = true;
+                    offen.zeile = line;
+                    offen.zeit = std::string(zeit);
+                    offen.luecke = luecke;
+                }
+                luecke = false;
+            } else {
                 luecke = true;
+            }
         }
         if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }
+    offen_speichern(hoehe);
     track_lese_schluss(job);
     return TrackLeseEnde::A;
 }

@@ -142,7 +142,10 @@ void ozi_schreiben(SchreibJob& job) {
         job.wp_anz = zeilen;
         // Without a route to write the route file beside it is left as it is: an empty one
         // would replace the routes of a file the list did not load.
-        if (routen_da) datei_schreiben(a.job_datei, out);
+        if (routen_da)
+            datei_schreiben(a.job_datei, out);
+        else if (buchst_hat(job.buchst, "W"))
+            a.job_datei = endung_ersetzen(gewaehlt, ".wpt"); // the list keeps the file written
     }
     job.wp_anz = zeilen;
     fremd_abschluss(job, abbruch);

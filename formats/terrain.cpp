@@ -23,14 +23,54 @@ namespace formats {
 
 namespace {
 
-// The text of a quoted field: after its first double quote, up to the second one or the end;
-// empty without a double quote.
-std::string zitat(const std::string& feld) {
-    const size_t a = feld.find('"');
-    if (a == std::string::npos) return std::string();
-    const size_t e = feld.find('"', a + 1);
-    return feld.substr(a + 1, e == std::string::npos ? std::string::npos : e - a - 1);
+// One comma-separated field of a line: its characters as they stand, and the text of its
+// quoted part (after its first double quote, up to the closing one or the end of the line; a
+// doubled quote inside stands for one, and a comma inside belongs to the text). A field without
+// a double quote has an empty text.
+struct Feld {
+    std::string roh;
+    std::string text;
+};
+
+std::vector<Feld> felder(const std::string& zeile) {
+    std::vector<Feld> r;
+    size_t i = 0;
+    const size_t n = zeile.size();
+    while (true) {
+        Feld f;
+        bool zitiert = false;
+        while (i < n && zeile[i] != ',') {
+            if (zeile[i] == '"' && !zitiert) {
+                zitiert = true;
+                ++i;
+                while (i < n) {
+                    if (zeile[i] == '"') {
+                        if (i + 1 < n && zeile[i + 1] == '"') {
+                            f.text += '"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    f.text += zeile[i++];
+                }
+                continue;
+            }
+            if (!zitiert) f.roh += zeile[i];
+            ++i;
+        }
+        r.push_back(std::move(f));
+        if (i >= n) return r;
+        ++i;
+    }
 }
+
+std::string feld_text(const std::vector<Feld>& f, size_t k) { return k < f.size() ? f[k].text : std::string(); }
+std::string feld_roh(const std::vector<Feld>& f, size_t k) { return k < f.size() ? f[k].roh : std::string(); }
+
+// A text between double quotes, a double quote inside doubled.
+std::string zitiert(const std::string& s) { return "\"" + platform::Replace(s, "\"", "\"\"") + "\""; }
 
 // Degrees with seven decimals and at least two integer digits, as the files hold them.
 std::string grad_sieben(int32_t semi) {
@@ -91,20 +131,19 @@ LeseEnde terrain_lesen(LeseJob& job) {
     Zeilen zeilen(text);
     std::string zeile;
     while (zeilen.naechste(zeile)) {
-        const std::string f1 = app::get_token(zeile, ",");
+        const std::vector<Feld> f = felder(zeile);
+        const std::string f1 = feld_roh(f, 0);
         if (!platform::Trim(f1).empty()) {
             model::wayp_io_rec& w = job.wp;
             w = model::wayp_io_rec{};
-            const std::string f2 = app::get_token(zeile, ",");
-            app::get_token(zeile, ",");
             w.lat = semikreise(platform::Val(f1));
-            w.lon = semikreise(platform::Val(f2));
-            w.name = zitat(app::get_token(zeile, ","));
-            w.comment = zitat(app::get_token(zeile, ","));
+            w.lon = semikreise(platform::Val(feld_roh(f, 1)));
+            w.name = feld_text(f, 3);
+            w.comment = feld_text(f, 4);
             w.time = zeit;
             wp_uebergeben(job, job.import_modus, false);
             if (routen) {
-                const std::string rname = platform::UCase(zitat(app::get_token(zeile, ",")));
+                const std::string rname = platform::UCase(feld_text(f, 5));
                 if (platform::Trim(name16(rname)) != platform::Trim(rt.name)) {
                     ++job.rt_anz;
                     route_anhaengen(rt, false);
@@ -134,12 +173,14 @@ void terrain_schreiben(SchreibJob& job) {
     model::namen_kuerzen(true);
 
     bool abbruch = false;
+    std::string wp_datei;
     if (buchst_hat(job.buchst, "W")) {
         a.job_datei = terrain_pfad(a.job_datei, ".mxf");
+        wp_datei = a.job_datei;
         std::string out;
         abbruch = wegpunkte_schreiben(job, false, [&](const model::wayp_rec& w, int32_t i) {
-            out += grad_sieben(w.lat) + ", " + grad_sieben(w.lon) + ", \"" + namen.name(i) + "\", \"" + w.name +
-                   "\", \"" + w.comment + "\", ff0000, 3\r\n";
+            out += grad_sieben(w.lat) + ", " + grad_sieben(w.lon) + ", " + zitiert(namen.name(i)) + ", " +
+                   zitiert(w.name) + ", " + zitiert(w.comment) + ", ff0000, 3\r\n";
         });
         datei_schreiben(a.job_datei, out);
     }
@@ -157,12 +198,16 @@ void terrain_schreiben(SchreibJob& job) {
                 const auto it = erster.find(keys.naechster());
                 if (it == erster.end()) continue;
                 const model::wayp_rec& w = m.wayp[static_cast<size_t>(it->second)];
-                out += grad_sieben(w.lat) + ", " + grad_sieben(w.lon) + ", \"" + namen.name(it->second) + "\", \"" +
-                       w.name + "\", \"" + w.comment + "\", \"" + platform::Trim(rt.name) + "\", 800000, ff0000, 3\r\n";
+                out += grad_sieben(w.lat) + ", " + grad_sieben(w.lon) + ", " + zitiert(namen.name(it->second)) + ", " +
+                       zitiert(w.name) + ", " + zitiert(w.comment) + ", " + zitiert(platform::Trim(rt.name)) +
+                       ", 800000, ff0000, 3\r\n";
             }
         }
         // Without a route to write the route file beside it is left as it is.
-        if (job.rt_anz > routen_vorher) datei_schreiben(a.job_datei, out);
+        if (job.rt_anz > routen_vorher)
+            datei_schreiben(a.job_datei, out);
+        else if (!wp_datei.empty())
+            a.job_datei = wp_datei; // the list keeps the file that was written
     }
     schreib_abschluss(job, false);
     // A file cut short by the user is no finished export.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/helpers.h"
 #include "app/jobs.h"
@@ -40,11 +41,15 @@ std::string bis_32767(const std::string& s) {
     return s.size() > 32767 ? s.substr(0, 32767) : s;
 }
 
-// One pass over the records after the header, in version ver until the repair point.
-Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t ver, int16_t reparatur) {
+// One pass over the records from the reader's position, in version ver until the repair point;
+// ver ends as the version in force where the pass stopped. anfaenge, when given, gets the file
+// position of every record read (a repair starts again at one of them).
+Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t& ver, int32_t reparatur,
+                   std::vector<size_t>* anfaenge) {
     draw::DrawState& d = draw::state();
     while (true) {
         if (job.punkte == reparatur) ver = version_text;
+        if (anfaenge) anfaenge->push_back(f.pos());
         // The marker (several in a row when blocks follow one another).
         bool marker_lesen = ver >= version_marker;
         while (true) {
@@ -60,7 +65,9 @@ Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t ver, int16
                 }
                 if (m != 'T') return Lauf::marker_falsch;
             }
-            if (f.remaining() < 8) return Lauf::fertig; // an incomplete record is dropped
+            // An incomplete record at the end is dropped; while a repair is tried, it means the
+            // layout is wrong (a file of whole records ends at a record's end).
+            if (f.remaining() < 8) return f.remaining() == 0 || reparatur < 0 ? Lauf::fertig : Lauf::beschaedigt;
             const size_t p8 = f.pos();
             const int32_t lat = f.i32();
             const int32_t lon = f.i32();
@@ -128,57 +135,72 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
         return TrackLeseEnde::B;
     }
 
-    int16_t reparatur = -1;
-    bool titel_gesetzt = false;
-    while (true) {
-        f.seek(0);
-        if (f.size() < kopf_laenge || f.bytes(kopf_laenge) != kopf_text) {
-            track_datei_meldung(2380, platform::vbCritical);
-            return TrackLeseEnde::B;
-        }
-        if (f.remaining() < 4) {
-            track_datei_meldung(2430, platform::vbCritical);
-            return TrackLeseEnde::B;
-        }
-        const int16_t version = f.i16();
-        if (version > version_neueste) {
-            track_datei_meldung(2390, platform::vbExclamation);
-            return TrackLeseEnde::B;
-        }
-        const int16_t n = f.i16();
-        // A negative title length is an error of the file, reported by the frame.
-        if (n < 0) throw platform::Error(app::res_txt(2430));
-        if (f.remaining() < static_cast<size_t>(n)) {
-            track_datei_meldung(2430, platform::vbCritical);
-            return TrackLeseEnde::B;
-        }
-        const std::string titel = f.bytes(static_cast<size_t>(n));
-        if (!titel_gesetzt) {
-            titel_gesetzt = true;
-            titel_box = d.trackp_max < 0 ? titel : titel_box + " & " + titel;
-            if (platform::Trim(titel_box).empty()) titel_box = app::res_txt(1330);
-            sanduhr(true);
-            job.laenge = static_cast<double>(f.size());
-            // Room for the points the file can hold (a record has at least 18 bytes), so that a
-            // long track is not copied again and again while the array grows.
-            d.trackp.reserve(static_cast<size_t>(d.trackp_max + 1) + f.size() / 18 + 1);
-            app::op_anz("");
-        }
-
-        const Lauf lauf = records_lesen(f, job, version, reparatur);
-        if (lauf == Lauf::fertig) break;
-        // An old file whose later records carry texts: the switch to the layout with texts is
-        // searched backwards, one record earlier on each try, until the whole file reads.
-        if (lauf == Lauf::marker_falsch || version >= version_marker || reparatur == 0) {
-            track_datei_meldung(2430, platform::vbCritical);
-            break;
-        }
-        reparatur = reparatur == -1 ? static_cast<int16_t>(std::max(job.punkte - 1, 0))
-                                    : static_cast<int16_t>(reparatur - 1);
-        d.trackp_max -= job.punkte;
-        job.punkte = 0;
-        job.erster_punkt = false;
+    if (f.size() < kopf_laenge || f.bytes(kopf_laenge) != kopf_text) {
+        track_datei_meldung(2380, platform::vbCritical);
+        return TrackLeseEnde::B;
     }
+    if (f.remaining() < 4) {
+        track_datei_meldung(2430, platform::vbCritical);
+        return TrackLeseEnde::B;
+    }
+    const int16_t version = f.i16();
+    if (version > version_neueste) {
+        track_datei_meldung(2390, platform::vbExclamation);
+        return TrackLeseEnde::B;
+    }
+    const int16_t n = f.i16();
+    // A negative title length is an error of the file, reported by the frame.
+    if (n < 0) throw platform::Error(app::res_txt(2430));
+    if (f.remaining() < static_cast<size_t>(n)) {
+        track_datei_meldung(2430, platform::vbCritical);
+        return TrackLeseEnde::B;
+    }
+    const std::string titel = f.bytes(static_cast<size_t>(n));
+    titel_box = d.trackp_max < 0 ? titel : titel_box + " & " + titel;
+    if (platform::Trim(titel_box).empty()) titel_box = app::res_txt(1330);
+    sanduhr(true);
+    job.laenge = static_cast<double>(f.size());
+    // Room for the points the file can hold (a record has at least 18 bytes), so that a
+    // long track is not copied again and again while the array grows.
+    d.trackp.reserve(static_cast<size_t>(d.trackp_max + 1) + f.size() / 18 + 1);
+    app::op_anz("");
+
+    const size_t basis = static_cast<size_t>(d.trackp_max + 1);
+    std::vector<size_t> anfaenge;
+    int16_t ver = version;
+    Lauf lauf = records_lesen(f, job, ver, -1, &anfaenge);
+    // An old file whose later records carry texts: the switch to the layout with texts is
+    // searched backwards, one record earlier on each try, until the whole file reads. The
+    // records before the switch read the same on every try, so a try keeps them and starts
+    // at the record where the switch is tried. A header of version 200 or above already
+    // reads texts, where the switch changes nothing.
+    if (lauf != Lauf::fertig && lauf != Lauf::marker_falsch && ver < version_marker &&
+        version < version_text) {
+        const int32_t gelesen = job.punkte;
+        const std::vector<draw::trackp_rec> erste(d.trackp.begin() + static_cast<std::ptrdiff_t>(basis),
+                                                  d.trackp.begin() + static_cast<std::ptrdiff_t>(basis) + gelesen);
+        int32_t reparatur = std::max(gelesen - 1, 0);
+        while (true) {
+            d.trackp_max = static_cast<int32_t>(basis) - 1 + reparatur;
+            job.punkte = reparatur;
+            job.erster_punkt = reparatur > 0;
+            f.seek(anfaenge[static_cast<size_t>(reparatur)]);
+            ver = version;
+            lauf = records_lesen(f, job, ver, reparatur, nullptr);
+            if (lauf == Lauf::fertig || lauf == Lauf::marker_falsch || ver >= version_marker) break;
+            if (reparatur == 0) {
+                // No switch reads the file: it keeps the points read before the damage.
+                d.trackp.resize(std::max(d.trackp.size(), basis + erste.size()));
+                std::copy(erste.begin(), erste.end(), d.trackp.begin() + static_cast<std::ptrdiff_t>(basis));
+                d.trackp_max = static_cast<int32_t>(basis + erste.size()) - 1;
+                job.punkte = gelesen;
+                job.erster_punkt = gelesen > 0;
+                break;
+            }
+            --reparatur;
+        }
+    }
+    if (lauf != Lauf::fertig) track_datei_meldung(2430, platform::vbCritical);
     track_lese_schluss(job);
     return TrackLeseEnde::A;
 }

@@ -35,8 +35,8 @@ void posform_builtin_fill() {
 namespace {
 
 // WGS 84's semi-major axis and flattening, the reference of every datum line.
-constexpr float wgs84_a = 6378137.0f;
-constexpr float wgs84_f = 0.003352810665f;
+constexpr double wgs84_a = 6378137.0;
+constexpr double wgs84_f = 1 / 298.257223563;
 
 // The first line: the default datum of each built-in format. An older first line without
 // the MGRS entry has fewer than eleven fields; MGRS then shares the default of UTM.
@@ -99,14 +99,14 @@ void datum_zeile(std::string line) {
     auto& st = state();
     datum_rec d;
     d.name = app::get_token(line, ",");
-    const float da = static_cast<float>(platform::Val(app::get_token(line, ",")));
+    const double da = platform::Val(app::get_token(line, ","));
     std::string df_text = app::get_token(line, ",");
     // NAD83 written with a decimal comma: "-0,00000016" fell apart into two fields.
     if (d.name == "NAD83" && platform::Trim(df_text) == "-0")
         df_text += "." + app::get_token(line, ",");
-    float df = static_cast<float>(platform::Val(df_text));
+    double df = platform::Val(df_text);
     // The flattening difference may be written multiplied by 10000.
-    if (std::fabs(df) > 0.0002f) df = df / 10000.0f;
+    if (std::fabs(df) > 0.0002) df = df / 10000.0;
     d.dx = platform::CInt(platform::Val(app::get_token(line, ",")));
     d.dy = platform::CInt(platform::Val(app::get_token(line, ",")));
     d.dz = platform::CInt(platform::Val(app::get_token(line, ",")));
@@ -115,10 +115,12 @@ void datum_zeile(std::string line) {
     if (da == 0 && df == 0 && d.dx == 0 && d.dy == 0 && d.dz == 0) st.datum_wgs84 = index;
     d.a = wgs84_a - da;
     d.f = wgs84_f - df;
-    d.e2 = 2.0f * d.f - d.f * d.f;
-    d.b = d.a * (1.0f - d.f);
-    const float ab = d.a / d.b;
-    d.e2p = ab * ab - 1.0f;
+    // In double throughout: single precision loses decimetres of a position at the earth's
+    // radius.
+    d.e2 = 2.0 * d.f - d.f * d.f;
+    d.b = d.a * (1.0 - d.f);
+    const double ab = d.a / d.b;
+    d.e2p = ab * ab - 1.0;
     d.n = (d.a - d.b) / (d.a + d.b);
     st.datum_tab.push_back(d);
     st.datum_liste.push_back(d.name);

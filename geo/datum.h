@@ -9,15 +9,15 @@ namespace geo {
 // One geodetic datum: its ellipsoid and its shift to WGS 84.
 struct datum_rec {
     std::string name;   // as written in the file; the text of its entry in the datum list
-    float a = 0;        // semi-major axis, metres
-    float f = 0;        // flattening
+    double a = 0;        // semi-major axis, metres
+    double f = 0;        // flattening
     int16_t dx = 0;     // shift from this datum to WGS 84 along geocentric X, metres
     int16_t dy = 0;     // ... along Y
     int16_t dz = 0;     // ... along Z
-    float e2 = 0;       // first eccentricity squared
-    float b = 0;        // semi-minor axis, metres
-    float e2p = 0;      // second eccentricity squared
-    float n = 0;        // third flattening (a - b) / (a + b)
+    double e2 = 0;       // first eccentricity squared
+    double b = 0;        // semi-minor axis, metres
+    double e2p = 0;      // second eccentricity squared
+    double n = 0;        // third flattening (a - b) / (a + b)
 };
 
 // One position format defined by a "#" line of the datum file.

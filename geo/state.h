@@ -30,8 +30,8 @@ struct pos_rec {
 // Cache of the three meridian-arc series coefficients, with the ellipsoid they belong to.
 struct tm_series_cache {
     bool valid = false;
-    float a = 0;
-    float b = 0;
+    double a = 0;
+    double b = 0;
     float alpha = 0;
     float beta = 0;
     float gamma = 0;

@@ -1,5 +1,10 @@
 #include "model/routes.h"
 
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
 #include "app/helpers.h"
 #include "app/jobs.h"
 #include "app/names.h"
@@ -169,6 +174,9 @@ bool same_leg_values(const route_rec& a, const route_rec& b) {
     return a.speeds == b.speeds && a.korr == b.korr && a.instr == b.instr;
 }
 
+// The part of a route's name that unique route names compare.
+std::string namens_anfang(const route_rec& r) { return platform::Left(platform::LTrim(r.name), 13); }
+
 struct HourglassScope {
     HourglassScope() { set(true); }
     ~HourglassScope() { set(false); }
@@ -195,6 +203,13 @@ void routes_check() {
     bool ohne_punkte = false;
     const bool eindeutig = app::state().gps_routen_eindeutig;
 
+    // The routes checked so far by their key lists, by the reverse of their key lists and by
+    // the first 13 characters of their names; the reversed key list of every route.
+    std::unordered_map<std::string, std::vector<int32_t>> nach_keys, nach_umkehr;
+    std::unordered_map<std::string, std::set<int32_t>> nach_anfang;
+    std::vector<std::string> umkehr;
+    umkehr.reserve(static_cast<size_t>(std::max(s.route_max + 1, 0)));
+
     for (int32_t r = 0; r <= s.route_max; ++r) {
         route_rec& rr = route_ref(r);
         if (rr.name.empty() || rr.name[0] == '\0') rr.name = std::string(route_name_len, ' ');
@@ -208,22 +223,61 @@ void routes_check() {
         clear_item0(rr.korr);
         clear_item0(rr.instr);
 
-        for (int32_t q = 0; q < r; ++q) {
+        // The earlier routes with points whose key list equals this one's or its reverse, and
+        // (with unique names) whose name begins the same, come from the indexes; they are
+        // taken in the order of the earlier routes, as one comparison after the other would.
+        const std::vector<int32_t>* gleich = nullptr;
+        const std::vector<int32_t>* umgekehrt = nullptr;
+        if (!rr.keys.empty()) {
+            const auto g = nach_keys.find(rr.keys);
+            if (g != nach_keys.end()) gleich = &g->second;
+        }
+        if (!umgekehrt_gemeldet) {
+            const auto u = nach_umkehr.find(rr.keys);
+            if (u != nach_umkehr.end()) umgekehrt = &u->second;
+        }
+        size_t ig = 0, iu = 0;
+        int32_t zuletzt = -1;
+        while (true) {
+            int32_t q = r;
+            if (gleich && ig < gleich->size()) q = std::min(q, (*gleich)[ig]);
+            if (umgekehrt && !umgekehrt_gemeldet && iu < umgekehrt->size()) q = std::min(q, (*umgekehrt)[iu]);
+            int32_t qn = -1;
+            if (eindeutig) {
+                const auto b = nach_anfang.find(namens_anfang(rr));
+                if (b != nach_anfang.end()) {
+                    const auto it = b->second.upper_bound(zuletzt);
+                    if (it != b->second.end() && *it < r) qn = *it;
+                }
+                if (qn >= 0) q = std::min(q, qn);
+            }
+            if (q >= r) break;
+            while (gleich && ig < gleich->size() && (*gleich)[ig] <= q) ++ig;
+            while (umgekehrt && iu < umgekehrt->size() && (*umgekehrt)[iu] <= q) ++iu;
+            zuletzt = q;
             route_rec& rq = route_ref(q);
-            if (rq.keys.empty()) continue;
             if (rq.keys == rr.keys && (same_leg_values(rq, rr) || no_leg_values(rr))) {
                 if (!doppelt.empty()) doppelt += ", ";
                 doppelt += route_name(rr) + ", " + route_name(rq);
-            } else if (rr.keys == app::dollar_list_reverse(rq.keys) && !umgekehrt_gemeldet) {
+            } else if (!umgekehrt_gemeldet && rr.keys == umkehr[static_cast<size_t>(q)]) {
                 platform::MsgBox(app::res_txt(1740, route_name(rq), route_name(rr)),
                                  platform::vbInformation);
                 umgekehrt_gemeldet = true;
             }
-            if (eindeutig && platform::Left(platform::LTrim(rq.name), 13) ==
-                                 platform::Left(platform::LTrim(rr.name), 13)) {
+            if (q == qn) {
+                nach_anfang[namens_anfang(rq)].erase(q);
                 route_name_set(rr, Format(r + 1, "00") + route_name(rr));
                 route_name_set(rq, Format(q + 1, "00") + route_name(rq));
+                nach_anfang[namens_anfang(rq)].insert(q);
             }
+        }
+        // This route joins the indexes for the routes after it; one without points is never
+        // compared.
+        umkehr.push_back(rr.keys.empty() ? std::string() : app::dollar_list_reverse(rr.keys));
+        if (!rr.keys.empty()) {
+            nach_keys[rr.keys].push_back(r);
+            nach_umkehr[umkehr.back()].push_back(r);
+            if (eindeutig) nach_anfang[namens_anfang(rr)].insert(r);
         }
         if (rr.keys.empty() && !route_name(rr).empty()) ohne_punkte = true;
     }

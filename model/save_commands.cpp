@@ -192,14 +192,6 @@ bool track_datei_speichern(int16_t modus) {
             else
                 a.track_format = app::selfil_format_key();
         }
-        // Tracks are not written as KML: refused before the backup, so that an existing file
-        // of that name stays untouched.
-        if (ok_to_write && a.track_format == format_kml) {
-            a.selfil.Flug = 1;
-            ss.zeich_st_OK1_enabled = false;
-            platform::MsgBox(app::res_txt(6002), platform::vbCritical);
-            ok_to_write = false;
-        }
         if (ok_to_write && !(dialog && has(letters, "A"))) ok_to_write = backup.make(a.job_datei);
         if (ok_to_write) {
             const bool geaendert = ss.track_geaendert;

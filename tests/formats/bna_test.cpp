@@ -106,18 +106,32 @@ TEST_F(BnaTest, AnEmptyHeaderLineIsARouteOfOnePoint) {
     EXPECT_EQ(model::state().route_max, 0);
 }
 
-TEST_F(BnaTest, AFileCutShortIsRefusedWithTheListAsItWas) {
-    add_wp("KEEP", "", 10, 10);
-    add_rows();
-    for (const char* t : {"\"A\",\"c\",1\r\n", "\"R\",\"Walk\",-3 \r\n011.0,48.0\r\n012.0,48.0\r\n",
-                          "\"R\",\"Walk\",-99999999 \r\n011.0,48.0\r\n"}) {
-        SCOPED_TRACE(t);
+TEST_F(BnaTest, AFileCutShortKeepsTheRecordsBeforeTheDamage) {
+    // A record cut short (a header without all its coordinate lines, or a count beyond 16 bits)
+    // is left out and reported with the number of lines before it; the records before stay.
+    struct Case { const char* was; std::string text; int32_t zeilen, neu, routen; };
+    const Case faelle[] = {
+        {"a point without its line", "\"A\",\"c\",1\r\n", 0, 0, 0},
+        {"a route with a line missing", "\"R\",\"Walk\",-3 \r\n011.0,48.0\r\n012.0,48.0\r\n", 0, 0, 0},
+        {"a count beyond 16 bits", "\"R\",\"Walk\",-99999999 \r\n011.0,48.0\r\n", 0, 0, 0},
+        {"records before the cut", "\"A\",\"c\",1\r\n011.0,48.0\r\n\"R\",\"Walk\",-2 \r\n011.5,48.0\r\n012.0,48.0\r\n"
+                                   "\"B\",\"d\",1\r\n", 5, 3, 1},
+    };
+    for (const Case& c : faelle) {
+        SCOPED_TRACE(c.was);
+        leeren();
+        add_wp("KEEP", "", 10, 10);
+        add_rows();
+        boxes->asked.clear();
         boxes->answer(platform::vbOK);
-        lesen(dir.write("cut.bna", t));
+        lesen(dir.write("cut.bna", c.text));
+        std::string m = dir.file("cut.bna") + "\r\n" + app::res_txt(2430);
+        if (c.zeilen > 0) m += "\r\n" + app::res_txt(9051, std::to_string(c.zeilen));
         ASSERT_FALSE(boxes->asked.empty());
-        EXPECT_NE(boxes->asked.back().text.find("D_W_Lesen"), std::string::npos);
-        EXPECT_EQ(anzahl(), 1);
-        EXPECT_EQ(model::state().route_max, -1);
+        EXPECT_EQ(boxes->asked.back().text, m);
+        EXPECT_EQ(anzahl(), 1 + c.neu);
+        EXPECT_EQ(wp(0).name, "KEEP");
+        EXPECT_EQ(model::state().route_max, c.routen - 1);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/times.h"
 #include "formats/fugawi.h"
 #include "formats_fixture.h"
+#include "gpsbabel_fixture.h"
 #include "zeit_fixture.h"
 #include "geo/state.h"
 #include "model/list_rows.h"
@@ -119,7 +120,7 @@ TEST_F(FugawiTest, ReaderFieldsRemarksAndDateForms) {
     lesen(f);
     ASSERT_EQ(boxes->asked.size(), 1u);
     EXPECT_EQ(boxes->asked[0].text, app::res_txt(2990, "-"));
-    ASSERT_EQ(anzahl(), 6) << "the remark is skipped, the empty line is a waypoint";
+    ASSERT_EQ(anzahl(), 5) << "the remark and the empty line are skipped";
     EXPECT_EQ(wp(0).time, zeit(2005, 3, 12));
     EXPECT_EQ(wp(1).time, zeit(2005, 3, 12));
     EXPECT_EQ(wp(2).time, zeit(2005, 3, 12, 14, 30));
@@ -146,9 +147,73 @@ TEST_F(FugawiTest, ReadOffWgs84OffersTheSwitch) {
 }
 
 TEST_F(FugawiTest, AFileCutShortGivesTheWaypointsBeforeTheCut) {
-    // The file the writer gives for the two waypoints, cut at every byte.
+    // The file the writer gives for the two waypoints, cut at every byte: a line cut before
+    // its longitude is damage, refused whole in the first line and after the first with the
+    // number of lines read.
     const std::string ganz = testdatei("fugawi/two.txt");
-    gekappt_pruefen(ganz, alle_stellen(ganz), ".txt", {});
+    gekappt_pruefen(ganz, alle_stellen(ganz), ".txt", {}, true,
+                    {"\x01\r\n" + app::res_txt(2430), "\x01\r\n" + app::res_txt(9051, "1")});
+}
+
+TEST_F(FugawiTest, GpsbabelsLayoutReads) {
+    // GPSBabel's Fugawi export: name, comment, description, latitude, longitude, altitude,
+    // date and time; 1970-01-01 00:00:00 stands for no time.
+    boxes->answer(platform::vbOK);
+    lesen(dir.write("g.txt", testdatei("fugawi/gpsbabel_waypoints.txt")));
+    ASSERT_EQ(boxes->asked.size(), 1u) << "the datum notice only";
+    ASSERT_EQ(anzahl(), 3);
+    struct E { const char* name; const char* komm; double lat, lon; int16_t alt; int32_t time; };
+    const E e[] = {{"ALPHA", "first point", 48.123456, 11.654321, 512, zeit(2020, 5, 15, 12, 34, 56)},
+                   {"BETA", "BETA", -33.5, -70.25, model::alt_none, 0},
+                   {"GAMMA", "GAMMA", 7.000001, -0.5, -12, zeit(2021, 1, 2, 3, 4, 5)}};
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(e[i].name);
+        EXPECT_EQ(wp(i).name, e[i].name);
+        EXPECT_EQ(wp(i).comment, e[i].komm);
+        EXPECT_NEAR(wp(i).lat, semi(e[i].lat), 2);
+        EXPECT_NEAR(wp(i).lon, semi(e[i].lon), 2);
+        EXPECT_EQ(wp(i).alt, e[i].alt);
+        EXPECT_EQ(wp(i).time, e[i].time);
+    }
+}
+
+TEST_F(FugawiTest, WeReadGpsbabelsFile) {
+    PELMORO_NEEDS_GPSBABEL();
+    // Its file of a GPX source. (Its reader takes only its own layout, not the one this
+    // program writes.)
+    ASSERT_TRUE(gpsbabeltest::konvertieren("gpx", std::string(PELMORO_TEST_DATA) + "/fugawi/gpsbabel_source.gpx",
+                                           "fugawi", dir.file("b.txt")));
+    boxes->answer(platform::vbOK);
+    lesen(dir.file("b.txt"));
+    ASSERT_EQ(anzahl(), 3);
+    EXPECT_EQ(wp(0).name, "ALPHA");
+    EXPECT_NEAR(wp(0).lat, semi(48.123456), 2);
+    EXPECT_NEAR(wp(2).lon, semi(-0.5), 2);
+    EXPECT_EQ(wp(2).time, zeit(2021, 1, 2, 3, 4, 5));
+}
+
+TEST_F(FugawiTest, ALineWithoutAPositionIsDamage) {
+    struct Case { const char* was; std::string text; int32_t gelesen; };
+    const Case faelle[] = {
+        {"a latitude beyond 90 degrees", "A,,48.25,11.5,\r\nB,,91.0,11.5,\r\nC,,48.3,11.5,\r\n", 1},
+        {"letters for the longitude", "A,,48.25,11.5,\r\nB,,48.25,E11,\r\n", 1},
+        {"no line with a position", "name only\r\nB,x,y,z\r\n", 0},
+        {"a file of another kind", "Grid\tLat/Lon\r\nDatum\tWGS 84\r\n", 0},
+    };
+    for (const Case& c : faelle) {
+        SCOPED_TRACE(c.was);
+        leeren();
+        boxes->asked.clear();
+        boxes->answer(platform::vbOK);
+        boxes->answer(platform::vbOK);
+        lesen(dir.write("d.txt", c.text));
+        ASSERT_EQ(boxes->asked.size(), 2u);
+        std::string m = dir.file("d.txt") + "\r\n" + app::res_txt(2430);
+        if (c.gelesen > 0) m += "\r\n" + app::res_txt(9051, std::to_string(c.gelesen));
+        EXPECT_EQ(boxes->asked[1].text, m);
+        ASSERT_EQ(anzahl(), c.gelesen) << "the lines before the damage stay";
+        if (c.gelesen > 0) EXPECT_NEAR(wp(0).lat, semi(48.25), 60) << "never at latitude 0";
+    }
 }
 
 TEST_F(FugawiTest, DamagedInput) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/ini.h"
+#include "app/restxt.h"
 #include "app/times.h"
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
@@ -86,6 +87,43 @@ TEST_F(FugawiTrackTest, OtherDateForms) {
     EXPECT_EQ(tp(1).time, zeit(2020, 3, 5, 12, 35, 0));
     EXPECT_EQ(tp(1).alt, 100);
     EXPECT_EQ(tp(2).time, 0);
+}
+
+TEST_F(FugawiTrackTest, GpsbabelsLayoutReads) {
+    // GPSBabel's track export: name, comment and description (empty) before the position.
+    track_setzen({});
+    lesen(std::string(PELMORO_TEST_DATA) + "/fugawi/gpsbabel_track.txt", "Fugawi");
+    ASSERT_EQ(draw::state().trackp_max, 4);
+    struct E { double lat, lon; int16_t alt; int32_t time; };
+    const E e[] = {{48.12345, 11.54321, 520, zeit(2021, 6, 1, 10, 20, 30)},
+                   {48.12445, 11.54421, 522, zeit(2021, 6, 1, 10, 20, 40)},
+                   {-33.5, -70.25, 12, zeit(2021, 6, 1, 23, 59, 59)},
+                   {48.2, 11.6, 500, zeit(2021, 6, 2, 0, 0, 10)},
+                   {48.3, 11.7, 510, zeit(2021, 6, 2, 0, 1, 10)}};
+    for (int32_t i = 0; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(tp(i).lat, semi(e[i].lat), 2);
+        EXPECT_NEAR(tp(i).lon, semi(e[i].lon), 2);
+        EXPECT_EQ(tp(i).alt, e[i].alt);
+        EXPECT_EQ(tp(i).time, e[i].time);
+    }
+}
+
+TEST_F(FugawiTrackTest, ALineWithoutAPositionIsDamage) {
+    track_setzen({});
+    lesen(dir.write("d.txt", "48.2,11.5,100,20200305,123456\r\nname,comment,desc\r\n48.3,11.6,0,20200305,123457\r\n"),
+          "Fugawi");
+    ASSERT_EQ(draw::state().trackp_max, 0) << "the line before the damage stays";
+    EXPECT_NEAR(tp(0).lat, semi(48.2), 2);
+    ASSERT_FALSE(meldungen().empty());
+    EXPECT_EQ(meldungen().back(), dir.file("d.txt") + "\r\n" + app::res_txt(2430) + "\r\n" + app::res_txt(9051, "1"));
+    // A file in which no line has a position adds nothing.
+    track_setzen({});
+    boxes->asked.clear();
+    lesen(dir.write("n.txt", "Grid\tLat/Lon\r\nDatum\tWGS 84\r\n"), "Fugawi");
+    EXPECT_EQ(draw::state().trackp_max, -1);
+    ASSERT_FALSE(meldungen().empty());
+    EXPECT_EQ(meldungen().back(), dir.file("n.txt") + "\r\n" + app::res_txt(2430));
 }
 
 } // namespace

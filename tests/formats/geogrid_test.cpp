@@ -135,6 +135,23 @@ TEST_F(GeogridTest, AMissingDeclarationAndOtherSymbolTypes) {
     ASSERT_EQ(model::state().route_max, 0) << "the line symbol at the end still forms a route";
 }
 
+TEST_F(GeogridTest, ASymbolTypeBeyondTheRangeOfANumberIsDamage) {
+    for (const char* typ : {"1E60", "-1E60", "4294967296"}) {
+        SCOPED_TRACE(typ);
+        leeren();
+        boxes->asked.clear();
+        const std::string f = dir.write("t.ovl", std::string("[Symbol 1]\r\nTyp=2\r\nXKoord=11.5\r\nYKoord=48.25\r\nText=KEPT\r\n"
+                                                             "[Symbol 2]\r\nTyp=") +
+                                                     typ + "\r\nXKoord=1\r\nYKoord=2\r\nText=NO\r\n");
+        boxes->answer(platform::vbOK);
+        lesen(f);
+        EXPECT_EQ(boxes->asked.size(), 1u);
+        EXPECT_EQ(boxes->asked.at(0).text, f + "\r\n" + app::res_txt(2430));
+        ASSERT_EQ(anzahl(), 1) << "what came before the damage stays";
+        EXPECT_EQ(wp(0).name, "KEPT");
+    }
+}
+
 TEST_F(GeogridTest, GpsbabelReadsOurLineSymbolsAndWeReadItsTrack) {
     PELMORO_NEEDS_GPSBABEL();
     liste();

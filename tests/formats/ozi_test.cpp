@@ -74,6 +74,7 @@ TEST_F(OziTest, AListWithoutRoutesLeavesTheRouteFileBesideItAlone) {
     dir.write("list.rte", routen);
     EXPECT_TRUE(schreiben(dir.file("list.wpt"), "WR"));
     EXPECT_EQ(dir.read("list.rte"), routen);
+    EXPECT_EQ(app::state().job_datei, dir.file("list.wpt")) << "the list keeps the file written";
     std::string d;
     EXPECT_TRUE(platform::read_file(dir.file("list.wpt"), d));
     EXPECT_FALSE(platform::file_exists(dir.file("none.rte")));

@@ -77,6 +77,32 @@ TEST_F(TerrainTest, AListWithoutRoutesLeavesTheRouteFileAlone) {
     ASSERT_TRUE(schreiben(dir.file("k.mxf"), "WR"));
     EXPECT_EQ(dir.read("k.rxf"), "1.0, 2.0, \"A\", \"A\", \"\", \"R\", 800000, ff0000, 3\r\n");
     EXPECT_TRUE(platform::file_exists(dir.file("k.mxf")));
+    EXPECT_EQ(app::state().job_datei, dir.file("k.mxf")) << "the list keeps the file written";
+}
+
+TEST_F(TerrainTest, QuotesAndCommasInTextsReadBackEqual) {
+    add_wp("HILL", "say \"hi\", then go", 48.25, 11.5);
+    add_wp("Q\"T", "\"", -5.5, -71.06);
+    add_rows();
+    model::ModelState& m = model::state();
+    m.route.resize(1);
+    m.route[0].name = "THE \"BIG\", ONE  ";
+    m.route[0].keys = "HILL$Q\"T$";
+    m.route_max = 0;
+    ASSERT_TRUE(schreiben(dir.file("q.mxf"), "WR"));
+    EXPECT_NE(dir.read("q.mxf").find("\"say \"\"hi\"\", then go\""), std::string::npos) << dir.read("q.mxf");
+    leeren();
+    lesen(dir.file("q.mxf"));
+    ASSERT_EQ(anzahl(), 2);
+    EXPECT_EQ(wp(0).comment, "say \"hi\", then go");
+    EXPECT_EQ(wp(1).name, "Q\"T");
+    EXPECT_EQ(wp(1).comment, "\"");
+    EXPECT_NEAR(wp(1).lat, semi(-5.5), 2);
+    leeren();
+    lesen(dir.file("q.rxf"));
+    ASSERT_EQ(model::state().route_max, 0);
+    EXPECT_EQ(model::state().route[0].name, "THE \"BIG\", ONE  ");
+    EXPECT_EQ(model::state().route[0].keys, "HILL$Q\"T$");
 }
 
 TEST_F(TerrainTest, DerivedNamesStayInTheFolder) {
@@ -95,7 +121,7 @@ TEST_F(TerrainTest, ReadsRouteFilesByConsecutiveRouteNames) {
                                     " 48.4, 11.4, \"Full D\", \"D\", \"four\", \"\", 800000\r\n"
                                     " 48.5, 11.5, \"Full E\", \"E\", \"five\", \"A very long route name\", 1\r\n"
                                     " 48.6, 11.6, \"Full F\", \"F\", \"six\", \"A very long route nAME 2\", 1\r\n"
-                                    " 48.7, 11.7, \"Full G\", \"G, with comma\", \"seven\", \"x\", 1\r\n");
+                                    " 48.7, 11.7, \"Full G\", \"G, wi\", \"seven\", \"x\", 1\r\n");
     lesen(f);
     ASSERT_EQ(anzahl(), 7);
     EXPECT_EQ(wp(0).name, "A") << "the short name is the name";
@@ -103,8 +129,8 @@ TEST_F(TerrainTest, ReadsRouteFilesByConsecutiveRouteNames) {
     EXPECT_NEAR(wp(0).lat, semi(48.1), 2);
     EXPECT_NEAR(wp(0).lon, semi(11.1), 2);
     EXPECT_EQ(wp(0).time % 86400, 1) << "today at 00:00:01";
-    EXPECT_EQ(wp(6).name, "G") << "a comma splits the field";
-    EXPECT_EQ(wp(6).comment, "") << "its text starts after the first double quote";
+    EXPECT_EQ(wp(6).name, "G, wi") << "a comma inside the quotes belongs to the field";
+    EXPECT_EQ(wp(6).comment, "seven");
     const model::ModelState& m = model::state();
     ASSERT_EQ(m.route_max, 3);
     EXPECT_EQ(m.route[0].name, "WALK            ");
@@ -112,7 +138,8 @@ TEST_F(TerrainTest, ReadsRouteFilesByConsecutiveRouteNames) {
     EXPECT_EQ(m.route[1].keys, "D$") << "a blank route name after a named route starts a route";
     EXPECT_EQ(m.route[2].name, "A VERY LONG ROUT");
     EXPECT_EQ(m.route[2].keys, "E$F$");
-    EXPECT_EQ(m.route[3].keys, "G$") << "the shifted field starts a route of its own";
+    EXPECT_EQ(m.route[3].name, "X               ");
+    EXPECT_EQ(m.route[3].keys, "G, wi$");
 }
 
 TEST_F(TerrainTest, AnyOtherExtensionIsAWaypointFile) {

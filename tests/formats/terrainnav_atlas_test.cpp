@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "app/restxt.h"
 #include <vector>
 
 #include "draw/trackpoints.h"
@@ -156,12 +158,46 @@ TEST_F(TxfBnaTest, BnaHeaderAtTheEndOrAPositiveCount) {
     lesen(dir.write("p.bna", "\"A\",\"B\",2\r\n008.0,47.0\r\n\"A\",\"B\",-1\r\n009.0,48.0\r\n"), "Atlas");
     ASSERT_EQ(draw::state().trackp_max, 1);
     EXPECT_EQ(tp(1).seg_start, -1);
-    // A header with nothing after it ends the job with a message; what was read stays.
+    // A header with nothing after it is a file cut short: what was read before stays.
     track_setzen({});
     lesen(dir.write("e.bna", "\"A\",\"B\",-1\r\n008.0,47.0\r\n\"A\",\"B\",-1\r\n"), "Atlas");
     EXPECT_EQ(draw::state().trackp_max, 0);
     ASSERT_FALSE(meldungen().empty());
-    EXPECT_NE(meldungen().back().find("D_T_Lesen_click"), std::string::npos);
+    EXPECT_EQ(meldungen().back(), dir.file("e.bna") + "\r\n" + app::res_txt(2430) + "\r\n" + app::res_txt(9051, "1"));
+}
+
+TEST_F(TxfBnaTest, ABnaFileCutShortKeepsThePointsBeforeTheCut) {
+    // The writer's file of two objects cut at every byte: nothing crashes and the points read
+    // are the file's first ones; cut at a line end, the whole lines are read, and a cut inside
+    // an object is reported.
+    geo::state().posform = 0;
+    track_setzen({punkt(semi(47.1), semi(8.1), 0), punkt(semi(47.2), semi(8.2), 0), punkt(semi(47.3), semi(8.3), 0)});
+    draw::state().trackp[2].seg_start = -1;
+    ASSERT_TRUE(schreiben(dir.file("g.bna"), "", "Atlas"));
+    const std::string ganz = dir.read("g.bna");
+    for (size_t n = 0; n <= ganz.size(); ++n) {
+        SCOPED_TRACE(n);
+        track_setzen({});
+        boxes->asked.clear();
+        const std::string teil = ganz.substr(0, n);
+        lesen(dir.write("c.bna", teil), "Atlas");
+        const int32_t max = draw::state().trackp_max;
+        ASSERT_LE(max, 2);
+        for (int32_t i = 0; i < max; ++i) EXPECT_NEAR(tp(i).lat, semi(47.1 + 0.1 * i), 30);
+        if (n > 0 && teil.back() != '\n') continue;
+        int32_t zeilen = 0;
+        for (char ch : teil) zeilen += ch == '\n';
+        // Lines 2, 3 and 5 are the points, lines 1 and 4 the headers of objects of 2 and 1.
+        const int32_t punkte[] = {0, 0, 1, 2, 2, 3};
+        const bool im_objekt[] = {false, true, true, false, true, false};
+        EXPECT_EQ(max, punkte[zeilen] - 1);
+        if (im_objekt[zeilen]) {
+            EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("c.bna") + "\r\n" + app::res_txt(2430) +
+                                                            (punkte[zeilen] > 0 ? "\r\n" + app::res_txt(9051, std::to_string(punkte[zeilen])) : "")});
+        } else {
+            EXPECT_TRUE(meldungen().empty());
+        }
+    }
 }
 
 } // namespace

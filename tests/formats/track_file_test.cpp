@@ -227,6 +227,69 @@ TEST_F(TrackTest, AnOldFileThatNoRepairReadsIsReportedAsDamaged) {
     EXPECT_EQ(app::state().zeich_einst.zeich_st.zeigen_t.value, 0);
 }
 
+TEST_F(TrackTest, DamageInABlockALaterVersionAppendedToAnOldFileIsNoRepair) {
+    // The block appended with its marker is read in its own version: damage inside it ends the
+    // reading with the message, and the points before it stay as they were read (no repair of
+    // the old part starts).
+    Bytes b = kopf(150, "Old");
+    rec(b, 150, r1);
+    rec(b, 150, r3);
+    b.ch('A').i16(203);
+    rec(b, 203, Rec{300, 400, 7000, 0, "new", 5, 0});
+    rec(b, 203, Rec{1, 2, 3, 16, "", 0, 0}); // flags above 15
+    rec(b, 203, Rec{310, 410, 7060, 0, "", 6, 0});
+    lesen(dir.write("app.t", b.data()));
+    EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("app.t") + "\r\n" + app::res_txt(2430)});
+    ASSERT_EQ(draw::state().trackp_max, 2);
+    EXPECT_EQ(tp(0).lat, r1.lat);
+    EXPECT_EQ(tp(1).lat, r3.lat);
+    EXPECT_EQ(tp(1).text, "");
+    EXPECT_EQ(tp(2).text, "new");
+    EXPECT_EQ(tp(2).alt, 5);
+    EXPECT_EQ(tp(2).trk_start, 1);
+}
+
+TEST_F(TrackTest, ARepairThatFailsKeepsThePointsBeforeTheDamage) {
+    // Old files whose last record is damaged and that no switch to the layout with texts reads:
+    // every intact record stays, also beyond 32767 records.
+    for (int n : {1000, 33000}) {
+        SCOPED_TRACE(n);
+        draw::reset_state();
+        boxes->asked.clear();
+        Bytes b = kopf(150, "Long");
+        for (int i = 0; i < n - 1; ++i) rec(b, 150, Rec{i * 16, -i, 1000 + i, 0, "", 0, 0});
+        rec(b, 150, Rec{5, 6, 7, 16, "", 0, 0});
+        lesen(dir.write("long.t", b.data()));
+        EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("long.t") + "\r\n" + app::res_txt(2430)});
+        ASSERT_EQ(draw::state().trackp_max, n - 2);
+        EXPECT_EQ(draw::state().trackp.size(), static_cast<size_t>(n - 1));
+        for (int i = 0; i < n - 1; i += 997) {
+            EXPECT_EQ(tp(i).lat, i * 16) << i;
+            EXPECT_EQ(tp(i).time, 1000 + i) << i;
+        }
+        EXPECT_EQ(tp(n - 2).lat, (n - 2) * 16);
+        EXPECT_EQ(tp(0).trk_start, 1);
+        EXPECT_EQ(tp(1).trk_start, 0);
+        EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2410, " " + std::to_string(n - 1)));
+    }
+}
+
+TEST_F(TrackTest, ALongOldFileIsRepairedWhereItsTextsBegin) {
+    // 20000 records without texts, then 20000 with: the switch is found and every point reads.
+    Bytes b = kopf(150, "Switch");
+    for (int i = 0; i < 20000; ++i) rec(b, 150, Rec{i, i, 100 + i, 0, "", 0, 0});
+    for (int i = 0; i < 20000; ++i) rec(b, 200, Rec{-i, -i, 30000 + i, 0, i % 2 ? "AB" : "", 0, 0});
+    lesen(dir.write("switch.t", b.data()));
+    EXPECT_TRUE(meldungen().empty());
+    ASSERT_EQ(draw::state().trackp_max, 39999);
+    EXPECT_EQ(tp(19999).lat, 19999);
+    EXPECT_EQ(tp(19999).text, "");
+    EXPECT_EQ(tp(20000).time, 30000);
+    EXPECT_EQ(tp(20001).text, "AB");
+    EXPECT_EQ(tp(39999).lat, -19999);
+    EXPECT_EQ(tp(39999).time, 49999);
+}
+
 TEST_F(TrackTest, FilesThatAreNotTakenInLeaveTheTrackAsItWas) {
     struct Case {
         const char* was;

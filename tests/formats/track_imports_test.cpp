@@ -225,7 +225,8 @@ TEST_F(TrackImportTest, NmeaSentencesBecomePoints) {
         "$GPRMC,123518,A,4807.000,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n" // before any GGA
         "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
         "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n"
-        "$GNRMC,123520,A,1000.000,N,01000.000,E,0,0,230394,,*00\r\n"            // other talker
+        "$GNRMC,123520,A,1000.000,N,01000.000,E,0,0,230394,,*00\r\n"            // several systems
+        "$GPGLL,1000.000,N,01000.000,E,123520,A*00\r\n"                        // not read
         "$GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,40000,M,46.9,M,,*47\r\n" // out of range
         "$GPRMC,123520.50,A,3330.000,S,07015.000,W,0,0,150520,,*00\r\n"
         "$GPRMC,123521,V,,,,,,,150520,,*00\r\n"                                 // no fix
@@ -233,11 +234,14 @@ TEST_F(TrackImportTest, NmeaSentencesBecomePoints) {
         "$GPRMC,000000,A,0000.000,N,00000.000,E,0,0,150599*00\r\n"
         "$PGRME,15.0,M,45.0,M,25.0,M*1C\r\n";
     lesen_text("l.nmea", log, "NMEA");
-    ASSERT_EQ(max(), 3);
+    ASSERT_EQ(max(), 4);
     struct P { double lat, lon; int32_t time; int16_t alt, seg, trk; };
+    // A point takes the altitude of the GGA sentence of its own fix (the same UTC time, before
+    // or after it); without one the altitude known before it.
     const std::vector<P> erwartet = {
         {48 + 7.0 / 60, 11 + 31.0 / 60, sek(1994, 3, 23, 12, 35, 18), keine, -1, 1},
         {48 + 7.038 / 60, 11 + 31.0 / 60, sek(1994, 3, 23, 12, 35, 19), 545, 0, 0},
+        {10, 10, sek(1994, 3, 23, 12, 35, 20), 545, 0, 0},
         {-33.5, -70.25, sek(2020, 5, 15, 12, 35, 20), 545, 0, 0},
         {0, 0, sek(1999, 5, 15, 0, 0, 0), 0, -1, 0},
     };
@@ -332,11 +336,59 @@ TEST_F(TrackImportTest, NmeaWrittenByGpsbabel) {
         EXPECT_NEAR(grad(p.lon), gpx_punkte[i].lon, 1e-5);
         EXPECT_EQ(p.time, gpx_punkte[i].time);
     }
-    // GPSBabel writes each GGA after its RMC: a point carries the altitude of the sentence
-    // before it, the first none.
-    EXPECT_EQ(tp(0).alt, keine);
-    EXPECT_EQ(tp(1).alt, 520);
-    EXPECT_EQ(tp(4).alt, 500);
+    // GPSBabel writes each GGA after its RMC: paired by their time, every point has its own
+    // altitude.
+    EXPECT_EQ(tp(0).alt, 520);
+    EXPECT_EQ(tp(1).alt, 522);
+    EXPECT_EQ(tp(2).alt, 12);
+    EXPECT_EQ(tp(3).alt, 500);
+    EXPECT_EQ(tp(4).alt, 510);
+}
+
+TEST_F(TrackImportTest, NmeaLogsWithGgaBeforeOrAfterRmcGiveEachPointItsAltitude) {
+    // GPSBabel's log of the source track (RMC first), and the same log with each GGA moved
+    // before its RMC and sent by a receiver of several satellite systems ($GN).
+    for (const char* name : {"rmc_first.nmea", "gga_first.nmea"}) {
+        SCOPED_TRACE(name);
+        draw::reset_state();
+        boxes.boxes().asked.clear();
+        lesen(std::string(PELMORO_TEST_DATA) + "/nmea/" + name, "NMEA");
+        ASSERT_EQ(max(), static_cast<int32_t>(gpx_punkte.size()) - 1);
+        const int16_t hoehe[] = {520, 522, 12, 500, 510};
+        for (size_t i = 0; i < gpx_punkte.size(); ++i) {
+            SCOPED_TRACE(i);
+            const draw::trackp_rec& p = tp(static_cast<int32_t>(i));
+            EXPECT_NEAR(grad(p.lat), gpx_punkte[i].lat, 1e-5);
+            EXPECT_NEAR(grad(p.lon), gpx_punkte[i].lon, 1e-5);
+            EXPECT_EQ(p.time, gpx_punkte[i].time);
+            EXPECT_EQ(p.alt, hoehe[i]);
+        }
+        EXPECT_TRUE(meldungen().empty());
+    }
+}
+
+TEST_F(TrackImportTest, NmeaTalkersAndFixesWithoutTheirGga) {
+    const std::string log =
+        "$GLRMC,100000,A,4800.000,N,01100.000,E,0,0,010621,,*00\r\n" // its GGA follows
+        "$GLGGA,100000,4800.000,N,01100.000,E,1,08,0.9,100.0,M,46.9,M,,*00\r\n"
+        "$GARMC,100001,A,4800.000,N,01100.000,E,0,0,010621,,*00\r\n" // no GGA of its own
+        "$GBGGA,100002,4800.000,N,01100.000,E,1,08,0.9,102.0,M,46.9,M,,*00\r\n"
+        "$GBRMC,100002,A,4800.000,N,01100.000,E,0,0,010621,,*00\r\n"
+        "$BDGGA,100003,4800.000,N,01100.000,E,1,08,0.9,103.0,M,46.9,M,,*00\r\n" // no RMC: no point
+        "$BDRMC,100004,A,4800.000,N,01100.000,E,0,0,010621,,*00\r\n" // the last line
+        "$XXRMC,100005,A,4800.000,N,01100.000,E,0,0,010621,,*00\r\n" // no talker known
+        "$GPRMCX,100005,A,4800.000,N,01100.000,E,0,0,010621,,*00\r\n";
+    lesen_text("t.nmea", log, "NMEA");
+    ASSERT_EQ(max(), 3);
+    const int32_t zeit[] = {sek(2021, 6, 1, 10, 0, 0), sek(2021, 6, 1, 10, 0, 1), sek(2021, 6, 1, 10, 0, 2),
+                            sek(2021, 6, 1, 10, 0, 4)};
+    const int16_t hoehe[] = {100, 100, 102, 103};
+    for (int32_t i = 0; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tp(i).time, zeit[i]);
+        EXPECT_EQ(tp(i).alt, hoehe[i]);
+        EXPECT_EQ(tp(i).seg_start, i == 0 ? -1 : 0);
+    }
 }
 
 // --- MapSource text ---
@@ -493,6 +545,43 @@ TEST_F(TrackImportTest, MapsourceTimesWrittenByGpsbabelInLocalTime) {
     lesen(dir.file("babel.txt"), "Mapsource");
     ASSERT_EQ(max(), static_cast<int32_t>(gpx_punkte.size()) - 1);
     for (size_t i = 0; i < gpx_punkte.size(); ++i) EXPECT_EQ(tp(static_cast<int32_t>(i)).time, gpx_punkte[i].time) << i;
+}
+
+TEST_F(TrackImportTest, MapsourceDatesDayFirstAsGpsbabelWritesThem) {
+    // GPSBabel's default date form dd/mm/yyyy, written two hours on (the rule "+2"): every
+    // point keeps its time.
+    app::state().zeitzone_liste = "+2";
+    lesen(std::string(PELMORO_TEST_DATA) + "/mapsource/track_ddmmyyyy.txt", "Mapsource");
+    ASSERT_EQ(max(), static_cast<int32_t>(gpx_punkte.size()) - 1);
+    for (size_t i = 0; i < gpx_punkte.size(); ++i) EXPECT_EQ(tp(static_cast<int32_t>(i)).time, gpx_punkte[i].time) << i;
+    EXPECT_TRUE(meldungen().empty()) << testing::PrintToString(meldungen());
+}
+
+TEST_F(TrackImportTest, MapsourceDayFirstDatesAndTimesThatCannotBeRead) {
+    app::state().zeitzone_liste = "+0";
+    const std::string body =
+        "Trackpoint\tN1 00.000 E1 00.000\t01/06/2021 10:20:30 \t1 m\r\n"
+        "Trackpoint\tN1 00.000 E1 00.000\t02.06.2021 10:20:31 (UTC+2)\t1 m\r\n"
+        "Trackpoint\tN1 00.000 E1 00.000\t2021-06-03 10:20:32\t1 m\r\n"
+        "Trackpoint\tN1 00.000 E1 00.000\t03/06/2021\t1 m\r\n"
+        "Trackpoint\tN1 00.000 E1 00.000\t\t1 m\r\n"                      // no time: not counted
+        "Trackpoint\tN1 00.000 E1 00.000\t6/3/2021 1:20:30 PM\t1 m\r\n"   // not read
+        "Trackpoint\tN1 00.000 E1 00.000\t31/02/2021 10:00:00\t1 m\r\n";  // no such day
+    lesen_text("m.txt", mapsource("Lat/Lon hddd\xB0mm.mmm'", "WGS 84", body), "Mapsource");
+    ASSERT_EQ(max(), 6);
+    const int32_t erwartet[] = {sek(2021, 6, 1, 10, 20, 30), sek(2021, 6, 2, 8, 20, 31), sek(2021, 6, 3, 10, 20, 32),
+                                sek(2021, 6, 3, 0, 0, 0), 0, 0, 0};
+    for (int32_t i = 0; i <= 6; ++i) EXPECT_EQ(tp(i).time, erwartet[i]) << i;
+    EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("m.txt") + "\r\n" + app::res_txt(9050, "2")});
+}
+
+TEST_F(TrackImportTest, MapsourceWrittenByGpsbabelWithItsDefaultDates) {
+    if (!gpsbabel("garmin_txt,utc=0", "babel.txt")) GTEST_SKIP() << "gpsbabel not installed";
+    app::state().zeitzone_liste = "+0";
+    lesen(dir.file("babel.txt"), "Mapsource");
+    ASSERT_EQ(max(), static_cast<int32_t>(gpx_punkte.size()) - 1);
+    for (size_t i = 0; i < gpx_punkte.size(); ++i) EXPECT_EQ(tp(static_cast<int32_t>(i)).time, gpx_punkte[i].time) << i;
+    EXPECT_TRUE(meldungen().empty()) << testing::PrintToString(meldungen());
 }
 
 // --- 3Dfield ---

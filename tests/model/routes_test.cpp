@@ -1,9 +1,16 @@
 #include "route_fixture.h"
 
+#include "app/helpers.h"
 #include "app/jobs.h"
 #include "app/names.h"
 #include "platform/boxes.h"
 #include "platform/error.h"
+#include "platform/number.h"
+#include "platform/text.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace routetest {
 namespace {
@@ -236,6 +243,79 @@ TEST_F(RouteTest, CheckMakesNamesDistinctForReceiversThatNeedIt) {
     app::state().gps_routen_eindeutig = false;
     model::routes_check();
     EXPECT_EQ(model::route_name(state().route[0]), "ROUTE-ABCDEFGH1");
+}
+
+// The route check as one comparison of every route with every earlier one: the reference the
+// indexed check must agree with, in names, report and notices.
+void pairwise_check(std::vector<model::route_rec>& routes, bool eindeutig, std::string& doppelt,
+                    std::string& umgekehrt) {
+    const auto name = [](const model::route_rec& r) { return model::route_name(r); };
+    const auto anfang = [](const model::route_rec& r) { return platform::Left(platform::LTrim(r.name), 13); };
+    const auto leer = [](const model::route_rec& r) { return r.speeds.empty() && r.korr.empty() && r.instr.empty(); };
+    for (size_t r = 0; r < routes.size(); ++r) {
+        model::route_rec& rr = routes[r];
+        for (size_t q = 0; q < r; ++q) {
+            model::route_rec& rq = routes[q];
+            if (rq.keys.empty()) continue;
+            if (rq.keys == rr.keys && ((rq.speeds == rr.speeds && rq.korr == rr.korr && rq.instr == rr.instr) || leer(rr))) {
+                if (!doppelt.empty()) doppelt += ", ";
+                doppelt += name(rr) + ", " + name(rq);
+            } else if (rr.keys == app::dollar_list_reverse(rq.keys) && umgekehrt.empty()) {
+                umgekehrt = app::res_txt(1740, name(rq), name(rr));
+            }
+            if (eindeutig && anfang(rq) == anfang(rr)) {
+                model::route_name_set(rr, platform::Format(static_cast<double>(r + 1), "00") + name(rr));
+                model::route_name_set(rq, platform::Format(static_cast<double>(q + 1), "00") + name(rq));
+            }
+        }
+    }
+}
+
+TEST_F(RouteTest, CheckAgreesWithComparingEveryPair) {
+    // Routes drawn from few key lists (equal, reversed, palindromes, none), leg values and
+    // names with shared beginnings, with and without unique names.
+    const char* keys[] = {"A$B$", "B$A$", "A$B$C$", "C$B$A$", "A$", "A$B$A$", "B$C$", "A$B"};
+    const char* names[] = {"ROUTE-ABCDEFGHX", "ROUTE-ABCDEFGHY", "01ROUTE-ABCDEF", "TOUR", "TOUR ", "0", "01"};
+    const char* speeds[] = {"", "$10$", "$12$"};
+    uint32_t zufall = 12345;
+    const auto naechste = [&zufall](uint32_t n) {
+        zufall = zufall * 1103515245u + 12345u;
+        return (zufall >> 16) % n;
+    };
+    for (bool eindeutig : {false, true}) {
+        for (int runde = 0; runde < 20; ++runde) {
+            SCOPED_TRACE(std::to_string(runde) + (eindeutig ? " unique" : ""));
+            model::reset_state();
+            boxes->asked.clear();
+            const int n = 2 + static_cast<int>(naechste(40));
+            for (int i = 0; i < n; ++i)
+                add_route(names[naechste(std::size(names))], keys[naechste(std::size(keys))],
+                          speeds[naechste(std::size(speeds))]);
+            std::vector<model::route_rec> erwartet = state().route;
+            // The steps before the comparisons, as the check takes them.
+            for (model::route_rec& r : erwartet) model::route_name_set(r, platform::Trim(r.name));
+            for (model::route_rec& r : erwartet) {
+                for (std::string* l : {&r.speeds, &r.korr, &r.instr}) {
+                    const size_t p = l->find('$');
+                    if (p != std::string::npos) l->erase(0, p);
+                    if (l->find_first_not_of('$') == std::string::npos) l->clear();
+                }
+            }
+            std::string doppelt, umgekehrt;
+            pairwise_check(erwartet, eindeutig, doppelt, umgekehrt);
+            app::state().gps_routen_eindeutig = eindeutig;
+            boxes->on_unexpected = nullptr;
+            model::routes_check();
+            ASSERT_EQ(state().route_max + 1, static_cast<int32_t>(erwartet.size()));
+            for (size_t i = 0; i < erwartet.size(); ++i) EXPECT_EQ(state().route[i].name, erwartet[i].name) << i;
+            std::vector<std::string> texte;
+            if (!umgekehrt.empty()) texte.push_back(umgekehrt);
+            if (!doppelt.empty()) texte.push_back(app::res_txt(1760) + "\r\n" + doppelt);
+            std::vector<std::string> gefragt;
+            for (const auto& a : boxes->asked) gefragt.push_back(a.text);
+            EXPECT_EQ(gefragt, texte);
+        }
+    }
 }
 
 TEST_F(RouteTest, CheckShowsItsStatusInTheOperationsWindow) {

@@ -321,7 +321,8 @@ TEST_F(SaveTest, SeveralFilesAreAskedOneByOneAndTheListsFileIsSkipped) {
     EXPECT_EQ(model::state().wayp_format, "Waypoints");
 }
 
-TEST_F(SaveTest, TrackToKmlIsRefusedBeforeAnyBackup) {
+TEST_F(SaveTest, TrackSavesAsKml) {
+    // The save command reaches the KML track writer, from the dialog and as the current file.
     struct Case {
         const char* what;
         bool dialog;
@@ -329,6 +330,7 @@ TEST_F(SaveTest, TrackToKmlIsRefusedBeforeAnyBackup) {
     const Case cases[] = {{"chosen in the dialog", true}, {"the current track file", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        runs.clear();
         model::reset_save_state();
         const std::string kml = dir.write("track.kml", "old kml");
         if (c.dialog) {
@@ -339,17 +341,16 @@ TEST_F(SaveTest, TrackToKmlIsRefusedBeforeAnyBackup) {
             app::state().track_datei = kml;
             app::state().track_format = "Google";
         }
-        boxes->answer(platform::vbOK);
+        writer_succeeds = true;
 
-        EXPECT_FALSE(model::track_datei_speichern(0));
+        EXPECT_TRUE(model::track_datei_speichern(0));
 
-        EXPECT_TRUE(runs.empty());
-        EXPECT_EQ(read(kml), "old kml");
-        ASSERT_FALSE(boxes->asked.empty());
-        EXPECT_EQ(boxes->asked.back().text, text(6002));
-        EXPECT_EQ(app::state().selfil.Flug, 1);
-        EXPECT_FALSE(model::save_state().zeich_st_OK1_enabled);
-        EXPECT_EQ(app::state().track_datei, c.dialog ? "" : kml);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].code, "T_C");
+        EXPECT_EQ(runs[0].file, kml);
+        EXPECT_EQ(app::state().track_format, "Google");
+        EXPECT_EQ(app::state().track_datei, kml);
+        for (const auto& q : boxes->asked) EXPECT_NE(q.text, text(6002)) << "no refusal";
     }
 }
 
