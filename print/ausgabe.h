@@ -76,6 +76,8 @@ public:
     virtual void end_doc() = 0;
     // The document is discarded; nothing of it reaches the printer.
     virtual void kill_doc() = 0;
+    // The PDF file the document goes to; "" for a printer.
+    virtual std::string pdf_ziel() const { return std::string(); }
 };
 
 // The printer object over QPrinter: the named printer, or with pdf a PDF file (A4, 10 mm
@@ -90,6 +92,7 @@ public:
     void set_pdf_datei(const std::string& datei);
     const std::string& pdf_datei() const { return pdf_datei_; }
     bool ist_pdf() const { return pdf_; }
+    std::string pdf_ziel() const override { return pdf_ ? pdf_datei_ : std::string(); }
 
     void set_font_name(const std::string& name) override;
     std::string font_name() const override { return font_name_; }
