@@ -342,36 +342,34 @@ TEST_F(Form1FilesTest, AHandedOverFileIsConfirmedWithoutTheUserInItsFormat) {
     EXPECT_TRUE(boxes->asked.empty());
 }
 
-TEST_F(Form1FilesTest, AHandedOverKmlFileIsReadWithoutTheDialogWaiting) {
-    std::string data;
-    ASSERT_TRUE(platform::read_file(std::string(PELMORO_TEST_DATA) + "/kml/two.kml", data));
-    const std::string path = dir.write("Places.KML", data);
-    std::unique_ptr<app::SelfilImpl> scripted = app::set_selfil_impl(nullptr);
-    {
-        ui::SelfilScope real;
-        app::state().wayp_datei_offen = "|" + path;
-        ui::Wayp_Datei_lesen_Click();
-    }
-    app::set_selfil_impl(std::move(scripted));
-    EXPECT_EQ(names(), (std::vector<std::string>{"MILL", "SYD"}));
-    EXPECT_EQ(model::state().wayp_format, "Google");
-}
-
-TEST_F(Form1FilesTest, AHandedOverGpxFileIsRead) {
+TEST_F(Form1FilesTest, AHandedOverGpxOrKmlFileIsReadWithoutTheDialogWaiting) {
     if (!gpx_there()) GTEST_SKIP() << "the GPX sections are not in this build yet";
-    const std::string src = std::string(PELMORO_TEST_DATA) + "/form1_two.gpx";
-    std::string data;
-    ASSERT_TRUE(platform::read_file(src, data));
-    const std::string path = dir.write("TWO.GPX", data);
-    std::unique_ptr<app::SelfilImpl> scripted = app::set_selfil_impl(nullptr);
-    {
-        ui::SelfilScope real;
-        app::state().wayp_datei_offen = "|" + path;
-        ui::Wayp_Datei_lesen_Click();
+    struct Fall {
+        const char* quelle;
+        const char* name;
+        std::vector<std::string> namen;
+        const char* format;
+    };
+    const Fall faelle[] = {
+        {"form1_two.gpx", "TWO.GPX", {"HILL", "LAKE"}, "GPS"},
+        {"kml/two.kml", "Places.KML", {"MILL", "SYD"}, "Google"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        model::reset_state();
+        std::string data;
+        ASSERT_TRUE(platform::read_file(std::string(PELMORO_TEST_DATA) + "/" + f.quelle, data));
+        const std::string path = dir.write(f.name, data);
+        std::unique_ptr<app::SelfilImpl> scripted = app::set_selfil_impl(nullptr);
+        {
+            ui::SelfilScope real;
+            app::state().wayp_datei_offen = "|" + path;
+            ui::Wayp_Datei_lesen_Click();
+        }
+        app::set_selfil_impl(std::move(scripted));
+        EXPECT_EQ(names(), f.namen);
+        EXPECT_EQ(model::state().wayp_format, f.format);
     }
-    app::set_selfil_impl(std::move(scripted));
-    EXPECT_EQ(names(), (std::vector<std::string>{"HILL", "LAKE"}));
-    EXPECT_EQ(model::state().wayp_format, "GPS");
 }
 
 TEST_F(Form1FilesTest, TheTrackQuestionComesOnceForTheFileThatHasTheTrack) {
