@@ -76,7 +76,8 @@ public:
     virtual void end_doc() = 0;
     // The document is discarded; nothing of it reaches the printer.
     virtual void kill_doc() = 0;
-    // The PDF file the document goes to; "" for a printer.
+    // The PDF file that holds the document begun so far; "" for a printer or when no
+    // document was begun.
     virtual std::string pdf_ziel() const { return std::string(); }
 };
 
@@ -92,7 +93,7 @@ public:
     void set_pdf_datei(const std::string& datei);
     const std::string& pdf_datei() const { return pdf_datei_; }
     bool ist_pdf() const { return pdf_; }
-    std::string pdf_ziel() const override { return pdf_ ? pdf_datei_ : std::string(); }
+    std::string pdf_ziel() const override;
 
     void set_font_name(const std::string& name) override;
     std::string font_name() const override { return font_name_; }

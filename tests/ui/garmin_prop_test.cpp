@@ -29,6 +29,7 @@
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/main/form1_files.h"
+#include "ui/main/garmin_link.h"
 #include "ui/main/garmin_prop.h"
 #include "ui/main/translation.h"
 
@@ -442,6 +443,40 @@ TEST_F(GarminPropTest, TheMainWindowCommandOpensTheDialogModally) {
     EXPECT_TRUE(gesehen);
     EXPECT_EQ(app::state().gps_max_wp, 77);
     EXPECT_EQ(app::ini_read("Standard", "Garmin").substr(0, 3), "77 ");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GarminPropTest, SwitchingOffWaitsForTheReceiversAcknowledgement) {
+    ui::garmin_link_installieren();
+    bool entladen = false;
+    ui::form1_nachbarn().form1_entladen = [&] { entladen = true; };
+    {
+        GarminSim sim(testsupport::etrex_legend());
+        verbinden(sim);
+        boxes_->answer(platform::vbNo);
+        ui::gar_off_Click();
+        ASSERT_EQ(boxes_->asked.size(), 1u);
+        EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1160));
+        EXPECT_EQ(boxes_->asked[0].flags, platform::vbYesNo | platform::vbCritical | platform::vbDefaultButton2);
+        bool aus = false;
+        for (const testsupport::GarminPacket& p : sim.empfangen())
+            if (p.id == 10 && !p.data.empty() && p.data[0] == 8) aus = true;
+        EXPECT_TRUE(aus);
+        EXPECT_FALSE(entladen);
+    }
+    // Nothing on the port: the message says so and asks nothing.
+    gps::link_oeffnen(false);
+    ohne_empfaenger();
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbOK);
+    ui::gar_off_Click();
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(9102));
+    ui::form1_nachbarn().form1_entladen = nullptr;
+    ui::form1_nachbarn().garmin_comm = nullptr;
 }
 
 } // namespace
