@@ -292,7 +292,10 @@ std::string symbmode_text(int16_t mode) {
 
 void wp_symbol_list(SymbolListTarget& editor, int32_t i, int16_t symbol, int16_t display) {
     AppState& st = state();
-    if (st.gps_symbolsatz > 0) {
+    // Without a table (no symbol set, or its file is missing) the list holds one note
+    // instead of symbols that belong to another profile.
+    const bool mit_tabelle = st.gps_symbolsatz > 0 && symb_ext(0, 31).num != -1;
+    if (mit_tabelle) {
         std::string id = symb_ext(0, 4).text;
         if (id != st.symb_liste_id) {
             st.symb_liste_id = id;
@@ -303,10 +306,18 @@ void wp_symbol_list(SymbolListTarget& editor, int32_t i, int16_t symbol, int16_t
                 editor.add(text, symb_ext(k, 31).num);
             }
         }
+    } else if (st.symb_liste_id != kein_symbolsatz_id) {
+        st.symb_liste_id = kein_symbolsatz_id;
+        editor.clear();
+        editor.add(res_txt(txt_kein_symbolsatz), -1);
     }
     if (i >= 0) {
-        int32_t k = symbol < 0 ? -1 : symb_ext(symbol, 3).num;
-        editor.select(k < editor.count() ? k : -1);
+        if (mit_tabelle) {
+            int32_t k = symbol < 0 ? -1 : symb_ext(symbol, 3).num;
+            editor.select(k < editor.count() ? k : -1);
+        } else {
+            editor.select(0);
+        }
         if (display >= 0 && display <= 2) editor.set_mode(display);
     }
 }

@@ -45,6 +45,11 @@ public:
     virtual void set_mode(int16_t mode) = 0; // display mode option 0, 1 or 2
 };
 
+// The note the editor's symbol list shows when the profile has no symbol table, and the
+// list identity that stands for it.
+inline constexpr int txt_kein_symbolsatz = 9101;
+inline constexpr const char* kein_symbolsatz_id = "-";
+
 // Fills the editor's symbol list when the loaded table changed, and for a waypoint (i >= 0)
 // with the given symbol and display mode selects its entry and mode.
 void wp_symbol_list(SymbolListTarget& editor, int32_t i, int16_t symbol, int16_t display);

@@ -236,7 +236,6 @@ void bna_schreiben(SchreibJob& job) {
                    "-" + n + " " + "\r\n";
             for (int32_t i : punkte) {
                 out += koord_text(m.wayp[static_cast<size_t>(i)].lat, m.wayp[static_cast<size_t>(i)].lon);
-                ++zeilen;
             }
         }
     }

@@ -217,7 +217,6 @@ void geogrid_schreiben(SchreibJob& job) {
                 koord += "XKoord" + std::to_string(n) + "=" + grad(w.lon) + "\r\nYKoord" + std::to_string(n) + "=" +
                          grad(w.lat) + "\r\n";
                 ++n;
-                ++punkte;
             }
             out += "[Symbol " + std::to_string(nummer) + "]\r\nTyp=3\r\nGroup=1\r\nCol=" + platform::Str(rt.color) +
                    "\r\nZoom=1\r\nSize=102\r\nArt=1\r\nPunkte=" + platform::Str(n) + "\r\n" + koord + "\r\n";

@@ -136,10 +136,8 @@ void ozi_schreiben(SchreibJob& job) {
                 if (ende != std::string::npos) text.resize(ende);
                 out += "W," + nr + "," + std::to_string(++punkt) + " ," + wegpunkt_anfang(w, it->second) +
                        ", 1, 0,   8388608,     65535," + text + ", 0, 0" + crlf;
-                ++zeilen;
             }
         }
-        job.wp_anz = zeilen;
         // Without a route to write the route file beside it is left as it is: an empty one
         // would replace the routes of a file the list did not load.
         if (routen_da)

@@ -85,7 +85,6 @@ void wpplus_schreiben(SchreibJob& job) {
                 const auto it = erster.find(keys.naechster());
                 if (it == erster.end()) continue;
                 out += "RP," + punkt(m.wayp[static_cast<size_t>(it->second)]) + crlf;
-                ++zeilen;
             }
         }
     }

@@ -1,6 +1,8 @@
 #include "geo/koord_parse.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/helpers.h"
 #include "app/state.h"
@@ -150,6 +152,48 @@ double dms_parse(const std::string& s, const std::string& hemi) {
     const double grenze = (!hemi.empty() && hemi[0] == 'N') ? 90 : 180;
     if (std::fabs(grad) > grenze || nicht_zahl) platform::Beep();
     return grad * deg_rad;
+}
+
+bool grad_text_lesbar(const std::string& s, const std::string& hemi) {
+    std::string t = s.substr(0, s.find('\t'));
+    t = platform::Trim(platform::UCase(t));
+    for (char h : hemi) {
+        const size_t p = t.find(h);
+        if (p != std::string::npos) {
+            t.erase(p, 1);
+            break;
+        }
+    }
+    t = platform::Trim(app::comma_to_point(t));
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) t = platform::Trim(t.substr(1));
+    const std::string zeichen = "\xB0'\"";
+    std::vector<std::string> teile;
+    size_t naechstes_zeichen = 0;
+    size_t i = 0;
+    while (i < t.size()) {
+        size_t j = i;
+        while (j < t.size() && ((t[j] >= '0' && t[j] <= '9') || t[j] == '.')) ++j;
+        const std::string zahl = t.substr(i, j - i);
+        if (zahl.empty() || zahl == "." || std::count(zahl.begin(), zahl.end(), '.') > 1) return false;
+        teile.push_back(zahl);
+        i = j;
+        if (i < t.size()) {
+            const size_t z = zeichen.find(t[i]);
+            if (z != std::string::npos) {
+                // The signs come in their order: degrees, minutes, seconds.
+                if (z < naechstes_zeichen) return false;
+                naechstes_zeichen = z + 1;
+                ++i;
+            } else if (t[i] != ' ') {
+                return false;
+            }
+            while (i < t.size() && t[i] == ' ') ++i;
+        }
+    }
+    if (teile.size() > 3) return false;
+    for (size_t k = 0; k + 1 < teile.size(); ++k)
+        if (teile[k].find('.') != std::string::npos) return false;
+    return true;
 }
 
 int32_t grid_num_parse(const std::string& s, int16_t digits) {

@@ -20,6 +20,12 @@ void koord_parse(std::string zone, std::string x, std::string y, pos_rec& pos, i
 // out of range or a degree part that is not a number; the value is returned all the same.
 double dms_parse(const std::string& s, const std::string& hemi);
 
+// True when a latitude (hemi "NS") or longitude (hemi "EW") text has the form of a degree
+// text: up to three whole numbers (degrees, minutes, seconds) ended by their signs or blanks,
+// of which only the last may have a fraction. "7.27\xB0" and "7\xB0 27.153" pass; "7.27\xB0 153",
+// which no degree format writes, does not. An empty text passes (it reads as 0).
+bool grad_text_lesbar(const std::string& s, const std::string& hemi);
+
 // One grid coordinate to metres; digits is the full number of digits of the grid's values,
 // so a shortened number stands for its leading digits. A number with a point is kilometres.
 int32_t grid_num_parse(const std::string& s, int16_t digits);

@@ -114,16 +114,20 @@ std::string wp_clip_text(const std::vector<int32_t>& indices) {
     return clip_text(clip_kopf_wp, body);
 }
 
-std::vector<wayp_io_rec> wp_clip_parse(const std::string& body) {
-    std::vector<wayp_io_rec> out;
+void wp_clip_zeilen(const std::string& body, const std::function<void(wayp_io_rec&)>& fn) {
     std::string_view rest(body);
     while (!rest.empty()) {
         std::string line(take_line(rest));
         if (line.empty()) break;
         wayp_io_rec r;
         wp_clip_lesen(r, line);
-        out.push_back(std::move(r));
+        fn(r);
     }
+}
+
+std::vector<wayp_io_rec> wp_clip_parse(const std::string& body) {
+    std::vector<wayp_io_rec> out;
+    wp_clip_zeilen(body, [&out](wayp_io_rec& r) { out.push_back(std::move(r)); });
     return out;
 }
 

@@ -8,6 +8,7 @@
 // Text on the clipboard may come from anywhere: readers refuse a text whose numbers are not
 // whole numbers in range or whose lines are cut off, before anything is changed.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,9 @@ std::string wp_clip_text(const std::vector<int32_t>& indices);
 // The waypoints of a body, line by line up to an empty line or the end. Throws
 // platform::Error on a damaged line; nothing is returned then.
 std::vector<wayp_io_rec> wp_clip_parse(const std::string& body);
+// The same walk, handing each waypoint to fn as soon as its line is read: a damaged line
+// throws platform::Error after the waypoints before it were handed over.
+void wp_clip_zeilen(const std::string& body, const std::function<void(wayp_io_rec&)>& fn);
 
 // Reads the clipboard, checks its header and checksum and returns the body; "" when the
 // text is refused or the user cancels. modus is a sum of the flags above.

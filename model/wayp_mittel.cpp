@@ -22,6 +22,7 @@ namespace {
 
 constexpr int32_t tag_s = 86400;
 constexpr int32_t breite_85 = 1014089500; // 85 degrees north in the position unit
+constexpr int txt_keine_symbole = 9100;
 
 } // namespace
 
@@ -70,6 +71,11 @@ Mittelwert wp_mittelwert() {
 }
 
 bool wp_symbol_liste() {
+    // Without a symbol table there is nothing to list: say so before the list is replaced.
+    if (app::symb_ext(0, 31).num == -1) {
+        platform::MsgBox(app::res_txt(txt_keine_symbole), platform::vbExclamation);
+        return false;
+    }
     if (!wayp_liste_neu(0) || state().wayp_max >= 0) return false;
     wayp_io_rec rec;
     for (int32_t k = 0;; ++k) {
@@ -88,7 +94,8 @@ bool wp_symbol_liste() {
     }
     wayp_io_rec ende;
     wayp_import(ende, 3);
-    platform::MsgBox(ende.comment, platform::vbInformation);
+    // Every symbol of the table may lack a name: the box then says that nothing came.
+    platform::MsgBox(ende.comment.empty() ? app::res_txt(2870) : ende.comment, platform::vbInformation);
     wp_count_show();
     return true;
 }

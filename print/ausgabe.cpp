@@ -38,6 +38,10 @@ QtDrucker::~QtDrucker() {
     if (painter_ && painter_->isActive()) painter_->end();
 }
 
+std::string QtDrucker::pdf_ziel() const {
+    return pdf_ && painter_ && painter_->isActive() ? pdf_datei_ : std::string();
+}
+
 void QtDrucker::set_pdf_datei(const std::string& datei) {
     pdf_datei_ = datei;
     if (pdf_) printer_->setOutputFileName(QString::fromLocal8Bit(datei.c_str()));

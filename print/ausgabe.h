@@ -47,6 +47,9 @@ public:
     virtual void end_doc() = 0;
     // The document is discarded; nothing of it reaches the printer.
     virtual void kill_doc() = 0;
+    // The PDF file that holds the document begun so far; "" for a printer or when no
+    // document was begun.
+    virtual std::string pdf_ziel() const { return std::string(); }
 };
 
 // The printer object over QPrinter: the named printer, or with pdf a PDF file (A4, 10 mm
@@ -61,6 +64,7 @@ public:
     void set_pdf_datei(const std::string& datei);
     const std::string& pdf_datei() const { return pdf_datei_; }
     bool ist_pdf() const { return pdf_; }
+    std::string pdf_ziel() const override;
 
     // The printable area in printer dots and the printer's resolution (300 dots per inch,
     // so that line widths in dots stay visible on paper).

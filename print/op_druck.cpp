@@ -1,7 +1,10 @@
 #include "print/op_druck.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <limits>
+#include <vector>
 
 #include "app/helpers.h"
 #include "app/jobs.h"
@@ -15,6 +18,7 @@
 #include "model/route_standins.h"
 #include "model/standins.h"
 #include "model/waypoints.h"
+#include "platform/boxes.h"
 #include "platform/error.h"
 #include "platform/events.h"
 #include "platform/number.h"
@@ -38,6 +42,7 @@ double uhr() {
 struct Abbruch {};
 
 const std::string grad = "\xB0";
+constexpr int txt_pdf_behalten = 9104; // the pages printed before an error stay in the PDF file
 
 std::string zahl_mit_blank(int64_t n) {
     return " " + std::to_string(n);
@@ -83,13 +88,30 @@ private:
         return !a_.ausw_rm ||
                (static_cast<size_t>(i) < a_.routen_m.size() && a_.routen_m[static_cast<size_t>(i)]);
     }
+    // One leg row, laid out before it is printed, so that the page check knows its lines.
+    struct Bein {
+        int32_t bein = 1;          // the leg number
+        int32_t k = -1;            // the leg waypoint; -1 when no waypoint bears the key
+        std::string key, position; // the key and the position or comment column
+        bool werte = false;        // the leg values are printed
+        bool tiefer = false;       // they stand one line below the position column
+        std::string dist, lauf, kurs, zeit, lauf_zeit, tempo; // "" leaves a column empty
+        std::vector<std::string> anw; // the instruction's lines
+        bool anw_auf_zeile = true; // its first line is the values' line
+        float anw_x = 0;           // where its lines begin
+        int zeilen() const {
+            const int n = 1 + (tiefer ? 1 : 0) + static_cast<int>(anw.size());
+            return anw_auf_zeile && !anw.empty() ? n - 1 : n;
+        }
+    };
     void rt_layout();
     void rt_routen();
     void rt_route(int32_t i);
-    void rt_bein(int32_t k, const std::string& key, int32_t bein, const std::string& speed,
-                 const std::string& korr, const std::string& anw);
-    void rt_werte(const geo::pos_rec& pos, const std::string& speed, const std::string& korr,
-                  const std::string& anw);
+    Bein rt_bein_planen(int32_t k, const std::string& key, int32_t bein, const std::string& speed,
+                        const std::string& korr, const std::string& anw);
+    void rt_werte(Bein& z, const geo::pos_rec& pos, const std::string& speed, const std::string& korr);
+    void rt_anweisung(Bein& z, const std::string& anw, float x);
+    void rt_bein_drucken(const Bein& z);
     float block_start() const { return rand_ + nr_b_ + name_b_ + zone_b_ + 2 * koord_b_; }
     void rechts(const std::string& text, float ende) {
         d_.CurrentX = ende - d_.text_width(text);
@@ -124,6 +146,8 @@ private:
           koord_b_ = 0;
     float lauf_dist_ = 0, lauf_zeit_ = 0;
     geo::pos_rec vorher_{};
+    bool vorher_gueltig_ = false; // the route's previous point was found in the list
+    float zeilen_hoehe_ = 0;
 };
 
 void Lauf::seitenanfang() {
@@ -399,6 +423,7 @@ void Lauf::rt_route(int32_t i) {
     d_.print_line();
     lauf_dist_ = 0;
     lauf_zeit_ = 0;
+    vorher_gueltig_ = false;
     std::string keys = rt.keys, speeds = rt.speeds, korr = rt.korr, anw = rt.instr;
     int32_t bein = 1;
     const model::ModelState& m = model::state();
@@ -414,20 +439,27 @@ void Lauf::rt_route(int32_t i) {
                 break;
             }
         }
-        if (d_.CurrentY >= zeilen_grenze_) seitenanfang();
-        rt_bein(k, key, bein, sp, ko, an);
+        const Bein z = rt_bein_planen(k, key, bein, sp, ko, an);
+        // The row check reserves the lines the row needs (two at least).
+        const int zeilen = std::max(2, z.zeilen());
+        const float grenze = zeilen <= 2 ? zeilen_grenze_ : d_.scale_height() - static_cast<float>(zeilen) * zeilen_hoehe_;
+        if (d_.CurrentY >= grenze) seitenanfang();
+        rt_bein_drucken(z);
         ++bein;
     }
 }
 
-void Lauf::rt_bein(int32_t k, const std::string& key, int32_t bein, const std::string& speed,
-                   const std::string& korr, const std::string& anw) {
-    d_.CurrentX = rand_;
-    d_.print(platform::Format(static_cast<double>(bein), "00 "), false);
-    d_.CurrentX = rand_ + nr_b_;
-    d_.print(key, false);
-    d_.CurrentX = rand_ + nr_b_ + name_b_;
-    if (k < 0) throw platform::Error("Subscript out of range (" + key + ")");
+Lauf::Bein Lauf::rt_bein_planen(int32_t k, const std::string& key, int32_t bein, const std::string& speed,
+                                const std::string& korr, const std::string& anw) {
+    Bein z;
+    z.bein = bein;
+    z.k = k;
+    z.key = key;
+    // A key that no waypoint bears prints as its name alone, with empty values.
+    if (k < 0) {
+        if (bein > 1) rt_anweisung(z, anw, block_start());
+        return z;
+    }
     const model::wayp_rec& w = model::state().wayp.at(static_cast<size_t>(k));
     const geo::pos_rec pos{w.lat, w.lon};
     std::string zone, x, y;
@@ -436,63 +468,142 @@ void Lauf::rt_bein(int32_t k, const std::string& key, int32_t bein, const std::s
         koord_b_ = d_.text_width(platform::Trim(x)) + gap_;
         zone_b_ = d_.text_width(platform::Trim(zone)) + gap_;
     }
-    if (a_.r_k && f_.posform <= 2) d_.print(y + "  " + x, false);
-    else if (a_.r_k) d_.print(zone + "  " + x + "  " + y, false);
-    else d_.print(model::kom_hoehe_i(k), false);
-    if (bein == 1) {
-        d_.print_line();
-    } else {
-        if (block_start() < d_.CurrentX) d_.print_line();
-        d_.CurrentX = block_start();
-        rt_werte(pos, speed, korr, anw);
+    if (a_.r_k && f_.posform <= 2) z.position = y + "  " + x;
+    else if (a_.r_k) z.position = zone + "  " + x + "  " + y;
+    else z.position = model::kom_hoehe_i(k);
+    if (bein > 1) {
+        z.tiefer = block_start() < rand_ + nr_b_ + name_b_ + d_.text_width(z.position);
+        if (vorher_gueltig_) {
+            rt_werte(z, pos, speed, korr);
+        } else {
+            // The point before was not found: this leg has no known start.
+            lauf_zeit_ = -1;
+            rt_anweisung(z, anw, block_start());
+        }
+        if (z.werte) rt_anweisung(z, anw, z.anw_x);
     }
     vorher_ = pos;
+    vorher_gueltig_ = true;
+    return z;
 }
 
-void Lauf::rt_werte(const geo::pos_rec& pos, const std::string& speed, const std::string& korr,
-                    const std::string& anw) {
+void Lauf::rt_werte(Bein& z, const geo::pos_rec& pos, const std::string& speed, const std::string& korr) {
     const app::AppState& st = app::state();
     float dist = 0;
     int16_t peilung = 0;
     geo::dist_int(pos, vorher_, dist, peilung);
     lauf_dist_ += dist;
+    z.werte = true;
+    z.dist = platform::Format(dist, "0.0 ") + st.einheit_dist_text;
+    z.lauf = platform::Format(lauf_dist_, "0.0 ") + st.einheit_dist_text;
+    try {
+        z.kurs = platform::Format(static_cast<double>(geo::angle_add(peilung, korr)), "000") + grad;
+    } catch (const std::exception&) {
+        // A correction beyond any course leaves the column empty.
+    }
     const float b = block_start();
-    rechts(platform::Format(dist, "0.0 ") + st.einheit_dist_text, b + dist_b_ - gap_);
-    rechts(platform::Format(lauf_dist_, "0.0 ") + st.einheit_dist_text, b + 2 * dist_b_ - gap_);
-    const int16_t kurs = geo::angle_add(peilung, korr);
-    d_.CurrentX = b + 2 * dist_b_;
-    d_.print(platform::Format(static_cast<double>(kurs), "000") + grad, false);
+    z.anw_x = b + 2 * dist_b_ + d_.text_width(z.kurs);
     const float tempo = static_cast<float>(platform::Val(speed));
-    if (tempo > 0) {
-        const float bein_zeit = dist / tempo * st.fakt_dist / 1000 * 3600;
+    if (!(tempo > 0)) {
+        lauf_zeit_ = -1;
+        return;
+    }
+    // A speed so small that the time has no whole number of seconds leaves the times empty.
+    const auto sekunden = [](float t) { return std::isfinite(t) && t < 2147483647.5f; };
+    const float bein_zeit = dist / tempo * st.fakt_dist / 1000 * 3600;
+    if (sekunden(bein_zeit)) {
+        z.zeit = platform::Trim(app::duration_text(platform::CLng(bein_zeit), false));
         if (lauf_zeit_ >= 0) lauf_zeit_ += bein_zeit;
-        rechts(platform::Trim(app::duration_text(platform::CLng(bein_zeit), false)),
-               b + 2 * dist_b_ + kurs_b_ + zeit_b_ - gap_);
-        // Once a leg without speed has left the total open, the running time stays empty.
-        if (lauf_zeit_ >= 0)
-            rechts(platform::Trim(app::duration_text(platform::CLng(lauf_zeit_), false)),
-                   b + 2 * dist_b_ + kurs_b_ + 2 * zeit_b_ - gap_);
-        const std::string t =
-            app::pad_left(model::tempo_text(tempo * 1000 / st.fakt_speed, 1000, "-"), 5, " ") +
-            st.einheit_speed_text;
-        rechts(t, b + 2 * dist_b_ + kurs_b_ + 2 * zeit_b_ + tempo_b_ - gap_);
     } else {
         lauf_zeit_ = -1;
     }
+    // Once a leg without a time has left the total open, the running time stays empty.
+    if (lauf_zeit_ >= 0 && !sekunden(lauf_zeit_)) lauf_zeit_ = -1;
+    if (lauf_zeit_ >= 0) z.lauf_zeit = platform::Trim(app::duration_text(platform::CLng(lauf_zeit_), false));
+    try {
+        z.tempo = app::pad_left(model::tempo_text(tempo * 1000 / st.fakt_speed, 1000, "-"), 5, " ") +
+                  st.einheit_speed_text;
+    } catch (const std::exception&) {
+        z.tempo.clear();
+    }
+    if (!z.tempo.empty()) z.anw_x = b + 2 * dist_b_ + kurs_b_ + 2 * zeit_b_ + tempo_b_ - gap_;
+}
 
+void Lauf::rt_anweisung(Bein& z, const std::string& anw, float x) {
     const std::string text = platform::Trim(anw);
-    const float rest_b = d_.scale_width() - d_.CurrentX;
-    if (text.empty() || d_.text_width(text) <= rest_b) {
-        d_.print(" " + text);
+    const float rand_rechts = d_.scale_width();
+    z.anw_x = x;
+    z.anw_auf_zeile = true;
+    if (text.empty() || d_.text_width(text) <= rand_rechts - x) {
+        z.anw = {text};
         return;
     }
-    size_t n = text.size();
-    while (n != 1 && rest_b < d_.text_width(text.substr(0, n) + "  ")) --n;
-    while (n != 1 && text[n - 1] != ' ') --n;
-    d_.print(" " + text.substr(0, n));
-    const std::string rest = text.substr(n);
-    d_.CurrentX = d_.scale_width() - d_.text_width(rest);
-    d_.print(rest);
+    std::vector<std::string> woerter;
+    {
+        std::string rest = text;
+        while (!rest.empty()) {
+            const std::string w = app::get_token(rest, " ");
+            if (!w.empty()) woerter.push_back(w);
+        }
+    }
+    // The instruction keeps its column beside the values when its widest word fits there;
+    // otherwise it goes below the row, where the position column begins.
+    float breitestes = 0;
+    for (const std::string& w : woerter) breitestes = std::max(breitestes, d_.text_width(" " + w));
+    if (rand_rechts - x < breitestes) {
+        z.anw_x = rand_ + nr_b_ + name_b_;
+        z.anw_auf_zeile = false;
+    }
+    const float platz = rand_rechts - z.anw_x;
+    const auto passt = [&](const std::string& t) { return d_.text_width(" " + t) <= platz; };
+    std::string zeile;
+    for (const std::string& w : woerter) {
+        const std::string mit = zeile.empty() ? w : zeile + " " + w;
+        if (passt(mit)) {
+            zeile = mit;
+            continue;
+        }
+        if (!zeile.empty()) z.anw.push_back(zeile);
+        zeile = w;
+        // A word wider than the whole column is broken where it reaches the edge.
+        while (zeile.size() > 1 && !passt(zeile)) {
+            size_t n = zeile.size() - 1;
+            while (n > 1 && !passt(zeile.substr(0, n))) --n;
+            z.anw.push_back(zeile.substr(0, n));
+            zeile = zeile.substr(n);
+        }
+    }
+    if (!zeile.empty()) z.anw.push_back(zeile);
+}
+
+void Lauf::rt_bein_drucken(const Bein& z) {
+    d_.CurrentX = rand_;
+    d_.print(platform::Format(static_cast<double>(z.bein), "00 "), false);
+    d_.CurrentX = rand_ + nr_b_;
+    d_.print(z.key, false);
+    d_.CurrentX = rand_ + nr_b_ + name_b_;
+    if (z.k >= 0) d_.print(z.position, false);
+    if (z.bein == 1) {
+        d_.print_line();
+        return;
+    }
+    if (z.tiefer) d_.print_line();
+    const float b = block_start();
+    d_.CurrentX = b;
+    if (z.werte) {
+        rechts(z.dist, b + dist_b_ - gap_);
+        rechts(z.lauf, b + 2 * dist_b_ - gap_);
+        d_.CurrentX = b + 2 * dist_b_;
+        d_.print(z.kurs, false);
+        if (!z.zeit.empty()) rechts(z.zeit, b + 2 * dist_b_ + kurs_b_ + zeit_b_ - gap_);
+        if (!z.lauf_zeit.empty()) rechts(z.lauf_zeit, b + 2 * dist_b_ + kurs_b_ + 2 * zeit_b_ - gap_);
+        if (!z.tempo.empty()) rechts(z.tempo, b + 2 * dist_b_ + kurs_b_ + 2 * zeit_b_ + tempo_b_ - gap_);
+    }
+    if (!z.anw_auf_zeile) d_.print_line();
+    for (const std::string& zeile : z.anw) {
+        d_.CurrentX = z.anw_x;
+        d_.print(" " + zeile);
+    }
 }
 
 void Lauf::run() {
@@ -507,6 +618,7 @@ void Lauf::run() {
     versuch([&] { d.set_font_name("Arial"); });
     versuch([&] { d.set_font_size(11); });
     versuch([&] { gap_ = d.text_width("B"); });
+    versuch([&] { zeilen_hoehe_ = d.text_height("W"); });
     versuch([&] { zeilen_grenze_ = d.scale_height() - 2 * d.text_height("W"); });
     versuch([&] { kopf_grenze_ = d.scale_height() - 10 * d.text_height("W"); });
     d.set_font_underline(false);
@@ -586,6 +698,23 @@ void op_Druck(const DruckAuswahl& auswahl, const DruckFenster& fenster) {
         app::op2_anz(app::res_txt(txt_abgebrochen));
         verwerfen(d);
     } catch (const std::exception& e) {
+        std::string ziel;
+        try {
+            ziel = d.pdf_ziel();
+        } catch (const std::exception&) {
+        }
+        if (!ziel.empty()) {
+            // A PDF file keeps the pages made so far, and the message says where they are.
+            const std::string behalten = app::res_txt(txt_pdf_behalten, ziel);
+            platform::MsgBox(std::string(e.what()) + " in op_Druck\r\n" + behalten, platform::vbCritical,
+                             platform::app_title());
+            try {
+                d.end_doc();
+            } catch (const std::exception&) {
+            }
+            app::op2_anz(behalten);
+            return;
+        }
         platform::report_error(e, "op_Druck");
         // A failed printout does not stay open for the next one.
         verwerfen(d);

@@ -285,6 +285,27 @@ TEST_F(Symbols, WpSymbolListFollowsTheFileOrder) {
     EXPECT_TRUE(boxes_->asked.empty());
 }
 
+TEST_F(Symbols, WithoutATableTheListShowsANoteInsteadOfAnotherProfilesSymbols) {
+    dir_.write("SYMBOL_2.INI", kSet1);
+    app::state().gps_symbolsatz = 1;
+    FakeEditor ed;
+    app::wp_symbol_list(ed, 0, 1, 0);
+    ASSERT_GT(ed.items.size(), 1u);
+    // A profile without a symbol set: the symbols of set 1 go, the note comes.
+    app::state().gps_symbolsatz = 0;
+    app::wp_symbol_list(ed, 0, 1, 1);
+    ASSERT_EQ(ed.items.size(), 1u);
+    EXPECT_EQ(ed.items[0].first, app::res_txt(app::txt_kein_symbolsatz));
+    EXPECT_FALSE(ed.items[0].first.empty());
+    EXPECT_EQ(ed.selected, 0);
+    EXPECT_EQ(ed.mode, 1);
+    // Back to the table: its symbols return.
+    app::state().gps_symbolsatz = 1;
+    app::wp_symbol_list(ed, 0, 1, 0);
+    EXPECT_GT(ed.items.size(), 1u);
+    EXPECT_TRUE(boxes_->asked.empty());
+}
+
 } // namespace
 
 namespace {

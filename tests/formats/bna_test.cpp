@@ -44,7 +44,7 @@ TEST_F(BnaTest, WritesPointRecordsThenLineRecords) {
     std::string golden;
     ASSERT_TRUE(platform::read_file(std::string(PELMORO_TEST_DATA) + "/bna/two.bna", golden));
     EXPECT_EQ(dir.read("b.bna"), golden);
-    EXPECT_EQ(app::job_windows().op2_anz_text(), app::res_txt(2580, " 4", " 1"))
+    EXPECT_EQ(app::job_windows().op2_anz_text(), app::res_txt(2580, " 2", " 1"))
         << "the route none of whose points is in the list is left out";
     // Only routes: line records only.
     ASSERT_TRUE(schreiben(dir.file("r.bna"), "R"));

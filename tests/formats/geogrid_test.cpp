@@ -58,7 +58,7 @@ TEST_F(GeogridTest, WritesTextSymbolsLineSymbolsAndTheOverlaySection) {
     EXPECT_EQ(dir.read("o.ovl"), golden);
     ASSERT_EQ(boxes->asked.size(), 1u);
     EXPECT_EQ(boxes->asked[0].text, app::res_txt(2432));
-    EXPECT_EQ(app::job_windows().op2_anz_text(), app::res_txt(2580, " 5", " 1"));
+    EXPECT_EQ(app::job_windows().op2_anz_text(), app::res_txt(2580, " 2", " 1"));
     // The hint comes once a run; routes alone give line symbols only.
     ASSERT_TRUE(schreiben(dir.file("r.ovl"), "R"));
     EXPECT_EQ(boxes->asked.size(), 1u);

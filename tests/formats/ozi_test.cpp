@@ -34,7 +34,7 @@ TEST_F(OziTest, GoldenWaypointAndRouteFiles) {
     EXPECT_EQ(dir.read("out.rte"), testdatei("ozi/two.rte"));
     EXPECT_EQ(app::state().job_datei, dir.file("out.rte")) << "the name of the last file written";
     EXPECT_EQ(geo::state().posform, 3) << "the display format is put back";
-    EXPECT_EQ(app::job_windows().op2_anz_text(), app::res_txt(2580, " 4", " 1")) << "lines of both files";
+    EXPECT_EQ(app::job_windows().op2_anz_text(), app::res_txt(2580, " 2", " 1")) << "waypoints, not the lines of both files";
 }
 
 TEST_F(OziTest, FileNamesBesideTheChosenOne) {

@@ -28,7 +28,7 @@ TEST_F(WaypointPlusTest, GoldenFile) {
     ASSERT_TRUE(schreiben(dir.file("w.txt"), "WR"));
     EXPECT_EQ(dir.read("w.txt"), testdatei("wpplus/two.txt"));
     EXPECT_EQ(geo::state().posform, 4);
-    EXPECT_EQ(app::job_windows().op2_anz_text(), app::res_txt(2580, " 4", " 1"));
+    EXPECT_EQ(app::job_windows().op2_anz_text(), app::res_txt(2580, " 2", " 1"));
 }
 
 TEST_F(WaypointPlusTest, AbortStillWritesTheRoutesButReportsNoSuccess) {

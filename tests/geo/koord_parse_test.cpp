@@ -57,6 +57,37 @@ TEST_F(PosTest, DmsParse) {
     }
 }
 
+TEST_F(PosTest, DegreeTextsThatHaveNoDegreeFormAreNotReadable) {
+    struct Fall {
+        const char* text;
+        const char* hemi;
+        bool lesbar;
+    };
+    const Fall faelle[] = {
+        {"E7.27\xB0" "153", "EW", false},   // decimal degrees followed by minutes
+        {"E7.27 153", "EW", false},
+        {"47.5\xB0" "12'", "NS", false},
+        {"47\xB0" "12.5'30\"", "NS", false}, // minutes with a fraction before seconds
+        {"47'12\xB0", "NS", false},          // signs out of order
+        {"1 2 3 4", "NS", false},
+        {"N47x", "NS", false},
+        {"E7.27\xB0", "EW", true},
+        {"E7 27.153", "EW", true},
+        {"E7\xB0" "27.153'", "EW", true},
+        {"N48\xB0" "12'30.5\"", "NS", true},
+        {"S12 30", "NS", true},
+        {"-12,5", "NS", true},
+        {"12 30 S", "NS", true},
+        {"N47", "NS", true},
+        {"", "NS", true},
+        {"E8\t-3.5", "EW", true}, // the relative tail is not part of the degrees
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        EXPECT_EQ(geo::grad_text_lesbar(f.text, f.hemi), f.lesbar);
+    }
+}
+
 TEST_F(PosTest, GridNumParseAndOffsets) {
     struct Fall {
         const char* text;

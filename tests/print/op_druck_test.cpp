@@ -333,7 +333,7 @@ TEST_F(DruckTest, RunningTimeStaysEmptyAfterALegWithoutSpeed) {
     EXPECT_NE(std::find(zeile.begin(), zeile.end(), "36.0 km/h"), zeile.end());
 }
 
-TEST_F(DruckTest, InstructionsThatDoNotFitAreSplitAtTheLastBlank) {
+TEST_F(DruckTest, InstructionsThatDoNotFitAreBrokenBetweenWordsWithinTheirColumn) {
     add_wp("A", "", 50, 10);
     add_wp("B", "", 50.1, 10);
     add_wp("C", "", 50.2, 10);
@@ -344,28 +344,85 @@ TEST_F(DruckTest, InstructionsThatDoNotFitAreSplitAtTheLastBlank) {
     const RecordingDrucker& d = *drucker;
     const Gedruckt* b = d.finde("B");
     ASSERT_TRUE(b);
-    // The last value of the row (the course) ends where the instruction begins.
-    const Gedruckt* erste = nullptr;
-    const Gedruckt* rest = nullptr;
-    for (const Gedruckt& g : d.texte) {
-        if (g.y == b->y && g.text.rfind(" erst", 0) == 0) erste = &g;
-        if (g.y == b->y + 5 && !g.text.empty() && lang.find(g.text) != std::string::npos) rest = &g;
+    // The first line stands on the row behind the course; the others below it, in the same
+    // column, each within the page, and together they hold the text word by word.
+    std::vector<const Gedruckt*> zeilen;
+    for (const Gedruckt& g : d.texte)
+        if (g.y >= b->y && g.text.size() > 1 && g.text[0] == ' ' && lang.find(g.text.substr(1)) != std::string::npos)
+            zeilen.push_back(&g);
+    ASSERT_GE(zeilen.size(), 2u);
+    EXPECT_FLOAT_EQ(zeilen[0]->y, b->y);
+    std::string zusammen;
+    for (size_t i = 0; i < zeilen.size(); ++i) {
+        EXPECT_FLOAT_EQ(zeilen[i]->x, zeilen[0]->x);
+        EXPECT_FLOAT_EQ(zeilen[i]->y, b->y + 5.0f * static_cast<float>(i));
+        EXPECT_LE(zeilen[i]->x + d.text_width(zeilen[i]->text), d.breite);
+        zusammen += (i ? " " : "") + zeilen[i]->text.substr(1);
     }
-    ASSERT_TRUE(erste);
-    ASSERT_TRUE(rest);
-    const float frei = d.breite - erste->x;
-    EXPECT_LE(d.text_width(erste->text.substr(1) + " "), frei);
-    EXPECT_EQ(erste->text.back(), ' ');
-    EXPECT_EQ(erste->text.substr(1) + rest->text, lang);
-    EXPECT_FLOAT_EQ(rest->x + d.text_width(rest->text), d.breite); // right-aligned
-    // No blank in the part that fits: the first character stays on the row.
+    EXPECT_EQ(zusammen, lang);
+    // A word wider than the room beside the values goes below the row, into the room from
+    // the position column to the edge; one wider than that is cut at the edge.
     const Gedruckt* c = d.finde("C");
     ASSERT_TRUE(c);
-    const Gedruckt* z1 = nullptr;
+    std::string zs;
+    for (const Gedruckt& g : d.texte) {
+        if (g.y <= c->y || g.text.find('z') == std::string::npos) continue;
+        EXPECT_LE(g.x + d.text_width(g.text), d.breite);
+        zs += g.text.substr(1);
+    }
+    EXPECT_EQ(zs, std::string(60, 'z'));
+    EXPECT_EQ(d.finde(" z"), nullptr);
+}
+
+TEST_F(DruckTest, AnInstructionBesideValuesThatFillThePageGoesBelowTheRowUnbroken) {
+    add_wp("A", "", 50, 10);
+    add_wp("B", "", 50.1, 10);
+    add_route("T", "A$B$", 1, "$12.5$", "$$", "$straight on$");
+    auswahl.ausw_r = true;
+    auswahl.r_k = true;
+    drucker->breite = 170; // the speed column ends at the edge
+    drucken();
+    const RecordingDrucker& d = *drucker;
+    EXPECT_EQ(d.finde(" s"), nullptr);
+    const Gedruckt* anw = d.finde(" straight on");
+    ASSERT_TRUE(anw);
+    const Gedruckt* b = d.finde("B");
+    ASSERT_TRUE(b);
+    EXPECT_FLOAT_EQ(anw->y, b->y + 5);
+    // It begins where the row's position column begins.
+    const Gedruckt* position = nullptr;
     for (const Gedruckt& g : d.texte)
-        if (g.y == c->y && g.text == " z") z1 = &g;
-    EXPECT_TRUE(z1);
-    EXPECT_NE(d.finde(std::string(59, 'z')), nullptr);
+        if (g.y == b->y && g.x > b->x && !position) position = &g;
+    ASSERT_TRUE(position);
+    EXPECT_FLOAT_EQ(anw->x, position->x);
+}
+
+TEST_F(DruckTest, ALegRowThatNeedsThreeLinesStaysWithinThePage) {
+    // Every leg after the first is pushed down by its long comment and puts its instruction
+    // on a line of its own: three lines. At a page height of 262 the row limit is 252 and a
+    // row starting at 250 would end at 265.
+    drucker->hoehe = 262;
+    const std::string kom(30, 'k');
+    add_wp("A", kom, 50, 10);
+    add_wp("B", kom, 50.1, 10);
+    std::string keys = "A$", speeds = "$", anw = "$";
+    for (int i = 0; i < 40; ++i) {
+        keys += (i % 2 ? "A$" : "B$");
+        speeds += "12$";
+        anw += "go straight on to the bridge$";
+    }
+    add_route("T", keys, 1, speeds, "", anw);
+    auswahl.ausw_r = true;
+    drucken();
+    const RecordingDrucker& d = *drucker;
+    ASSERT_GT(d.seiten(), 1);
+    int drei = 0;
+    for (const Gedruckt& g : d.texte) {
+        EXPECT_LE(g.y + 5, d.hoehe) << g.text << " on page " << g.seite;
+        if (g.text == " go straight on to the bridge") ++drei;
+    }
+    EXPECT_EQ(drei, 40);
+    EXPECT_TRUE(boxes->asked.empty());
 }
 
 TEST_F(DruckTest, RoutesFollowTheWaypointsOrStartANewPageAtEightyPercent) {
@@ -416,17 +473,64 @@ TEST_F(DruckTest, RouteHeadingAndLegRowsBreakPagesAtTheirLimits) {
     EXPECT_EQ(zwei->seite, 2);
 }
 
-TEST_F(DruckTest, MissingRouteKeyEndsTheJobWithAMessageAndDiscardsTheDocument) {
+TEST_F(DruckTest, AMissingRouteKeyPrintsTheKeyWithEmptyValuesAndTheJobGoesOn) {
     add_wp("ABC", "", 50, 10);
-    add_route("R", "ABC$abc$");
+    add_wp("DEF", "", 50.1, 10);
+    add_route("R", "ABC$abc$DEF$", 1, "$12$12$", "$$$", "$left$right$");
+    add_route("S", "gone$DEF$ABC$");
+    auswahl.ausw_w = true;
     auswahl.ausw_r = true;
-    boxes->answer(platform::vbOK);
     drucken();
-    ASSERT_EQ(boxes->asked.size(), 1u);
-    EXPECT_NE(boxes->asked[0].text.find(" in op_Druck"), std::string::npos);
-    EXPECT_NE(drucker->finde("abc"), nullptr);
-    EXPECT_EQ(drucker->ereignisse.back(), "end");
-    EXPECT_NE(std::find(drucker->ereignisse.begin(), drucker->ereignisse.end(), "kill"), drucker->ereignisse.end());
+    const RecordingDrucker& d = *drucker;
+    EXPECT_TRUE(boxes->asked.empty());
+    EXPECT_EQ(std::find(d.ereignisse.begin(), d.ereignisse.end(), "kill"), d.ereignisse.end());
+    EXPECT_EQ(d.ereignisse.back(), "end");
+    // The waypoint pages stay; the row of the missing key holds its number, key and the
+    // instruction, and nothing of another waypoint.
+    EXPECT_NE(d.finde("ABC"), nullptr);
+    const Gedruckt* fehlt = d.finde("abc");
+    ASSERT_TRUE(fehlt);
+    std::vector<std::string> zeile;
+    for (const Gedruckt& g : d.texte)
+        if (g.seite == fehlt->seite && g.y == fehlt->y) zeile.push_back(g.text);
+    EXPECT_EQ(zeile, (std::vector<std::string>{"02 ", "abc", " left"}));
+    // The leg after it is measured from the last point found.
+    float km = 0;
+    int16_t peil = 0;
+    const model::ModelState& m = model::state();
+    geo::dist_int(geo::pos_rec{m.wayp[1].lat, m.wayp[1].lon}, geo::pos_rec{m.wayp[0].lat, m.wayp[0].lon}, km, peil);
+    EXPECT_NE(d.finde(platform::Format(km, "0.0 ") + "km"), nullptr);
+    // The second route: its first point is missing, so its second leg has no start either.
+    ASSERT_NE(d.finde(app::res_txt(2651, "02 S")), nullptr);
+    EXPECT_NE(d.finde("gone"), nullptr);
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2655, " 1", " 2", " 2"));
+}
+
+TEST_F(DruckTest, ALegTimeBeyondAnyClockLeavesTheTimesEmptyAndTheJobGoesOn) {
+    add_wp("A", "", 50, 10);
+    add_wp("B", "", 50.1, 10);
+    add_wp("C", "", 50.2, 10);
+    // 11 km at a ten-millionth of a km/h: far more seconds than a 32-bit count holds.
+    add_route("T", "A$B$C$", 1, "$0.0000001$12$", "$$99999$", "$$$");
+    add_route("U", "A$B$");
+    auswahl.ausw_r = true;
+    drucken();
+    const RecordingDrucker& d = *drucker;
+    EXPECT_TRUE(boxes->asked.empty());
+    EXPECT_EQ(std::find(d.ereignisse.begin(), d.ereignisse.end(), "kill"), d.ereignisse.end());
+    const Gedruckt* b = d.finde("B");
+    ASSERT_TRUE(b);
+    for (const Gedruckt& g : d.texte)
+        if (g.y == b->y) EXPECT_EQ(g.text.find(':'), std::string::npos) << g.text;
+    // The next leg has its own time; the running time stays open; a correction beyond any
+    // course leaves the course empty.
+    const Gedruckt* c = d.finde("C");
+    ASSERT_TRUE(c);
+    int zeiten = 0;
+    for (const Gedruckt& g : d.texte)
+        if (g.y == c->y && g.text.find(':') != std::string::npos) ++zeiten;
+    EXPECT_EQ(zeiten, 1);
+    EXPECT_NE(d.finde(app::res_txt(2651, "02 U")), nullptr);
 }
 
 namespace {

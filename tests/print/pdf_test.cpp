@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "platform/boxes.h"
+#include "platform/error.h"
 #include "platform/text.h"
 #include "support/temp_dir.h"
 
@@ -157,4 +159,68 @@ TEST_F(PdfTest, AbortedPrintoutLeavesNoFile) {
     app::set_job_windows(alt);
     EXPECT_EQ(fenster_op.op2_anz, app::res_txt(2656));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
+}
+
+TEST_F(PdfTest, ARouteKeyWithoutItsWaypointKeepsTheWholePrintout) {
+    for (int i = 0; i < 60; ++i) add_wp("WP" + std::to_string(100 + i), "Punkt", 51 + i * 0.01, 10);
+    add_route("Runde", "WP100$WP101$lost$WP102$", 3, "$12$12$12$", "$$$$", "$$$straight on$");
+    add_route("Zweite", "WP103$WP104$");
+    auswahl.ausw_w = true;
+    auswahl.ausw_r = true;
+    auswahl.r_k = true;
+    drucken();
+    EXPECT_TRUE(boxes->asked.empty());
+    const QStringList seiten = seiten_text(pdf);
+    ASSERT_GE(seiten.size(), 2);
+    const QString alle = seiten.join("\n");
+    EXPECT_TRUE(alle.contains("WP159"));
+    EXPECT_TRUE(alle.contains(QRegularExpression("\\b03 lost\\b")));
+    EXPECT_TRUE(alle.contains("04 WP102"));
+    EXPECT_TRUE(alle.contains("straight on"));
+    EXPECT_TRUE(alle.contains("Route 02 Zweite"));
+}
+
+TEST_F(PdfTest, AnErrorThatStopsTheJobKeepsThePagesMadeAndSaysSo) {
+    // A PDF printer that cannot start its third page.
+    class Bricht : public print::QtDrucker {
+    public:
+        using QtDrucker::QtDrucker;
+        void new_page() override {
+            if (page() >= 2) throw platform::Error("The disk is full");
+            QtDrucker::new_page();
+        }
+    };
+    auto d = std::make_unique<Bricht>("PDF", true, pdf);
+    print::drucker_setzen(std::move(d), 0);
+    for (int i = 0; i < 150; ++i) add_wp("P" + std::to_string(1000 + i), "", 51, 10);
+    auswahl.ausw_w = true;
+    boxes->answer(platform::vbOK);
+    drucken();
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, "The disk is full in op_Druck\r\n" + app::res_txt(9104, pdf));
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(9104, pdf));
+    ASSERT_EQ(seiten_zahl(pdf), 2);
+    const QStringList seiten = seiten_text(pdf);
+    ASSERT_EQ(seiten.size(), 2);
+    EXPECT_TRUE(seiten[0].contains("P1000"));
+    EXPECT_TRUE(seiten[1].startsWith("Page 2"));
+}
+
+TEST_F(PdfTest, RouteInstructionsOnA4AreBrokenBetweenWords) {
+    add_wp("START", "", 51, 10);
+    add_wp("BRIDGE", "", 51.05, 10.02);
+    add_wp("HUT", "", 51.1, 10.01);
+    add_route("Weg", "START$BRIDGE$HUT$", 1, "$12.5$4$", "$$$",
+              "$straight on$follow the river upstream until the wooden bridge, then keep left$");
+    auswahl.ausw_r = true;
+    auswahl.r_k = true;
+    drucken();
+    const QString alle = seiten_text(pdf).join("\n");
+    EXPECT_TRUE(alle.contains("straight on"));
+    EXPECT_FALSE(alle.contains(QRegularExpression("\\btraight\\b")));
+    for (const char* w : {"follow", "river", "upstream", "wooden", "bridge,", "keep", "left"})
+        EXPECT_TRUE(alle.contains(QRegularExpression(QString("\\b%1(\\s|$)").arg(QRegularExpression::escape(w))))) << w;
+    const QString bild = "print_route_a4";
+    lauf("pdftoppm", {"-r", "80", "-f", "1", "-l", "1", "-png", "-singlefile", QString::fromStdString(pdf), bild});
+    EXPECT_FALSE(QImage(bild + ".png").isNull());
 }

@@ -164,6 +164,45 @@ TEST_F(Form1EditTest, ADamagedTextIsAskedAboutAndCancelPastesNothing) {
     EXPECT_FALSE(formats::state().waypl_sperre);
 }
 
+TEST_F(Form1EditTest, ADamagedLineKeepsTheWaypointsPastedBeforeIt) {
+    fenster();
+    liste({"ALPHA", "BRAVO", "CHARLY"});
+    markieren({1, 2, 3});
+    boxes_->answer(platform::vbOK);
+    ui::B_kop_Click();
+    // The third line's latitude is no number; the checksum is made to match.
+    std::string text = platform::clipboard().text();
+    std::string body = text.substr(text.find("\r\n") + 2);
+    const size_t c = body.find("CHARLY\tc CHARLY\t");
+    ASSERT_NE(c, std::string::npos);
+    body.insert(c + std::string("CHARLY\tc CHARLY\t").size(), "x");
+    platform::clipboard().set_text(model::clip_text(model::clip_kopf_wp, body));
+
+    liste({"OTHER"});
+    model::state().wayp_geaendert = false;
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbOK); // the error
+    ui::B_einfueg_Click();
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_NE(boxes_->asked[0].text.find(" in B_einf\xFCg_Click"), std::string::npos);
+    EXPECT_EQ(namen(), (Names{"OTHER", "ALPHA", "BRAVO"}));
+    EXPECT_TRUE(model::state().wayp_geaendert);
+    EXPECT_FALSE(formats::state().waypl_sperre);
+
+    // A first line that is damaged pastes nothing and leaves the list unchanged.
+    const size_t a = body.find("ALPHA\tc ALPHA\t");
+    body.insert(a + std::string("ALPHA\tc ALPHA\t").size(), "x");
+    body = body.substr(a);
+    platform::clipboard().set_text(model::clip_text(model::clip_kopf_wp, body));
+    liste({"OTHER"});
+    model::state().wayp_geaendert = false;
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbOK);
+    ui::B_einfueg_Click();
+    EXPECT_EQ(namen(), (Names{"OTHER"}));
+    EXPECT_FALSE(model::state().wayp_geaendert);
+}
+
 TEST_F(Form1EditTest, CutAndDeleteKeepTheRoutesConsistent) {
     form1test::TestForm1& f = fenster();
     liste({"ALPHA", "BRAVO", "CHARLY"});

@@ -313,7 +313,8 @@ TEST_F(Form1FilesTest, AHandedOverFileIsConfirmedWithoutTheUserInItsFormat) {
         std::string name;
         std::string format;
     };
-    for (const Fall& f : {Fall{"LIST.GPX", "GPS"}, Fall{"x.wp", ""}, Fall{"t.TXT", "PELmoro"}}) {
+    for (const Fall& f : {Fall{"LIST.GPX", "GPS"}, Fall{"x.wp", ""}, Fall{"t.TXT", "PELmoro"},
+                          Fall{"places.kml", "Google"}}) {
         SCOPED_TRACE(f.name);
         calls.clear();
         app::state().wayp_datei_offen = "|" + dir.file(f.name);
@@ -341,21 +342,34 @@ TEST_F(Form1FilesTest, AHandedOverFileIsConfirmedWithoutTheUserInItsFormat) {
     EXPECT_TRUE(boxes->asked.empty());
 }
 
-TEST_F(Form1FilesTest, AHandedOverGpxFileIsRead) {
+TEST_F(Form1FilesTest, AHandedOverGpxOrKmlFileIsReadWithoutTheDialogWaiting) {
     if (!gpx_there()) GTEST_SKIP() << "the GPX sections are not in this build yet";
-    const std::string src = std::string(PELMORO_TEST_DATA) + "/form1_two.gpx";
-    std::string data;
-    ASSERT_TRUE(platform::read_file(src, data));
-    const std::string path = dir.write("TWO.GPX", data);
-    std::unique_ptr<app::SelfilImpl> scripted = app::set_selfil_impl(nullptr);
-    {
-        ui::SelfilScope real;
-        app::state().wayp_datei_offen = "|" + path;
-        ui::Wayp_Datei_lesen_Click();
+    struct Fall {
+        const char* quelle;
+        const char* name;
+        std::vector<std::string> namen;
+        const char* format;
+    };
+    const Fall faelle[] = {
+        {"form1_two.gpx", "TWO.GPX", {"HILL", "LAKE"}, "GPS"},
+        {"kml/two.kml", "Places.KML", {"MILL", "SYD"}, "Google"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        model::reset_state();
+        std::string data;
+        ASSERT_TRUE(platform::read_file(std::string(PELMORO_TEST_DATA) + "/" + f.quelle, data));
+        const std::string path = dir.write(f.name, data);
+        std::unique_ptr<app::SelfilImpl> scripted = app::set_selfil_impl(nullptr);
+        {
+            ui::SelfilScope real;
+            app::state().wayp_datei_offen = "|" + path;
+            ui::Wayp_Datei_lesen_Click();
+        }
+        app::set_selfil_impl(std::move(scripted));
+        EXPECT_EQ(names(), f.namen);
+        EXPECT_EQ(model::state().wayp_format, f.format);
     }
-    app::set_selfil_impl(std::move(scripted));
-    EXPECT_EQ(names(), (std::vector<std::string>{"HILL", "LAKE"}));
-    EXPECT_EQ(model::state().wayp_format, "GPS");
 }
 
 TEST_F(Form1FilesTest, TheTrackQuestionComesOnceForTheFileThatHasTheTrack) {
@@ -526,6 +540,7 @@ TEST_F(Form1FilesTest, ReceiverReadAsksToAppendOrReplace) {
     model::state().wayp_geaendert = false;
     std::vector<std::string> jobs;
     const app::JobFn wl = app::register_job("W_L", [&](const std::string&) { jobs.push_back("W_L"); });
+    app::state().gps_port = 1;
     boxes->answer(vbCancel);
     ui::Wayp_Garmin_lesen_Click();
     EXPECT_TRUE(jobs.empty());
@@ -538,6 +553,23 @@ TEST_F(Form1FilesTest, ReceiverReadAsksToAppendOrReplace) {
     EXPECT_EQ(jobs, (std::vector<std::string>{"W_L"}));
     EXPECT_EQ(model::state().wayp_max, -1);
     EXPECT_EQ(model::state().wayp_datei, "");
+}
+
+TEST_F(Form1FilesTest, ReceiverReadWithoutAPortSaysSoBeforeAnyQuestion) {
+    imp(io("OLD"), -1);
+    imp(io(""), 1);
+    model::state().wayp_geaendert = true;
+    int laeufe = 0;
+    const app::JobFn wl = app::register_job("W_L", [&](const std::string&) { ++laeufe; });
+    app::state().gps_port = 0;
+    app::state().gps_protokoll = 0;
+    boxes->answer(vbOK);
+    ui::Wayp_Garmin_lesen_Click();
+    app::register_job("W_L", wl);
+    EXPECT_EQ(laeufe, 0);
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(1000));
+    EXPECT_EQ(model::state().wayp_max, 0);
 }
 
 TEST_F(Form1FilesTest, SendingRoutesWithUnmarkedPointsWarnsExceptOverUsb) {
@@ -637,23 +669,64 @@ TEST_F(Form1FilesTest, FillRowNeedsExactlyOneOfSpacingAndCount) {
 
 TEST_F(Form1FilesTest, PowerOffSendsTheCommandAndClosesTheLink) {
     std::vector<std::string> sent;
+    std::string antwort = "\x10\x06\x02\x0A\x00\xEE\x10\x03"; // the acknowledgement
     ui::form1_nachbarn().garmin_comm = [&](int16_t id, const std::string& d, int16_t reply) {
         sent.push_back(std::to_string(id) + ":" + std::to_string(static_cast<int>(d[0])) + ":" +
                        std::to_string(reply));
+        return antwort;
     };
     bool unloaded = false;
     ui::form1_nachbarn().form1_entladen = [&] { unloaded = true; };
     testsupport::LinkCounter link;
+    app::state().gps_port = 1;
     const int closes = link.schliessungen;
     boxes->answer(vbNo);
     ui::gar_off_Click();
-    EXPECT_EQ(sent, (std::vector<std::string>{"10:8:-2"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"10:8:6"}));
     EXPECT_EQ(link.schliessungen, closes + 1);
     EXPECT_FALSE(unloaded);
     boxes->answer(vbYes);
     ui::gar_off_Click();
     EXPECT_TRUE(unloaded);
-    EXPECT_EQ(boxes->asked[0].flags, platform::vbYesNo | platform::vbCritical);
+    ASSERT_EQ(boxes->asked.size(), 2u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(1160));
+    // No is the default: one Return does not end the program.
+    EXPECT_EQ(boxes->asked[0].flags, platform::vbYesNo | platform::vbCritical | platform::vbDefaultButton2);
+}
+
+TEST_F(Form1FilesTest, PowerOffSaysWhatReallyHappened) {
+    int gesendet = 0;
+    ui::form1_nachbarn().garmin_comm = [&](int16_t, const std::string&, int16_t) {
+        ++gesendet;
+        return std::string();
+    };
+    bool unloaded = false;
+    ui::form1_nachbarn().form1_entladen = [&] { unloaded = true; };
+    // No port: nothing is sent and nothing is asked about ending the program.
+    app::state().gps_port = 0;
+    boxes->answer(vbOK);
+    ui::gar_off_Click();
+    EXPECT_EQ(gesendet, 0);
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(1000));
+    // A serial port without an answering receiver: said so, the program goes on.
+    app::state().gps_port = 2;
+    boxes->asked.clear();
+    boxes->answer(vbOK);
+    ui::gar_off_Click();
+    EXPECT_EQ(gesendet, 1);
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(9102));
+    EXPECT_EQ(boxes->asked[0].flags, platform::vbExclamation);
+    // USB gives no acknowledgement: the box says the command was sent, with No as default.
+    app::state().gps_port = 100;
+    boxes->asked.clear();
+    boxes->answer(vbNo);
+    ui::gar_off_Click();
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(9103));
+    EXPECT_EQ(boxes->asked[0].flags, platform::vbYesNo | platform::vbCritical | platform::vbDefaultButton2);
+    EXPECT_FALSE(unloaded);
 }
 
 TEST_F(Form1FilesTest, CommandsOfWindowsNotBuiltSayTheyAreNotAvailable) {

@@ -104,6 +104,23 @@ TEST_F(Form1NeuTest, TheMeanNeedsTwoPositionsAndWarnsWhenTheyAreFarApart) {
     EXPECT_EQ(editor.size(), 2u);
 }
 
+TEST_F(Form1NeuTest, WithoutASymbolTableTheSymbolListSaysSoAndKeepsTheList) {
+    fenster();
+    liste({{"HOME", 47.0}});
+    app::state().gps_symbolsatz = 0;
+    model::ModelState& m = model::state();
+    const int32_t vorher = m.wayp_max;
+    ASSERT_GE(vorher, 0);
+    m.wayp_geaendert = true; // no question about saving comes first
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbOK);
+    ui::neu_symb_Click();
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(9100));
+    EXPECT_FALSE(boxes_->asked[0].text.empty());
+    EXPECT_EQ(m.wayp_max, vorher);
+}
+
 TEST_F(Form1NeuTest, TheSymbolListNumbersTheSymbolsByTheirPlace) {
     fenster();
     app::state().gps_symbolsatz = 1;

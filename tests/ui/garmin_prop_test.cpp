@@ -29,6 +29,7 @@
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/main/form1_files.h"
+#include "ui/gps/garmin_link.h"
 #include "ui/gps/garmin_prop.h"
 #include "ui/base/translation.h"
 
@@ -89,7 +90,7 @@ TEST_F(GarminPropTest, ShowsTheIdentifiedReceiverAndItsPort) {
     GarminSim sim(testsupport::etrex_legend());
     verbinden(sim);
     auto w = oeffnen();
-    EXPECT_EQ(text(w->msg), "GPS " + app::res_txt(1120, "eTrex Legend Software Version 3.70", " 1") + "\r\nID 411G");
+    EXPECT_EQ(text(w->msg), "GPS " + app::res_txt(1120, "eTrex Legend Software Version 3.70", " " + sim.device()) + "\r\nID 411G");
     EXPECT_FALSE(Garmin_prop::hervorgehoben(w->msg));
     EXPECT_EQ(w->port_des_eintrags(w->Port->currentIndex()), 1);
     EXPECT_EQ(platform::from_qstring(w->Port->currentText()), sim.device());
@@ -135,7 +136,8 @@ TEST_F(GarminPropTest, ChoosingAPortWritesItAndIdentifiesThere) {
     ohne_empfaenger();
     dir_.write("pelmoro.ini", "[Main]\r\nCOM1=" + dir_.file("kein") + "\r\nCOM4=" + sim.device() + "\r\n");
     auto w = oeffnen();
-    EXPECT_EQ(text(w->msg), app::res_txt(1120, app::res_txt(1110), " 1"));
+    // The failed identification names the device the port opens.
+    EXPECT_EQ(text(w->msg), app::res_txt(1120, app::res_txt(1110), " " + dir_.file("kein")));
     EXPECT_TRUE(Garmin_prop::hervorgehoben(w->msg));
     const int i = w->Port->findData(4);
     ASSERT_GE(i, 0);
@@ -143,7 +145,7 @@ TEST_F(GarminPropTest, ChoosingAPortWritesItAndIdentifiesThere) {
     EXPECT_EQ(app::state().gps_port, 4);
     EXPECT_EQ(app::state().garmin_CommPort, 4);
     EXPECT_EQ(app::ini_read("Standard", "Port"), "4");
-    EXPECT_EQ(text(w->msg), "GPS " + app::res_txt(1120, "GPS 150 VER 2.50", " 4") + "\r\nID 20G");
+    EXPECT_EQ(text(w->msg), "GPS " + app::res_txt(1120, "GPS 150 VER 2.50", " " + sim.device()) + "\r\nID 20G");
     EXPECT_FALSE(Garmin_prop::hervorgehoben(w->msg));
     // No A301 track protocol: no saved tracks.
     EXPECT_FALSE(w->mtrackss->isEnabled());
@@ -364,8 +366,7 @@ TEST_F(GarminPropTest, MagellanRateOnUsbFallsBackTo4800) {
 TEST_F(GarminPropTest, NoPortConfigured) {
     ohne_empfaenger();
     app::state().gps_port = 0;
-    // The identification says that no link is set.
-    boxes_->answer(platform::vbOK);
+    // The window that chooses the port does not first warn that none is set.
     auto w = std::make_unique<Garmin_prop>();
     w->show();
     w->Form_Activate();
@@ -373,7 +374,7 @@ TEST_F(GarminPropTest, NoPortConfigured) {
     EXPECT_EQ(w->Port->currentIndex(), 0);
     EXPECT_EQ(app::state().gps_port, 100);
     EXPECT_EQ(app::ini_read("Standard", "Port"), "100");
-    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1000));
+    for (const auto& f : boxes_->asked) EXPECT_NE(f.text, app::res_txt(1000));
 }
 
 TEST_F(GarminPropTest, MassStorageReceiverOnUsb) {
@@ -432,7 +433,7 @@ TEST_F(GarminPropTest, TheMainWindowCommandOpensTheDialogModally) {
         ASSERT_NE(w, nullptr);
         gesehen = true;
         EXPECT_EQ(platform::from_qstring(w->windowTitle()), app::res_txt(1400));
-        EXPECT_EQ(platform::from_qstring(w->msg->text()), app::res_txt(1120, app::res_txt(1110), " 1"));
+        EXPECT_EQ(platform::from_qstring(w->msg->text()), app::res_txt(1120, app::res_txt(1110), " " + dir_.file("kein")));
         w->mwp->setText("77");
         w->Command1->click();
     });
@@ -442,6 +443,40 @@ TEST_F(GarminPropTest, TheMainWindowCommandOpensTheDialogModally) {
     EXPECT_TRUE(gesehen);
     EXPECT_EQ(app::state().gps_max_wp, 77);
     EXPECT_EQ(app::ini_read("Standard", "Garmin").substr(0, 3), "77 ");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GarminPropTest, SwitchingOffWaitsForTheReceiversAcknowledgement) {
+    ui::garmin_link_installieren();
+    bool entladen = false;
+    ui::form1_nachbarn().form1_entladen = [&] { entladen = true; };
+    {
+        GarminSim sim(testsupport::etrex_legend());
+        verbinden(sim);
+        boxes_->answer(platform::vbNo);
+        ui::gar_off_Click();
+        ASSERT_EQ(boxes_->asked.size(), 1u);
+        EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1160));
+        EXPECT_EQ(boxes_->asked[0].flags, platform::vbYesNo | platform::vbCritical | platform::vbDefaultButton2);
+        bool aus = false;
+        for (const testsupport::GarminPacket& p : sim.empfangen())
+            if (p.id == 10 && !p.data.empty() && p.data[0] == 8) aus = true;
+        EXPECT_TRUE(aus);
+        EXPECT_FALSE(entladen);
+    }
+    // Nothing on the port: the message says so and asks nothing.
+    gps::link_oeffnen(false);
+    ohne_empfaenger();
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbOK);
+    ui::gar_off_Click();
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(9102));
+    ui::form1_nachbarn().form1_entladen = nullptr;
+    ui::form1_nachbarn().garmin_comm = nullptr;
 }
 
 } // namespace

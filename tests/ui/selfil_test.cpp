@@ -1,6 +1,7 @@
 // The program's file dialog offscreen: the file types of each mode with their format keys,
 // the remembered format order and options, the recently used files, the information box,
 // the buttons and the result the starter reads.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -841,6 +842,70 @@ TEST_F(SelfilTest, StarterProtocolThroughTheInstalledDialog) {
     EXPECT_EQ(app::state().job_datei, f);
     EXPECT_EQ(app::selfil_format_key(), "Waypoints");
     EXPECT_EQ(from_qstring(scope.impl().window()->windowTitle()), "Open");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelfilTest, TheChosenTypeDecidesTheExtensionAndTheInfoShowsTheFileWritten) {
+    // A recent OziExplorer file of the same name, and the KML type chosen for the export.
+    const std::string ozi = dir_.write("list_kml.wpt", "OziExplorer Waypoint File Version 1.1\r\n");
+    app::ini_write("Main", "Last_W0", ozi + "|OziExplorer");
+    model::state().wayp_format = "Google";
+    const std::string getippt = dir_.file("list_kml");
+    // Typing the beginning of the recent file's path completes nothing, and confirming,
+    // with Return or with the mouse, chooses no recent file: the type stays the chosen one.
+    for (const bool maus : {false, true}) {
+        SCOPED_TRACE(maus ? "mouse" : "Return");
+        app::state().job_datei = dir_.path() + "/";
+        const std::string akt = zeigen("W_C", [&](ui::selfil& s) {
+            ASSERT_EQ(s.format_key(), "Google");
+            QLineEdit* e = s.filnam->lineEdit();
+            e->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            QTest::keyClicks(e, to_qstring(getippt));
+            EXPECT_EQ(from_qstring(s.filnam->currentText()), getippt);
+            EXPECT_EQ(s.sel_datei, dir_.file("list_kml.kml"));
+            EXPECT_EQ(beschr(), app::res_txt(3571, "list_kml.kml"));
+            if (maus) QTest::mouseClick(s.OK[0], Qt::LeftButton);
+            else QTest::keyClick(e, Qt::Key_Return);
+        });
+        EXPECT_EQ(akt, "WR");
+        EXPECT_EQ(app::state().job_datei, dir_.file("list_kml.kml"));
+        EXPECT_EQ(w_->format_key(), "Google");
+    }
+    // With the OziExplorer type the existing file is named and the button says Replace.
+    model::state().wayp_format = "OziExplorer";
+    app::state().job_datei = dir_.path() + "/";
+    zeigen("W_C", [&](ui::selfil& s) {
+        QLineEdit* e = s.filnam->lineEdit();
+        e->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(e, "list_kml");
+        EXPECT_EQ(s.sel_datei, ozi);
+        EXPECT_EQ(beschr().substr(0, beschr().find(" (")), app::res_txt(3570, "list_kml.wpt"));
+        EXPECT_EQ(from_qstring(s.OK[0]->text()), app::res_txt(3590));
+        s.OK[1]->click();
+    });
+    // Choosing the recent file from the list still takes its type.
+    model::state().wayp_format = "Google";
+    app::state().job_datei = dir_.path() + "/";
+    zeigen("W_C", [&](ui::selfil& s) {
+        s.filnam->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView* v = s.filnam->view();
+        // The confirmations above put the KML file first; the OziExplorer file follows.
+        const int zeile = s.filnam->findText(to_qstring(ozi));
+        ASSERT_GE(zeile, 0);
+        const QModelIndex i = v->model()->index(zeile, 0);
+        v->setCurrentIndex(i);
+        QTest::keyClick(v, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(s.format_key(), "OziExplorer");
+        EXPECT_EQ(s.sel_datei, ozi);
+        s.OK[1]->click();
+    });
 }
 
 } // namespace

@@ -273,6 +273,10 @@ TEST_F(Form1Test, TheCommandLineAndTheStartOptionChooseWhatOpens) {
          {"/gps/tour.wp|"}, 0, {}},
         {"drawing open at the last exit", " 2", "", "", "10.0 20.0 -1", {}, 0, {""}},
         {"other ending", " 2", "notes.doc", "", "", {}, 0, {}},
+        {"a Google Earth file opens, not the dialog", " 0", "/data/places.KML", "", "",
+         {"/data/places.KML|"}, 0, {}},
+        {"bare kml name in the last file's folder", " 2", "places.kml", "/gps/alt.wp|Waypoints", "",
+         {"/gps/places.kml|"}, 0, {}},
     };
     for (const Fall& c : faelle) {
         zuruecksetzen();

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/helpers.h"
@@ -109,6 +110,24 @@ void schritt(F f) {
     }
 }
 
+// The name box: a recent file counts as chosen only when it was picked from the box's list.
+// (The box itself also "activates" a line whose text equals the typed one when the typing
+// ends, which would silently switch to that file and its type.)
+class NamenBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    bool aus_liste() const { return aus_liste_; }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        // The choice of a line follows right after the list closes.
+        aus_liste_ = true;
+        QTimer::singleShot(0, this, [this] { aus_liste_ = false; });
+    }
+
+private:
+    bool aus_liste_ = false;
+};
+
 } // namespace
 
 selfil::selfil(QWidget* parent) : QDialog(parent) {
@@ -135,9 +154,13 @@ selfil::selfil(QWidget* parent) : QDialog(parent) {
     filform->setObjectName("filform");
     Bezeichnung1 = new QLabel(this);
     Bezeichnung1->setObjectName("Bezeichnung1");
-    filnam = new QComboBox(this);
+    auto* namen_box = new NamenBox(this);
+    filnam = namen_box;
     filnam->setObjectName("filnam");
     filnam->setEditable(true);
+    // No completion: a name completed to a recent file of another type would not be the
+    // file the chosen type writes.
+    filnam->setCompleter(nullptr);
     filnam->setInsertPolicy(QComboBox::NoInsert);
     filnam->setFixedWidth(380);
     durch = new QPushButton(this);
@@ -226,7 +249,9 @@ selfil::selfil(QWidget* parent) : QDialog(parent) {
 
     connect(filform, &QComboBox::currentIndexChanged, this, [this](int) { filform_Click(); });
     connect(filnam, &QComboBox::editTextChanged, this, [this](const QString&) { filnam_Change(); });
-    connect(filnam, &QComboBox::activated, this, [this](int i) { filnam_Click(i); });
+    connect(filnam, &QComboBox::activated, this, [this, namen_box](int i) {
+        if (namen_box->aus_liste()) filnam_Click(i);
+    });
     filnam->installEventFilter(this);
     if (filnam->lineEdit()) filnam->lineEdit()->installEventFilter(this);
     Ausw->installEventFilter(this);

@@ -848,6 +848,13 @@ void WAYPOINT::pos_LostFocus(FeldText* feld) {
     }
 }
 
+bool WAYPOINT::position_lesbar() const {
+    // In the degree formats a text that has no degree form (such as "E7.27\xB0" "153", which
+    // the sign keys make of "E7 27.153" in decimal degrees) is not read as some other place.
+    if (geo::state().posform > 2) return true;
+    return geo::grad_text_lesbar(text(lon), "EW") && geo::grad_text_lesbar(text(lat), "NS");
+}
+
 geo::pos_rec WAYPOINT::feld_position() const {
     geo::pos_rec p;
     geo::koord_parse(text(zone), text(lon) + "\t" + text(lon_rel), text(lat) + "\t" + text(lat_rel), p,
@@ -1047,6 +1054,11 @@ void WAYPOINT::wayp_bear_dist_anz() {
     if (ohne_ref(wp_form_ref.name)) return;
     refp->setTitle(q(app::amp_doppeln(app::res_txt(2610, wp_form_ref.name))));
     if (text(lon).empty() || text(lat).empty()) return;
+    if (!position_lesbar()) {
+        set_text(bear, std::string());
+        set_text(dist, std::string());
+        return;
+    }
     const geo::pos_rec p = feld_position();
     float d = 0, b = 0;
     geo::dist_bear(p, geo::pos_rec{wp_form_ref.lat, wp_form_ref.lon}, d, b);
@@ -1148,7 +1160,7 @@ void WAYPOINT::Massstab_feld_LostFocus() {
 // --- Nearest waypoints ---
 
 void WAYPOINT::wayp_naechste() {
-    if (text(lon).empty() || text(lat).empty()) {
+    if (text(lon).empty() || text(lat).empty() || !position_lesbar()) {
         for (QLabel* l : naechst) l->setVisible(false);
         return;
     }
@@ -1275,10 +1287,16 @@ bool WAYPOINT::eventFilter(QObject* o, QEvent* e) {
     for (size_t i = 0; i < naechst.size(); ++i) {
         if (o != naechst[i]) continue;
         if (t == QEvent::MouseButtonRelease) {
+            // The release that ends a double click is no click of its own.
+            if (doppelklick_) {
+                doppelklick_ = false;
+                return true;
+            }
             sicher("naechst_click", [this, i] { naechst_Click(static_cast<int>(i)); });
             return true;
         }
         if (t == QEvent::MouseButtonDblClick) {
+            doppelklick_ = true;
             sicher("naechst_dblclick", [this, i] { naechst_DblClick(static_cast<int>(i)); });
             return true;
         }
@@ -1311,7 +1329,8 @@ void WAYPOINT::OK_Click() {
             platform::MsgBox(app::res_txt(1650) + "?", platform::vbCritical);
             return;
         }
-        if (pos_status >= 2 && (((f == 3 || f == 4) && leer(text(zone))) || leer(text(lon)) || leer(text(lat)))) {
+        if (pos_status >= 2 && (((f == 3 || f == 4) && leer(text(zone))) || leer(text(lon)) || leer(text(lat)) ||
+                                !position_lesbar())) {
             platform::MsgBox(app::res_txt(4310), platform::vbCritical);
             return;
         }

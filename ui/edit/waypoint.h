@@ -198,12 +198,15 @@ private:
     void zeilen_anordnen(bool grad);
     void schliessen_position_merken();
     geo::pos_rec feld_position() const;
+    // False when the position texts cannot be read in the shown format.
+    bool position_lesbar() const;
     void naechst_anzeigen();
     void fenster_bauen();
     void verbinden();
 
     bool lat_rel_sperre_ = false;
     bool lon_rel_sperre_ = false;
+    bool doppelklick_ = false; // a nearest label got a double click; its release follows
     QVBoxLayout* coord_zeilen_ = nullptr;
 };
 

@@ -52,8 +52,9 @@ void garmin_link_installieren() {
     n.garmin_comm = [](int16_t id, const std::string& data, int16_t reply) {
         // A one-byte command is a command number: sent as its two bytes, mapped for
         // receivers with their own command numbers.
-        if (data.size() == 1) gps::garmin_comm(id, static_cast<int16_t>(static_cast<uint8_t>(data[0])), reply, false);
-        else gps::garmin_comm(id, data, reply, false);
+        if (data.size() == 1)
+            return gps::garmin_comm(id, static_cast<int16_t>(static_cast<uint8_t>(data[0])), reply, false);
+        return gps::garmin_comm(id, data, reply, false);
     };
 }
 

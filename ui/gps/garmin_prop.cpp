@@ -304,7 +304,8 @@ void Garmin_prop::Form_Activate() {
             gps::trace_leer();
             gps::trace_zeit(" receiver properties command");
         }
-        std::string ident = gps::garmin_ident(-1);
+        // Without a port there is nobody to ask: the window itself says to choose one.
+        std::string ident = a.gps_port == 0 ? std::string() : gps::garmin_ident(-1);
         bool massenspeicher = false;
         if (ident.empty() && a.gps_protokoll == 0 && a.gps_port == port_usb) {
             ident = gps::garmin_ident(4);
@@ -319,7 +320,8 @@ void Garmin_prop::Form_Activate() {
         }
         bool track_kopf = true;
         hintergrund(msg, false);
-        const std::string port_text = a.gps_port == port_usb ? "USB" : " " + std::to_string(a.gps_port);
+        // The device the port opens, as the user knows it from the system.
+        const std::string port_text = a.gps_port == port_usb ? "USB" : " " + gps::com_geraet(a.gps_port);
         if (ident.empty()) {
             hintergrund(msg, true);
             if (a.gps_port != 0)

@@ -94,16 +94,30 @@ void B_loesch_Click(Form1& f) {
 void B_einfueg_Click() {
     Sperre sperre;
     model::ModelState& m = model::state();
+    // Waypoints are handed to the list line by line, so that a damaged line keeps the ones
+    // before it; the batch they opened is closed on every way out.
+    int32_t uebergeben = 0;
     try {
         const std::string body = model::clip_check(model::clip_fragen | model::clip_ohne_track);
         if (body.empty()) return;
-        const std::vector<model::wayp_io_rec> neue = model::wp_clip_parse(body);
         model::wayp_io_rec rec;
-        for (const model::wayp_io_rec& r : neue) {
-            rec = r;
-            model::wayp_import(rec, -3);
+        try {
+            model::wp_clip_zeilen(body, [&](model::wayp_io_rec& r) {
+                rec = r;
+                model::wayp_import(rec, -3);
+                ++uebergeben;
+            });
+        } catch (const std::exception& e) {
+            platform::report_error(e, "B_einf\xFCg_Click");
+            if (uebergeben > 0) {
+                model::wayp_io_rec ende;
+                model::wayp_import(ende, 3);
+                model::wp_count_show();
+                m.wayp_geaendert = true;
+            }
+            return;
         }
-        if (!neue.empty()) {
+        if (uebergeben > 0) {
             const int32_t i = model::wayp_suchen(rec.name, rec.comment);
             if (i >= 0) {
                 const long row = m.Waypl2.find_or_0(model::row_key(i));
@@ -117,8 +131,10 @@ void B_einfueg_Click() {
     } catch (const std::exception& e) {
         platform::report_error(e, "B_einf\xFCg_Click");
     }
-    model::wp_count_show();
-    m.wayp_geaendert = true;
+    if (uebergeben > 0) {
+        model::wp_count_show();
+        m.wayp_geaendert = true;
+    }
 }
 
 void B_test_Click() { model::clip_check(model::clip_zeigen); }

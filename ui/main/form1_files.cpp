@@ -41,6 +41,9 @@ namespace ui {
 namespace {
 
 constexpr int txt_befehl_fehlt = 2354; // the command is not available yet
+constexpr int txt_kein_port = 1000;         // no receiver port is set
+constexpr int txt_keine_antwort_aus = 9102; // the receiver did not acknowledge the switch-off
+constexpr int txt_aus_gesendet = 9103;      // the switch-off went out over USB
 
 // The status window op2 among the program's windows; nullptr while it does not exist.
 QWidget* status_fenster() {
@@ -87,6 +90,7 @@ void uebergabe_format(const std::string& name) {
     if (form1_endung(name, ".wp")) fmt.clear();
     else if (form1_endung(name, ".gpx")) fmt = "GPS";
     else if (form1_endung(name, ".txt")) fmt = "PELmoro";
+    else if (form1_endung(name, ".kml")) fmt = "Google";
 }
 
 // "*" any run of characters, "?" one character; letter case ignored.
@@ -405,6 +409,12 @@ void druck_Click() {
 
 void Wayp_Garmin_lesen_Click() {
     try {
+        // Without a port nothing could be read: no question about the list comes first.
+        // (The phone folders of the GPX protocol need no port.)
+        if (app::state().gps_port == 0 && app::state().gps_protokoll != -2) {
+            platform::MsgBox(app::res_txt(txt_kein_port), platform::vbExclamation);
+            return;
+        }
         if (!aenderungen_sichern()) return;
         routen_fenster_schliessen();
         model::ModelState& m = model::state();
@@ -489,9 +499,23 @@ void gar_off_Click() {
         nicht_verfuegbar();
         return;
     }
-    n.garmin_comm(10, std::string(1, '\x08'), -2);
+    const app::AppState& a = app::state();
+    if (a.gps_port == 0) {
+        platform::MsgBox(app::res_txt(txt_kein_port), platform::vbExclamation);
+        return;
+    }
+    // A serial receiver acknowledges the command before it goes off; over USB no
+    // acknowledgement comes, so only the sending can be reported.
+    const bool usb = a.gps_port == 100;
+    const std::string antwort = n.garmin_comm(10, std::string(1, '\x08'), usb ? -2 : 6);
     app::link_oeffnen(false);
-    if (platform::MsgBox(app::res_txt(1160), platform::vbYesNo | platform::vbCritical) == platform::vbYes) {
+    if (!usb && antwort.empty()) {
+        platform::MsgBox(app::res_txt(txt_keine_antwort_aus), platform::vbExclamation);
+        return;
+    }
+    // Ending the program is the weighty answer: a Return keeps it running.
+    if (platform::MsgBox(app::res_txt(usb ? txt_aus_gesendet : 1160),
+                         platform::vbYesNo | platform::vbCritical | platform::vbDefaultButton2) == platform::vbYes) {
         if (n.form1_entladen) n.form1_entladen();
     }
 }

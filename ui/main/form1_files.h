@@ -48,8 +48,9 @@ struct Form1Nachbarn {
     std::function<bool(const std::string& caption, SelwpWahl& wahl)> selwp_zeigen;
     // Shows the receiver properties window modally.
     std::function<void()> garmin_prop_zeigen;
-    // Sends one packet to a Garmin receiver (id, data; reply -2: none expected).
-    std::function<void(int16_t id, const std::string& data, int16_t reply)> garmin_comm;
+    // Sends one packet to a Garmin receiver (id, data; reply: the packet id awaited, -2 none)
+    // and gives back the frame that answered, "" when none did.
+    std::function<std::string(int16_t id, const std::string& data, int16_t reply)> garmin_comm;
     // Takes the characters the serial control received.
     std::function<void(const std::string& received)> garmin_on_comm;
     // Gives the list back the marks saved before a command ("restore marking").

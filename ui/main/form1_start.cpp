@@ -347,8 +347,10 @@ void Form1::datei_oeffnen_nach_start() {
     const std::string cmd = platform::Replace(a.command_line, "\"", "");
     if (form1_endung(cmd, ".t")) a.track_datei_offen = cmd;
     std::string name;
+    // A Google Earth file is opened like the other waypoint files the program names by their
+    // ending, instead of asking for a file.
     if (a.profil_menus.progstart[0] || form1_endung(cmd, ".wp") || form1_endung(cmd, ".gpx") ||
-        form1_endung(cmd, ".txt")) {
+        form1_endung(cmd, ".txt") || form1_endung(cmd, ".kml")) {
         name = cmd;
         datei_per_name_oeffnen(name, true);
     } else if (a.profil_menus.progstart[1]) {
@@ -377,7 +379,8 @@ void Form1::datei_per_name_oeffnen(std::string& name, bool fragen) {
             name = app::file_dir(app::get_token(last, "|")) + "/" + name;
             if (name.rfind("//", 0) == 0) name.erase(0, 1);
         };
-        if (form1_endung(name, ".txt") || form1_endung(name, ".gpx") || form1_endung(name, ".wp")) {
+        if (form1_endung(name, ".txt") || form1_endung(name, ".gpx") || form1_endung(name, ".wp") ||
+            form1_endung(name, ".kml")) {
             ergaenzen("Last_W0");
             a.wayp_datei_offen = name + "|";
         } else if (form1_endung(name, ".t")) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -853,6 +854,79 @@ TEST_F(WaypointTest, TheNearestWaypointsAreListedWithTheirWarnings) {
     EXPECT_EQ(s8(w.naechst[0]->text()), "B");
     EXPECT_EQ(s8(w.naechst[1]->text()), "A");
     EXPECT_TRUE(w.naechst[2]->isHidden());
+    w.Abbr_Click();
+}
+
+namespace {
+
+// A double click as the window system delivers it: press, release, double click, release.
+void doppelklick(QWidget* w) {
+    const QPointF p(w->width() / 2.0, w->height() / 2.0);
+    const QPointF g = w->mapToGlobal(p);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                           QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons gedrueckt = t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(t, p, g, Qt::LeftButton, gedrueckt, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+}
+
+} // namespace
+
+TEST_F(WaypointTest, ADoubleClickOnANeighbourRunsOnlyTheDoubleClickStep) {
+    starten();
+    format_datum(0);
+    wp("NEAR", 47.0, 8.05);
+    wp("NEXT", 47.0, 8.1);
+    wp("THIRD", 47.0, 8.2);
+    model::state().ref_point = model::refp_rec{"HOME", semis(46.0), semis(8.0)};
+    ui::WAYPOINT& w = oeffnen(1);
+    tippen(w.lat, "N47");
+    tippen(w.lon, "E8");
+    ASSERT_EQ(s8(w.naechst[0]->text()), "NEAR");
+    // On a name: the neighbour opens (the typed position is dropped), and the list's
+    // reference point stays the editor's.
+    boxes_->answer(vbOK);
+    doppelklick(w.naechst[0]);
+    EXPECT_EQ(s8(w.nam->text()), "NEAR");
+    EXPECT_EQ(model::state().wayp_akt, 0);
+    EXPECT_EQ(w.wp_form_ref.name, "HOME");
+    // On a distance label: the reference point goes back to the list's.
+    ASSERT_FALSE(w.naechst[3]->isHidden());
+    doppelklick(w.naechst[3]);
+    EXPECT_EQ(w.wp_form_ref.name, "HOME");
+    // A single click still takes the neighbour.
+    QTest::mouseClick(w.naechst[4], Qt::LeftButton);
+    EXPECT_NE(w.wp_form_ref.name, "HOME");
+    w.Abbr_Click();
+}
+
+TEST_F(WaypointTest, APositionTextWithoutTheFormOfTheShownFormatIsRefused) {
+    starten();
+    format_datum(0);
+    wp("NEAR", 47.0, 7.45);
+    model::state().ref_point = model::refp_rec{"HOME", semis(47.0), semis(7.4)};
+    ui::WAYPOINT& w = oeffnen(1);
+    tippen(w.nam, "NEW");
+    tippen(w.lat, "N47");
+    // Degrees and minutes typed in decimal degrees: the sign keys make "E7.27\xB0" "153".
+    tippen(w.lon, "E7 27.153");
+    EXPECT_EQ(s8(w.lon->text()), "E7.27\xB0" "153");
+    // It is not read as a place far away: no distance, no neighbours.
+    EXPECT_EQ(s8(w.dist->text()), "");
+    EXPECT_EQ(s8(w.bear->text()), "");
+    for (QLabel* l : w.naechst) EXPECT_TRUE(l->isHidden());
+    const int32_t vorher = model::state().wayp_max;
+    boxes_->answer(vbOK);
+    w.OK_Click();
+    ASSERT_FALSE(boxes_->asked.empty());
+    EXPECT_EQ(boxes_->asked.back().text, app::res_txt(4310));
+    EXPECT_EQ(model::state().wayp_max, vorher);
+    // The decimal degrees it meant are read as usual.
+    ersetzen(w.lon, "E7.45");
+    EXPECT_FALSE(w.naechst[0]->isHidden());
+    EXPECT_EQ(s8(w.naechst[0]->text()), "NEAR");
+    EXPECT_NE(s8(w.dist->text()), "");
     w.Abbr_Click();
 }
 
