@@ -134,10 +134,12 @@ bool form1_endung(const std::string& name, const char* ext) {
 void Waypl2View::keyPressEvent(QKeyEvent* e) {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
         state() != QAbstractItemView::EditingState && currentIndex().isValid()) {
+        // Enter presses the window's default button (new waypoint or edit, whichever was
+        // used last) for the row under the focus.
         e->accept();
         const long pos = currentIndex().row() + 1;
         form1_sicher("Waypl2_ItemClick", [&] { form_->Waypl2_ItemClick(pos); });
-        form1_sicher("Waypl2_DblClick", [this] { form_->Waypl2_DblClick(); });
+        form_->default_button_druecken();
         return;
     }
     QTableView::keyPressEvent(e);

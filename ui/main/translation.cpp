@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPalette>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QVariant>
 #include <QWidget>
 
@@ -289,9 +291,39 @@ void form_sprache(QWidget* window) {
     }
 }
 
+void qt_texte_laden() {
+    constexpr int txt_sprachcode = 9150; // the language's code: "en", "de", ...
+    static QTranslator* qt_texte = nullptr;
+    static QString geladen;
+    QString code = platform::to_qstring(platform::Trim(app::res_txt(txt_sprachcode))).toLower();
+    if (code.isEmpty() || code.startsWith(QLatin1String("missing"))) code = QStringLiteral("en");
+    if (code == geladen) return;
+    geladen = code;
+    if (qt_texte) {
+        QCoreApplication::removeTranslator(qt_texte);
+        delete qt_texte;
+        qt_texte = nullptr;
+    }
+    if (code == QLatin1String("en")) return;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (t->load(QLatin1String("qt_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(t);
+        qt_texte = t;
+    } else {
+        delete t;
+    }
+}
+
 void forms_sprache() {
+    qt_texte_laden();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->property(tag_property).isValid() && !qobject_cast<QMenu*>(w)) form_sprache(w);
+    }
+    // Windows that write texts of their own at run time (list rows, messages, captions made
+    // of several texts) write them again in the new language.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->metaObject()->indexOfMethod("sprache_geaendert()") >= 0)
+            QMetaObject::invokeMethod(w, "sprache_geaendert", Qt::DirectConnection);
     }
     const app::AppState& st = app::state();
     if (st.routen_geladen) farbe5_cyan(QStringLiteral("Routen"));
