@@ -333,12 +333,16 @@ namespace {
 TEST_F(Form1ListTest, TheWindowOpensLargerAndItsWidthGoesToTheNameAndCommentColumns) {
     form1test::TestForm1& f = fenster();
     const platform::ListView& lv = model::state().Waypl2;
-    // The first start: larger than the design size, and the name and comment columns took
-    // what the list gained over its design width.
+    // The first start: larger than the design size (as far as the screen allows), the name
+    // and comment columns not narrower than their standard widths, and the columns fill the
+    // list (or need more room than it has).
     EXPECT_GT(f.innen->width(), ui::px_from_twips(&f, f.design_fenster().breite));
-    const double gewonnen = ui::twips_from_px(f.Waypl2, f.Waypl2->width()) - 6480;
-    ASSERT_GT(gewonnen, 500);
-    EXPECT_GE(lv.header(1).width + lv.header(2).width, 2 * 1319.8 + gewonnen - 60);
+    EXPECT_GE(lv.header(1).width, 1319.8f);
+    EXPECT_GE(lv.header(2).width, 1319.8f);
+    int belegt = 0;
+    for (int k = 0; k < f.Waypl2->model()->columnCount(); ++k)
+        if (!f.Waypl2->isColumnHidden(k)) belegt += f.Waypl2->columnWidth(k);
+    EXPECT_GE(belegt, f.Waypl2->viewport()->width() - 3);
     const float spalte3 = lv.header(3).width, spalte6 = lv.header(6).width;
 
     // The user widens the window: the two columns take the width, half each.

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 
 #include <algorithm>
@@ -453,6 +455,21 @@ void Routen::bauen() {
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
     model::routen_fenster().geaendert = [this] { felder_zeigen(); };
+
+    // Controls placed near a frame's top edge move below its caption.
+    for (QGroupBox* g : {Rahmen1, Rahmen2, Rahmen3}) {
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const int oben = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g).bottom() + 2;
+        int erster = oben;
+        for (QWidget* w : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w != Pfeil) erster = std::min(erster, w->y());
+        if (erster >= oben) continue;
+        for (QWidget* w : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w != Pfeil) w->move(w->x(), w->y() + oben - erster);
+    }
 }
 
 void Routen::zweig_feld_verbinden(QLineEdit* feld, int art) {

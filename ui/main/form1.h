@@ -224,6 +224,8 @@ private:
     // The name and comment columns take the width the list gains (or give back what it
     // loses, down to a small width), half each.
     void spalten_wachsen(int delta_px);
+    // The list's design width in twips.
+    int r_liste_breite() const { return design_liste_.breite; }
     bool soll_maximiert_ = false;
     bool geladen_ = false;       // Form_Load ran to its end (or past its layout steps)
     bool beendet_ = false;       // the shutdown ran: closing is allowed

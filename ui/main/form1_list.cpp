@@ -132,6 +132,10 @@ bool form1_endung(const std::string& name, const char* ext) {
 }
 
 void Waypl2View::keyPressEvent(QKeyEvent* e) {
+    if ((e->modifiers() & Qt::ControlModifier) && form1_key_code(e->key()) != 0) {
+        e->accept(); // handled when the key goes up
+        return;
+    }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
         state() != QAbstractItemView::EditingState && currentIndex().isValid()) {
         // Enter presses the window's default button (new waypoint or edit, whichever was
@@ -146,11 +150,28 @@ void Waypl2View::keyPressEvent(QKeyEvent* e) {
 }
 
 void Waypl2View::keyReleaseEvent(QKeyEvent* e) {
-    if (state() != QAbstractItemView::EditingState && !e->isAutoRepeat())
-        form1_sicher("Waypl2_KeyUp", [&] {
-            form_->Waypl2_KeyUp(form1_key_code(e->key()), form1_shift_state(e->modifiers()));
-        });
-    QTableView::keyReleaseEvent(e);
+    if (state() == QAbstractItemView::EditingState || e->isAutoRepeat()) {
+        QTableView::keyReleaseEvent(e);
+        return;
+    }
+    // The window sees the list's keys first (its own shortcuts, Ctrl+F), then the list.
+    const int code = form1_key_code(e->key()), shift = form1_shift_state(e->modifiers());
+    form1_sicher("Form_KeyUp", [&] { form_->Form_KeyUp(code, shift); });
+    form1_sicher("Waypl2_KeyUp", [&] { form_->Waypl2_KeyUp(code, shift); });
+    e->accept();
+}
+
+// The item view takes Ctrl+C (and other standard keys) for its own copy of one cell; the
+// list's keys are its own, run when the key goes up.
+bool Waypl2View::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->modifiers() & Qt::ControlModifier) && form1_key_code(k->key()) != 0) {
+            e->accept();
+            return true;
+        }
+    }
+    return QTableView::event(e);
 }
 
 void Waypl2View::mousePressEvent(QMouseEvent* e) {

@@ -280,8 +280,9 @@ void Form1::Form_Load() {
 
         // Step 18: the window's place and size, and the list's column widths.
         schritt(18);
-        fenster_position_setzen();
+        // (The widths first: the first start's window size follows them.)
         spalten_setzen();
+        fenster_position_setzen();
         geladen_ = true;
 
         // Step 19: the window is shown, then what the command line or the start option asks.
@@ -293,7 +294,13 @@ void Form1::Form_Load() {
         // standard widths fit the design size: what the list is wider goes to these two;
         // stored widths are those the user left at this size.
         Form_Resize();
-        if (spalten_standard_) spalten_wachsen(Waypl2->width() - px_from_twips(this, design_liste_.breite));
+        if (spalten_standard_) {
+            int belegt = 0;
+            for (int k = 0; k < Waypl2->model()->columnCount(); ++k)
+                if (!Waypl2->isColumnHidden(k)) belegt += Waypl2->columnWidth(k);
+            const int frei = Waypl2->viewport()->width() - belegt;
+            if (frei > 0) spalten_wachsen(frei);
+        }
         liste_breite_ = Waypl2->width();
         datei_oeffnen_nach_start();
     } catch (const std::exception& e) {
@@ -310,8 +317,14 @@ void Form1::fenster_position_setzen() {
         if (QScreen* sc = screen() ? screen() : QGuiApplication::primaryScreen()) {
             const QRect platz = sc->availableGeometry();
             const int rand_b = frameGeometry().width() - width(), rand_h = frameGeometry().height() - height();
-            const QSize g(std::min(960, platz.width() * 9 / 10 - rand_b),
-                          std::min(640, platz.height() * 9 / 10 - rand_h));
+            // The list as wide as its columns, with some room for longer names and comments.
+            int spalten = 0;
+            const platform::ListView& lv = model::state().Waypl2;
+            for (int k = 1; k <= lv.column_count(); ++k) spalten += px_from_twips(this, lv.header(k).width);
+            const int liste = spalten + 2 * fontMetrics().averageCharWidth() * 12;
+            const int breite = width() + std::max(0, liste - px_from_twips(this, r_liste_breite()));
+            const QSize g(std::min(breite, platz.width() * 9 / 10 - rand_b),
+                          std::min(height() * 3 / 2, platz.height() * 9 / 10 - rand_h));
             soll_groesse_ = g.expandedTo(size());
             move(platz.left() + std::max(0, (platz.width() - soll_groesse_.width() - rand_b) / 2),
                  platz.top() + std::max(0, (platz.height() - soll_groesse_.height() - rand_h) / 2));

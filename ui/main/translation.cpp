@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "app/helpers.h"
@@ -153,6 +154,17 @@ void breite_passend(QObject* o, Art a) {
     if (noetig <= w->width()) return;
     const int platz = p->width() > 0 ? p->width() - w->x() : noetig;
     w->resize(std::max(w->width(), std::min(noetig, platz)), w->height());
+    // Still too long for the room to the window's edge: a box that is two lines high takes
+    // its caption on two lines, broken at the blank nearest the middle.
+    auto* b = static_cast<QAbstractButton*>(o);
+    if (a == Art::CommandButton || noetig <= w->width() || w->height() < 2 * w->fontMetrics().height())
+        return;
+    const QString t = b->text();
+    int bruch = -1;
+    for (int i = 0; i < t.size(); ++i)
+        if (t[i] == u' ' && (bruch < 0 || std::abs(i - t.size() / 2) < std::abs(bruch - t.size() / 2)))
+            bruch = i;
+    if (bruch > 0) b->setText(t.left(bruch) + u'\n' + t.mid(bruch + 1));
 }
 
 void tooltip_setzen(QObject* o, Art a, const std::string& text) {
