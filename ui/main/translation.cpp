@@ -237,6 +237,15 @@ void farbe5_cyan(const QString& fenster_name) {
 
 } // namespace
 
+void breite_fuer_inhalt(QWidget* w) {
+    QWidget* p = w->parentWidget();
+    if (!p || p->layout()) return;
+    const int noetig = w->sizeHint().width();
+    if (noetig <= w->width()) return;
+    const int platz = p->width() > 0 ? p->width() - w->x() - 4 : noetig;
+    w->resize(std::max(w->width(), std::min(noetig, platz)), w->height());
+}
+
 void set_tag(QObject* o, const std::string& tag) {
     o->setProperty(tag_property, platform::to_qstring(tag));
 }

@@ -48,6 +48,10 @@ uint32_t back_color(const QWidget* w);
 // captions through app::amp_doppeln. The label shows plain text.
 void set_caption(QLabel* label, const std::string& caption);
 
+// A control placed by hand (no layout) grows to the right until its contents fit, as far as
+// its parent reaches.
+void breite_fuer_inhalt(QWidget* w);
+
 // Translates and colours one window. Errors (a tooltip number on a menu item or on an object
 // without a tooltip, a list position the refilled list lacks) go to the caller.
 void form_sprache(QWidget* window);
