@@ -323,6 +323,18 @@ TEST_F(Form1ListTest, CtrlFAndCtrlCTypedInTheListRunTheSearchAndTheCopy) {
     QTest::keyClick(f.Waypl2, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(gesucht, 1);
     EXPECT_EQ(befehle, std::vector<int>{67});
+    // A quick chord: Ctrl goes up before the letter; the keys still count as Ctrl+F and Ctrl+C.
+    for (Qt::Key k : {Qt::Key_F, Qt::Key_C}) {
+        QTest::keyPress(f.Waypl2, Qt::Key_Control);
+        QTest::keyPress(f.Waypl2, k, Qt::ControlModifier);
+        QTest::keyRelease(f.Waypl2, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyRelease(f.Waypl2, k, Qt::NoModifier);
+    }
+    EXPECT_EQ(gesucht, 2);
+    EXPECT_EQ(befehle, (std::vector<int>{67, 67}));
+    // A plain F typed after a Ctrl chord is no search.
+    QTest::keyClick(f.Waypl2, Qt::Key_F);
+    EXPECT_EQ(gesucht, 2);
     ui::form1_nachbarn().such_zeigen = nullptr;
 }
 

@@ -132,6 +132,12 @@ bool form1_endung(const std::string& name, const char* ext) {
 }
 
 void Waypl2View::keyPressEvent(QKeyEvent* e) {
+    // The modifiers held when a key goes down count for it when it goes up: a quick chord
+    // may let Ctrl go before the letter.
+    if (!e->isAutoRepeat() && form1_key_code(e->key()) != 0) {
+        gedrueckt_taste_ = e->key();
+        gedrueckt_shift_ = form1_shift_state(e->modifiers());
+    }
     if ((e->modifiers() & Qt::ControlModifier) && form1_key_code(e->key()) != 0) {
         e->accept(); // handled when the key goes up
         return;
@@ -155,7 +161,12 @@ void Waypl2View::keyReleaseEvent(QKeyEvent* e) {
         return;
     }
     // The window sees the list's keys first (its own shortcuts, Ctrl+F), then the list.
-    const int code = form1_key_code(e->key()), shift = form1_shift_state(e->modifiers());
+    const int code = form1_key_code(e->key());
+    int shift = form1_shift_state(e->modifiers());
+    if (e->key() == gedrueckt_taste_) {
+        shift |= gedrueckt_shift_;
+        gedrueckt_taste_ = 0;
+    }
     form1_sicher("Form_KeyUp", [&] { form_->Form_KeyUp(code, shift); });
     form1_sicher("Waypl2_KeyUp", [&] { form_->Waypl2_KeyUp(code, shift); });
     e->accept();

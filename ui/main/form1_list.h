@@ -70,6 +70,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     bool event(QEvent* e) override;
+    int gedrueckt_taste_ = 0, gedrueckt_shift_ = 0; // the last key that went down, its modifiers
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
