@@ -37,6 +37,9 @@ std::string speed_text(float v) {
     return tempo_text(v * 1000.0f / app::state().fakt_speed, 1000, "-");
 }
 
+// Seconds rounded to the nearest whole minute.
+int32_t auf_minuten(float sekunden) { return platform::CLng(sekunden / 60.0f) * 60; }
+
 platform::ListView& leg_list() { return routen_fenster().W_Liste2; }
 
 // Sets cell c (1-based column) of row pos: an empty value becomes a single blank without
@@ -162,8 +165,9 @@ void Route_set_W_Liste(int modus) {
                     tempo = speed_text(v);
                     const float zeit = ((d / v) * app::state().fakt_dist / 1000.0f) * 3600.0f;
                     total_zeit += zeit;
-                    dauer = app::duration_text(platform::CLng(zeit), false);
-                    dauer_summe = app::duration_text(platform::CLng(total_zeit), false);
+                    // Shown in whole minutes: rounded to the nearest minute, not cut.
+                    dauer = app::duration_text(auf_minuten(zeit), false);
+                    dauer_summe = app::duration_text(auf_minuten(total_zeit), false);
                 }
 
                 // Repeated points; the last point back at the start is a closed route.

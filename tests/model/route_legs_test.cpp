@@ -41,7 +41,7 @@ TEST_F(LegListTest, LegFiguresCoursesDistancesSpeedsAndTimes) {
         // no speed: no times, the total time stays
         {"03", "C", "0", "11.1", "22.3", " ", -1, -1, "turn left"},
         // 270 - 100; 11.132 km at 5 km/h: 8014.99 s, total 10018.74 s
-        {"04", "D", "170", "11.1", "33.4", "5.0 ", 8015, 10019, " "},
+        {"04", "D", "170", "11.1", "33.4", "5.0 ", 8015, 10019, " "}, // 2:14 and 2:47
     };
     for (long i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -53,8 +53,10 @@ TEST_F(LegListTest, LegFiguresCoursesDistancesSpeedsAndTimes) {
         EXPECT_EQ(cell(i, 5), r.leg);
         EXPECT_EQ(cell(i, 6), r.total);
         EXPECT_EQ(cell(i, 7), r.speed);
-        EXPECT_EQ(cell(i, 8), r.leg_s < 0 ? " " : app::duration_text(r.leg_s, false));
-        EXPECT_EQ(cell(i, 9), r.total_s < 0 ? " " : app::duration_text(r.total_s, false));
+        // Times are shown to the minute, rounded (2:13:35 shows as 2:14).
+        const auto minuten = [](int32_t sek) { return (sek + 30) / 60 * 60; };
+        EXPECT_EQ(cell(i, 8), r.leg_s < 0 ? " " : app::duration_text(minuten(r.leg_s), false));
+        EXPECT_EQ(cell(i, 9), r.total_s < 0 ? " " : app::duration_text(minuten(r.total_s), false));
         EXPECT_EQ(cell(i, 10), r.instr);
     }
     // Comments carry the altitude; an empty cell is a blank without a tooltip.

@@ -17,6 +17,7 @@
 #include "model/routes.h"
 #include "platform/error.h"
 #include "platform/text.h"
+#include "ui/main/form1_files.h"
 #include "ui/main/form1_list.h"
 #include "ui/base/twips.h"
 #include "form1_fixture.h"
@@ -300,6 +301,76 @@ TEST_F(Form1ListTest, AMenuEntryWithoutItsCommandSaysSo) {
     a->trigger();
     ASSERT_EQ(boxes_->asked.size(), 1u);
     EXPECT_EQ(boxes_->asked[0].text, app::res_txt(ui::txt_nicht_verfuegbar));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Form1ListTest, CtrlFAndCtrlCTypedInTheListRunTheSearchAndTheCopy) {
+    form1test::TestForm1& f = fenster();
+    liste({{"ALPHA", ""}, {"BRAVO", ""}});
+    f.anzeige_aktualisieren();
+    std::vector<int> befehle;
+    f.edit_befehl = [&](int b) { befehle.push_back(b); };
+    int gesucht = 0;
+    ui::form1_nachbarn().such_zeigen = [&gesucht] { ++gesucht; };
+    f.Waypl2->setFocus();
+    f.Waypl2->setCurrentIndex(f.Waypl2->model()->index(1, 0));
+    // Pressed and released as a user types them, the modifier held down.
+    QTest::keyClick(f.Waypl2, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(befehle, std::vector<int>{67});
+    QTest::keyClick(f.Waypl2, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(gesucht, 1);
+    EXPECT_EQ(befehle, std::vector<int>{67});
+    // A quick chord: Ctrl goes up before the letter; the keys still count as Ctrl+F and Ctrl+C.
+    for (Qt::Key k : {Qt::Key_F, Qt::Key_C}) {
+        QTest::keyPress(f.Waypl2, Qt::Key_Control);
+        QTest::keyPress(f.Waypl2, k, Qt::ControlModifier);
+        QTest::keyRelease(f.Waypl2, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyRelease(f.Waypl2, k, Qt::NoModifier);
+    }
+    EXPECT_EQ(gesucht, 2);
+    EXPECT_EQ(befehle, (std::vector<int>{67, 67}));
+    // A plain F typed after a Ctrl chord is no search.
+    QTest::keyClick(f.Waypl2, Qt::Key_F);
+    EXPECT_EQ(gesucht, 2);
+    ui::form1_nachbarn().such_zeigen = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Form1ListTest, TheWindowOpensLargerAndItsWidthGoesToTheNameAndCommentColumns) {
+    form1test::TestForm1& f = fenster();
+    const platform::ListView& lv = model::state().Waypl2;
+    // The first start: larger than the design size (as far as the screen allows), the name
+    // and comment columns not narrower than their standard widths, and the columns fill the
+    // list (or need more room than it has).
+    EXPECT_GT(f.innen->width(), ui::px_from_twips(&f, f.design_fenster().breite));
+    EXPECT_GE(lv.header(1).width, 1319.8f);
+    EXPECT_GE(lv.header(2).width, 1319.8f);
+    int belegt = 0;
+    for (int k = 0; k < f.Waypl2->model()->columnCount(); ++k)
+        if (!f.Waypl2->isColumnHidden(k)) belegt += f.Waypl2->columnWidth(k);
+    EXPECT_GE(belegt, f.Waypl2->viewport()->width() - 3);
+    const float spalte3 = lv.header(3).width, spalte6 = lv.header(6).width;
+
+    // The user widens the window: the two columns take the width, half each.
+    const float name = lv.header(1).width, kom = lv.header(2).width;
+    f.resize(f.width() + 150, f.height());
+    QApplication::processEvents();
+    const double mehr = ui::twips_from_px(f.Waypl2, 150);
+    EXPECT_NEAR(lv.header(1).width - name, mehr / 2, 20);
+    EXPECT_NEAR(lv.header(2).width - kom, mehr / 2, 20);
+    EXPECT_FLOAT_EQ(lv.header(3).width, spalte3);
+    EXPECT_FLOAT_EQ(lv.header(6).width, spalte6);
+    // And narrower again: they give it back.
+    f.resize(f.width() - 150, f.height());
+    QApplication::processEvents();
+    EXPECT_NEAR(lv.header(1).width, name, 20);
+    EXPECT_NEAR(lv.header(2).width, kom, 20);
 }
 
 } // namespace

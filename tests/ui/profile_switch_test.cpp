@@ -2,6 +2,7 @@
 // widths of the main list, the list shows the chosen profile's widths, and a profile with a
 // shorter receiver name length shortens the list's names.
 #include <QAction>
+#include <QComboBox>
 
 #include "app/ini.h"
 #include "app/restxt.h"
@@ -63,6 +64,63 @@ TEST_F(ProfileSwitch, AShorterNameLengthShortensTheNames) {
     f.prof[1]->trigger();
     EXPECT_EQ(app::state().gps_name_len, 6);
     EXPECT_EQ(model::state().wayp.at(0).name, "SUMMIT");
+}
+
+
+TEST_F(ProfileSwitch, ANameLengthOrCharacterSetAsWideAsBeforeLeavesTheNames) {
+    // A: 10 characters, every character; B: 12 characters, capitals and "-" only.
+    ini("[Main]\r\nLang3= 0\r\nPr_act=A\r\nPr_0=A\r\nPr_1=B\r\n"
+        "[A]\r\nGarmin=500 10 20 30 1000 1 1 10 0 0 0 -4\r\nTime=+1\r\n"
+        "[B]\r\nGarmin=500 10 20 30 1000 1 1 12 0 0 0 0\r\nTime=+1\r\n");
+    form1test::TestForm1& f = starten();
+    model::wayp_io_rec w;
+    w.name = "Hut 12";
+    w.lat = 1000;
+    model::wayp_import(w, -1);
+    model::wayp_import(w, 1);
+    ASSERT_EQ(model::state().wayp.at(0).name, "Hut 12");
+    boxes_->on_unexpected = nullptr;
+    // Longer names but a narrower character set: the names follow the new set.
+    f.prof[1]->trigger();
+    EXPECT_EQ(model::state().wayp.at(0).name, "HUT-12");
+    // Back to the wider set and shorter length that still holds every name: nothing changes.
+    model::state().wayp.at(0).name = "Hut 12";
+    f.prof[0]->trigger();
+    EXPECT_EQ(model::state().wayp.at(0).name, "Hut 12");
+    // Same length, same set again: nothing changes, nothing is said.
+    const size_t gefragt = boxes_->asked.size();
+    f.prof[0]->trigger();
+    EXPECT_EQ(model::state().wayp.at(0).name, "Hut 12");
+    EXPECT_EQ(boxes_->asked.size(), gefragt);
+}
+
+TEST_F(ProfileSwitch, TheGridColumnTakesTheNewProfilesUnitOfTheGrid) {
+    // Profile A shows grids in kilometres, B in metres; the list shows UTM.
+    ini("[Main]\r\nLang3= 0\r\nPr_act=A\r\nPr_0=A\r\nPr_1=B\r\nOpt= 0 3 0\r\n"
+        "[A]\r\nFlags=0\r\nTime=+1\r\n"
+        "[B]\r\nFlags=12\r\nTime=+1\r\n");
+    form1test::TestForm1& f = starten();
+    ASSERT_EQ(f.posform->currentIndex(), 3);
+    ASSERT_TRUE(app::state().gitter_km);
+    model::wayp_io_rec w;
+    w.name = "HUT";
+    w.lat = 560000000; // about 47 degrees north
+    w.lon = 100000000; // about 8 degrees east
+    model::wayp_import(w, -1);
+    model::wayp_import(w, 1);
+    const platform::ListView& lv = model::state().Waypl2;
+    const std::string km = lv.cell(1, 5).text;
+    ASSERT_NE(km.find('.'), std::string::npos) << km;
+
+    f.prof[1]->trigger();
+    ASSERT_FALSE(app::state().gitter_km);
+    const std::string m = lv.cell(1, 5).text;
+    EXPECT_NE(m, km);
+    EXPECT_EQ(m, model::wp_spalte_parts(0, 5, false).text);
+    EXPECT_EQ(m.find('.'), std::string::npos) << m;
+
+    f.prof[0]->trigger();
+    EXPECT_EQ(lv.cell(1, 5).text, km);
 }
 
 } // namespace

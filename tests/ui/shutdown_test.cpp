@@ -56,9 +56,9 @@ TEST_F(ShutdownTest, AnUnchangedListEndsAtOnceAndTheNextStartRestoresTheLayout) 
     EXPECT_EQ(app::ini_read("Main", "Opt"), "3 1 2");
     EXPECT_EQ(ini_text().find("Opt= 3 1 2"), ini_text().find("Opt="));
     EXPECT_EQ(app::ini_read("Main", "scale"), "50000");
-    // The widths as they were at the end (the first start's defaults, one changed).
+    // The widths as they were at the end (the first start's, one changed).
     std::string col = app::ini_read("Standard", "col_main");
-    EXPECT_EQ(col.substr(0, 14), "1319.8 1777.0 ");
+    EXPECT_EQ(col.substr(col.find(' ') + 1, 7), "1777.0 ");
     for (int k = 0; k < 8; ++k) EXPECT_NEAR(platform::Val(app::get_token(col, " ")), breiten[k], 0.05) << k;
     std::string pos = app::ini_read("Main", "pos_main");
     EXPECT_NE(pos.find(" 0,"), std::string::npos) << pos;

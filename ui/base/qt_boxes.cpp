@@ -100,6 +100,27 @@ QPoint box_platz(const QSize& groesse, const QWidget* ueber) {
     return r.topLeft();
 }
 
+void neben_besitzer(QWidget* fenster, const QWidget* besitzer) {
+    if (!besitzer)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("Form1") && w->isVisible()) besitzer = w;
+    if (!besitzer || besitzer == fenster) return;
+    QScreen* sc = besitzer->screen();
+    if (!sc) return;
+    const QRect schirm = sc->availableGeometry();
+    const QRect b = besitzer->frameGeometry();
+    const QSize g = fenster->frameGeometry().size().expandedTo(fenster->size());
+    QRect r(QPoint(0, 0), g);
+    if (b.right() + 1 + g.width() <= schirm.right()) r.moveTopLeft(QPoint(b.right() + 1, b.top()));
+    else if (b.left() - g.width() >= schirm.left()) r.moveTopRight(QPoint(b.left() - 1, b.top()));
+    else r.moveCenter(b.center());
+    if (r.bottom() > schirm.bottom()) r.moveBottom(schirm.bottom());
+    if (r.right() > schirm.right()) r.moveRight(schirm.right());
+    if (r.left() < schirm.left()) r.moveLeft(schirm.left());
+    if (r.top() < schirm.top()) r.moveTop(schirm.top());
+    fenster->move(r.topLeft());
+}
+
 int QtBoxes::msg_box(const std::string& text, int flags, const std::string& title) {
     QWidget* eltern = box_eltern();
     // A box asked during a job stays modal over the job's window, placed beside it.

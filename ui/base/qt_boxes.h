@@ -15,6 +15,10 @@ QWidget* box_eltern();
 // Where a box of this size goes: centred over the window it belongs to (the screen's middle
 // without one), off a shown status window, and on the screen.
 QPoint box_platz(const QSize& groesse, const QWidget* ueber);
+// Places a window that has no stored place beside its owner (to the right, else to the
+// left), else over the owner's centre, on the owner's screen. Without an owner: the main
+// window.
+void neben_besitzer(QWidget* fenster, const QWidget* besitzer = nullptr);
 
 class QtBoxes : public platform::Boxes {
 public:

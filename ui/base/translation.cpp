@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPalette>
@@ -16,10 +17,12 @@
 #include <QRadioButton>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTranslator>
 #include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "app/helpers.h"
@@ -151,6 +154,17 @@ void breite_passend(QObject* o, Art a) {
     if (noetig <= w->width()) return;
     const int platz = p->width() > 0 ? p->width() - w->x() : noetig;
     w->resize(std::max(w->width(), std::min(noetig, platz)), w->height());
+    // Still too long for the room to the window's edge: a box that is two lines high takes
+    // its caption on two lines, broken at the blank nearest the middle.
+    auto* b = static_cast<QAbstractButton*>(o);
+    if (a == Art::CommandButton || noetig <= w->width() || w->height() < 2 * w->fontMetrics().height())
+        return;
+    const QString t = b->text();
+    int bruch = -1;
+    for (int i = 0; i < t.size(); ++i)
+        if (t[i] == u' ' && (bruch < 0 || std::abs(i - t.size() / 2) < std::abs(bruch - t.size() / 2)))
+            bruch = i;
+    if (bruch > 0) b->setText(t.left(bruch) + u'\n' + t.mid(bruch + 1));
 }
 
 void tooltip_setzen(QObject* o, Art a, const std::string& text) {
@@ -223,6 +237,15 @@ void farbe5_cyan(const QString& fenster_name) {
 
 } // namespace
 
+void breite_fuer_inhalt(QWidget* w) {
+    QWidget* p = w->parentWidget();
+    if (!p || p->layout()) return;
+    const int noetig = w->sizeHint().width();
+    if (noetig <= w->width()) return;
+    const int platz = p->width() > 0 ? p->width() - w->x() - 4 : noetig;
+    w->resize(std::max(w->width(), std::min(noetig, platz)), w->height());
+}
+
 void set_tag(QObject* o, const std::string& tag) {
     o->setProperty(tag_property, platform::to_qstring(tag));
 }
@@ -289,9 +312,39 @@ void form_sprache(QWidget* window) {
     }
 }
 
+void qt_texte_laden() {
+    constexpr int txt_sprachcode = 9150; // the language's code: "en", "de", ...
+    static QTranslator* qt_texte = nullptr;
+    static QString geladen;
+    QString code = platform::to_qstring(platform::Trim(app::res_txt(txt_sprachcode))).toLower();
+    if (code.isEmpty() || code.startsWith(QLatin1String("missing"))) code = QStringLiteral("en");
+    if (code == geladen) return;
+    geladen = code;
+    if (qt_texte) {
+        QCoreApplication::removeTranslator(qt_texte);
+        delete qt_texte;
+        qt_texte = nullptr;
+    }
+    if (code == QLatin1String("en")) return;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (t->load(QLatin1String("qt_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(t);
+        qt_texte = t;
+    } else {
+        delete t;
+    }
+}
+
 void forms_sprache() {
+    qt_texte_laden();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->property(tag_property).isValid() && !qobject_cast<QMenu*>(w)) form_sprache(w);
+    }
+    // Windows that write texts of their own at run time (list rows, messages, captions made
+    // of several texts) write them again in the new language.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->metaObject()->indexOfMethod("sprache_geaendert()") >= 0)
+            QMetaObject::invokeMethod(w, "sprache_geaendert", Qt::DirectConnection);
     }
     const app::AppState& st = app::state();
     if (st.routen_geladen) farbe5_cyan(QStringLiteral("Routen"));

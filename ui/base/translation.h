@@ -48,10 +48,18 @@ uint32_t back_color(const QWidget* w);
 // captions through app::amp_doppeln. The label shows plain text.
 void set_caption(QLabel* label, const std::string& caption);
 
+// A control placed by hand (no layout) grows to the right until its contents fit, as far as
+// its parent reaches.
+void breite_fuer_inhalt(QWidget* w);
+
 // Translates and colours one window. Errors (a tooltip number on a menu item or on an object
 // without a tooltip, a list position the refilled list lacks) go to the caller.
 void form_sprache(QWidget* window);
-// form_sprache on every window of the program, then the cyan entries of the colour choices
+// Loads Qt's own texts (file and print dialogs, standard buttons) for the current language,
+// named by its language code in the language texts; English needs none.
+void qt_texte_laden();
+// form_sprache on every window of the program; then every window that has the invokable
+// method sprache_geaendert() (texts it writes at run time) has it run; then the cyan entries of the colour choices
 // of the routes window and of the drawing control panel get their cyan back.
 void forms_sprache();
 // Refills the main window's sort list in the current language, keeping the chosen order by

@@ -270,31 +270,7 @@ void selfil::Form_Load() {
             const QRect r = s->geometry();
             move(r.left() + (r.width() - width()) / 2, r.top() + (r.height() - height()) / 2);
         }
-        Bezeichnung4->setText(to_qstring(app::res_txt(3460)));
-        Bezeichnung1->setText(to_qstring(app::res_txt(3490)));
-        durch->setText(to_qstring(app::res_txt(3390)));
-        durch->setToolTip(to_qstring(app::res_txt(3391)));
-        OK[0]->setText(to_qstring(app::res_txt(30)));
-        OK[1]->setText(to_qstring(app::res_txt(2350)));
-        OK[2]->setText(to_qstring(app::res_txt(3430)));
-        OK[3]->setText(to_qstring(app::res_txt(3410)));
-        Ausw->setTitle(to_qstring(app::res_txt(3440)));
-        ausw_w->setText(to_qstring(app::res_txt(260)));
-        ausw_wm->setText(to_qstring(app::res_txt(3450)));
-        ausw_r->setText(to_qstring(app::res_txt(1450)));
-        ausw_rm->setText(to_qstring(app::res_txt(3450)));
-        ausw_b->setText(to_qstring(app::res_txt(3420)));
-
-        auto fuellen = [](QComboBox* c, const std::vector<std::string>& eintraege) {
-            c->clear();
-            for (const std::string& e : eintraege) c->addItem(to_qstring(e));
-        };
-        fuellen(Trenn, {app::res_txt(3610, app::res_txt(3620)), app::res_txt(3610, ";"),
-                        app::res_txt(3610, ",")});
-        fuellen(Zeitf, {app::res_txt(3621), app::res_txt(3622)});
-        fuellen(posform, {"+ddd.ddddd\xB0", "hddd.ddddd\xB0", "hddd\xB0mm.mmm'", "hddd\xB0mm'ss.s\""});
-        fuellen(GPX_Tracks, {app::res_txt(3605), app::res_txt(3606)});
-        fuellen(Flug, {app::res_txt(3607), app::res_txt(3608), app::res_txt(3609)});
+        texte_setzen();
 
         const FileOpt o = file_opt_lesen(app::ini_read("Main", "File_opt"));
         QComboBox* listen[] = {Trenn, Zeitf, posform, GPX_Tracks, Flug};
@@ -307,6 +283,62 @@ void selfil::Form_Load() {
     } catch (const std::exception& e) {
         platform::report_error(e, "selfil.Form_Load");
     }
+}
+
+void selfil::texte_setzen() {
+    Bezeichnung4->setText(to_qstring(app::res_txt(3460)));
+    Bezeichnung1->setText(to_qstring(app::res_txt(3490)));
+    durch->setText(to_qstring(app::res_txt(3390)));
+    durch->setToolTip(to_qstring(app::res_txt(3391)));
+    OK[0]->setText(to_qstring(app::res_txt(30)));
+    OK[1]->setText(to_qstring(app::res_txt(2350)));
+    OK[2]->setText(to_qstring(app::res_txt(3430)));
+    OK[3]->setText(to_qstring(app::res_txt(3410)));
+    Ausw->setTitle(to_qstring(app::res_txt(3440)));
+    ausw_w->setText(to_qstring(app::res_txt(260)));
+    ausw_wm->setText(to_qstring(app::res_txt(3450)));
+    ausw_r->setText(to_qstring(app::res_txt(1450)));
+    ausw_rm->setText(to_qstring(app::res_txt(3450)));
+    ausw_b->setText(to_qstring(app::res_txt(3420)));
+
+    // The option lists keep the entry chosen in them.
+    auto fuellen = [](QComboBox* c, const std::vector<std::string>& eintraege) {
+        const int wahl = c->currentIndex();
+        c->clear();
+        for (const std::string& e : eintraege) c->addItem(to_qstring(e));
+        if (wahl >= 0 && wahl < c->count()) c->setCurrentIndex(wahl);
+    };
+    fuellen(Trenn, {app::res_txt(3610, app::res_txt(3620)), app::res_txt(3610, ";"),
+                    app::res_txt(3610, ",")});
+    fuellen(Zeitf, {app::res_txt(3621), app::res_txt(3622)});
+    fuellen(posform, {"+ddd.ddddd\xB0", "hddd.ddddd\xB0", "hddd\xB0mm.mmm'", "hddd\xB0mm'ss.s\""});
+    fuellen(GPX_Tracks, {app::res_txt(3605), app::res_txt(3606)});
+    fuellen(Flug, {app::res_txt(3607), app::res_txt(3608), app::res_txt(3609)});
+}
+
+void selfil::titel_setzen(const std::string& caption) {
+    // The captions of the open and save commands of the waypoint and track files.
+    titel_nr_ = 0;
+    for (int n : {1300, 1950, 1810, 6410})
+        if (app::res_txt(n) == caption) titel_nr_ = n;
+    setWindowTitle(to_qstring(caption));
+}
+
+void selfil::sprache_geaendert() {
+    texte_setzen();
+    if (titel_nr_ > 0) setWindowTitle(to_qstring(app::res_txt(titel_nr_)));
+    if (!isVisible()) return;
+    // The open dialog: its format list and the file's description in the new language.
+    const std::string modus = from_qstring(akt->text());
+    const char art = selfil_art(modus);
+    if (art == 'W' || art == 'T') {
+        const QSignalBlocker still(filform);
+        const int wahl = filform->currentIndex();
+        filform_fuellen(modus);
+        if (wahl >= 0 && wahl < filform->count()) filform->setCurrentIndex(wahl);
+    }
+    Bezeichnung1->setText(to_qstring(app::res_txt(sel_ordnerwahl ? 6577 : 3490)));
+    datei_info();
 }
 
 void selfil::filter_eintrag(const std::string& text, int item_nummer, bool mit_filter) {
@@ -968,7 +1000,7 @@ selfil* QtSelfil::window() {
 
 std::string QtSelfil::show(const app::SelfilAuftrag& a) {
     selfil* w = window();
-    w->setWindowTitle(to_qstring(a.caption));
+    w->titel_setzen(a.caption);
     w->akt->setText(to_qstring(a.akt));
     w->Quick->setChecked(a.quick);
     w->Show_Modal();

@@ -97,6 +97,13 @@ public:
 
     // --- Handlers ---
     void Form_Load();
+    // The captions and option lists in the current language.
+    void texte_setzen();
+    // After a change of language while the dialog exists.
+    Q_INVOKABLE void sprache_geaendert();
+    // The caption the dialog is shown with; one of the file commands' captions follows a
+    // change of language.
+    void titel_setzen(const std::string& caption);
     void Form_Activate();
     void OK_Click(int index);
     void OK_MouseMove(int index);
@@ -135,6 +142,7 @@ private:
     std::string filform_text() const;
 
     bool geladen_ = false;
+    int titel_nr_ = 0;            // text number of the caption, 0 when it is none of ours
     bool aktiviert_ = false;      // the user-form value was read
     bool info_laeuft_ = false;
     bool beendet_ = false;

@@ -17,11 +17,14 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 
 #include <algorithm>
 
 #include "app/helpers.h"
+#include "app/translation_text.h"
 #include "app/ini.h"
 #include "app/jobs.h"
 #include "app/names.h"
@@ -46,6 +49,7 @@
 #include "platform/text.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/form1_list.h"
+#include "ui/base/qt_boxes.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
 
@@ -451,6 +455,21 @@ void Routen::bauen() {
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
     model::routen_fenster().geaendert = [this] { felder_zeigen(); };
+
+    // Controls placed near a frame's top edge move below its caption.
+    for (QGroupBox* g : {Rahmen1, Rahmen2, Rahmen3}) {
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const int oben = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g).bottom() + 2;
+        int erster = oben;
+        for (QWidget* w : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w != Pfeil) erster = std::min(erster, w->y());
+        if (erster >= oben) continue;
+        for (QWidget* w : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w != Pfeil) w->move(w->x(), w->y() + oben - erster);
+    }
 }
 
 void Routen::zweig_feld_verbinden(QLineEdit* feld, int art) {
@@ -519,6 +538,8 @@ void Routen::Form_Load() {
         if (oben < 0) oben = 0;
         move(px_from_twips(this, links), px_from_twips(this, oben));
         resize(px_from_twips(this, breite), px_from_twips(this, hoehe));
+    } else {
+        neben_besitzer(this);
     }
 
     // The column widths of the profile.
@@ -608,6 +629,13 @@ void Routen::geometrie_melden() {
 
 // --- Showing the model's values ---
 
+void Routen::sprache_geaendert() {
+    if (!model::state().routen_offen) return;
+    model::route_list_fill();
+    model::Route_set_W_Liste(3);
+    felder_zeigen();
+}
+
 void Routen::felder_zeigen() {
     if (zeigt_) return;
     zeigt_ = true;
@@ -673,7 +701,10 @@ void Routen::menu_eintraege_zeigen() {
             continue;
         }
         a->setVisible(true);
-        a->setText(platform::to_qstring(e[i].caption));
+        // An entry with a route's name shows an "&" in the name as itself.
+        const std::string& tag = e[i].tag;
+        const bool mit_name = tag.size() > 1 && tag[0] == 'R' && tag[1] >= '0' && tag[1] <= '9';
+        a->setText(platform::to_qstring(mit_name ? app::amp_doppeln(e[i].caption) : e[i].caption));
         a->setChecked(e[i].checked);
         a->setData(platform::to_qstring(e[i].tag));
     }

@@ -179,6 +179,8 @@ public:
 
     // Shows the values the route procedures left in model::routen_fenster().
     void felder_zeigen();
+    // After a change of language: the leg list's rows, headers and footer in the new one.
+    Q_INVOKABLE void sprache_geaendert();
     // Tells the model where the list's rows are (after layout and scrolling).
     void geometrie_melden();
     // pos_rou and col_rou as the main window writes them at program end.

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
+#include <vector>
 
 #include "app/helpers.h"
 #include "app/ini.h"
@@ -561,7 +563,30 @@ void WAYPOINT::Form_Load() {
 
 void WAYPOINT::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    groesse_festlegen();
     Form_Activate();
+}
+
+// The editor keeps one size while it is used, so that no field moves under the pointer
+// while the texts beside them change: the size of its widest state (relative fields, zone
+// and the zone's explanation shown), taken at its first showing.
+void WAYPOINT::groesse_festlegen() {
+    if (groesse_fest_ || !layout()) return;
+    groesse_fest_ = true;
+    QWidget* wahlweise[] = {lon_rel, lat_rel, TT_lon_rel, TT_lat_rel, relativ, zone, zone_halt, T_zone};
+    std::vector<bool> sichtbar;
+    for (QWidget* w : wahlweise) {
+        sichtbar.push_back(!w->isHidden());
+        w->setVisible(true);
+    }
+    const QString erklaerung = zone_halt->text();
+    zone_halt->setText(QStringLiteral("Zone 60 : 177\u00B0 \u00B13\u00B0"));
+    layout()->activate();
+    const QSize g = sizeHint().expandedTo(size());
+    zone_halt->setText(erklaerung);
+    for (size_t i = 0; i < std::size(wahlweise); ++i) wahlweise[i]->setVisible(sichtbar[i]);
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    setFixedSize(g);
 }
 
 bool WAYPOINT::event(QEvent* e) {
@@ -868,6 +893,11 @@ void WAYPOINT::zone_erklaeren(bool aus_lon) {
         return static_cast<long>(platform::round_half_even(platform::Val(s)));
     };
     std::string c;
+    // Nothing typed yet: nothing to explain.
+    if (platform::Trim(text(aus_lon ? lon : zone)).empty() && (f == 3 || f == 4 || f == 5 || f == 7)) {
+        zone_halt->setText(QString());
+        return;
+    }
     if (!aus_lon && (f == 3 || f == 4)) {
         const long n = n_von(platform::Left(text(zone), 2));
         c = app::res_txt(4240) + " " + std::to_string(n) + " : " + std::to_string(6 * n - 183) +

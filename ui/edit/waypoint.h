@@ -181,6 +181,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void groesse_festlegen();
+    bool groesse_fest_ = false;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

@@ -49,10 +49,12 @@ bool Edit_w_fuellen(int16_t index) {
         w.OK->setEnabled(!g.vorgabe_lat.empty() && !g.vorgabe_lon.empty());
         w.setWindowTitle(platform::to_qstring(app::res_txt(302)));
         w.wnaechst->setVisible(true);
+        if (Form1* f = form1()) f->Edit_w_default_setzen(1);
     } else {
         if (model::wayp_akt_pruefen()) return false;
         waypoint_fuellen(w, m.wayp_akt);
         w.OK->setEnabled(false);
+        if (Form1* f = form1()) f->Edit_w_default_setzen(0);
         w.setWindowTitle(platform::to_qstring(app::res_txt(301)));
         w.wnaechst->setVisible(false);
     }

@@ -283,6 +283,7 @@ void Garmin_prop::Form_Load() {
     msymb->addItem("16");
     msymb->addItem(">16");
     for (QComboBox* c : {f_pos, f_wp, Zeichen, Port, msymb}) c->setCurrentIndex(-1);
+    breite_fuer_inhalt(msymb); // the entry for no symbols in the chosen language
     set_back_color(mnaml, fenster_farbe);
 }
 

@@ -223,6 +223,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent) {
     }
     platzieren(Edit_w[1], r_edit_w1);
     platzieren(Edit_w[0], r_edit_w0);
+    Edit_w_default_setzen(0);
     R_W_einfueg = new QPushButton(QString::fromUtf8("&in Route einfügen"), innen);
     R_W_einfueg->setObjectName("R_W_einfueg");
     set_tag(R_W_einfueg, "8265");
@@ -664,9 +665,26 @@ void Form1::Form_Resize() {
                        px_from_twips(this, h + design_liste_.hoehe - design_fenster_.hoehe));
         wayp_titel->resize(Rahmen1->width(), wayp_titel->height());
         anz->resize(Waypl2->width(), anz->height());
+        if (liste_breite_ >= 0 && Waypl2->width() != liste_breite_) {
+            spalten_wachsen(Waypl2->width() - liste_breite_);
+            liste_breite_ = Waypl2->width();
+        }
     } catch (const std::exception& e) {
         platform::report_error(e, "Form_Resize at " + std::to_string(step));
     }
+}
+
+void Form1::spalten_wachsen(int delta_px) {
+    platform::ListView& lv = model::state().Waypl2;
+    if (lv.column_count() < 2 || delta_px == 0) return;
+    constexpr float kleinste = 600; // twips
+    const float delta = static_cast<float>(twips_from_px(Waypl2, delta_px));
+    const float name = lv.header(1).width, kom = lv.header(2).width;
+    // A hidden comment column stays hidden; the name column then takes it all.
+    const float anteil_kom = kom > 0 ? delta / 2 : 0;
+    lv.set_header_width(1, std::max(std::min(name, kleinste), name + delta - anteil_kom));
+    if (kom > 0) lv.set_header_width(2, std::max(std::min(kom, kleinste), kom + anteil_kom));
+    Waypl2->apply_widths();
 }
 
 void Form1::resizeEvent(QResizeEvent* e) {
@@ -760,8 +778,25 @@ void Form1::Waypl2_Click() {
     }
 }
 
+void Form1::Edit_w_default_setzen(int index) {
+    edit_w_default = index;
+    for (auto& [i, b] : Edit_w) b->setDefault(i == index);
+}
+
+void Form1::default_button_druecken() {
+    const auto b = Edit_w.find(edit_w_default);
+    if (b != Edit_w.end() && b->second->isEnabled()) b->second->click();
+}
+
 void Form1::Waypl2_DblClick() {
     model::ModelState& m = model::state();
+    if (m.routen_offen && model::routen_fenster().Quick) {
+        // Quick insert: the waypoint goes into the current route.
+        model::route_insert_wps(0);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("Routen")) w->activateWindow();
+        return;
+    }
     if (m.wayp_akt < 0 || m.wayp_akt > m.wayp_max) return;
     std::string kom = m.wayp[static_cast<size_t>(m.wayp_akt)].comment;
     if (platform::Left(kom, 1) != ">") {

@@ -60,6 +60,12 @@ public:
     QComboBox* sort;           // the fourteen sort orders
     QCheckBox* sort_oben;      // marked rows to the top
     std::map<int, QPushButton*> Edit_w; // 0 edit, 1 new waypoint
+    // The window's default button, the one Enter presses: the Edit_w button used last (at
+    // first the edit button).
+    int edit_w_default = 0;
+    void Edit_w_default_setzen(int index);
+    // Enter: presses the default button.
+    void default_button_druecken();
     QPushButton* R_W_einfueg;  // insert the marked waypoints into the current route
     QLabel* profil_anz;        // the active profile's name while there are several
     QTimer* wayp_big_timer;    // the list timer
@@ -213,6 +219,13 @@ private:
 
     int schritt_ = 0;
     QSize soll_groesse_;         // outer size restored from the settings (pixels)
+    int liste_breite_ = -1;      // the list's width the column widths belong to, -1 not yet
+    bool spalten_standard_ = false; // the columns have the standard widths (none stored)
+    // The name and comment columns take the width the list gains (or give back what it
+    // loses, down to a small width), half each.
+    void spalten_wachsen(int delta_px);
+    // The list's design width in twips.
+    int r_liste_breite() const { return design_liste_.breite; }
     bool soll_maximiert_ = false;
     bool geladen_ = false;       // Form_Load ran to its end (or past its layout steps)
     bool beendet_ = false;       // the shutdown ran: closing is allowed

@@ -132,23 +132,57 @@ bool form1_endung(const std::string& name, const char* ext) {
 }
 
 void Waypl2View::keyPressEvent(QKeyEvent* e) {
+    // The modifiers held when a key goes down count for it when it goes up: a quick chord
+    // may let Ctrl go before the letter.
+    if (!e->isAutoRepeat() && form1_key_code(e->key()) != 0) {
+        gedrueckt_taste_ = e->key();
+        gedrueckt_shift_ = form1_shift_state(e->modifiers());
+    }
+    if ((e->modifiers() & Qt::ControlModifier) && form1_key_code(e->key()) != 0) {
+        e->accept(); // handled when the key goes up
+        return;
+    }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
         state() != QAbstractItemView::EditingState && currentIndex().isValid()) {
+        // Enter presses the window's default button (new waypoint or edit, whichever was
+        // used last) for the row under the focus.
         e->accept();
         const long pos = currentIndex().row() + 1;
         form1_sicher("Waypl2_ItemClick", [&] { form_->Waypl2_ItemClick(pos); });
-        form1_sicher("Waypl2_DblClick", [this] { form_->Waypl2_DblClick(); });
+        form_->default_button_druecken();
         return;
     }
     QTableView::keyPressEvent(e);
 }
 
 void Waypl2View::keyReleaseEvent(QKeyEvent* e) {
-    if (state() != QAbstractItemView::EditingState && !e->isAutoRepeat())
-        form1_sicher("Waypl2_KeyUp", [&] {
-            form_->Waypl2_KeyUp(form1_key_code(e->key()), form1_shift_state(e->modifiers()));
-        });
-    QTableView::keyReleaseEvent(e);
+    if (state() == QAbstractItemView::EditingState || e->isAutoRepeat()) {
+        QTableView::keyReleaseEvent(e);
+        return;
+    }
+    // The window sees the list's keys first (its own shortcuts, Ctrl+F), then the list.
+    const int code = form1_key_code(e->key());
+    int shift = form1_shift_state(e->modifiers());
+    if (e->key() == gedrueckt_taste_) {
+        shift |= gedrueckt_shift_;
+        gedrueckt_taste_ = 0;
+    }
+    form1_sicher("Form_KeyUp", [&] { form_->Form_KeyUp(code, shift); });
+    form1_sicher("Waypl2_KeyUp", [&] { form_->Waypl2_KeyUp(code, shift); });
+    e->accept();
+}
+
+// The item view takes Ctrl+C (and other standard keys) for its own copy of one cell; the
+// list's keys are its own, run when the key goes up.
+bool Waypl2View::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->modifiers() & Qt::ControlModifier) && form1_key_code(k->key()) != 0) {
+            e->accept();
+            return true;
+        }
+    }
+    return QTableView::event(e);
 }
 
 void Waypl2View::mousePressEvent(QMouseEvent* e) {

@@ -66,9 +66,11 @@ public:
     void position_breite();
 
 protected:
-    // Enter on a row acts as a double click on it (the editor, or the comment's link).
+    // Enter on a row presses the window's default button; Ctrl keys act when they go up.
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
+    int gedrueckt_taste_ = 0, gedrueckt_shift_ = 0; // the last key that went down, its modifiers
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;

@@ -51,6 +51,9 @@ void Form1::laufzeit_texte(bool titel_standard) {
         wayp_titel->setText(platform::to_qstring(ss.form1_wayp_titel));
     }
 
+    // The time column holds words ("no time"): the rows write it in the new language.
+    if (model::state().wayp_max >= 0) model::wayp_sort_do(6);
+
     // The column headers: those of an empty list, or the ones the rows write for the current
     // settings (taken from the first row).
     platform::ListView& lv = model::state().Waypl2;

@@ -8,6 +8,9 @@
 #include <QScreen>
 #include <QThread>
 
+#include <algorithm>
+#include <vector>
+
 #include <filesystem>
 
 #include "app/draw_settings.h"
@@ -148,6 +151,7 @@ void Form1::Form_Load() {
             app::res_txt(11);
         }
         sprach_menu_aktualisieren();
+        qt_texte_laden();
         list_headers_setzen();
 
         // Step 4: the recently used files get sample entries at the first start.
@@ -276,8 +280,9 @@ void Form1::Form_Load() {
 
         // Step 18: the window's place and size, and the list's column widths.
         schritt(18);
-        fenster_position_setzen();
+        // (The widths first: the first start's window size follows them.)
         spalten_setzen();
+        fenster_position_setzen();
         geladen_ = true;
 
         // Step 19: the window is shown, then what the command line or the start option asks.
@@ -285,6 +290,18 @@ void Form1::Form_Load() {
         show();
         groesse_anwenden();
         soll_groesse_ = QSize();
+        // From now on the name and comment columns take what the list gains or loses. The
+        // standard widths fit the design size: what the list is wider goes to these two;
+        // stored widths are those the user left at this size.
+        Form_Resize();
+        if (spalten_standard_) {
+            int belegt = 0;
+            for (int k = 0; k < Waypl2->model()->columnCount(); ++k)
+                if (!Waypl2->isColumnHidden(k)) belegt += Waypl2->columnWidth(k);
+            const int frei = Waypl2->viewport()->width() - belegt;
+            if (frei > 0) spalten_wachsen(frei);
+        }
+        liste_breite_ = Waypl2->width();
         datei_oeffnen_nach_start();
     } catch (const std::exception& e) {
         platform::report_error(e, "Form_Load at " + std::to_string(schritt_));
@@ -294,7 +311,27 @@ void Form1::Form_Load() {
 
 void Form1::fenster_position_setzen() {
     std::string s = app::ini_read("Main", "pos_main");
-    if (s.empty()) return;
+    if (s.empty()) {
+        // The first start: a size that shows the list's columns with their texts, as far as
+        // the screen allows, in the middle of the screen.
+        if (QScreen* sc = screen() ? screen() : QGuiApplication::primaryScreen()) {
+            const QRect platz = sc->availableGeometry();
+            const int rand_b = frameGeometry().width() - width(), rand_h = frameGeometry().height() - height();
+            // The list as wide as its columns, with some room for longer names and comments.
+            int spalten = 0;
+            const platform::ListView& lv = model::state().Waypl2;
+            for (int k = 1; k <= lv.column_count(); ++k) spalten += px_from_twips(this, lv.header(k).width);
+            const int liste = spalten + 2 * fontMetrics().averageCharWidth() * 12;
+            const int breite = width() + std::max(0, liste - px_from_twips(this, r_liste_breite()));
+            const QSize g(std::min(breite, platz.width() * 9 / 10 - rand_b),
+                          std::min(height() * 3 / 2, platz.height() * 9 / 10 - rand_h));
+            soll_groesse_ = g.expandedTo(size());
+            move(platz.left() + std::max(0, (platz.width() - soll_groesse_.width() - rand_b) / 2),
+                 platz.top() + std::max(0, (platz.height() - soll_groesse_.height() - rand_h) / 2));
+            groesse_anwenden();
+        }
+        return;
+    }
     const Schirm sc = schirm(this);
     const double breite = twips_from_px(this, frameGeometry().width());
     const double hoehe = twips_from_px(this, frameGeometry().height());
@@ -338,6 +375,7 @@ void Form1::spalten_setzen() {
     for (int k = 1; k <= lv.column_count() && !platform::Trim(s).empty(); ++k)
         lv.set_header_width(k, static_cast<float>(platform::Val(app::get_token(s, " "))));
     Waypl2->apply_widths();
+    spalten_standard_ = standard;
     // The default widths grow to the window's font and both languages' headers.
     if (standard) Waypl2->standard_breiten();
 }
@@ -524,7 +562,17 @@ void Form1::layout_schreiben() {
     app::ini_write("Main", "scale", platform::Str(a.massstab_vorgabe));
     std::string col;
     const platform::ListView& lv = model::state().Waypl2;
-    for (int k = 1; k <= lv.column_count(); ++k) col += z1(lv.header(k).width) + " ";
+    // The widths at the normal size that is stored: a maximised window gave its extra width
+    // to the name and comment columns, which they give back here.
+    std::vector<float> breiten;
+    for (int k = 1; k <= lv.column_count(); ++k) breiten.push_back(lv.header(k).width);
+    if (zustand == 2 && breiten.size() >= 2 && normal.width() < width()) {
+        const float d = static_cast<float>(twips_from_px(this, width() - normal.width()));
+        const float kom = breiten[1] > 0 ? d / 2 : 0;
+        breiten[0] = std::max(600.0f, breiten[0] - (d - kom));
+        if (breiten[1] > 0) breiten[1] = std::max(600.0f, breiten[1] - kom);
+    }
+    for (float b : breiten) col += z1(b) + " ";
     app::ini_write(a.profil, "col_main", col);
     if (form1_nachbarn().routen_layout_schreiben) form1_nachbarn().routen_layout_schreiben();
 }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 #include <numbers>
@@ -292,7 +295,19 @@ std::string op::op2_anz2_text() const {
 }
 
 void op::op2_show() {
-    if (status_) status_->show();
+    if (!status_) return;
+    const bool war_sichtbar = status_->isVisible();
+    status_->show();
+    if (war_sichtbar) return;
+    // A window system maps the window a little later; the job that follows keeps the event
+    // loop from running, so wait (briefly) until the window can be painted, and paint it.
+    QElapsedTimer uhr;
+    uhr.start();
+    // (Without a window system, as in the tests, there is nothing to wait for.)
+    const bool schirm = QGuiApplication::platformName() != QLatin1String("offscreen");
+    while (schirm && status_->windowHandle() && !status_->windowHandle()->isExposed() && uhr.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    status_->repaint();
 }
 
 void op::op2_hoehe_zuruecksetzen() {

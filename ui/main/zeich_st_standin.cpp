@@ -22,6 +22,7 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "ui/main/form1_files.h"
+#include "ui/base/qt_boxes.h"
 
 namespace ui {
 
@@ -227,6 +228,10 @@ zeich_st_standin::zeich_st_standin(QWidget* parent) : QWidget(parent, Qt::Window
 }
 
 void zeich_st_standin::zeigen() {
+    if (!platziert_) {
+        neben_besitzer(this);
+        platziert_ = true;
+    }
     show();
     raise();
     activateWindow();

@@ -44,6 +44,11 @@ public:
     void zeigen();
     // Shows the shared state of the panel's controls.
     void auffrischen();
+    // After a change of language: the texts in the new one.
+    Q_INVOKABLE void sprache_geaendert() { auffrischen(); }
+
+private:
+    bool platziert_ = false; // placed beside the main window at its first showing
 };
 
 // Creates the window and makes it the main window's drawing control panel while it lives.

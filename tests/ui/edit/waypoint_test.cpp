@@ -1034,4 +1034,31 @@ TEST_F(WaypointTest, TheWindowShowsTheChosenLanguage) {
     EXPECT_EQ(app::res_txt(4230), "Ma\xDF" "stab");
 }
 
+
+TEST_F(WaypointTest, TheEditorKeepsOneSizeWhileTypingAndExplainsNoEmptyZone) {
+    starten();
+    format_datum(3);
+    ui::WAYPOINT& w = oeffnen(1);
+    w.show();
+    QApplication::processEvents();
+    // Nothing typed in the zone: nothing explained (no "Zone 0 : -183").
+    ersetzen(w.zone, "");
+    EXPECT_EQ(s8(w.zone_halt->text()), "");
+    const QSize groesse = w.size();
+    ersetzen(w.zone, "32 u");
+    EXPECT_EQ(s8(w.zone_halt->text()), app::res_txt(4240) + " 32 : 9\xB0 \xB1" "3\xB0");
+    ersetzen(w.nam, "A-MUCH-LONGER-NAME");
+    ersetzen(w.kom, QString(60, u'W'));
+    ersetzen(w.lon, "0512345");
+    ersetzen(w.lat, "5212345");
+    w.relativ->setChecked(true);
+    QApplication::processEvents();
+    EXPECT_EQ(w.size(), groesse);
+    w.relativ->setChecked(false);
+    ersetzen(w.zone, "");
+    EXPECT_EQ(s8(w.zone_halt->text()), "");
+    EXPECT_EQ(w.size(), groesse);
+    w.Abbr_Click();
+}
+
 } // namespace
