@@ -35,9 +35,9 @@ struct ScrollState {
 };
 
 struct ZeichStControls {
-    // What is shown and what the overview frames: waypoints (only the marked ones), routes
-    // (three states; only those selected in routen_m), tracks, maps.
-    CheckBoxState zeigen_w, zeigen_r, gesamt_w, gesamt_wm, gesamt_r, gesamt_t;
+    // What the overview frames: waypoints (only the marked ones), routes (only those
+    // selected in routen_m), tracks, maps.
+    CheckBoxState gesamt_w, gesamt_wm, gesamt_r, gesamt_t;
     // The rows of the route list routen_m (one per route) and which are selected.
     std::vector<bool> routen_m_selected;
     // Waypoint display (Chart1)
@@ -77,8 +77,9 @@ struct ZeichStControls {
     // and pan with the mouse.
     std::array<bool, 3> Massstab_akt{true, false, false};
     std::string Massstab_feld;
-    // The print button (OK element 1) and the panel itself.
-    bool OK1_enabled = true;
+    // What is drawn: waypoints, routes (three states).
+    CheckBoxState zeigen_w, zeigen_r;
+    // The panel itself is shown.
     bool visible = false;
     int16_t punkt_index_max = 0;      // the current point's scroll bar (16-bit positions)
     int16_t punkt_index_value = 0;
@@ -91,6 +92,9 @@ struct ZeichControls {
     bool Scrollx_visible = false, Scrolly_visible = false;
     int16_t blink_takt = 0;           // blink rhythm of the map objects: 0 none, 3 restart
     bool karte_b_visible = true;      // the background's back-buffer picture
+    int16_t WindowState = 0;          // 0 normal, 1 minimised, 2 maximised
+    std::string Caption;
+    bool Browser_visible = false;     // the web map's browser control
 };
 
 struct DrawSettings {

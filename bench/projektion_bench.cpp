@@ -11,6 +11,7 @@
 #include "app/state.h"
 #include "draw/ansicht.h"
 #include "draw/projektion.h"
+#include "draw/trackpoints.h"
 #include "geo/pos_text.h"
 #include "geo/state.h"
 
@@ -50,7 +51,7 @@ std::vector<geo::pos_rec> einrichten(int16_t modus) {
     std::string z, x, y;
     geo::pos_text(g.box_mitte, z, x, y, 0, -1);
     draw::zone_merken();
-    auto& a = draw::ansicht();
+    auto& a = draw::state().zeichnung;
     a.massstab = 250000;
     a.feld_breite = 278.9f;
     a.feld_hoehe = 197.4f;

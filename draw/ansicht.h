@@ -1,13 +1,13 @@
 #pragma once
-// The view of the drawing that a drawing pass sets up and that the projections, the mouse
-// handling and the other windows read afterwards: the sheet and its margins, the scale, the
-// current map's calibration and the grid zone the pass fixed. Reached through
-// draw::ansicht(); tests reset it with draw::reset_ansicht().
+// What a drawing pass sets up of the view besides the sheet: the map catalogue with the
+// current map's calibration, the metric size of the view and the grid zone the pass fixed.
+// Reached through draw::ansicht(); tests reset it with draw::reset_ansicht().
 //
 // The view box and the projection are geo::state()'s (box_min, box_max, box_mitte,
-// proj_modus, proj_param); the sheet position is print::state()'s (blatt_pos_x, blatt_pos_y).
+// proj_modus, proj_param); the sheet, its margins, the scale and the hit map are
+// draw::state().zeichnung's; the sheet position is print::state()'s (blatt_pos_x,
+// blatt_pos_y).
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,45 +36,12 @@ struct karte_rec {
 };
 
 struct Ansicht {
-    // Scale denominator of the drawing (0 until a scale exists) and the scale at which the
-    // view box fills the inner area.
-    int32_t massstab = 0;
-    int32_t massstab_uebersicht = 0;
-    // The drawing field in sheet millimetres (feld_hoehe without the diagram band), the
-    // margins and the inner area (one print sheet).
-    float feld_breite = 0;
-    float feld_hoehe = 0;
-    int16_t rand_links = 0;
-    int16_t rand_oben = 0;
-    int16_t innen_breite = 0;
-    int16_t innen_hoehe = 0;
-    // Window pixels per sheet millimetre; the window's long and short side after it took
-    // the sheet's proportions.
-    float fenster_fakt_x = 0;
-    float fenster_fakt_y = 0;
-    float zeich_breite = 0;
-    float zeich_hoehe = 0;
-    // The diagram band below the field (0: none) and the diagram's quantities.
-    float diag_hoehe = 0;
-    int16_t diag_x_art = 0;
-    int16_t diag_y_art = 0;
+    // The map catalogue; element 0 is the current map.
+    std::vector<karte_rec> karten = std::vector<karte_rec>(1);
     // The metric size of the view (box_max on the bent plane, from box_min), which the sheet
     // step measures and the scale step fits onto the inner area.
     float sicht_breite_m = 0;
     float sicht_hoehe_m = 0;
-    // The printable sheet size, long and short side in millimetres (0 until first read).
-    float papier_lang = 0;
-    float papier_kurz = 0;
-    // 0 the calibration is to be read, 1 a picture without calibration, 2 such a picture is
-    // shown, 3 calibrated.
-    int16_t karte_status = 0;
-    // The map catalogue; element 0 is the current map.
-    std::vector<karte_rec> karten = std::vector<karte_rec>(1);
-    // The hit map's map layer: the index + 1 of the map drawn at a drawing cell (0 or less
-    // none), with the upper bounds of its cells; empty while there is no hit map.
-    std::function<int32_t(int32_t x, int32_t y)> treffer_karte;
-    int32_t treffer_ub_x = -1;
-    int32_t treffer_ub_y = -1;
     // The grid zone the pass fixed at the view's centre (valid when zone_fest), which every
     // grid-mode projection of the drawing uses, and whether the view's corners lie in
     // other zones.

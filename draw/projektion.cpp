@@ -99,13 +99,10 @@ void ebene(const geo::pos_rec& pos, float& x, float& y, const geo::pos_rec& bmin
 
 // The map whose index + 1 the hit map holds at drawing point (x, y); -1 outside the hit map.
 int32_t karte_unter(float x, float y) {
-    const Ansicht& a = ansicht();
-    if (!a.treffer_karte) return -1;
-    if (!(x >= 0 && y >= 0 && x <= static_cast<float>(a.treffer_ub_x) &&
-          y <= static_cast<float>(a.treffer_ub_y)))
+    const TrefferKarte& t = state().zeichnung.pixel_treffer;
+    if (!(x >= 0 && y >= 0 && x <= static_cast<float>(t.ub_x()) && y <= static_cast<float>(t.ub_y())))
         return -1;
-    const int32_t n = a.treffer_karte(static_cast<int32_t>(std::nearbyint(x)),
-                                      static_cast<int32_t>(std::nearbyint(y))) - 1;
+    const int32_t n = t.at(static_cast<int32_t>(std::nearbyint(x)), static_cast<int32_t>(std::nearbyint(y)), 2) - 1;
     return n < 0 ? 0 : n;
 }
 
@@ -156,7 +153,7 @@ void wgs_to_screen(const geo::pos_rec& pos, float& x, float& y, int16_t k) {
         x = static_cast<float>(x * std::cos(s) + y * std::sin(s));
     }
     if (k == -2) return;
-    const Ansicht& a = ansicht();
+    const Zeichnung& a = state().zeichnung;
     if (a.massstab == 0) {
         x = y = 0;
         return;
@@ -178,7 +175,7 @@ void xy_to_wgs(float x, float y, geo::pos_rec& pos, int16_t modus) {
         if (modus > -2) {
             const int32_t n = karte_unter(x, y);
             const karte_rec& m = karte(n < 0 ? 0 : n);
-            const Ansicht& a = ansicht();
+            const Zeichnung& a = state().zeichnung;
             const auto& p = print::state();
             x = x - m.off_x;
             y = y - m.off_y;
@@ -305,7 +302,7 @@ void wp_xy(int32_t i, float& x, float& y) {
 }
 
 void bild_ausdehnung(geo::pos_rec& span) {
-    const Ansicht& a = ansicht();
+    const Zeichnung& a = state().zeichnung;
     geo::pos_rec p1, p2;
     xy_to_wgs(a.rand_links, static_cast<float>(a.rand_oben + a.innen_hoehe), p1, 0);
     xy_to_wgs(static_cast<float>(a.rand_links + a.innen_breite), a.rand_oben, p2, 0);

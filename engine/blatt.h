@@ -5,7 +5,31 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/durchgang.h"
+
 namespace engine {
+
+// The drawing window as the sheet step sizes it: its size in the window system's units
+// (pixels), a resize request (the window manager may refuse it; the size read back is what
+// counts) and the screen's usable height in the same units. Without one installed the
+// drawing window's surface stands for the window: a picture surface takes the new size.
+class ZeichFenster {
+public:
+    virtual ~ZeichFenster() = default;
+    virtual float breite() const = 0;
+    virtual float hoehe() const = 0;
+    virtual void groesse_setzen(float breite, float hoehe) = 0;
+    virtual float bildschirm_hoehe() const = 0;
+};
+// Installs the window (nullptr: the surface); returns the one installed before.
+ZeichFenster* set_zeich_fenster(ZeichFenster* f);
+// The width of the drawing window now.
+float zeich_fenster_breite();
+// The font name of the drawing window, remembered at the first pass of the run.
+const std::string& zeich_font_name();
+
+// The width in pixels of the drawing window's scroll bars.
+inline constexpr float rollbalken_px = 17;
 
 // The default sheet: the printable area of a landscape A4 page, millimetres.
 inline constexpr float papier_lang_standard = 278.9f;
@@ -47,5 +71,7 @@ void blatt_nachfuehren(Blattmasse& m, float breite, float hoehe);
 // The diagram band (a fifth of the field below it) and the inner area of the view from the
 // field and the margins already set; diag_y_art 0: no band.
 void innen_setzen(int16_t diag_x_art, int16_t diag_y_art);
+
+// The whole step is blatt_einrichten (engine/durchgang.h).
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "app/state.h"
 #include "draw/ansicht.h"
 #include "draw/projektion.h"
+#include "draw/trackpoints.h"
 #include "platform/boxes.h"
 #include "platform/number.h"
 
@@ -22,7 +23,7 @@ void verschieben(int32_t& v, double d) {
 
 } // namespace
 
-int32_t massstab_passend(float x, float y, int16_t innen_breite, int16_t innen_hoehe) {
+int32_t massstab_passend(float x, float y, float innen_breite, float innen_hoehe) {
     const double mx = innen_breite != 0 ? static_cast<double>(x) / innen_breite * 1000 : 0;
     const double my = innen_hoehe != 0 ? static_cast<double>(y) / innen_hoehe * 1000 : 0;
     const double m = my > std::nearbyint(mx) ? my : mx;
@@ -63,21 +64,17 @@ std::string zeich_caption(int32_t massstab, int16_t karte_status) {
     return app::scale_text(massstab) + " - Pelmoro";
 }
 
-std::string& caption() {
-    static std::string c;
-    return c;
-}
-
 Schritt massstab_setzen(Durchgang& d) {
     auto& z = app::state().zeich_einst;
     auto& st = z.zeich_st;
-    auto& a = draw::ansicht();
+    auto& a = draw::state().zeichnung;
     auto& g = geo::state();
     auto& p = print::state();
     const bool uebersicht = st.Massstab_akt[0];
     const bool fest = st.Massstab_akt[1];
 
-    int32_t mu = massstab_passend(draw::ansicht().sicht_breite_m, draw::ansicht().sicht_hoehe_m, a.innen_breite, a.innen_hoehe);
+    int32_t mu = massstab_passend(draw::ansicht().sicht_breite_m, draw::ansicht().sicht_hoehe_m, a.innen_breite,
+                                  a.innen_hoehe);
     mu = massstab_runden(mu, uebersicht);
     if (!uebersicht && z.cal_modus <= 0 && mu == 0) {
         if (platform::MsgBox(app::res_txt(5185), platform::vbYesNo | platform::vbInformation) ==
@@ -108,10 +105,10 @@ Schritt massstab_setzen(Durchgang& d) {
                 verschieben(g.box_max.lon, f);
             }
             if (ys - a.rand_oben > 0.1 * a.innen_hoehe) {
-                const double d = (ys - a.rand_oben) / static_cast<double>(a.innen_hoehe) / 2 *
-                                 (static_cast<double>(q.lat) - g.box_min.lat);
-                verschieben(g.box_min.lat, d);
-                verschieben(g.box_max.lat, d);
+                const double dl = (ys - a.rand_oben) / static_cast<double>(a.innen_hoehe) / 2 *
+                                  (static_cast<double>(q.lat) - g.box_min.lat);
+                verschieben(g.box_min.lat, dl);
+                verschieben(g.box_max.lat, dl);
             }
         }
         g.box_mitte.lat = static_cast<int32_t>(std::nearbyint(g.box_min.lat / 2.0 + g.box_max.lat / 2.0));
@@ -122,8 +119,9 @@ Schritt massstab_setzen(Durchgang& d) {
     print::blatt_rollbalken();
     if (!fest) p.blatt_pos_x = p.blatt_pos_y = 0;
 
-    caption() = zeich_caption(a.massstab, a.karte_status);
-    p.zeichnung.massstab = a.massstab;
+    const int32_t m = static_cast<int32_t>(a.massstab);
+    z.zeich.Caption = zeich_caption(m, a.karte_status);
+    p.zeichnung.massstab = m;
     return Schritt::weiter;
 }
 

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/pass_werte.h"
+#include "engine/durchgang.h"
 #include "print/druck_hilfen.h"
 
 namespace engine {
 
 // The scale at which a view of x by y metres fills the inner area (whole denominators).
-int32_t massstab_passend(float x, float y, int16_t innen_breite, int16_t innen_hoehe);
+int32_t massstab_passend(float x, float y, float innen_breite, float innen_hoehe);
 // The scale rounded to a step of 500 (from 2000 on) or 100: up in the overview, else to the
 // nearest step.
 int32_t massstab_runden(int32_t m, bool uebersicht);
@@ -25,11 +25,7 @@ void blatt_maxima_setzen(int16_t neu);
 // The caption of the drawing window for the scale (or for an uncalibrated picture).
 std::string zeich_caption(int32_t massstab, int16_t karte_status);
 
-// The whole step (scale mode from the control panel). neustart after the user switched to
-// the overview at question 5185.
-Schritt massstab_setzen(Durchgang& d);
-
-// The window caption the last pass wrote (the drawing window shows it).
-std::string& caption();
+// The whole step is massstab_setzen (engine/durchgang.h): the scale mode from the control
+// panel; neustart after the user switched to the overview at question 5185.
 
 } // namespace engine

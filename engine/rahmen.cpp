@@ -3,13 +3,17 @@
 #include <cmath>
 #include <string>
 
+#include "app/helpers.h"
+#include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "draw/ansicht.h"
 #include "draw/trackpoints.h"
+#include "engine/blatt.h"
 #include "geo/pos_text.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
+#include "platform/events.h"
 #include "print/druck_hilfen.h"
 
 namespace engine {
@@ -31,6 +35,7 @@ VorigeAnsicht& vorige_ansicht() {
 VorigeAnsicht ansicht_jetzt(float fenster_breite) {
     const auto& g = geo::state();
     const auto& a = draw::ansicht();
+    const auto& zn = draw::state().zeichnung;
     const auto& z = app::state().zeich_einst;
     const auto& p = print::state();
     const draw::karte_rec& k = a.karten.at(0);
@@ -39,13 +44,13 @@ VorigeAnsicht ansicht_jetzt(float fenster_breite) {
     v.datum = g.datum;
     v.box_min = g.box_min;
     v.box_max = g.box_max;
-    v.massstab = a.massstab;
+    v.massstab = static_cast<int32_t>(zn.massstab);
     v.blatt_pos_x = p.blatt_pos_x;
     v.blatt_pos_y = p.blatt_pos_y;
     v.rotation = k.rotation;
     v.stretch = k.stretch;
     v.shear = k.shear;
-    v.feld_hoehe = a.feld_hoehe;
+    v.feld_hoehe = zn.feld_hoehe;
     v.fenster_breite = fenster_breite;
     v.best_boxen = static_cast<int16_t>(z.zeich_st.zeigen_k_best.value + 2 * z.zeich_st.zeigen_k_best4.value);
     v.best_optionen = static_cast<int16_t>(z.best_karte_opt[0] + 2 * z.best_karte_opt[1]);
@@ -116,6 +121,102 @@ void format_meldung() {
     if (g.posform >= 0 && static_cast<size_t>(g.posform) < g.posform_liste.size())
         name = g.posform_liste[static_cast<size_t>(g.posform)];
     platform::MsgBox(app::res_txt(5030, name), platform::vbCritical);
+}
+
+namespace {
+
+constexpr uint32_t cyan = 0xFFFF00;
+constexpr uint32_t gelb = 0xFFFF;
+
+// The once-a-second yield of the sheet loops; true when the pass must end.
+bool takt(Durchgang& d, double& zuletzt) {
+    const double jetzt = platform::Timer();
+    if (jetzt - zuletzt <= 1) return false;
+    const bool ende = nachgeben(d);
+    zuletzt = platform::Timer();
+    return ende;
+}
+
+} // namespace
+
+Schritt rahmen_zeichnen(Durchgang& d) {
+    auto& z = app::state().zeich_einst;
+    auto& st = z.zeich_st;
+    auto& zn = draw::state().zeichnung;
+    auto& p = print::state();
+    platform::Zeichenflaeche& f = d.fenster();
+
+    // 1. A changed view forgets the screen positions.
+    ansicht_pruefen(d.ziel, zeich_fenster_breite());
+
+    // 2. Status and font.
+    app::op_anz(app::res_txt(5020));
+    f.set_font_size(z.font_size[8]);
+    f.set_font_name(zeich_font_name());
+    f.set_font_size(z.font_size[8]);
+    app::job_windows().op_refresh();
+    if (app::jobs().job_abbruch != 0) return Schritt::abschluss;
+
+    // 3. The dotted frame of the inner area (window only).
+    const float rl = zn.rand_links, ro = zn.rand_oben, ib = zn.innen_breite, ih = zn.innen_hoehe;
+    f.draw_style = platform::style_dot;
+    f.line(rl, ro, rl, ro + ih, cyan);
+    f.refresh();
+    f.line(rl + ib, ro, rl + ib, ro + ih, cyan);
+    f.line(rl, zn.feld_hoehe - ro - ih, rl + ib, zn.feld_hoehe - ro - ih, cyan);
+    f.line(rl, zn.feld_hoehe - ro, rl + ib, zn.feld_hoehe - ro, cyan);
+    f.draw_style = platform::style_solid;
+
+    // 4. Black-and-white print.
+    if (d.ziel == 1 && !app::state().druck_sw) {
+        d.drucker().set_fore_color(0);
+        p.druck_farbe = 0;
+    }
+
+    // 5. The print sheets.
+    const int32_t s = app::scale_parse(st.Massstab_feld);
+    const int32_t massstab = static_cast<int32_t>(zn.massstab);
+    if (blaetter_zeigen(st.Massstab_akt[2], static_cast<int32_t>(zn.massstab_uebersicht), s, zn.karte_status)) {
+        const bool fest = st.Massstab_akt[1];
+        f.set_fore_color(static_cast<int32_t>(cyan));
+        if (d.ziel == 1) {
+            if (app::state().druck_sw) {
+                d.drucker().set_fore_color(static_cast<int32_t>(gelb));
+                p.druck_farbe = gelb;
+            } else {
+                d.drucker().draw_style = platform::style_dash;
+            }
+        }
+        const float hz = f.text_height("0");
+        double zuletzt = platform::Timer();
+        int16_t ziel0 = 0;
+        for (const Blattgrenze& b : blatt_grenzen(p.blatt_pos_x, massstab, s, fest)) {
+            const float X = rl + b.anteil * ib;
+            int16_t achse = 0;
+            print::druck_legende(" " + std::to_string(b.nummer), X, zn.feld_hoehe - hz, ziel0, achse);
+            f.line(X, zn.feld_hoehe, X, zn.feld_hoehe - (st.zeigen_k.value == 1 ? ro : zn.feld_hoehe));
+            if (d.ziel == 1 && fest && p.blatt_x.value % 10 == 0)
+                d.drucker().line(X, 0, X, zn.feld_hoehe, static_cast<uint32_t>(p.druck_farbe));
+            if (takt(d, zuletzt)) return Schritt::abschluss;
+        }
+        for (const Blattgrenze& b : blatt_grenzen(p.blatt_pos_y, massstab, s, fest)) {
+            const float Y = zn.feld_hoehe - b.anteil * ih - ro;
+            int16_t achse = -1;
+            print::druck_legende(" " + std::to_string(b.nummer), 0, Y - hz, ziel0, achse);
+            f.line(0, Y, st.zeigen_k.value == 1 ? rl : zn.feld_breite, Y);
+            if (d.ziel == 1 && fest && p.blatt_y.value % 10 == 0)
+                d.drucker().line(0, Y, zn.feld_breite, Y, static_cast<uint32_t>(p.druck_farbe));
+            if (takt(d, zuletzt)) return Schritt::abschluss;
+        }
+        if (d.ziel == 1) d.drucker().draw_style = platform::style_solid;
+    }
+
+    // 6. The position format can express the view.
+    if (!format_pruefen()) {
+        format_meldung();
+        return Schritt::abschluss;
+    }
+    return Schritt::weiter;
 }
 
 } // namespace engine

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/pass_werte.h"
+#include "engine/durchgang.h"
 #include "geo/state.h"
 
 namespace engine {
@@ -68,5 +68,7 @@ bool format_pruefen();
 
 // Text 5030 with the name of the chosen position format in a critical message box.
 void format_meldung();
+
+// The whole step is rahmen_zeichnen (engine/durchgang.h).
 
 } // namespace engine

@@ -15,6 +15,7 @@
 #include "model/list_rows.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
+#include "print/druck_hilfen.h"
 
 namespace engine {
 
@@ -194,6 +195,7 @@ Schritt sicht_bestimmen(Durchgang& d) {
     auto& z = app::state().zeich_einst;
     auto& st = z.zeich_st;
     auto& a = draw::ansicht();
+    auto& zn = draw::state().zeichnung;
 
     // 1, 2: the degree kind and the default projection.
     d.format_art = format_art_von(g.posform);
@@ -217,12 +219,12 @@ Schritt sicht_bestimmen(Durchgang& d) {
             else if (wort == "Mercator") g.proj_modus = 1;
             else if (wort == "Pelmoro old") g.proj_modus = 2;
         }
-        if (a.karte_status == 0) {
+        if (zn.karte_status == 0) {
             d.hinweis_text = app::res_txt(4910);
             st.zeigen_k.value = 0;
-        } else if (a.karte_status == 1 || a.karte_status == 2) {
-            if (a.karte_status == 1) st.Massstab_akt = {true, false, false};
-            a.karte_status = 2;
+        } else if (zn.karte_status == 1 || zn.karte_status == 2) {
+            if (zn.karte_status == 1) st.Massstab_akt = {true, false, false};
+            zn.karte_status = 2;
             if (z.cal_modus != 2) app::op_anz(app::res_txt(4900, 1));
             if (st.zeigen_k_best.value == 0) {
                 d.hinweis_text = app::res_txt(4920);
@@ -240,8 +242,8 @@ Schritt sicht_bestimmen(Durchgang& d) {
             geo::pos_text(g.box_mitte, zt, x, y, 0, -1);
             draw::zone_merken();
         }
-    } else if (a.karte_status == 2) {
-        a.karte_status = 1;
+    } else if (zn.karte_status == 2) {
+        zn.karte_status = 1;
     }
 
     if (!st.Massstab_akt[0]) {
@@ -268,6 +270,7 @@ Schritt sicht_bestimmen(Durchgang& d) {
     ausdehnung_sammeln();
     if (box_leer()) {
         d.hinweis_text = app::res_txt(4950);
+        if (print::state().zeich) print::state().zeich->cls();
         z.zeich_status = 0;
         return Schritt::abschluss;
     }

@@ -5,7 +5,7 @@
 // previous pass left; then corrected for converging meridians and large extents.
 #include <cstdint>
 
-#include "engine/pass_werte.h"
+#include "engine/durchgang.h"
 
 namespace engine {
 

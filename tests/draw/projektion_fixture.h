@@ -66,7 +66,8 @@ protected:
         geo::state().posform = 0;
         draw::projektion_einrichten();
         app::state().zeich_einst.zeich_status = 2;
-        auto& a = draw::ansicht();
+        draw::state().zeichnung = draw::Zeichnung{};
+        auto& a = draw::state().zeichnung;
         a.massstab = 100000;
         a.feld_breite = 278.9f;
         a.feld_hoehe = 197.4f;

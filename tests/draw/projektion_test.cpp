@@ -210,7 +210,7 @@ TEST_F(Projektion, ScreenTransformPlacesTheBoxOnTheInnerArea) {
 TEST_F(Projektion, WithoutScaleEverythingLiesAtZero) {
     geo::state().proj_modus = 2;
     box(48.0, 11.0, 48.1, 11.2);
-    draw::ansicht().massstab = 0;
+    draw::state().zeichnung.massstab = 0;
     draw::ansicht().karten[0].off_x = 5;
     const auto [x, y] = schirm(pos(48.05, 11.1));
     EXPECT_EQ(x, 0);
@@ -337,9 +337,10 @@ TEST_F(Projektion, TheHitMapChoosesTheMapUnderThePoint) {
     auto& a = draw::ansicht();
     a.karten.resize(2);
     a.karten[1].off_x = 5;
-    a.treffer_ub_x = 281;
-    a.treffer_ub_y = 200;
-    a.treffer_karte = [](int32_t x, int32_t y) { return x < 100 ? 2 : 0; }; // map 1 left
+    auto& t = draw::state().zeichnung.pixel_treffer;
+    t.dimensionieren(279, 197);
+    for (int32_t x = 0; x < 100; ++x)
+        for (int32_t y = 0; y <= 199; ++y) t.at(x, y, 2) = 2; // map 1 left
     // Left: map 1's offset is taken.
     const auto [x1, y1] = schirm(pos(48.0, 11.0), -1);
     EXPECT_FLOAT_EQ(x1, 15);
@@ -428,7 +429,7 @@ TEST_F(Projektion, ExtentOfTheDrawing) {
     // which does not fit, becomes 2147000064.
     geo::state().proj_modus = 1;
     box(0, -10, 0.1, 10);
-    draw::ansicht().massstab = 1000000000;
+    draw::state().zeichnung.massstab = 1000000000;
     print::state().blatt_pos_x = -0.5f;
     draw::bild_ausdehnung(span);
     EXPECT_EQ(span.lon, 2147000064);

@@ -220,7 +220,7 @@ TEST_F(Ansicht, AMapsProjectionWordOnlyWithADegreeFormat) {
     k.image = "karte.png";
     k.pos00 = pos(47.9, 10.9);
     k.posWH = pos(48.1, 11.1);
-    draw::ansicht().karte_status = 3;
+    draw::state().zeichnung.karte_status = 3;
     g.proj_param = "alt";
     ASSERT_EQ(engine::sicht_bestimmen(d), engine::Schritt::weiter);
     EXPECT_EQ(g.proj_modus, 1);
@@ -231,7 +231,7 @@ TEST_F(Ansicht, AMapsProjectionWordOnlyWithADegreeFormat) {
     EXPECT_EQ(g.proj_modus, 3);
     EXPECT_EQ(g.proj_param, "alt");
     // Without the picture file of the map the map is not shown.
-    draw::ansicht().karte_status = 0;
+    draw::state().zeichnung.karte_status = 0;
     ASSERT_EQ(engine::sicht_bestimmen(d), engine::Schritt::weiter);
     EXPECT_EQ(st.zeigen_k.value, 0);
     EXPECT_EQ(d.hinweis_text, app::res_txt(4910));
@@ -266,7 +266,7 @@ protected:
         Ansicht::SetUp();
         app::state().zeich_einst.proj_wahl = 2;
         geo::state().proj_modus = 2;
-        auto& a = draw::ansicht();
+        auto& a = draw::state().zeichnung;
         a.feld_breite = 280;
         a.feld_hoehe = 186;
         a.innen_breite = 260;
@@ -279,17 +279,17 @@ TEST_F(Skala, OverviewScaleAndCaption) {
     draw::ansicht().sicht_breite_m = 10000;
     draw::ansicht().sicht_hoehe_m = 5000;
     ASSERT_EQ(engine::massstab_setzen(d), engine::Schritt::weiter);
-    EXPECT_EQ(draw::ansicht().massstab_uebersicht, 38500);
-    EXPECT_EQ(draw::ansicht().massstab, 38500);
-    EXPECT_EQ(engine::caption(), app::scale_text(38500) + " - Pelmoro");
+    EXPECT_EQ(draw::state().zeichnung.massstab_uebersicht, 38500);
+    EXPECT_EQ(draw::state().zeichnung.massstab, 38500);
+    EXPECT_EQ(app::state().zeich_einst.zeich.Caption, app::scale_text(38500) + " - Pelmoro");
     EXPECT_EQ(print::state().zeichnung.massstab, 38500);
     // The sheet bars: 10 per whole print sheet (1 : 25 000 fits once).
     EXPECT_EQ(print::state().blatt_x.max, 10);
     EXPECT_EQ(print::state().blatt_y.max, 10);
     // An uncalibrated picture has its own caption.
-    draw::ansicht().karte_status = 2;
+    draw::state().zeichnung.karte_status = 2;
     ASSERT_EQ(engine::massstab_setzen(d), engine::Schritt::weiter);
-    EXPECT_EQ(engine::caption(), app::res_txt(4980) + " - Pelmoro");
+    EXPECT_EQ(app::state().zeich_einst.zeich.Caption, app::res_txt(4980) + " - Pelmoro");
 }
 
 TEST_F(Skala, FixedScaleBelowOneHundred) {
@@ -302,7 +302,7 @@ TEST_F(Skala, FixedScaleBelowOneHundred) {
     print::state().blatt_pos_x = 2;
     ASSERT_EQ(engine::massstab_setzen(d), engine::Schritt::weiter);
     EXPECT_EQ(st.Massstab_feld, "100");
-    EXPECT_EQ(draw::ansicht().massstab, 100);
+    EXPECT_EQ(draw::state().zeichnung.massstab, 100);
     EXPECT_EQ(print::state().blatt_pos_x, 2); // the sheet position stays at a fixed scale
     // The overview is 385 times larger: the bars reach 3850.
     EXPECT_EQ(print::state().blatt_x.max, 3850);
@@ -319,7 +319,7 @@ TEST_F(Skala, TooSmallAViewAsksForTheOverview) {
     ASSERT_EQ(boxes->asked.size(), 1u);
     EXPECT_EQ(boxes->asked[0].text, app::res_txt(5185));
     EXPECT_EQ(boxes->asked[0].flags, platform::vbYesNo | platform::vbInformation);
-    EXPECT_EQ(draw::ansicht().massstab, 100);
+    EXPECT_EQ(draw::state().zeichnung.massstab, 100);
     boxes->answer(platform::vbYes);
     EXPECT_EQ(engine::massstab_setzen(d), engine::Schritt::neustart);
     EXPECT_TRUE(st.Massstab_akt[0]);
@@ -341,12 +341,12 @@ TEST_F(Skala, TheOverviewIsCentred) {
     draw::ansicht().sicht_breite_m = 26000;
     draw::ansicht().sicht_hoehe_m = 17000 / 3.0f;
     ASSERT_EQ(engine::massstab_setzen(d), engine::Schritt::weiter);
-    ASSERT_EQ(draw::ansicht().massstab, 100000);
+    ASSERT_EQ(draw::state().zeichnung.massstab, 100000);
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     const geo::pos_rec sw = pos(48.0, 11.0);
     draw::wgs_to_screen(sw, x0, y0, -1);
     draw::wgs_to_screen(ne, x1, y1, -1);
-    const auto& a = draw::ansicht();
+    const auto& a = draw::state().zeichnung;
     const float oben = y1 - a.rand_oben, unten = (a.feld_hoehe - a.rand_oben) - y0;
     EXPECT_NEAR(oben, unten, 1.5);
     EXPECT_NEAR(x0, a.rand_links, 0.5); // the width was full: no shift sideways

@@ -198,7 +198,7 @@ TEST_F(Pass, ViewChangeForgetsTheCaches) {
     app::state().zeich_einst.cal_modus = 0;
     EXPECT_FALSE(engine::ansicht_pruefen(0, 801));
     // The scale, the box, the format and the datum.
-    draw::ansicht().massstab = 50000;
+    draw::state().zeichnung.massstab = 50000;
     EXPECT_TRUE(engine::ansicht_pruefen(0, 801));
     geo::state().box_max.lon += 1;
     EXPECT_TRUE(engine::ansicht_pruefen(0, 801));
