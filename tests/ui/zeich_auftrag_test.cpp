@@ -102,6 +102,7 @@ engine::Schritt fragt_erneut(engine::Durchgang& d) {
 
 TEST_F(ZeichAuftrag, PassRunsAsJobAndARequestMeanwhileIsDropped) {
     ersetze("tracks", fragt_erneut);
+    app::state().zeich_einst.zeich_st.zeigen_t.value = 1;
     draw::zeich_auftrag(0);
     EXPECT_TRUE(beobachtet.op_sichtbar);
     EXPECT_EQ(beobachtet.akt_nach_anfrage, ""); // the running job's caption was taken
