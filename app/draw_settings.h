@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -34,6 +35,11 @@ struct ScrollState {
 };
 
 struct ZeichStControls {
+    // What the overview frames: waypoints (only the marked ones), routes (only those
+    // selected in routen_m), tracks, maps.
+    CheckBoxState gesamt_w, gesamt_wm, gesamt_r, gesamt_t;
+    // The rows of the route list routen_m (one per route) and which are selected.
+    std::vector<bool> routen_m_selected;
     // Waypoint display (Chart1)
     CheckBoxState zeigen_wd, zeigen_wss, Zeigen_ws, zeigen_wkd, zeigen_wc, zeigen_wk, Zeigen_wn,
         zeigen_wm;

@@ -64,6 +64,10 @@ struct PrintState {
     // Shows the printer choice dialog modally; true when a printer is chosen as it closes.
     // Installed by the dialog.
     std::function<bool()> selprinter_zeigen;
+    // Shows the heading dialog of a drawing modally for the printer (pri 1) or the drawing
+    // window (0); afterwards that target's font size is the heading's. Installed by the
+    // dialog.
+    std::function<void(int16_t pri)> print_head_zeigen;
 };
 
 PrintState& state();

@@ -82,6 +82,10 @@ protected:
         platform::set_busy_pointer_impl([](bool b) { zeiger() = b; });
         zeiger() = true;
         standard = engine::teilschritte_standard();
+        // The set-up steps have tests of their own; the frame of the pass runs here over a
+        // view that needs none.
+        for (const char* n : {"view", "sheet", "scale", "frame"})
+            ersetze(n, [](engine::Durchgang&) { return engine::Schritt::weiter; });
     }
     void TearDown() override {
         engine::teilschritte() = standard;
@@ -233,7 +237,7 @@ TEST_F(Zeichnen, StatusWindowAfterTheDrawing) {
     EXPECT_EQ(app::jobs().job_fenster, 3);
 
     // No note: an open status window is hidden, and nothing waits.
-    engine::teilschritte() = standard;
+    ersetze("frame", [](engine::Durchgang&) { return engine::Schritt::weiter; });
     zeit.schlafen_ms = 0;
     draw::zeich_auftrag(0);
     EXPECT_FALSE(op().op2_sichtbar);

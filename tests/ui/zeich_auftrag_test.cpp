@@ -54,6 +54,10 @@ protected:
         windows = std::make_unique<ui::JobWindowsScope>();
         op_fenster = &windows->window();
         standard = engine::teilschritte_standard();
+        // The set-up steps have tests of their own; the protocol runs here over a view that
+        // needs none.
+        for (const char* n : {"view", "sheet", "scale", "frame"})
+            ersetze(n, [](engine::Durchgang&) { return engine::Schritt::weiter; });
         beobachtet = {};
         // The real event pump, a clock that the sub-passes move.
         uhr = 100;
