@@ -9,10 +9,10 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "app/symbols.h"
+#include "app/tempo.h"
 #include "geo/geodesy.h"
 #include "geo/pos_text.h"
 #include "model/list_rows.h"
-#include "model/route_standins.h"
 #include "model/standins.h"
 #include "model/waypoints.h"
 #include "platform/error.h"
@@ -473,7 +473,7 @@ void Lauf::rt_werte(const geo::pos_rec& pos, const std::string& speed, const std
             rechts(platform::Trim(app::duration_text(platform::CLng(lauf_zeit_), false)),
                    b + 2 * dist_b_ + kurs_b_ + 2 * zeit_b_ - gap_);
         const std::string t =
-            app::pad_left(model::tempo_text(tempo * 1000 / st.fakt_speed, 1000, "-"), 5, " ") +
+            app::pad_left(app::tempo_text(tempo * 1000 / st.fakt_speed, 1000, "-"), 5, " ") +
             st.einheit_speed_text;
         rechts(t, b + 2 * dist_b_ + kurs_b_ + 2 * zeit_b_ + tempo_b_ - gap_);
     } else {
