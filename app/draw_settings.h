@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -34,6 +35,11 @@ struct ScrollState {
 };
 
 struct ZeichStControls {
+    // What is shown and what the overview frames: waypoints (only the marked ones), routes
+    // (three states; only those selected in routen_m), tracks, maps.
+    CheckBoxState zeigen_w, zeigen_r, gesamt_w, gesamt_wm, gesamt_r, gesamt_t;
+    // The rows of the route list routen_m (one per route) and which are selected.
+    std::vector<bool> routen_m_selected;
     // Waypoint display (Chart1)
     CheckBoxState zeigen_wd, zeigen_wss, Zeigen_ws, zeigen_wkd, zeigen_wc, zeigen_wk, Zeigen_wn,
         zeigen_wm;
@@ -68,6 +74,13 @@ struct ZeichStControls {
     bool track_titel_visible = false;
     CheckBoxState zeigen_t, OK_alle;  // "Tracks"; "&alle Blätter"
     bool OSM_Web_do_enabled = true;   // button "OSM Web"
+    // View and scale: Massstab_akt 0 overview, 1 the fixed scale of Massstab_feld, 2 zoom
+    // and pan with the mouse.
+    std::array<bool, 3> Massstab_akt{true, false, false};
+    std::string Massstab_feld;
+    // The print button (OK element 1) and the panel itself.
+    bool OK1_enabled = true;
+    bool visible = false;
     int16_t punkt_index_max = 0;      // the current point's scroll bar (16-bit positions)
     int16_t punkt_index_value = 0;
 };
@@ -106,6 +119,8 @@ struct DrawSettings {
     std::string druck_kopf;
 
     int16_t zeich_status = 0;      // the drawing window exists when not 0
+    int16_t cal_modus = 0;         // above 0 while a map is calibrated (2: three points)
+    bool track_edit_aktiv = false; // the track edit mode is on
     ZeichStControls zeich_st;
     ZeichControls zeich;
 };
