@@ -78,8 +78,9 @@ struct ZeichStControls {
     // and pan with the mouse.
     std::array<bool, 3> Massstab_akt{true, false, false};
     std::string Massstab_feld;
-    // The print button (OK element 1) and the panel itself.
+    // The print button (OK element 1).
     bool OK1_enabled = true;
+    // The panel itself is shown.
     bool visible = false;
     int16_t punkt_index_max = 0;      // the current point's scroll bar (16-bit positions)
     int16_t punkt_index_value = 0;
@@ -92,6 +93,9 @@ struct ZeichControls {
     bool Scrollx_visible = false, Scrolly_visible = false;
     int16_t blink_takt = 0;           // blink rhythm of the map objects: 0 none, 3 restart
     bool karte_b_visible = true;      // the background's back-buffer picture
+    int16_t WindowState = 0;          // 0 normal, 1 minimised, 2 maximised
+    std::string Caption;
+    bool Browser_visible = false;     // the web map's browser control
 };
 
 struct DrawSettings {

@@ -9,6 +9,7 @@
 #include "app/state.h"
 #include "draw/ansicht.h"
 #include "platform/number.h"
+#include "engine/durchgang.h"
 
 namespace engine {
 
@@ -110,6 +111,12 @@ void innen_setzen(int16_t diag_x_art, int16_t diag_y_art) {
     }
     a.innen_breite = platform::CInt(a.feld_breite - 2 * a.rand_links);
     a.innen_hoehe = platform::CInt(a.feld_hoehe - 2 * a.rand_oben);
+}
+
+// The step of the drawing pass: until it is wired to the arithmetic above it draws nothing
+// and lets the pass go on.
+Schritt blatt_einrichten(Durchgang&) {
+    return Schritt::weiter;
 }
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include "model/waypoints.h"
 #include "platform/boxes.h"
 #include "print/druck_hilfen.h"
+#include "engine/durchgang.h"
 
 namespace engine {
 
@@ -116,6 +117,12 @@ void format_meldung() {
     if (g.posform >= 0 && static_cast<size_t>(g.posform) < g.posform_liste.size())
         name = g.posform_liste[static_cast<size_t>(g.posform)];
     platform::MsgBox(app::res_txt(5030, name), platform::vbCritical);
+}
+
+// The step of the drawing pass: until it is wired to the arithmetic above it draws nothing
+// and lets the pass go on.
+Schritt rahmen_zeichnen(Durchgang&) {
+    return Schritt::weiter;
 }
 
 } // namespace engine
