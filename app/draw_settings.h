@@ -47,6 +47,7 @@ struct ZeichStControls {
     CheckBoxState zeigen_rt, zeigen_rsum, zeigen_rz, zeigen_rs, zeigen_rd, zeigen_rn, zeigen_rm;
     // General (Chart3)
     CheckBoxState zeigen_txt, ueber, quer, quer_auto, zeigen_g, zeigen_p;
+    CheckBoxState handz; // hand drawing mode: the track points are shown as with zeigen_p
     // Maps (Chart4)
     CheckBoxState zeigen_pausen, zeigen_k_best4, zeigen_k_best, zeigen_k_w, zeigen_k_b, zeigen_k,
         weich, gesamt_k;
