@@ -26,18 +26,6 @@ constexpr int anzahl = 100000;
 
 int32_t semi(double deg) { return static_cast<int32_t>(deg / 180 * 2147483648.0); }
 
-geo::datum_rec wgs84() {
-    geo::datum_rec d;
-    d.name = "WGS 84";
-    d.a = 6378137.0f;
-    d.f = 0.003352810665f;
-    d.e2 = 2 * d.f - d.f * d.f;
-    d.b = d.a * (1 - d.f);
-    d.e2p = (d.a / d.b) * (d.a / d.b) - 1;
-    d.n = (d.a - d.b) / (d.a + d.b);
-    return d;
-}
-
 // A Mercator view over 1 × 1.5 degrees and a track of 1-second points that wanders
 // through it and now and then beyond its edge, a pause every 1000 points and a new track
 // every 20 000.
@@ -52,11 +40,9 @@ struct Aufbau {
         draw::reset_state();
         draw::reset_ansicht();
         engine::reset_state();
+        bench::wgs84_einrichten();
         auto& g = geo::state();
-        g.datum_tab = {wgs84()};
-        g.datum_liste = {"WGS 84"};
-        g.datum_wgs84 = 0;
-        g.datum = 0;
+        g.posform = 0;
         g.proj_modus = 1;
         g.box_min = {semi(47.5), semi(10.0)};
         g.box_max = {semi(48.5), semi(11.5)};
@@ -137,7 +123,22 @@ void BM_TrackPassSameView(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * anzahl);
 }
 
+// The same view in per-track colours: the part of the pass that is not the speed classes.
+void BM_TrackPassPerTrackColours(benchmark::State& state) {
+    Aufbau a;
+    app::state().zeich_einst.zeich_st.Lfarbe_sel.list_index = 0;
+    a.pass();
+    for (auto _ : state) {
+        state.PauseTiming();
+        a.bild.cls();
+        state.ResumeTiming();
+        a.pass();
+    }
+    state.SetItemsProcessed(state.iterations() * anzahl);
+}
+
 } // namespace
 
 BENCHMARK(BM_TrackPassFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrackPassSameView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackPassPerTrackColours)->Unit(benchmark::kMillisecond);

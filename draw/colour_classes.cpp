@@ -27,6 +27,24 @@ Schwelle schwelle_lesen(const std::string& text) {
     return s;
 }
 
+namespace {
+
+// Box k's text as a band, read again only when the text changed (the boxes are read at every
+// point of a pass).
+const Schwelle& schwelle_gelesen(size_t k, const std::string& text) {
+    static std::array<std::string, 2> gelesen;
+    static std::array<Schwelle, 2> band;
+    static std::array<bool, 2> da{};
+    if (!da[k] || gelesen[k] != text) {
+        band[k] = schwelle_lesen(text);
+        gelesen[k] = text;
+        da[k] = true;
+    }
+    return band[k];
+}
+
+} // namespace
+
 int16_t trackp_farbe(int32_t i) {
     DrawState& d = state();
     const app::DrawSettings& z = app::state().zeich_einst;
@@ -47,22 +65,23 @@ int16_t trackp_farbe(int32_t i) {
     } else if (m == 5) {
         if (p.pulse != pulse_none) v = p.pulse;
     } else {
-        std::string art = m == 1 ? "" : (m == 3 ? "V" : "S");
-        v = trackp_wert(i, art);
+        static const std::string arten[5] = {"", "", "", "V", "S"};
+        bool ohne_wert = false;
+        v = trackp_wert_zahl(i, arten[m], ohne_wert);
         // At point 0 the 0 of a window that reaches the track start counts as the value.
-        if (art.empty() && i > 0) v = kein_wert;
+        if (ohne_wert && i > 0) v = kein_wert;
     }
     p.value = v;
     if (v == kein_wert) return 0;
 
     const std::array<int16_t, 3>& farbe = z.lfarbe_farbe[static_cast<size_t>(m)];
-    const Schwelle s1 = schwelle_lesen(z.zeich_st.Lfarbe_schwelle[0]);
+    const Schwelle& s1 = schwelle_gelesen(0, z.zeich_st.Lfarbe_schwelle[0]);
     if (s1.an) {
         if (v < s1.unten) d.farbe_schwelle1 = farbe[0];
         else if (v > s1.oben) d.farbe_schwelle1 = farbe[1];
         d.farbe_zuletzt = d.farbe_schwelle1;
     }
-    const Schwelle s2 = schwelle_lesen(z.zeich_st.Lfarbe_schwelle[1]);
+    const Schwelle& s2 = schwelle_gelesen(1, z.zeich_st.Lfarbe_schwelle[1]);
     if (s2.an) {
         if (v < s2.unten) d.farbe_schwelle2 = farbe[1];
         else if (v > s2.oben) d.farbe_schwelle2 = farbe[2];

@@ -31,23 +31,41 @@ float abstand(const trackp_rec& a, const trackp_rec& b) {
 
 } // namespace
 
-float trackp_wert(int32_t i, std::string& art) {
+namespace {
+
+// How trackp_wert ends: a value over a window, the window reaching the track start (text
+// 4775), no usable window (empty kind), or times running backwards (the kind kept).
+enum class Ende { wert, anfang, keiner, rueckwaerts };
+
+struct Ergebnis {
+    Ende ende = Ende::keiner;
+    float wert = 0;
+    int64_t dauer = 0;  // seconds of the window ("G", "V")
+    double laenge = 0;  // metres of track in the window ("S", "K")
+};
+
+// The value of kind art ('G', 'V', 'S', 'K') at point i over its averaging window.
+Ergebnis berechnen(int32_t i, char art) {
     const std::vector<trackp_rec>& t = state().trackp;
     const app::AppState& a = app::state();
-    if (art.empty()) art = "G";
-    const bool strecke = art == "S" || art == "K";
+    Ergebnis e;
+    const bool strecke = art == 'S' || art == 'K';
     int32_t w = fenster_basis[static_cast<size_t>(std::clamp<int16_t>(a.speed_mittel, 0, 5))];
     if (strecke && w == 1) w = 2;
 
     const trackp_rec& p = t.at(static_cast<size_t>(i));
+    const bool p_zeit = app::has_time(p.time);
     int32_t j = i;
     double laenge = 0; // metres of track from point j to point i
     while (j >= 0) {
         const trackp_rec& q = t[static_cast<size_t>(j)];
-        if (app::has_time(q.time) && app::has_time(p.time) && q.time > p.time) return 0;
+        if (p_zeit && app::has_time(q.time) && q.time > p.time) {
+            e.ende = Ende::rueckwaerts;
+            return e;
+        }
         if (q.trk_start != 0 || j == 0) {
-            art = app::res_txt(4775);
-            return 0;
+            e.ende = Ende::anfang;
+            return e;
         }
         if (strecke) {
             if (j < i) {
@@ -66,49 +84,65 @@ float trackp_wert(int32_t i, std::string& art) {
     if (j > i) j = i;
     const trackp_rec& anfang = t[static_cast<size_t>(j)];
     // Every point of a time window carries a time; point i itself may lack one (then j = i).
-    const int64_t dauer = app::has_time(p.time) && app::has_time(anfang.time)
-                              ? static_cast<int64_t>(p.time) - anfang.time
-                              : 0;
-    if (strecke ? laenge < 20.0 : dauer <= 0) {
-        art.clear();
-        return 0;
-    }
+    const int64_t dauer = p_zeit && app::has_time(anfang.time) ? static_cast<int64_t>(p.time) - anfang.time : 0;
+    e.dauer = dauer;
+    e.laenge = laenge;
+    if (strecke ? laenge < 20.0 : dauer <= 0) return e;
 
-    float wert = 0;
-    if (art == "K") {
+    if (art == 'K') {
         float d = 0;
         int16_t kurs = 0;
-        wert = geo::dist_int(pos(p), pos(anfang), d, kurs);
-    } else if (art == "G") {
+        e.wert = geo::dist_int(pos(p), pos(anfang), d, kurs);
+    } else if (art == 'G') {
         double summe = 0;
         for (int32_t k = j; k < i; ++k)
             summe += abstand(t[static_cast<size_t>(k)], t[static_cast<size_t>(k) + 1]);
-        wert = static_cast<float>(summe / static_cast<double>(dauer) * 3600.0 / a.fakt_speed * a.fakt_dist);
-        if (a.einheit_speed >= 3) wert = wert > 1 ? 60.0f / wert : 60.0f;
+        e.wert = static_cast<float>(summe / static_cast<double>(dauer) * 3600.0 / a.fakt_speed * a.fakt_dist);
+        if (a.einheit_speed >= 3) e.wert = e.wert > 1 ? 60.0f / e.wert : 60.0f;
     } else {
         double hoehe = 0; // metres climbed from point j to point i
         for (int32_t k = j; k < i; ++k) {
             const trackp_rec& von = t[static_cast<size_t>(k)];
             const trackp_rec& bis = t[static_cast<size_t>(k) + 1];
-            if (von.alt == alt_none || bis.alt == alt_none) {
-                art.clear();
-                return 0;
-            }
+            if (von.alt == alt_none || bis.alt == alt_none) return e;
             hoehe += bis.alt - von.alt;
         }
-        if (art == "V") wert = static_cast<float>(hoehe / static_cast<double>(dauer) * 60.0 / a.fakt_hoehe);
-        else wert = laenge > 0 ? static_cast<float>(hoehe / laenge * 100.0) : 0.0f;
+        if (art == 'V') e.wert = static_cast<float>(hoehe / static_cast<double>(dauer) * 60.0 / a.fakt_hoehe);
+        else e.wert = laenge > 0 ? static_cast<float>(hoehe / laenge * 100.0) : 0.0f;
     }
+    e.ende = Ende::wert;
+    return e;
+}
 
-    if (strecke) {
-        const std::string l = platform::RTrim(app::format_dec(static_cast<float>(laenge / a.fakt_hoehe), 20));
-        art = " " + app::res_txt(4770, l, a.einheit_hoehe_text);
-    } else if (dauer < 60) {
-        art = " " + app::res_txt(4770, static_cast<long long>(dauer), "s");
-    } else {
-        art = " " + app::res_txt(4770, static_cast<long long>(dauer / 60), "min");
+char buchstabe(const std::string& art) { return art.empty() ? 'G' : art[0]; }
+
+} // namespace
+
+float trackp_wert(int32_t i, std::string& art) {
+    if (art.empty()) art = "G";
+    const Ergebnis e = berechnen(i, art[0]);
+    const app::AppState& a = app::state();
+    switch (e.ende) {
+    case Ende::rueckwaerts: return 0;
+    case Ende::anfang: art = app::res_txt(4775); return 0;
+    case Ende::keiner: art.clear(); return 0;
+    case Ende::wert: break;
     }
-    return wert;
+    if (art == "S" || art == "K") {
+        const std::string l = platform::RTrim(app::format_dec(static_cast<float>(e.laenge / a.fakt_hoehe), 20));
+        art = " " + app::res_txt(4770, l, a.einheit_hoehe_text);
+    } else if (e.dauer < 60) {
+        art = " " + app::res_txt(4770, static_cast<long long>(e.dauer), "s");
+    } else {
+        art = " " + app::res_txt(4770, static_cast<long long>(e.dauer / 60), "min");
+    }
+    return e.wert;
+}
+
+float trackp_wert_zahl(int32_t i, const std::string& art, bool& ohne_wert) {
+    const Ergebnis e = berechnen(i, buchstabe(art));
+    ohne_wert = e.ende == Ende::keiner;
+    return e.ende == Ende::wert ? e.wert : 0.0f;
 }
 
 std::string wert_text(int32_t i, const std::string& art) {

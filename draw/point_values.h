@@ -17,6 +17,10 @@ namespace draw {
 // is 0. i must lie inside the track.
 float trackp_wert(int32_t i, std::string& art);
 
+// trackp_wert without the window's text, for callers that take the bare value point by
+// point: ohne_wert is set where trackp_wert would leave an empty kind text.
+float trackp_wert_zahl(int32_t i, const std::string& art, bool& ohne_wert);
+
 // trackp_wert of point i as the evaluation box shows it: the value with its unit and the
 // window ("V" without the window), or text 4775 alone.
 std::string wert_text(int32_t i, const std::string& art);

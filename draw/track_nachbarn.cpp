@@ -29,9 +29,9 @@ void mark_bereich(int16_t art, int32_t von, int32_t bis) {
 }
 
 bool trackp_wert(int32_t i, float& v) {
-    std::string art;
-    v = trackp_wert(i, art);
-    return !art.empty();
+    bool ohne_wert = false;
+    v = trackp_wert_zahl(i, std::string(), ohne_wert);
+    return !ohne_wert;
 }
 
 void punkt_index_Change() {
