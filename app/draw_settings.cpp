@@ -5,6 +5,7 @@
 
 #include "app/helpers.h"
 #include "app/ini.h"
+#include "app/names.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "platform/error.h"
@@ -202,6 +203,7 @@ void read_all(DrawSettings& z) {
         p.Lfarbe_sel.set_index(mode);
         p.Lfarbe_schwelle = z.lfarbe_schwellen[static_cast<size_t>(mode)];
     }
+    farbmodus_setzen();
 
     // Font sizes, line widths and style values; the projection
     s = read_or_default(sec, "Font_size");
@@ -234,6 +236,15 @@ void flags_zeich_read() {
     } catch (const std::exception& e) {
         platform::report_error(e, "flags_zeich_read");
     }
+}
+
+void farbmodus_setzen() {
+    DrawSettings& z = state().zeich_einst;
+    const int16_t m = z.zeich_st.Lfarbe_sel.list_index;
+    z.lfarbe_modus = m >= 0 && m <= 5 ? m : 0;
+    for (size_t c = 0; c < 3; ++c)
+        z.zeich_st.Lfarbe_f_back[c] =
+            static_cast<uint32_t>(color_rgb(z.lfarbe_farbe[static_cast<size_t>(z.lfarbe_modus)][c]));
 }
 
 void flags_zeich_write() {

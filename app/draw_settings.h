@@ -47,6 +47,7 @@ struct ZeichStControls {
     CheckBoxState zeigen_rt, zeigen_rsum, zeigen_rz, zeigen_rs, zeigen_rd, zeigen_rn, zeigen_rm;
     // General (Chart3)
     CheckBoxState zeigen_txt, ueber, quer, quer_auto, zeigen_g, zeigen_p;
+    CheckBoxState handz; // hand drawing mode: the track points are shown as with zeigen_p
     // Maps (Chart4)
     CheckBoxState zeigen_pausen, zeigen_k_best4, zeigen_k_best, zeigen_k_w, zeigen_k_b, zeigen_k,
         weich, gesamt_k;
@@ -56,6 +57,7 @@ struct ZeichStControls {
     ListState zeigen_diag_y, zeigen_diag_x, tr_interv, play_speed, rec_interv, Lfarbe_sel;
     std::string zeigen_diag_sval, karte_titel2, karte_titel3;
     std::array<std::string, 2> Lfarbe_schwelle;
+    std::array<uint32_t, 3> Lfarbe_f_back{}; // the legend boxes of the three colour classes
     ScrollState Hell;
     std::string OSM_Rahmen_caption;
     bool OSM_Rahmen_visible = true;
@@ -79,6 +81,8 @@ struct ZeichStControls {
     std::string Massstab_feld;
     // What is drawn: waypoints, routes (three states).
     CheckBoxState zeigen_w, zeigen_r;
+    // The print button (OK element 1).
+    bool OK1_enabled = true;
     // The panel itself is shown.
     bool visible = false;
     int16_t punkt_index_max = 0;      // the current point's scroll bar (16-bit positions)
@@ -114,6 +118,9 @@ struct DrawSettings {
     std::array<int16_t, 5> intervall_z{};
     std::array<std::array<std::string, 2>, 6> lfarbe_schwellen;
     std::array<std::array<int16_t, 3>, 6> lfarbe_farbe{};
+    // The track colour mode (the list index of Lfarbe_sel): 0 per track, 1 speed, 2 altitude,
+    // 3 vertical speed, 4 slope, 5 pulse.
+    int16_t lfarbe_modus = 0;
     std::array<int16_t, 22> font_size{};
     int16_t proj_wahl = 0;         // 0 conic, 1 Mercator, 2 equirectangular
     std::string druck_kopf;
@@ -131,5 +138,10 @@ void flags_zeich_read();
 // Writes the drawing settings of the active profile from the variables and controls.
 // Errors go to the caller.
 void flags_zeich_write();
+
+// Takes the track colour mode from the panel's list Lfarbe_sel (a list without a choice or
+// an index beyond the modes gives 0) and paints the three legend boxes Lfarbe_f in the
+// mode's class colours.
+void farbmodus_setzen();
 
 } // namespace app

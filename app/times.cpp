@@ -16,8 +16,6 @@ namespace app {
 
 namespace {
 
-constexpr int32_t kNoTime = 2147483647;
-
 platform::Date day_of(double t) { return zeit_basis + t / 86400.0; }
 
 // Remainder with the sign of the dividend, as the integer Mod does.
@@ -161,7 +159,7 @@ platform::Date time_to_local(int32_t t) {
 }
 
 std::string time_text(int32_t t, int16_t mode) {
-    if (t == 0 || t == kNoTime) return res_txt(1590);
+    if (t == 0 || t == keine_zeit) return res_txt(1590);
     if (t < 0 && mode < 3) return platform::short_date_text(day_of(-static_cast<double>(t)));
     if (t < 0 || mod86400(t) > 1) {
         platform::Date d = day_of(t);
@@ -179,7 +177,7 @@ std::string time_text(int32_t t, int16_t mode) {
 }
 
 std::string date_text(int32_t t, bool utc) {
-    if (t == 0 || t == kNoTime) return res_txt(1590);
+    if (t == 0 || t == keine_zeit) return res_txt(1590);
     if (t < 0) return platform::short_date_text(day_of(-static_cast<double>(t)));
     platform::Date d = day_of(t);
     if (!utc) d += zeitzone(d, false);

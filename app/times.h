@@ -11,6 +11,12 @@ namespace app {
 // The day number of 1989-12-31 in the platform date type (days since 1899-12-30).
 inline constexpr int32_t zeit_basis = 32873;
 
+// The stored value that says "no time" besides 0.
+inline constexpr int32_t keine_zeit = 2147483647;
+// True when t is a moment in time: not 0, not keine_zeit and not a date without a time of
+// day (a negative value). Speeds, durations and time differences use only such times.
+inline constexpr bool has_time(int32_t t) { return t > 0 && t != keine_zeit; }
+
 // Local date and time text of t. mode 0 and 3: short date, blank, short time; 1 and 4: short
 // date; 2: general date; modes 3 and 4 read a negative t as a time before 1989-12-31.
 std::string time_text(int32_t t, int16_t mode);

@@ -6,6 +6,7 @@
 #include "app/helpers.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "app/times.h"
 #include "draw/current_point.h"
 #include "draw/trackpoints.h"
 #include "draw/track_values.h"
@@ -23,9 +24,8 @@ namespace draw {
 namespace {
 
 constexpr int32_t ein_tag = 86400;
-constexpr int32_t keine_zeit = 2147483647;
-
-bool hat_zeit(int32_t t) { return t != 0 && t != keine_zeit; }
+using app::has_time;
+using app::keine_zeit;
 
 } // namespace
 
@@ -74,7 +74,7 @@ void route_in_track() {
             if (erster) {
                 const int32_t vorher = d.trackp_max >= 0 ? d.trackp[static_cast<size_t>(d.trackp_max)].time : 0;
                 // A day after the previous track's end; a time that would not fit counts as none.
-                const int64_t t = hat_zeit(vorher) ? static_cast<int64_t>(vorher) + ein_tag : ein_tag;
+                const int64_t t = has_time(vorher) ? static_cast<int64_t>(vorher) + ein_tag : ein_tag;
                 neu.time = t < keine_zeit ? static_cast<int32_t>(t) : ein_tag;
                 neu.seg_start = -1;
                 neu.trk_start = static_cast<int16_t>(r.color + 1);
@@ -85,7 +85,7 @@ void route_in_track() {
                 const trackp_rec& vor = d.trackp[static_cast<size_t>(d.trackp_max)];
                 const double v = platform::Val(p < speeds.size() ? speeds[p] : std::string());
                 neu.time = 0;
-                if (v != 0 && vor.time > 0 && vor.time != keine_zeit) {
+                if (v != 0 && has_time(vor.time)) {
                     float dist = 0;
                     int16_t kurs = 0;
                     geo::dist_int(geo::pos_rec{neu.lat, neu.lon}, geo::pos_rec{vor.lat, vor.lon}, dist, kurs);

@@ -2,6 +2,7 @@
 
 #include "app/state.h"
 #include "draw/current_point.h"
+#include "draw/point_values.h"
 #include "draw/trackpoints.h"
 
 namespace draw {
@@ -28,10 +29,9 @@ void mark_bereich(int16_t art, int32_t von, int32_t bis) {
 }
 
 bool trackp_wert(int32_t i, float& v) {
-    if (!track_nachbarn().trackp_wert) return false;
-    std::string art;
-    v = track_nachbarn().trackp_wert(i, art);
-    return !art.empty();
+    bool ohne_wert = false;
+    v = trackp_wert_zahl(i, std::string(), ohne_wert);
+    return !ohne_wert;
 }
 
 void punkt_index_Change() {

@@ -22,9 +22,6 @@ struct TrackNachbarn {
     std::function<void(float x)> mark_zeigen;
     // Draws the marked range on the drawing window; art 0 forgets the range drawn before.
     std::function<void(int16_t art, int32_t von, int32_t bis)> mark_bereich;
-    // The value of a kind at point i over its averaging window (kind "" the ground speed in
-    // the speed unit); the kind text comes back empty when the point has no value.
-    std::function<float(int32_t i, std::string& art)> trackp_wert;
 };
 
 TrackNachbarn& track_nachbarn();
@@ -33,7 +30,8 @@ void trim_beenden();
 void auswert();
 void mark_zeigen(float x);
 void mark_bereich(int16_t art, int32_t von, int32_t bis);
-// The ground speed at point i into v; false when there is none (or no one computes it yet).
+// The ground speed (or pace) at point i over its averaging window into v; false when the
+// point has none (see trackp_wert in draw/point_values.h).
 bool trackp_wert(int32_t i, float& v);
 
 // The change handler of the panel's point scroll bar zeich_st.punkt_index: a jump of more

@@ -11,6 +11,7 @@ namespace draw {
 
 constexpr int16_t pulse_none = -32768; // no heart rate
 constexpr int16_t alt_none = -32768;   // no altitude
+constexpr float kein_wert = -1e30f;    // a point's value field: the point has no value
 
 // A track point. Positions in semicircles on WGS 84, time in seconds since 1989-12-31
 // 00:00 UTC. A new point has every field 0 or empty.
@@ -26,6 +27,8 @@ struct trackp_rec {
     float scr_x = 0;        // cached screen x of the last drawing; 0 = not computed
     float scr_y = 0;
     int16_t colour = 0;     // colour number 1 .. 6 the last drawing used; 0 in a new point
+    int16_t colour_class = 0; // the colour number trackp_farbe gave in the last drawing (0 as 1)
+    float value = 0;        // the quantity last coloured or charted; kein_wert when none
     float cum_dist = 0;     // running distance from the track's first point, distance unit
     int32_t cum_time = 0;   // running seconds from the track's first point, pauses included
     int32_t cum_moving = 0; // the same without the intervals that end at a segment start
@@ -41,6 +44,11 @@ struct DrawState {
     // One name per track, indexed by trk_no; track_max is the last index (-1 none).
     std::vector<std::string> track_namen;
     int32_t track_max = -1;
+    // What trackp_farbe keeps from point to point: the states of the two thresholds and the
+    // last result (colour numbers); a call for point 0 sets all three to 4.
+    int16_t farbe_schwelle1 = 4;
+    int16_t farbe_schwelle2 = 4;
+    int16_t farbe_zuletzt = 4;
     // The current track point (0 for an empty track); moved only by trackp_akt_setzen.
     int32_t akt_trackp = 0;
     // Divisor between a point index and a position of the panel's point scroll bar, and the

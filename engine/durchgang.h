@@ -51,6 +51,11 @@ struct Durchgang {
     // after which they differ restarts the pass.
     int32_t wayp_max = -1;
     int32_t trackp_max = -1;
+    // The caption column along the left edge (the grid's caption, then the track legend,
+    // written upwards): where its next entry starts. Set to (0, feld_hoehe) after the
+    // proximity areas, whether they were drawn or not.
+    float spalte_x = 0;
+    float spalte_y = 0;
 
     // The window's surface (never null while a pass runs) and the printer's.
     platform::Zeichenflaeche& fenster() const;

@@ -77,6 +77,12 @@ bool abschluss(Durchgang& d) {
 Schritt teilschritte_laufen(Durchgang& d) {
     auto& t = teilschritte();
     for (int i = 0; i < teilschritt_anzahl; ++i) {
+        // After the proximity areas, drawn or not, the caption column along the left edge
+        // starts at the field's lower left corner.
+        if (i == 7) {
+            d.spalte_x = 0;
+            d.spalte_y = draw::state().zeichnung.feld_hoehe;
+        }
         if (!t[i].laeuft(d)) {
             // Without the map the web map's browser is not shown.
             if (i == 3) fenster_ctl().Browser_visible = false;

@@ -9,6 +9,7 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "app/times.h"
+#include "app/tempo.h"
 #include "formats/fields.h"
 #include "geo/datum.h"
 #include "geo/geodesy.h"
@@ -16,7 +17,6 @@
 #include "geo/pos_text.h"
 #include "geo/state.h"
 #include "model/list_rows.h"
-#include "model/route_standins.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
 #include "platform/date.h"
@@ -167,7 +167,7 @@ void route_block(std::string& out, const Spalten& s, int32_t nr, const model::ro
             if (v > 0) {
                 const float t = d / v * a.fakt_dist / 1000.0f * 3600.0f;
                 out += s.sep + app::duration_text(in_int32(t), false);
-                out += s.sep + rechts(model::tempo_text(v * 1000.0f / a.fakt_speed, 1000, "-"), 5);
+                out += s.sep + rechts(app::tempo_text(v * 1000.0f / a.fakt_speed, 1000, "-"), 5);
                 if (zeit_summe >= 0) zeit_summe += t;
             } else {
                 zeit_summe = -1;

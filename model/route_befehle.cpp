@@ -5,6 +5,7 @@
 #include "app/helpers.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "app/tempo.h"
 #include "model/route_legs.h"
 #include "model/route_standins.h"
 #include "model/routes.h"
@@ -91,7 +92,7 @@ void route_farbe_waehlen(int16_t index) {
 std::string zweig_wert(ZweigFeld feld, const std::string& text) {
     switch (feld) {
     case ZweigFeld::speed: {
-        float x = std_min_parse(text);
+        float x = app::std_min_parse(text);
         if (!(x > 0 && x < 1000)) return std::string();
         const app::AppState& a = app::state();
         if (a.einheit_speed >= 3) x = 60.0f / x;

@@ -6,6 +6,7 @@
 #include "app/helpers.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "app/tempo.h"
 #include "geo/geodesy.h"
 #include "geo/segment.h"
 #include "geo/state.h"
@@ -34,7 +35,7 @@ const std::string& item(const std::vector<std::string>& v, size_t i) {
 
 // The speed of a leg item (km/h) in the current speed unit as the leg list shows it.
 std::string speed_text(float v) {
-    return tempo_text(v * 1000.0f / app::state().fakt_speed, 1000, "-");
+    return app::tempo_text(v * 1000.0f / app::state().fakt_speed, 1000, "-");
 }
 
 // Seconds rounded to the nearest whole minute.

@@ -1,7 +1,7 @@
 #pragma once
 // What the routes need of windows and services that are not built yet: the drawing control
-// panel's route list, the drawing of routes and the speed texts of the track services. Each
-// block is plain program state that the real window or service takes over later.
+// panel's route list and the drawing of routes. Each block is plain program state that the
+// real window or service takes over later.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -32,15 +32,5 @@ struct RouteStandins {
 RouteStandins& route_standin();
 // Fresh route windows (model::reset_state calls it).
 void reset_route_standins();
-
-// A speed v in the current speed unit (app::state().einheit_speed) as text: for the pace
-// units minutes and seconds per unit ("05:43 "), else one decimal below limit. A suffix
-// other than "-" appends the unit name and the suffix.
-std::string tempo_text(float v, int16_t limit, const std::string& suffix);
-
-// A number typed as hours and minutes: the part before the first ":" (a decimal comma
-// allowed) is h; text after the ":" adds sign(h) times its value / 60 (5:30 gives 5.5,
-// -1:30 gives -1.5, 0:30 gives 0); without ":" just the number; no number gives 0.
-float std_min_parse(const std::string& text);
 
 } // namespace model

@@ -12,10 +12,10 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "app/symbols.h"
+#include "app/tempo.h"
 #include "geo/geodesy.h"
 #include "geo/pos_text.h"
 #include "model/list_rows.h"
-#include "model/route_standins.h"
 #include "model/standins.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
@@ -521,7 +521,7 @@ void Lauf::rt_werte(Bein& z, const geo::pos_rec& pos, const std::string& speed, 
     if (lauf_zeit_ >= 0 && !sekunden(lauf_zeit_)) lauf_zeit_ = -1;
     if (lauf_zeit_ >= 0) z.lauf_zeit = platform::Trim(app::duration_text(platform::CLng(lauf_zeit_), false));
     try {
-        z.tempo = app::pad_left(model::tempo_text(tempo * 1000 / st.fakt_speed, 1000, "-"), 5, " ") +
+        z.tempo = app::pad_left(app::tempo_text(tempo * 1000 / st.fakt_speed, 1000, "-"), 5, " ") +
                   st.einheit_speed_text;
     } catch (const std::exception&) {
         z.tempo.clear();

@@ -3,6 +3,8 @@
 // the route name's duplicate check.
 #include "model/route_befehle.h"
 
+#include "app/tempo.h"
+
 #include "route_fixture.h"
 
 namespace {
@@ -59,7 +61,8 @@ TEST_F(RouteBefehle, LegValueRules) {
         {ZweigFeld::speed, 0, "0", ""},        {ZweigFeld::speed, 0, "-3", ""},
         {ZweigFeld::speed, 0, "1000", ""},     {ZweigFeld::speed, 0, "999", "999.00"},
         {ZweigFeld::speed, 0, "12,5", "12.50"},{ZweigFeld::speed, 0, "1:30", "1.50"},
-        {ZweigFeld::speed, 3, "5:00", "12.00"},{ZweigFeld::speed, 3, "0:30", ""},
+        {ZweigFeld::speed, 3, "5:00", "12.00"},{ZweigFeld::speed, 3, "0:30", "120.00"},
+        {ZweigFeld::speed, 3, "-0:30", ""},
         {ZweigFeld::speed, 1, "10", "16.09"},  {ZweigFeld::korr, 0, "0", ""},
         {ZweigFeld::korr, 0, "", ""},          {ZweigFeld::korr, 0, "abc", ""},
         {ZweigFeld::korr, 0, "2,5", "2.5"},    {ZweigFeld::korr, 0, "-10", "-10"},
@@ -74,11 +77,11 @@ TEST_F(RouteBefehle, LegValueRules) {
 }
 
 TEST_F(RouteBefehle, StdMinParse) {
-    EXPECT_FLOAT_EQ(model::std_min_parse("5:30"), 5.5f);
-    EXPECT_FLOAT_EQ(model::std_min_parse("-1:30"), -1.5f);
-    EXPECT_FLOAT_EQ(model::std_min_parse("0:30"), 0.0f);
-    EXPECT_FLOAT_EQ(model::std_min_parse("2,25"), 2.25f);
-    EXPECT_FLOAT_EQ(model::std_min_parse("x"), 0.0f);
+    EXPECT_FLOAT_EQ(app::std_min_parse("5:30"), 5.5f);
+    EXPECT_FLOAT_EQ(app::std_min_parse("-1:30"), -1.5f);
+    EXPECT_FLOAT_EQ(app::std_min_parse("0:30"), 0.5f);
+    EXPECT_FLOAT_EQ(app::std_min_parse("2,25"), 2.25f);
+    EXPECT_FLOAT_EQ(app::std_min_parse("x"), 0.0f);
 }
 
 TEST_F(RouteBefehle, LegFieldWritesTheMarkedLegsAndKeepsOneItemPerRow) {

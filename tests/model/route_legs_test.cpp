@@ -102,6 +102,14 @@ TEST_F(LegListTest, PaceUnitShowsMinutesPerUnit) {
 }
 
 TEST_F(LegListTest, FooterChecks) {
+    // The area is measured on the drawing's plane, which the drawing installs; here a plane
+    // of plain metres east and north, exact enough beside the equator.
+    geo::state().wgs_to_xy_m = [](const geo::pos_rec& p, float& x, float& y, const geo::pos_rec& bmin,
+                                  const geo::pos_rec&) {
+        const double m = 6378137.0 * 3.14159265358979323846 / 2147483648.0;
+        x = static_cast<float>((p.lon - bmin.lon) * m);
+        y = static_cast<float>((p.lat - bmin.lat) * m);
+    };
     add_wp("X1", 0.1, 0.1);  // bow tie: A-X1 crosses X2-X3
     add_wp("X2", 0.1, 0);
     add_wp("X3", 0, 0.1);
