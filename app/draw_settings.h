@@ -79,6 +79,14 @@ struct ZeichStControls {
     bool track_titel_visible = false;
     CheckBoxState zeigen_t, OK_alle;  // "Tracks"; "&alle Blätter"
     bool OSM_Web_do_enabled = true;   // button "OSM Web"
+    // View and scale: Massstab_akt 0 overview, 1 the fixed scale of Massstab_feld, 2 zoom
+    // and pan with the mouse.
+    std::array<bool, 3> Massstab_akt{true, false, false};
+    std::string Massstab_feld;
+    // What is drawn: waypoints, routes (three states).
+    CheckBoxState zeigen_w, zeigen_r;
+    // The panel itself is shown.
+    bool visible = false;
     int16_t punkt_index_max = 0;      // the current point's scroll bar (16-bit positions)
     int16_t punkt_index_value = 0;
 };
@@ -90,6 +98,9 @@ struct ZeichControls {
     bool Scrollx_visible = false, Scrolly_visible = false;
     int16_t blink_takt = 0;           // blink rhythm of the map objects: 0 none, 3 restart
     bool karte_b_visible = true;      // the background's back-buffer picture
+    int16_t WindowState = 0;          // 0 normal, 1 minimised, 2 maximised
+    std::string Caption;
+    bool Browser_visible = false;     // the web map's browser control
 };
 
 struct DrawSettings {
@@ -114,6 +125,8 @@ struct DrawSettings {
     std::string druck_kopf;
 
     int16_t zeich_status = 0;      // the drawing window exists when not 0
+    int16_t cal_modus = 0;         // above 0 while a map is calibrated (2: three points)
+    bool track_edit_aktiv = false; // the track edit mode is on
     ZeichStControls zeich_st;
     ZeichControls zeich;
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "draw/zeichnung.h"
+
 namespace draw {
 
 constexpr int16_t pulse_none = -32768; // no heart rate
@@ -48,6 +50,8 @@ struct DrawState {
     int16_t punkt_index_vorher = 0;
     // -1 tells the next drawing that what is drawn has changed.
     int16_t head_neu = 0;
+    // What the last drawing pass left.
+    Zeichnung zeichnung;
 };
 
 DrawState& state();
