@@ -2,6 +2,7 @@
 // as the job ZEI while op shows modally, a request made meanwhile is dropped, the abort
 // button ends the pass with its note, and the range request runs ZBE.
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -97,6 +98,7 @@ engine::Schritt fragt_erneut(engine::Durchgang& d) {
 
 TEST_F(ZeichAuftrag, PassRunsAsJobAndARequestMeanwhileIsDropped) {
     ersetze("tracks", fragt_erneut);
+    app::state().zeich_einst.zeich_st.zeigen_t.value = 1;
     draw::zeich_auftrag(0);
     EXPECT_TRUE(beobachtet.op_sichtbar);
     EXPECT_EQ(beobachtet.akt_nach_anfrage, ""); // the running job's caption was taken
