@@ -14,6 +14,7 @@
 #include "app/jobs.h"
 #include "app/state.h"
 #include "draw/trackpoints.h"
+#include "geo/state.h"
 #include "draw/zeichnung.h"
 #include "engine/durchgang.h"
 #include "model/list_rows.h"
@@ -48,7 +49,9 @@ struct Szene {
         model::reset_state();
         draw::reset_state();
         print::reset_state();
+        geo::reset_state();
         bench::load_shipped_texts();
+        bench::wgs84_einrichten();
         model::standin().form1.sort = 0;
         app::DrawSettings& z = app::state().zeich_einst;
         z.font_size = {8, 8, 8, 8, 6, 5, 6, 6, 6, 6, 12, 12, 2, 2, 1, 3, 1, 0, 0, 0, 4, 4};
@@ -99,5 +102,14 @@ void BM_WegpunkteMitNamen(benchmark::State& state) {
     state.counters["ohne_platz"] = static_cast<double>(s.d.ohne_platz);
 }
 BENCHMARK(BM_WegpunkteMitNamen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same with overlapping labels allowed: every label that finds no place is forced.
+void BM_WegpunkteMitNamenErzwungen(benchmark::State& state) {
+    Szene s(10000, true);
+    app::state().zeich_einst.zeich_st.ueber.value = 1;
+    for (auto _ : state) s.durchgang();
+    state.counters["ohne_platz"] = static_cast<double>(s.d.ohne_platz);
+}
+BENCHMARK(BM_WegpunkteMitNamenErzwungen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

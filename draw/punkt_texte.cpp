@@ -52,16 +52,18 @@ std::string wp_info_text(int32_t i, int16_t ziel) {
     if (i < 0 || i > m.wayp_max) return std::string();
     const model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
     const app::ZeichStControls& st = app::state().zeich_einst.zeich_st;
-    const std::string k = model::kom_hoehe_i(i);
     const int16_t f = geo::state().posform;
 
     bool kommentar = st.zeigen_wk.value == 1 || (st.zeigen_wk.value == 2 && w.mode == 2);
     if (st.zeigen_wkd.value == 1 && ziel != 1) kommentar = false;
+    const bool position = st.zeigen_wc.value == 1 && (ziel == 1 || st.zeigen_wkd.value == 0);
+    // The comment with its altitude, only when it is shown.
+    const std::string k = kommentar ? model::kom_hoehe_i(i) : std::string();
 
     std::string t;
     if (kommentar) t = kommentar_zeilen(k);
 
-    if (st.zeigen_wc.value == 1 && (ziel == 1 || st.zeigen_wkd.value == 0)) {
+    if (position) {
         std::string zone, x, y;
         geo::pos_text(geo::pos_rec{w.lat, w.lon}, zone, x, y, 0, -1);
         if (!zone.empty()) x = zone + " " + x;

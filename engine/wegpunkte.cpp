@@ -4,6 +4,8 @@
 // the route pass collected, and the waypoint labels in two sweeps.
 #include "engine/durchgang.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/jobs.h"
@@ -102,6 +104,12 @@ Schritt wegpunkte_zeichnen(Durchgang& d) {
     const float unten = zn.feld_hoehe - zn.rand_oben / 2;
     auto innen = [&](float x, float y) { return x >= 0 && x <= zn.feld_breite && y >= 0 && y <= unten; };
     auto wp = [&](int32_t i) -> model::wayp_rec& { return m.wayp[static_cast<size_t>(i)]; };
+    // The progress step after waypoint i; the clock is read every 256 waypoints, which
+    // keeps the yields about a second apart at a fraction of the cost.
+    auto fortschritt = [n](Takt& t, int32_t i) {
+        if ((i & 255) != 255 && i != n) return false;
+        return t.schritt(n > 0 ? static_cast<float>(i) / n : 1);
+    };
 
     // Without routes no waypoint is a route point: every waypoint starts the pass not drawn.
     if (st.zeigen_r.value != 1 && st.zeigen_r.value != 2)
@@ -146,7 +154,7 @@ Schritt wegpunkte_zeichnen(Durchgang& d) {
                         if (drucken) d.drucker().circle(x, y, z.font_size[21] / 5.0f);
                     }
                 }
-                if (t.schritt(n > 0 ? static_cast<float>(i) / n : 1)) return Schritt::abschluss;
+                if (fortschritt(t, i)) return Schritt::abschluss;
             }
         }
 
@@ -164,8 +172,10 @@ Schritt wegpunkte_zeichnen(Durchgang& d) {
             f.circle(x, y, z.font_size[20] / 5.0f);
             if (drucken) d.drucker().circle(x, y, 0.5f * z.font_size[21] / 5);
             draw::TrefferKarte& k = zn.pixel_treffer;
-            k.at(platform::CLng(x), platform::CLng(y), 0) = 1000;
-            draw::treffer_markieren(platform::CInt(x), platform::CInt(y), i + 1);
+            // Whole cells, halves to the even one.
+            const int32_t cx = static_cast<int32_t>(std::nearbyint(x)), cy = static_cast<int32_t>(std::nearbyint(y));
+            k.at(cx, cy, 0) = 1000;
+            draw::treffer_markieren(static_cast<int16_t>(cx), static_cast<int16_t>(cy), i + 1);
         };
 
         // 5. Route points and shown waypoints in the colours of their comments.
@@ -177,14 +187,18 @@ Schritt wegpunkte_zeichnen(Durchgang& d) {
                     float x = 0, y = 0;
                     draw::wp_xy(i, x, y);
                     if (innen(x, y)) {
-                        std::string kommentar = wp(i).comment;
-                        const uint32_t farbe = symbol_farbe(app::name_color_suffix(kommentar));
+                        // A comment without "&" has no colour suffix.
+                        uint32_t farbe = symbol_farbe(255);
+                        if (wp(i).comment.find('&') != std::string::npos) {
+                            std::string kommentar = wp(i).comment;
+                            farbe = symbol_farbe(app::name_color_suffix(kommentar));
+                        }
                         f.fill_color = farbe;
                         if (drucken) d.drucker().fill_color = farbe;
                         symbol(i, x, y);
                     }
                 }
-                if (t.schritt(n > 0 ? static_cast<float>(i) / n : 1)) return Schritt::abschluss;
+                if (fortschritt(t, i)) return Schritt::abschluss;
             }
         }
 
@@ -204,7 +218,7 @@ Schritt wegpunkte_zeichnen(Durchgang& d) {
                     draw::wp_xy(i, x, y);
                     if (innen(x, y)) symbol(i, x, y);
                 }
-                if (t.schritt(n > 0 ? static_cast<float>(i) / n : 1)) return Schritt::abschluss;
+                if (fortschritt(t, i)) return Schritt::abschluss;
             }
         }
 
@@ -242,7 +256,7 @@ Schritt wegpunkte_zeichnen(Durchgang& d) {
                             w.draw_state = draw::beschriftung_setzen(kopf, info, x, y, 0, i, d.ziel) ? ds_aus : ds_offen;
                     }
                 }
-                if (t.schritt(n > 0 ? static_cast<float>(i) / n : 1)) return Schritt::abschluss;
+                if (fortschritt(t, i)) return Schritt::abschluss;
             }
         }
 
@@ -258,7 +272,7 @@ Schritt wegpunkte_zeichnen(Durchgang& d) {
                     if (!draw::beschriftung_setzen(kopf_text(w), draw::wp_info_text(i, d.ziel), x, y, 2, i, d.ziel))
                         ++d.ohne_platz;
                 }
-                if (t.schritt(n > 0 ? static_cast<float>(i) / n : 1)) return Schritt::abschluss;
+                if (fortschritt(t, i)) return Schritt::abschluss;
             }
         }
     }
