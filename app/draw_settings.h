@@ -27,6 +27,15 @@ struct ListState {
     void set_index(int i);
 };
 
+// A list whose entries carry item data (the list's ItemData), with the chosen entry.
+struct ItemListState : ListState {
+    std::vector<int32_t> item_data; // one value per entry
+    // The item data of the chosen entry; 0 when no entry is chosen.
+    int32_t chosen_item_data() const {
+        return list_index >= 0 && static_cast<size_t>(list_index) < item_data.size() ? item_data[list_index] : 0;
+    }
+};
+
 struct ScrollState {
     // The range of the brightness steps (25 units of the brightness function each).
     int16_t min = -4;
@@ -55,6 +64,8 @@ struct ZeichStControls {
     CheckBoxState zeigen_diag_zoom, zeigen_diag, zeigen_diag_w, zeigen_diag_p, zeigen_diag_tt,
         zeigen_diag_s;
     ListState zeigen_diag_y, zeigen_diag_x, tr_interv, play_speed, rec_interv, Lfarbe_sel;
+    // The additional text of track marks: the item data of an entry is its kind (0 .. 10).
+    ItemListState tr_interv_z;
     std::string zeigen_diag_sval, karte_titel2, karte_titel3;
     std::array<std::string, 2> Lfarbe_schwelle;
     std::array<uint32_t, 3> Lfarbe_f_back{}; // the legend boxes of the three colour classes

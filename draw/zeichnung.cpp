@@ -1,5 +1,6 @@
 #include "draw/zeichnung.h"
 
+#include "draw/beschriftung.h"
 #include "draw/trackpoints.h"
 
 namespace draw {
@@ -17,11 +18,14 @@ void beschriftung_liste(const std::string& text1, const std::string& text2, floa
         return;
     }
     if (text1.empty() && text2.empty()) {
-        if (!zeichnen_fn) return;
         // Taken out first: a placement that fails leaves no half-drawn list behind.
         std::vector<BeschriftungEintrag> eintraege;
         eintraege.swap(l);
-        for (const BeschriftungEintrag& e : eintraege) zeichnen_fn(e, static_cast<int16_t>(wert));
+        if (zeichnen_fn) {
+            for (const BeschriftungEintrag& e : eintraege) zeichnen_fn(e, static_cast<int16_t>(wert));
+            return;
+        }
+        beschriftung_liste_zeichnen(eintraege, static_cast<int16_t>(wert));
         return;
     }
     l.push_back({text1, text2, x, y, wert});

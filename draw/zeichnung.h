@@ -50,8 +50,11 @@ struct Zeichnung {
     int32_t blink_objekte = 0;
     // The hit map.
     TrefferKarte pixel_treffer;
-    // The deferred label list of the pass (entries in the order added).
+    // The deferred label list of the pass (entries in the order added; the count is not
+    // limited to 16 bits).
     std::vector<BeschriftungEintrag> beschriftungen;
+    // The drawing window's own font name, taken at the first pass of the program run.
+    std::string zeich_font;
 };
 
 // The deferred label list: text1 a single TAB resets it (nothing is drawn); text1 and text2
@@ -60,8 +63,8 @@ struct Zeichnung {
 // colour wert.
 void beschriftung_liste(const std::string& text1, const std::string& text2, float x, float y, int32_t wert);
 
-// The label placement that the flush hands each entry to (installed by the label code; the
-// list is kept while none is installed).
+// A placement that the flush hands each entry to in place of the label placement
+// (beschriftung_liste_zeichnen, draw/beschriftung.h); nullptr restores that.
 using BeschriftungZeichnen = void (*)(const BeschriftungEintrag& e, int16_t ziel);
 void set_beschriftung_zeichnen(BeschriftungZeichnen fn);
 

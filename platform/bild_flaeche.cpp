@@ -74,6 +74,69 @@ void BildFlaeche::refresh() {
     }
 }
 
+void BildFlaeche::circle(float x, float y, float r, std::optional<uint32_t> farbe) {
+    const double rp = std::abs(r * faktor_x());
+    if (draw_mode != mode_copy_pen || draw_width > 1 || draw_style != style_solid || rp > 12) {
+        QtMalflaeche<Zeichenflaeche>::circle(x, y, r, farbe);
+        return;
+    }
+    // The pixels are written directly: the painter lets go of the picture first.
+    maler_ende();
+    const int cx = qt_mal::pixel(dev_x(x)), cy = qt_mal::pixel(dev_y(y));
+    // The colours as pixel values, looked up once for a run of circles in the same colours.
+    auto pixelwert = [](uint32_t farbe, uint32_t& letzte, QRgb& wert) {
+        // System colours follow the palette: they are looked up every time.
+        if (farbe & 0x80000000u) return farbe_qt(farbe).rgb();
+        if (farbe != letzte) {
+            letzte = farbe;
+            wert = farbe_qt(farbe).rgb();
+        }
+        return wert;
+    };
+    const QRgb rand = pixelwert(farbe ? *farbe : static_cast<uint32_t>(fore_color()), rand_farbe_, rand_wert_);
+    const bool fuellen = fill_style == fill_solid;
+    const QRgb innen = fuellen ? pixelwert(fill_color, fuell_farbe_, fuell_wert_) : 0;
+    // Half the width of each row of the circle: the pixels whose centres lie within rp + 0.5
+    // of the centre (-1 beyond its top and bottom), kept for the next circle of that size.
+    if (rp != kreis_radius_) {
+        kreis_radius_ = rp;
+        const double grenze = rp * rp + rp;
+        kreis_halb_.clear();
+        for (int dy = 0;; ++dy) {
+            const double q = grenze - static_cast<double>(dy) * dy;
+            if (q < 0) break;
+            kreis_halb_.push_back(static_cast<int>(std::sqrt(q)));
+        }
+    }
+    const int R = static_cast<int>(kreis_halb_.size()) - 1;
+    auto halb = [this, R](int dy) {
+        dy = std::abs(dy);
+        return dy > R ? -1 : kreis_halb_[static_cast<size_t>(dy)];
+    };
+    const int w = bild_.width(), h = bild_.height();
+    uchar* bits = bild_.bits();
+    const qsizetype bpl = bild_.bytesPerLine();
+    auto setzen = [&](QRgb* zeile, int px, QRgb c) {
+        if (px >= 0 && px < w) zeile[px] = c;
+    };
+    for (int dy = -R; dy <= R; ++dy) {
+        const int py = cy + dy;
+        if (py < 0 || py >= h) continue;
+        QRgb* zeile = reinterpret_cast<QRgb*>(bits + py * bpl);
+        const int m = halb(dy);
+        // Inside pixels with an outside neighbour form the outline.
+        const int k = std::min({m - 1, halb(dy - 1), halb(dy + 1)});
+        for (int dx = k + 1; dx <= m; ++dx) {
+            setzen(zeile, cx - dx, rand);
+            setzen(zeile, cx + dx, rand);
+        }
+        if (fuellen)
+            for (int dx = std::max(-k, -cx); dx <= k && cx + dx < w; ++dx) zeile[cx + dx] = innen;
+    }
+    CurrentX = x;
+    CurrentY = y;
+}
+
 QPainter& BildFlaeche::maler() {
     if (!maler_) maler_ = std::make_unique<QPainter>();
     if (!maler_->isActive()) {

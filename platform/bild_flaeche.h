@@ -4,6 +4,7 @@
 // drawing modes are raster operations on its pixels.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QImage>
 
@@ -38,6 +39,9 @@ public:
 
     void cls() override;
     void refresh() override;
+    // Small circles in copy mode with a thin solid outline (waypoint symbols, by the
+    // hundred thousand) are set pixel by pixel; every other circle is painted.
+    void circle(float x, float y, float r, std::optional<uint32_t> farbe = {}) override;
     // Called by refresh (the window shows the picture); nothing when not set.
     std::function<void()> bei_refresh;
 
@@ -56,6 +60,12 @@ private:
     QImage hintergrund_;
     double dpi_;
     std::unique_ptr<QPainter> maler_;
+    // The row half-widths of the last small circle set pixel by pixel, and its radius.
+    double kreis_radius_ = -1;
+    std::vector<int> kreis_halb_;
+    // Their outline and fill colours and the pixel values of those.
+    uint32_t rand_farbe_ = 0xFFFFFFFF, fuell_farbe_ = 0xFFFFFFFF;
+    QRgb rand_wert_ = 0, fuell_wert_ = 0;
 };
 
 } // namespace platform

@@ -126,9 +126,11 @@ TEST_F(Treffer, LabelListResetAppendAndFlush) {
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[0].text2, "b\tc");
     EXPECT_EQ(l[0].farbe, 0xFF);
-    // No placement installed: a flush keeps the list.
+    // The label placement without a drawing window draws nothing; the list is emptied.
     draw::beschriftung_liste("", "", 0, 0, 0);
-    EXPECT_EQ(l.size(), 2u);
+    EXPECT_TRUE(l.empty());
+    draw::beschriftung_liste("A", "b\tc", 1, 2, 0xFF);
+    draw::beschriftung_liste("", "x", 3, 4, 0);
     static std::vector<std::pair<std::string, int16_t>> gezeichnet;
     gezeichnet.clear();
     draw::set_beschriftung_zeichnen(

@@ -1,0 +1,97 @@
+// Small circles on the picture surface, set pixel by pixel: outline and fill where the
+// painter would put them, cut at the picture's edges, and painted as before in the other
+// drawing modes.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <cmath>
+
+#include "platform/bild_flaeche.h"
+#include "platform/flaeche.h"
+
+namespace {
+
+const QColor weiss(255, 255, 255), rot(255, 0, 0), schwarz(0, 0, 0), blau(0, 0, 255);
+
+TEST(KleinerKreis, OutlineAndFillAroundTheCentre) {
+    platform::BildFlaeche f(40, 40);
+    f.fill_style = platform::fill_solid;
+    f.fill_color = 0xFF; // red
+    f.set_fore_color(0);
+    f.circle(20, 20, 5);
+    const QImage& b = f.bild();
+    EXPECT_EQ(b.pixelColor(20, 20), rot);
+    EXPECT_EQ(b.pixelColor(23, 20), rot);
+    // The outline on the row and the column through the centre, 5 pixels out.
+    EXPECT_EQ(b.pixelColor(25, 20), schwarz);
+    EXPECT_EQ(b.pixelColor(15, 20), schwarz);
+    EXPECT_EQ(b.pixelColor(20, 25), schwarz);
+    EXPECT_EQ(b.pixelColor(20, 15), schwarz);
+    EXPECT_EQ(b.pixelColor(26, 20), weiss);
+    EXPECT_EQ(b.pixelColor(20, 14), weiss);
+    // Round: the corners of the enclosing square stay white.
+    EXPECT_EQ(b.pixelColor(24, 24), weiss);
+    EXPECT_EQ(b.pixelColor(16, 16), weiss);
+    // Every pixel whose centre lies well inside is filled or outline, none outside is touched.
+    for (int y = 10; y < 31; ++y)
+        for (int x = 10; x < 31; ++x) {
+            const double r = std::hypot(x - 20, y - 20);
+            if (r <= 4) EXPECT_EQ(b.pixelColor(x, y), rot) << x << "," << y;
+            if (r >= 6) EXPECT_EQ(b.pixelColor(x, y), weiss) << x << "," << y;
+        }
+    EXPECT_FLOAT_EQ(f.CurrentX, 20);
+    EXPECT_FLOAT_EQ(f.CurrentY, 20);
+}
+
+TEST(KleinerKreis, WithoutFillOnlyTheOutline) {
+    platform::BildFlaeche f(40, 40);
+    f.fill_style = platform::fill_transparent;
+    f.circle(20, 20, 5, 0xFF0000u);
+    const QImage& b = f.bild();
+    EXPECT_EQ(b.pixelColor(20, 20), weiss);
+    EXPECT_EQ(b.pixelColor(25, 20), blau);
+}
+
+TEST(KleinerKreis, CutAtThePicturesEdges) {
+    platform::BildFlaeche f(20, 20);
+    f.fill_style = platform::fill_solid;
+    f.fill_color = 0xFF;
+    for (float x : {0.0f, 19.0f, -3.0f, 22.0f, -1e9f, 1e9f}) f.circle(x, x, 5);
+    const QImage& b = f.bild();
+    EXPECT_EQ(b.pixelColor(0, 0), rot);
+    EXPECT_EQ(b.pixelColor(19, 19), rot);
+    EXPECT_EQ(b.pixelColor(10, 10), weiss);
+}
+
+TEST(KleinerKreis, OtherModesAndWideLinesArePainted) {
+    // In the and-mode a white pen leaves a blue picture blue: the painter's raster operation.
+    platform::BildFlaeche f(40, 40);
+    f.fill_box(0, 0, 40, 40, 0xFF0000);
+    f.draw_mode = platform::mode_mask_pen;
+    f.fill_style = platform::fill_solid;
+    f.fill_color = 0xFFFFFF;
+    f.circle(20, 20, 5, 0xFFFFFFu);
+    EXPECT_EQ(f.bild().pixelColor(20, 20), blau);
+    // A wide outline.
+    f.draw_mode = platform::mode_copy_pen;
+    f.draw_width = 3;
+    f.fill_style = platform::fill_transparent;
+    f.circle(20, 20, 8, 0xFFu);
+    EXPECT_EQ(f.bild().pixelColor(28, 20), rot);
+    EXPECT_EQ(f.bild().pixelColor(20, 20), blau);
+}
+
+TEST(KleinerKreis, APaintedFigureAfterwardsStillDraws) {
+    platform::BildFlaeche f(40, 40);
+    f.circle(10, 10, 3, 0xFFu);
+    f.line(0, 30, 39, 30, 0xFF0000u);
+    f.circle(30, 10, 3, 0xFFu);
+    const QImage& b = f.bild();
+    EXPECT_EQ(b.pixelColor(13, 10), rot);
+    EXPECT_EQ(b.pixelColor(20, 30), blau);
+    EXPECT_EQ(b.pixelColor(33, 10), rot);
+}
+
+} // namespace
