@@ -48,7 +48,7 @@ struct Aufbau {
         g.box_max = {semi(48.5), semi(11.5)};
         g.box_mitte = {semi(48.0), semi(10.75)};
         draw::projektion_einrichten();
-        auto& a = draw::ansicht();
+        draw::Zeichnung& a = draw::state().zeichnung;
         a.massstab = 500000;
         a.feld_breite = 278.9f;
         a.feld_hoehe = 197.4f;
@@ -56,9 +56,6 @@ struct Aufbau {
         a.rand_oben = 8;
         a.innen_breite = 259;
         a.innen_hoehe = 181;
-        draw::Zeichnung& z = draw::state().zeichnung;
-        z.feld_breite = a.feld_breite;
-        z.feld_hoehe = a.feld_hoehe;
         app::DrawSettings& zs = app::state().zeich_einst;
         zs.zeich_status = 2;
         zs.font_size = {8, 8, 8, 8, 6, 5, 6, 6, 6, 6, 12, 12, 2, 2, 1, 3, 1, 0, 0, 0, 4, 4};
@@ -93,7 +90,7 @@ struct Aufbau {
     void pass() {
         draw::state().zeichnung.pixel_treffer.dimensionieren(279, 198);
         engine::Durchgang d;
-        d.spalte_y = draw::ansicht().feld_hoehe;
+        d.spalte_y = draw::state().zeichnung.feld_hoehe;
         engine::tracks_zeichnen(d);
         benchmark::DoNotOptimize(d.inhalt_flags);
     }

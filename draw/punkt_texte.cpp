@@ -6,6 +6,7 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "app/times.h"
+#include "draw/point_values.h"
 #include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
 #include "geo/pos_text.h"

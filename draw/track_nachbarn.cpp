@@ -34,14 +34,6 @@ bool trackp_wert(int32_t i, float& v) {
     return !ohne_wert;
 }
 
-float trackp_wert(int32_t i, std::string& art) {
-    if (!track_nachbarn().trackp_wert) {
-        art.clear();
-        return 0;
-    }
-    return track_nachbarn().trackp_wert(i, art);
-}
-
 void punkt_index_Change() {
     const int16_t wert = app::state().zeich_einst.zeich_st.punkt_index_value;
     const int32_t diff = wert - state().punkt_index_vorher;

@@ -33,9 +33,6 @@ void mark_bereich(int16_t art, int32_t von, int32_t bis);
 // The ground speed (or pace) at point i over its averaging window into v; false when the
 // point has none (see trackp_wert in draw/point_values.h).
 bool trackp_wert(int32_t i, float& v);
-// The value of kind art at point i; art comes back as the evaluation leaves it (empty: no
-// value, and always empty while no one computes values).
-float trackp_wert(int32_t i, std::string& art);
 
 // The change handler of the panel's point scroll bar zeich_st.punkt_index: a jump of more
 // than one position makes point punkt_index_teiler x position current, a step of -1, 0 or

@@ -45,10 +45,6 @@ struct Durchgang {
     std::string hinweis_text;  // closing note ("" at the restart point)
     int32_t ohne_platz = 0;    // waypoint labels that found no free place
     int16_t inhalt_flags = 0;  // 1 a map background was drawn, 2 something lies inside
-    // The caption column along the left edge (grid caption, track legend): where its next
-    // entry starts.
-    float spalte_x = 0;
-    float spalte_y = 0;
     // From here on errors are ignored (the printout has been sent).
     bool fehler_ignorieren = false;
     // The sizes of the waypoint list and of the track points when the pass began; a yield

@@ -1,6 +1,8 @@
 // The information text of a waypoint label and the additional text of a track mark.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "app/restxt.h"
@@ -240,45 +242,39 @@ TEST_F(PunktTexteTest, TheTimeOfDayIsLocal) {
     EXPECT_EQ(draw::zusatztext(0, false), "15:45");
 }
 
+// Points along the equator, schritt semicircles and one second apart: the speed at every
+// point after the second is schritt metres-per-semicircle times 3.6 km/h.
+void gerade(int n, double kmh) {
+    constexpr double m_pro_semi = 6378137.0 * 3.14159265358979323846 / 2147483648.0;
+    const int32_t schritt = static_cast<int32_t>(std::lround(kmh / 3.6 / m_pro_semi));
+    draw::DrawState& d = draw::state();
+    d.trackp.assign(static_cast<size_t>(n), draw::trackp_rec{});
+    for (int i = 0; i < n; ++i) {
+        d.trackp[i].lon = i * schritt;
+        d.trackp[i].time = 1000 + i;
+    }
+    d.trackp[0].trk_start = 1;
+    d.trackp_max = n - 1;
+}
+
 TEST_F(PunktTexteTest, SpeedAndPaceFromTheEvaluation) {
     platform::locale().decimal = '.';
-    punkt();
-    std::string anfang = app::res_txt(4775);
-    std::string antwort = "G";
-    float wert = 12.345f;
-    draw::track_nachbarn().trackp_wert = [&](int32_t, std::string& kind) {
-        EXPECT_EQ(kind, "");
-        kind = antwort;
-        return wert;
-    };
     app::AppState& a = app::state();
     art(8);
-    EXPECT_EQ(draw::zusatztext(0, false), "12.3 ");
+    gerade(4, 12.33);
+    EXPECT_EQ(draw::zusatztext(3, false), "12.3 ");
     art(9);
-    EXPECT_EQ(draw::zusatztext(0, false), "12.3  km/h");
-    wert = 25.5f;
-    EXPECT_EQ(draw::zusatztext(0, false), "26  km/h");
+    EXPECT_EQ(draw::zusatztext(3, false), "12.3  km/h");
+    gerade(4, 26.0);
+    EXPECT_EQ(draw::zusatztext(3, false), "26  km/h");
 
     a.einheit_speed = 3;
     a.einheit_speed_text = "min/km";
-    wert = 5.5f;
-    EXPECT_EQ(draw::zusatztext(0, false), "05:30  min/km");
+    gerade(4, 60.0 / 5.5);
+    EXPECT_EQ(draw::zusatztext(3, false), "05:30  min/km");
 
-    // The window reached back to the track's start: no text.
-    antwort = "G " + anfang;
-    EXPECT_EQ(draw::zusatztext(0, false), "");
-}
-
-TEST_F(PunktTexteTest, AnErrorIsReportedAndGivesNoText) {
-    punkt();
-    draw::track_nachbarn().trackp_wert = [](int32_t, std::string&) -> float {
-        throw std::runtime_error("Overflow");
-    };
-    art(8);
-    boxes->answer(1);
-    EXPECT_EQ(draw::zusatztext(0, false), "");
-    ASSERT_EQ(boxes->asked.size(), 1u);
-    EXPECT_EQ(boxes->asked[0].text, "Overflow in zusatztext");
+    // The window reaches back to the track's start: no text.
+    EXPECT_EQ(draw::zusatztext(1, false), "");
 }
 
 } // namespace

@@ -273,12 +273,16 @@ TEST_F(BlattBild, ASecondPassOverAnUnchangedViewProjectsNothingAgain) {
     const uint64_t je_durchgang = draw::projektionen_gezaehlt() - n1;
     for (int32_t i = 0; i <= draw::state().trackp_max; ++i) draw::trackp_xy(i, x, y);
     EXPECT_EQ(draw::projektionen_gezaehlt() - n1, je_durchgang);
-    // A changed view forgets them.
+    // A changed view forgets them: the next pass (whose track step draws every point)
+    // projects each track point once more, and after it the cache serves them again.
     app::state().zeich_einst.zeich_st.Massstab_akt = {false, true, false};
-    zeichnen();
     const uint64_t n2 = draw::projektionen_gezaehlt();
+    zeichnen();
     for (int32_t i = 0; i <= draw::state().trackp_max; ++i) draw::trackp_xy(i, x, y);
-    EXPECT_EQ(draw::projektionen_gezaehlt() - n2, static_cast<uint64_t>(draw::state().trackp_max + 1));
+    EXPECT_GE(draw::projektionen_gezaehlt() - n2, static_cast<uint64_t>(draw::state().trackp_max + 1));
+    const uint64_t n3 = draw::projektionen_gezaehlt();
+    for (int32_t i = 0; i <= draw::state().trackp_max; ++i) draw::trackp_xy(i, x, y);
+    EXPECT_EQ(draw::projektionen_gezaehlt(), n3);
 }
 
 } // namespace

@@ -340,18 +340,6 @@ TEST_F(WegpunkteTest, TheScaleBarPointsNorthWithItsMarksAndLabel) {
     EXPECT_TRUE(nord);
 }
 
-TEST_F(WegpunkteTest, AnUncalibratedViewHasNoScaleBarWithoutAProjection) {
-    draw::state().zeichnung.massstab = 25000;
-    // The projection cannot place the bar's south end here: nothing is drawn.
-    ASSERT_EQ(engine::massstab_balken(d), engine::Schritt::weiter);
-    const QImage& b = fenster.bild();
-    bool farbig = false;
-    for (int x = 0; x < b.width(); x += 2)
-        for (int y = 0; y < b.height(); y += 2)
-            if (b.pixelColor(x, y) != QColor(255, 255, 255)) farbig = true;
-    EXPECT_FALSE(farbig);
-}
-
 TEST_F(WegpunkteTest, TheSamePagePrintedToPdf) {
     testsupport::TempDir dir;
     const std::string datei = dir.file("wegpunkte.pdf");

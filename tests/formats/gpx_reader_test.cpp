@@ -4,12 +4,14 @@
 // the round trip through the writer.
 #include <sys/stat.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <thread>
 
 #include "app/restxt.h"
 #include "app/symbols.h"
+#include "app/times.h"
 #include "app/xml.h"
 #include "formats/gpx.h"
 #include "formats/gpx_stream.h"
@@ -379,10 +381,14 @@ TEST_F(GpxReaderTest, SmallPiecesGiveTheSameList) {
         lesen(pfad);
         formats::GpxStrom::stueck_setzen(size_t{1} << 20);
         Stand st;
+        // A waypoint without a time in the file gets the moment it was read: two reads may
+        // fall into different seconds, so that moment counts as one value.
+        const double gelesen = (platform::NowLocal() - app::zeit_basis) * 86400;
+        auto zeit = [&](int32_t t) { return std::abs(t - gelesen) < 10 ? std::string("read") : std::to_string(t); };
         for (int32_t i = 0; i < anzahl(); ++i) {
             const model::wayp_rec& w = wp(i);
             st.felder.push_back(w.name + "|" + w.comment + "|" + std::to_string(w.lat) + "|" + std::to_string(w.lon) + "|" +
-                                std::to_string(w.time) + "|" + std::to_string(w.alt) + "|" + std::to_string(w.symbol) +
+                                zeit(w.time) + "|" + std::to_string(w.alt) + "|" + std::to_string(w.symbol) +
                                 "|" + std::to_string(w.prox));
         }
         for (int32_t r = 0; r <= model::state().route_max; ++r) st.routen.push_back(route_name(r) + "|" + route_keys(r));

@@ -257,17 +257,20 @@ TEST_F(TrackTest, ARepairThatFailsKeepsThePointsBeforeTheDamage) {
         draw::reset_state();
         boxes->asked.clear();
         Bytes b = kopf(150, "Long");
-        for (int i = 0; i < n - 1; ++i) rec(b, 150, Rec{i * 16, -i, 1000 + i, 0, "", 0, 0});
+        // Each latitude's low 16 bits have the top bit set: read as the text length of the
+        // layout with texts they are negative, so no switch can read the file.
+        auto breite = [](int i) { return 0x8000 | ((i * 16) & 0x7fff); };
+        for (int i = 0; i < n - 1; ++i) rec(b, 150, Rec{breite(i), -i, 1000 + i, 0, "", 0, 0});
         rec(b, 150, Rec{5, 6, 7, 16, "", 0, 0});
         lesen(dir.write("long.t", b.data()));
         EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("long.t") + "\r\n" + app::res_txt(2430)});
         ASSERT_EQ(draw::state().trackp_max, n - 2);
         EXPECT_EQ(draw::state().trackp.size(), static_cast<size_t>(n - 1));
         for (int i = 0; i < n - 1; i += 997) {
-            EXPECT_EQ(tp(i).lat, i * 16) << i;
+            EXPECT_EQ(tp(i).lat, breite(i)) << i;
             EXPECT_EQ(tp(i).time, 1000 + i) << i;
         }
-        EXPECT_EQ(tp(n - 2).lat, (n - 2) * 16);
+        EXPECT_EQ(tp(n - 2).lat, breite(n - 2));
         EXPECT_EQ(tp(0).trk_start, 1);
         EXPECT_EQ(tp(1).trk_start, 0);
         EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2410, " " + std::to_string(n - 1)));

@@ -83,6 +83,24 @@ TEST_F(TxtTrackTest, HeaderHeadingsAndPointLines) {
     EXPECT_EQ(z[5].substr(0, 1), "N");
 }
 
+TEST_F(TxtTrackTest, TheSpeedColumnCarriesTheSpeedOverTheAveragingWindow) {
+    // Four points on the equator a minute apart, 200 m each: 12 km/h.
+    const int32_t schritt = static_cast<int32_t>(std::lround(200.0 / (6378137.0 * M_PI / 2147483648.0)));
+    track_setzen({
+        punkt(0, 0, 1083456000, "", 100, draw::pulse_none),
+        punkt(0, schritt, 1083456060, "", 100, draw::pulse_none),
+        punkt(0, 2 * schritt, 1083456120, "", 100, draw::pulse_none),
+        punkt(0, 3 * schritt, 1083456180, "", 100, draw::pulse_none),
+    });
+    optionen(0, 0);
+    geo::state().posform = 0;
+    ASSERT_TRUE(schreiben(dir.file("t.txt"), "", "PELmoro"));
+    const std::vector<std::string> z = zeilen(dir.read("t.txt"));
+    ASSERT_EQ(z.size(), 6u);
+    const std::string letzte = z[5].substr(z[5].rfind('\t') + 1);
+    EXPECT_NEAR(std::stod(letzte), 12.0, 0.05) << z[5];
+}
+
 TEST_F(TxtTrackTest, RoundTripsInEveryFormSeparatorAndTimeForm) {
     struct Case { int16_t posform; int trenn, zeitf; int32_t toleranz; };
     // Degree formats, UTM and the Swiss grid; tolerances in semicircles of what 12
