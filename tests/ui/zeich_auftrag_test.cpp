@@ -2,6 +2,7 @@
 // as the job ZEI while op shows modally, a request made meanwhile is dropped, the abort
 // button ends the pass with its note, and the range request runs ZBE.
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>

@@ -524,6 +524,8 @@ void Form1::layout_schreiben() {
     for (int k = 1; k <= lv.column_count(); ++k) col += z1(lv.header(k).width) + " ";
     app::ini_write(a.profil, "col_main", col);
     if (form1_nachbarn().routen_layout_schreiben) form1_nachbarn().routen_layout_schreiben();
+    if (a.zeich_einst.zeich_geladen && form1_nachbarn().zeich_layout_schreiben)
+        form1_nachbarn().zeich_layout_schreiben();
 }
 
 } // namespace ui
