@@ -536,6 +536,29 @@ TEST_F(ZeichTest, NoticeShowsForASecondWithoutEventsAndStampsTheDoubleClickTime)
     EXPECT_EQ(z.wp_popup->geometry().right() + 1, 700);
 }
 
+TEST_F(ZeichTest, EventsOnTheBackBufferAndTheLabelReachTheWindow) {
+    ui::zeich& z = gezeigt();
+    einst().zeich_st.zeigen_w.value = 1;
+    z.karte_b->setGeometry(0, 0, 400, 300);
+    z.karte_b->show();
+    platform::ScriptedTime uhr(3000, 0.05);
+    // A press on the back buffer is a press on the drawing (which hides it) and stamps the
+    // double-click time, so that a plain left click on it is not taken at once.
+    QTest::mousePress(z.karte_b, Qt::LeftButton, {}, QPoint(30, 40));
+    EXPECT_EQ(einst().maus_x, 30);
+    EXPECT_EQ(einst().treffer_wp, -2);
+    EXPECT_DOUBLE_EQ(einst().dblklick_zeit, 3000);
+    EXPECT_FALSE(z.karte_b->isVisible());
+    // A release on the label is a release at the last press.
+    std::vector<std::pair<float, float>> bei;
+    ui::zeich_nachbarn().wp_rahmen_zweig = [&](ui::MausArgs& a) { bei.emplace_back(a.x, a.y); };
+    z.wp_popup->setGeometry(200, 200, 80, 20);
+    z.wp_popup->show();
+    QTest::mouseRelease(z.wp_popup, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
+    ASSERT_EQ(bei.size(), 1u);
+    EXPECT_EQ(bei[0], std::make_pair(30.f, 40.f));
+}
+
 // ---- track point hit test ----
 
 TEST_F(ZeichTest, TrackPointHitTest) {
