@@ -40,6 +40,7 @@
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
 #include "ui/draw/zeich_nachbarn.h"
+#include "ui/main/form1_list.h"
 
 namespace ui {
 
@@ -87,13 +88,7 @@ int16_t knopf(Qt::MouseButton b) {
     default: return 0;
     }
 }
-int16_t umschalt(Qt::KeyboardModifiers m) {
-    int16_t s = 0;
-    if (m & Qt::ShiftModifier) s |= 1;
-    if (m & Qt::ControlModifier) s |= 2;
-    if (m & Qt::AltModifier) s |= 4;
-    return s;
-}
+int16_t umschalt(Qt::KeyboardModifiers m) { return static_cast<int16_t>(form1_shift_state(m)); }
 
 zeich*& einziges() {
     static zeich* z = nullptr;
