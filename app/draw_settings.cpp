@@ -16,6 +16,11 @@ namespace app {
 
 namespace {
 
+void (*&zeich_controls_anwenden())() {
+    static void (*f)() = nullptr;
+    return f;
+}
+
 // Colour modes 1 to 5 when the profile has none: two thresholds as typed, three colours.
 struct FarbModus {
     const char* schwelle1;
@@ -173,6 +178,7 @@ void read_all(DrawSettings& z) {
         w.Zoomb_visible[0] = z.zeich_bedien != 0;
         w.Zoomb_visible[1] = w.Zoomb_visible[2] = (z.zeich_bedien & 2) != 0;
         w.Scrollx_visible = w.Scrolly_visible = (z.zeich_bedien & 1) != 0;
+        if (zeich_controls_anwenden()) zeich_controls_anwenden()();
     }
 
     // Brightness, playback and recording
@@ -229,6 +235,8 @@ void ListState::set_index(int i) {
         throw platform::Error("Invalid property value");
     list_index = static_cast<int16_t>(i);
 }
+
+void set_zeich_controls_anwenden(void (*anwenden)()) { zeich_controls_anwenden() = anwenden; }
 
 void flags_zeich_read() {
     try {

@@ -94,6 +94,8 @@ struct ZeichStControls {
     CheckBoxState zeigen_w, zeigen_r;
     // The print button (OK element 1).
     bool OK1_enabled = true;
+    // Hand drawing of track points: 0 off, 1 on (the next point starts a segment), 2 on.
+    CheckBoxState handz;
     // The panel itself is shown.
     bool visible = false;
     int16_t punkt_index_max = 0;      // the current point's scroll bar (16-bit positions)
@@ -141,11 +143,26 @@ struct DrawSettings {
     bool track_edit_aktiv = false; // the track edit mode is on
     ZeichStControls zeich_st;
     ZeichControls zeich;
+
+    // The drawing window's mouse state: the last press (maus_x -1: no press to act on), the
+    // waypoint and track point it hit (-1 none, -2 a selection frame, -3 the diagram band),
+    // the drag of the right or middle button (0 none, 1 zoom frame, 2 pan) and the Timer()
+    // of the last double click.
+    float maus_x = -1;
+    float maus_y = 0;
+    int32_t treffer_wp = -1;
+    int32_t treffer_tp = -1;
+    int16_t zieh_modus = 0;
+    double dblklick_zeit = -1e9;
+    bool zeich_geladen = false;    // the drawing window was loaded in this run
 };
 
 // Reads the drawing settings of the active profile into the variables and controls.
 // A run-time error ends it with a critical message naming flags_zeich_read.
 void flags_zeich_read();
+// The drawing window shows what flags_zeich_read set in its controls (installed by the
+// window when it loads; none before).
+void set_zeich_controls_anwenden(void (*anwenden)());
 // Writes the drawing settings of the active profile from the variables and controls.
 // Errors go to the caller.
 void flags_zeich_write();

@@ -120,7 +120,7 @@ void zeich_zeichnen_do(int16_t& ziel) {
     for (;;) {
         // The restart point.
         d.hinweis_text.clear();
-        model::standin().maus_x = -1;
+        app::state().zeich_einst.maus_x = -1;
         EngineState& e = state();
         app::JobState& j = app::jobs();
         if (e.zeichnen_aktiv != 0) {

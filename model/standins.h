@@ -49,8 +49,6 @@ struct Standins {
     int16_t datei_job_aktiv = 0;  // a file job reads or writes
     bool konvert_aktiv = false;   // the batch conversion runs
 
-    float maus_x = -1;            // x of the last mouse-down in the drawing, -1 none
-
     // Brings a window to the top of the window order ("zeich", "zeich_st", or a window's name).
     std::function<void(const std::string&)> bring_to_front;
     // Hides the routes window.

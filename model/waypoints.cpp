@@ -137,7 +137,7 @@ bool front_wait_deadline(double sekunden) {
     while (platform::Timer() < f.deadline) {
         platform::DoEvents();
         if (f.deadline == 0) return false;
-        if (f.phase == 2 && standin().maus_x > -1) f.deadline = platform::Timer() + sekunden;
+        if (f.phase == 2 && app::state().zeich_einst.maus_x > -1) f.deadline = platform::Timer() + sekunden;
         platform::Sleep(5);
     }
     return true;

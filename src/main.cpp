@@ -27,6 +27,7 @@
 #include "ui/dialogs/selfil.h"
 #include "ui/main/zeich_st_standin.h"
 #include "ui/edit/edit_windows.h"
+#include "ui/draw/zeich.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ int laufen(int argc, char** argv) {
 
     ui::install_edit_windows();
     ui::Form1 form1;
+    ui::zeich_installieren();
     ui::ZeichStStandinScope zeich_st; // the track file commands until the drawing panel exists
     ui::DruckScope druck(&form1); // the print job and the printer choice
     form1.start_ordner = start_ordner;

@@ -50,12 +50,6 @@ private:
     QLineEdit* box_;
 };
 
-QWidget* fenster(const char* name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name)) return w;
-    return nullptr;
-}
-
 } // namespace
 
 void form1_listen_zeigen(Form1& f) {
@@ -153,9 +147,6 @@ void form1_befehle_verbinden(Form1& f) {
         const QString a = platform::to_qstring(alt);
         for (int i = 0; i < w->sort->count(); ++i)
             if (w->sort->itemText(i) == a) w->sort->setItemText(i, platform::to_qstring(neu));
-    };
-    n.zeich_verbergen = [] {
-        if (QWidget* z = fenster("zeich")) z->hide();
     };
 
     f.wayp_titel->installEventFilter(new TitelFilter(f.wayp_titel));

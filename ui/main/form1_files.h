@@ -42,6 +42,8 @@ struct Form1Nachbarn {
     std::function<void()> routen_zeigen;
     // Writes the routes window's place (pos_rou) and column widths (col_rou) at program end.
     std::function<void()> routen_layout_schreiben;
+    // Writes the drawing window's place (pos_map) at program end when it was loaded.
+    std::function<void()> zeich_layout_schreiben;
     // Shows the search and replace dialog modally.
     std::function<void()> such_zeigen;
     // Shows the selection dialog modally with the caption; false when it was cancelled.

@@ -575,6 +575,8 @@ void Form1::layout_schreiben() {
     for (float b : breiten) col += z1(b) + " ";
     app::ini_write(a.profil, "col_main", col);
     if (form1_nachbarn().routen_layout_schreiben) form1_nachbarn().routen_layout_schreiben();
+    if (a.zeich_einst.zeich_geladen && form1_nachbarn().zeich_layout_schreiben)
+        form1_nachbarn().zeich_layout_schreiben();
 }
 
 } // namespace ui

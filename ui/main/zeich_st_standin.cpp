@@ -191,6 +191,12 @@ zeich_st_standin::zeich_st_standin(QWidget* parent) : QWidget(parent, Qt::Window
     Track_Garmin_Speichern->setObjectName("Track_Garmin_Speichern");
     knoepfe->addWidget(Track_Garmin_lesen);
     knoepfe->addWidget(Track_Garmin_Speichern);
+    zeichnen = new QPushButton(this);
+    zeichnen->setObjectName("zeichnen");
+    knoepfe->addWidget(zeichnen);
+    connect(zeichnen, &QPushButton::clicked, this, [] {
+        if (zeich_st_zeichnen()) zeich_st_zeichnen()();
+    });
     spalte->addLayout(knoepfe);
     filnam = new QLabel(this);
     filnam->setObjectName("filnam");
@@ -227,6 +233,11 @@ zeich_st_standin::zeich_st_standin(QWidget* parent) : QWidget(parent, Qt::Window
     });
 }
 
+std::function<void()>& zeich_st_zeichnen() {
+    static std::function<void()> f;
+    return f;
+}
+
 void zeich_st_standin::zeigen() {
     if (!platziert_) {
         neben_besitzer(this);
@@ -247,6 +258,8 @@ void zeich_st_standin::auffrischen() {
     Track_Datei_speich[1]->setText(platform::to_qstring(app::res_txt(txt_speich_unter)));
     Track_Garmin_lesen->setText(platform::to_qstring(app::res_txt(txt_gps_lesen)));
     Track_Garmin_Speichern->setText(platform::to_qstring(app::res_txt(txt_gps_senden)));
+    zeichnen->setText(platform::to_qstring(app::res_txt(9450)));
+    zeichnen->setVisible(static_cast<bool>(zeich_st_zeichnen()));
     const app::ZeichStControls& z = app::state().zeich_einst.zeich_st;
     const QString titel = platform::to_qstring(z.track_titel);
     if (track_titel->text() != titel) track_titel->setText(titel);

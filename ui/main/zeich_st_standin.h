@@ -7,6 +7,8 @@
 // panel.
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -27,6 +29,9 @@ void Track_Garmin_Speichern_Click();
 // What the panel does when it comes up: it opens the pending track file.
 void zeich_st_Form_Activate();
 
+// The panel's draw command, installed by the drawing window (none: the button is hidden).
+std::function<void()>& zeich_st_zeichnen();
+
 class zeich_st_standin : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +43,7 @@ public:
     QPushButton* Track_datei_lesen;
     QPushButton* Track_Datei_speich[2];
     QPushButton* Track_Garmin_lesen;
+    QPushButton* zeichnen;
     QPushButton* Track_Garmin_Speichern;
 
     // Shows the window, brings it up and runs its activation.

@@ -1,0 +1,120 @@
+#pragma once
+// The drawing window zeich: it shows the picture the drawing pass paints (its persistent
+// image, also the pass's window surface) and takes the mouse on it. It is loaded once per
+// run (Form_Load) and never unloaded; closing it only minimises it.
+//
+// Mouse positions are logical window pixels from the top left of the inner area; the hit
+// map of the pass is in sheet millimetres, so lookups divide by the window factors first.
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/bild_flaeche.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QToolButton;
+
+namespace ui {
+
+struct MausArgs;
+
+// The click tolerance of an INI text: its leading number rounded halves to even; 0 (also a
+// missing, empty or unreadable text) gives 2. A value outside the 16-bit range gives 2 too.
+int16_t mouse_radius_aus_text(const std::string& text);
+
+// The track point within reach of the window pixel (x, y): the nearest drawn point within
+// 2 pixels, or the nearest one whose segment before or after it (inside one track) passes
+// within 2 units at the drawing's scale; -1 for none.
+int32_t trackpunkt_suchen(float x, float y);
+
+class zeich : public QWidget {
+    Q_OBJECT
+public:
+    explicit zeich(QWidget* parent = nullptr);
+    ~zeich() override;
+
+    // The handlers, as the platform calls them.
+    void Form_Load();
+    void Form_Activate();
+    void scroll_pos();
+    // Shows what the display settings put into the window's controls (check marks, the
+    // position label, the navigation controls and the back buffer).
+    void steuerung_uebernehmen();
+    void Form_MouseDown(int16_t button, int16_t shift, float& x, float& y);
+    void Form_MouseUp(int16_t button, int16_t shift, float& x, float& y);
+    void Form_DblClick();
+    // Shows text in the label wp_popup at (x, y) for one second (x = -100: at the last
+    // press), without letting events run meanwhile; afterwards a plain left click within a
+    // second is not taken as a click.
+    void wp_popup_zeigen(const std::string& text, float x, float y);
+
+    // The window's picture (the drawing pass paints it).
+    platform::BildFlaeche& bild() { return *flaeche_; }
+    // The window's inner size in pixels (scale width and height).
+    float scale_width() const { return static_cast<float>(width()); }
+    float scale_height() const { return static_cast<float>(height()); }
+
+    // Controls.
+    QLabel* pos;
+    QScrollBar* Scrollx;
+    QScrollBar* Scrolly;
+    std::array<QToolButton*, 3> Zoomb{};
+    QLabel* karte_b;       // the back buffer over the drawing while map objects blink
+    QLabel* zeich_scroll;  // the pan snapshot
+    QLabel* wp_popup;      // the waypoint label
+    QPushButton* Dummy;
+    QMenu* m_zeich;        // the window's popup menu (display items)
+    std::array<QAction*, 2> pos_zeig{};
+    std::array<QAction*, 2> zoom_zeig{};
+    QMenu* m_calp;
+    std::array<QAction*, 4> calp{};
+    std::array<QAction*, 13> bord{};
+
+    // What the release kept between calls.
+    int16_t Mouse_Radius = 0;
+    int32_t klick_warten = 0;
+    bool hover_zeit_gesetzt = false;
+
+    // The popup of a calibration press: how it is shown (tests replace it). Returns the
+    // chosen action or nullptr.
+    std::function<QAction*(QMenu&)> popup_zeigen;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void release_dispatch(MausArgs& a);
+    void gemeinsames_ende();
+    void calp_popup(float x, float y);
+    void anpassen_bild();
+
+    std::unique_ptr<platform::BildFlaeche> flaeche_;
+    class Fenster;
+    std::unique_ptr<Fenster> fenster_;
+};
+
+// The one drawing window: made and loaded (Form_Load) at the first call.
+zeich& zeich_fenster();
+// Whether the drawing window was made in this run.
+bool zeich_vorhanden();
+// The exit step of the main window: a minimised drawing window back to normal, then its
+// place as pos_map (left, top and -1 or the larger side, twips).
+void zeich_pos_schreiben();
+// Wires the drawing window to its neighbours: the main window's hide hook and exit step,
+// the window surface of the drawing pass, and the stand-in panel's draw command.
+void zeich_installieren();
+
+} // namespace ui
