@@ -94,8 +94,6 @@ struct ZeichStControls {
     CheckBoxState zeigen_w, zeigen_r;
     // The print button (OK element 1).
     bool OK1_enabled = true;
-    // Hand drawing of track points: 0 off, 1 on (the next point starts a segment), 2 on.
-    CheckBoxState handz;
     // The panel itself is shown.
     bool visible = false;
     int16_t punkt_index_max = 0;      // the current point's scroll bar (16-bit positions)
