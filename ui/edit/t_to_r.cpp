@@ -130,25 +130,25 @@ T_to_R::T_to_R(QWidget* parent) : QDialog(parent) {
     set_tag(this, "4080");
     setWindowTitle(QStringLiteral("Neue Route aus Trackbereich"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(px_from_twips(this, 4900), px_from_twips(this, 2400));
-    Label3 = element<QLabel>(this, "Label3", "Name der neuen Route", "4120", 120, 150, 2640, 255);
-    Rounam = element<FeldText>(this, "Rounam", nullptr, nullptr, 2820, 120, 1940, 315);
-    Label_nam = element<QLabel>(this, "Label_nam", "Name des ersten erzeugten Waypoints", "4130", 120, 540, 2640, 255);
-    nam = element<FeldText>(this, "nam", nullptr, nullptr, 2820, 510, 1940, 315);
-    Label1 = element<QLabel>(this, "Label1", "Maximaler Abstand der Route vom Track", "4140", 120, 930, 2640, 255);
-    limit = element<QLineEdit>(this, "limit", nullptr, nullptr, 2820, 900, 1300, 315);
-    einh = element<QLabel>(this, "einh", "m", nullptr, 4200, 930, 560, 255);
-    Frame1 = element<QGroupBox>(this, "Frame1", nullptr, "4090", 120, 1320, 3300, 960);
+    setFixedSize(px_from_twips(this, 6500), px_from_twips(this, 2400));
+    Label3 = element<QLabel>(this, "Label3", "Name der neuen Route", "4120", 120, 150, 3800, 255);
+    Rounam = element<FeldText>(this, "Rounam", nullptr, nullptr, 4000, 120, 2380, 315);
+    Label_nam = element<QLabel>(this, "Label_nam", "Name des ersten erzeugten Waypoints", "4130", 120, 540, 3800, 255);
+    nam = element<FeldText>(this, "nam", nullptr, nullptr, 4000, 510, 2380, 315);
+    Label1 = element<QLabel>(this, "Label1", "Maximaler Abstand der Route vom Track", "4140", 120, 930, 3800, 255);
+    limit = element<QLineEdit>(this, "limit", nullptr, nullptr, 4000, 900, 1500, 315);
+    einh = element<QLabel>(this, "einh", "m", nullptr, 5600, 930, 780, 255);
+    Frame1 = element<QGroupBox>(this, "Frame1", nullptr, "4090", 120, 1320, 4300, 960);
     Frame1->setTitle(QStringLiteral("Waypoints verwenden"));
     for (int i = 0; i < 2; ++i) {
         erzeug[static_cast<size_t>(i)] =
             element<QRadioButton>(Frame1, "erzeug", i == 0 ? "Auch vorhandene, wenn möglich" : "Nur neu erzeugte",
-                                  i == 0 ? "4100" : "4110", 150, 330 + 300 * i, 3050, 255);
+                                  i == 0 ? "4100" : "4110", 150, 330 + 300 * i, 4050, 255);
         erzeug[static_cast<size_t>(i)]->setProperty(index_property, i);
     }
     erzeug[0]->setChecked(true);
-    OK = element<QPushButton>(this, "OK", "OK", "30", 3600, 1380, 1160, 360);
-    Abbr = element<QPushButton>(this, "Abbr", "Abbr", "2350", 3600, 1860, 1160, 360);
+    OK = element<QPushButton>(this, "OK", "OK", "30", 5020, 1380, 1360, 360);
+    Abbr = element<QPushButton>(this, "Abbr", "Abbr", "2350", 5020, 1860, 1360, 360);
     OK->setDefault(true);
     OK->setAutoDefault(true);
     nam->KeyPress = [this](int& k) { nam_KeyPress(k); };
@@ -220,19 +220,19 @@ T_to_R2::T_to_R2(QWidget* parent) : QDialog(parent) {
     set_tag(this, "4080");
     setWindowTitle(QStringLiteral("Neue Route aus Trackbereich"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(px_from_twips(this, 5400), px_from_twips(this, 3000));
-    anw = element<QLabel>(this, "anw", nullptr, nullptr, 120, 120, 5160, 900);
+    setFixedSize(px_from_twips(this, 7000), px_from_twips(this, 3000));
+    anw = element<QLabel>(this, "anw", nullptr, nullptr, 120, 120, 6760, 900);
     anw->setWordWrap(true);
     anw->setTextFormat(Qt::PlainText);
     const char* texte[4] = {"Trotzdem behalten. Ich werde sie selbst verkürzen.", "aufteilen", "Abstand",
                             "Route verwerfen."};
     const char* tags[4] = {"4160", nullptr, nullptr, "4150"};
     for (int i = 0; i < 4; ++i) {
-        akt[static_cast<size_t>(i)] = element<QRadioButton>(this, "akt", texte[i], tags[i], 240, 1110 + 330 * i, 5040, 270);
+        akt[static_cast<size_t>(i)] = element<QRadioButton>(this, "akt", texte[i], tags[i], 240, 1110 + 330 * i, 6640, 270);
         akt[static_cast<size_t>(i)]->setProperty(index_property, i);
     }
     akt[0]->setChecked(true);
-    OK = element<QPushButton>(this, "OK", "OK", "30", 2120, 2520, 1160, 360);
+    OK = element<QPushButton>(this, "OK", "OK", "30", 2820, 2520, 1360, 360);
     OK->setDefault(true);
     connect(OK, &QPushButton::clicked, this, [this] { sicher("OK_Click", [this] { OK_Click(); }); });
 }
