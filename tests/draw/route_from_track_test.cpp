@@ -11,6 +11,7 @@
 #include "model/route_fixture.h"
 #include "model/route_insert.h"
 #include "model/routes.h"
+#include "platform/error.h"
 #include "platform/events.h"
 #include "platform/number.h"
 
@@ -379,6 +380,62 @@ TEST_F(RouteAusTrack, TheJobIsReachedThroughItsCode) {
     ASSERT_EQ(model::state().route_max, 0);
     EXPECT_EQ(model::route_name(model::state().route[0]), "TR-1");
     app::register_job("T_R", {});
+}
+
+TEST_F(RouteAusTrack, ANullDistanceCannotBeWidenedAndGivesUpAfterFortyAttempts) {
+    track(zickzack(4)); // five corners
+    app::state().gps_wp_pro_route = 3;
+    add_route("ALT", "");
+    model::state().route_akt = 0;
+    draw::route_aus_track_nachbarn().t_to_r2 = [](const std::string&, const std::string&, const std::string&) {
+        return 2;
+    };
+    boxes->answer(platform::vbOK);
+    job("0 Nie");
+    ASSERT_EQ(boxes->asked.size(), 1U);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(3070, platform::Format(0.0, "0.0"), "km"));
+    EXPECT_EQ(boxes->asked[0].flags & platform::vbCritical, platform::vbCritical);
+    EXPECT_EQ(model::state().route_max, 0);
+    EXPECT_EQ(model::state().wayp_max, -1);
+    EXPECT_EQ(model::state().route_akt, 0);
+}
+
+TEST_F(RouteAusTrack, AnErrorIsReportedAndTheRouteStays) {
+    track(zickzack(4));
+    app::state().gps_wp_pro_route = 3;
+    draw::route_aus_track_nachbarn().t_to_r2 = [](const std::string&, const std::string&, const std::string&) -> int {
+        throw platform::Error("Broken");
+    };
+    boxes->answer(platform::vbOK);
+    job("0.01 Fehler");
+    ASSERT_EQ(boxes->asked.size(), 1U);
+    EXPECT_NE(boxes->asked[0].text.find("Broken in T_to_R"), std::string::npos) << boxes->asked[0].text;
+    EXPECT_EQ(model::state().route_max, 0);
+    EXPECT_EQ(keys(0).size(), 5U);
+}
+
+TEST_F(RouteAusTrack, WithTheDrawingOpenTheNewRoutesAloneAreShown) {
+    app::AppState& a = app::state();
+    a.zeich_offen = true;
+    a.zeich_einst.zeich_status = 1;
+    add_route("ALT", "");
+    model::state().route_auswahl = "1";
+    int gezeichnet = 0;
+    draw::route_aus_track_nachbarn().zeichnen = [&] {
+        ++gezeichnet;
+        app::op_anz("drawing ...");
+    };
+    track(zickzack(4));
+    job("0.01 Neu");
+    EXPECT_EQ(gezeichnet, 1);
+    EXPECT_EQ(a.zeich_einst.zeich_st.zeigen_r.value, 1);
+    EXPECT_EQ(a.zeich_einst.zeich_st.zeigen_rm.value, 1);
+    const model::ZeichStRoutesStandin& z = model::route_standin().zeich_st;
+    ASSERT_EQ(z.routen_m.size(), 2U);
+    EXPECT_EQ(z.routen_m_selected, (std::vector<bool>{false, true}));
+    // The progress text of the job is back after the drawing.
+    EXPECT_EQ(app::headless_job_windows().anz, app::res_txt(3040, 5));
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(3040, 5));
 }
 
 TEST(RouteSuche, TheFastSearchesFindWhatThePlainOnesFind) {
