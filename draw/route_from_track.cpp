@@ -449,12 +449,16 @@ void Lauf::abschluss() {
         zuruecknehmen();
         m_.wayp_neu_name = name_vorher_;
     }
-    // The panel's route list shows the routes of this run alone, and the drawing them.
-    m_.route_auswahl.resize(static_cast<size_t>(std::max<int32_t>(m_.route_max + 1, 0)), '0');
-    for (int32_t r = 0; r <= m_.route_max; ++r)
-        m_.route_auswahl[static_cast<size_t>(r)] = r > route_max_vorher_ ? '1' : '0';
+    // With the drawing open, the panel's route list selects the routes of this run alone and
+    // the drawing shows only them.
+    const bool zeichnung = a_.zeich_einst.zeich_status != 0;
+    if (zeichnung) {
+        m_.route_auswahl.resize(static_cast<size_t>(std::max<int32_t>(m_.route_max + 1, 0)), '0');
+        for (int32_t r = 0; r <= m_.route_max; ++r)
+            m_.route_auswahl[static_cast<size_t>(r)] = r > route_max_vorher_ ? '1' : '0';
+    }
     model::route_list_zeich();
-    if (a_.zeich_einst.zeich_status != 0) {
+    if (zeichnung) {
         a_.zeich_einst.zeich_st.zeigen_r.value = 1;
         a_.zeich_einst.zeich_st.zeigen_rm.value = 1;
         model::route_standin().zeich_st.zeigen_r = 1;

@@ -260,7 +260,6 @@ TEST_F(RouteAusTrack, ALongRouteIsSplitKeptWidenedOrDiscarded) {
     EXPECT_EQ(model::dollar_items(m.route[2].speeds).size(), 250U);
     EXPECT_EQ(m.route[2].speeds.substr(0, 1), "$");
     EXPECT_EQ(m.route[2].color, m.route[1].color);
-    EXPECT_EQ(m.route_auswahl, "0111"); // the new routes alone are selected
     EXPECT_EQ(m.wayp_max, 599);
 
     // Keep.
@@ -433,6 +432,7 @@ TEST_F(RouteAusTrack, WithTheDrawingOpenTheNewRoutesAloneAreShown) {
     const model::ZeichStRoutesStandin& z = model::route_standin().zeich_st;
     ASSERT_EQ(z.routen_m.size(), 2U);
     EXPECT_EQ(z.routen_m_selected, (std::vector<bool>{false, true}));
+    EXPECT_EQ(model::state().route_auswahl, "01");
     // The progress text of the job is back after the drawing.
     EXPECT_EQ(app::headless_job_windows().anz, app::res_txt(3040, 5));
     EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(3040, 5));
