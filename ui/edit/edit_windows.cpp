@@ -3,6 +3,7 @@
 #include "ui/edit/routen.h"
 #include "ui/edit/selrou.h"
 #include "ui/edit/selwp.h"
+#include "ui/edit/t_to_r.h"
 #include "ui/edit/waypoint.h"
 #include "ui/main/form1_files.h"
 
@@ -17,6 +18,7 @@ void install_edit_windows() {
     routen_installieren();
     selrou_installieren();
     selwp_installieren();
+    t_to_r_installieren();
 }
 
 } // namespace ui

@@ -233,5 +233,10 @@ bool Edit_w_fuellen(int16_t index);
 // The main window's mean-waypoint command after its checks: the editor for a new waypoint
 // at the mean, shown modally; a waypoint created at the proposed position takes its time.
 void neu_mitt_oeffnen(const model::Mittelwert& mittel);
+// What both share with the drawing control panel's new-waypoint commands: the editor filled
+// for a new waypoint at the proposal (name wayp_neu_name made unique, position, date, altitude)
+// and shown modally. A waypoint created at the proposed position takes the proposal's time.
+// Returns the new waypoint's index, -1 when none was created. Errors go to the caller.
+int32_t neu_wp_bearbeiten(const model::Mittelwert& mittel);
 
 } // namespace ui
