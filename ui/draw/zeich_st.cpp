@@ -379,8 +379,7 @@ void zeich_st::bauen() {
 
     for (QWidget* w : f->findChildren<QWidget*>())
         if (w != TrimT && !w->property(back_color_property).isValid() &&
-            (qobject_cast<QGroupBox*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) ||
-             qobject_cast<QLabel*>(w)))
+            (qobject_cast<QGroupBox*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)))
             set_back_color(w, cyan);
 
     connect(schliess, &QPushButton::clicked, this, [this] { schliess_Click(); });
@@ -584,16 +583,6 @@ void zeich_st::edit_track_bauen() {
     connect(Abschnitt, &QCheckBox::clicked, this, [this] { Abschnitt_Click(); });
     connect(beschr, &QCheckBox::clicked, this, [this] { beschr_Click(); });
     connect(beschr_feld, &QLineEdit::textChanged, this, [this] { beschr_feld_Change(); });
-    connect(Pause, &QCheckBox::clicked, this, [this] {
-        if (app::state().zeich_einst.auswert_aktiv != 0 || !punkt_gueltig()) return;
-        draw::DrawState& d = draw::state();
-        const int32_t i = draw::trackp_akt();
-        if (i == 0) return;
-        d.trackp[i].seg_start = Pause->isChecked() ? -1 : 0;
-        model::save_state().track_geaendert = true;
-        draw::track_kumulieren();
-        draw::auswert();
-    });
 }
 
 // --- Load ---
@@ -1115,8 +1104,8 @@ void zeich_st::auffrischen() {
     Zeigen_ws->setVisible(z.Zeigen_ws.visible);
     zeigen_wss->setVisible(z.zeigen_wss.visible);
     haken(OK_alle, z.OK_alle);
-    OK_alle->setVisible(z.OK_alle.visible && isVisible() ? true : false);
-    if (!z.OK_alle.visible) OK_alle->hide();
+    // "all sheets" is offered only with a drawing that can be printed.
+    OK_alle->setVisible(z.OK_alle.visible && model::save_state().zeich_st_OK1_enabled && zs.zeich_status != 0);
     const int16_t zr = model::route_standin().zeich_st.zeigen_r;
     zeigen_r->setCheckState(zr == 1 ? Qt::Checked : zr == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     OK[1]->setEnabled(model::save_state().zeich_st_OK1_enabled && zs.zeich_status != 0);

@@ -32,6 +32,8 @@ constexpr int txt_fenster = 9564;  // the dialog's caption
 QLabel* beschriftung(QWidget* eltern, int nr) {
     auto* l = new QLabel(eltern);
     set_tag(l, std::to_string(nr));
+    // Room for the accents of capitals in rows as low as a scroll bar.
+    l->setMinimumHeight(l->fontMetrics().height() + 4);
     return l;
 }
 
@@ -87,6 +89,7 @@ selfont::selfont(QWidget* parent, bool blink_an, bool karte_gezeigt)
     nudru->setObjectName("nudru");
     set_tag(nudru, "3775");
     gs->addWidget(nudru, 7, 0, 1, 5);
+    gs->setRowStretch(8, 1);
     oben->addWidget(schrift);
 
     auto* rechts = new QVBoxLayout;
