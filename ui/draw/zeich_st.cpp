@@ -755,8 +755,7 @@ void zeich_st::Form_OLEDragDrop(const std::vector<std::string>& dateien) {
     }
 }
 
-void zeich_st::dragEnterEvent(QDragEnterEvent* e) {
-    if (!e->mimeData()->hasUrls()) return QWidget::dragEnterEvent(e);
+void zeich_st::drag_antwort(QDragMoveEvent* e) {
     if (Form_OLEDragOver(lokale_dateien(e->mimeData())) == 1) {
         e->setDropAction(Qt::CopyAction);
         e->accept();
@@ -765,14 +764,14 @@ void zeich_st::dragEnterEvent(QDragEnterEvent* e) {
     }
 }
 
+void zeich_st::dragEnterEvent(QDragEnterEvent* e) {
+    if (!e->mimeData()->hasUrls()) return QWidget::dragEnterEvent(e);
+    drag_antwort(e);
+}
+
 void zeich_st::dragMoveEvent(QDragMoveEvent* e) {
     if (!e->mimeData()->hasUrls()) return QWidget::dragMoveEvent(e);
-    if (Form_OLEDragOver(lokale_dateien(e->mimeData())) == 1) {
-        e->setDropAction(Qt::CopyAction);
-        e->accept();
-    } else {
-        e->ignore();
-    }
+    drag_antwort(e);
 }
 
 void zeich_st::dropEvent(QDropEvent* e) {

@@ -174,6 +174,8 @@ private:
     void edit_track_bauen();
     void redraw_nach_aenderung();
     void druck_veraltet();
+    // The drag feedback: copy for files the panel takes, else refused.
+    void drag_antwort(QDragMoveEvent* e);
     bool aktivierung_laeuft_ = false;
     bool geladen_ = false;
     // The popup that Bearb_Click showed last (tests read it).
