@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -679,6 +680,21 @@ TEST_F(ZeichStTest, SheetBarsFollowTheDrawing) {
     EXPECT_EQ(q(w.blatt_x_num->text()), "2");
     EXPECT_TRUE(w.OK[1]->isEnabled()); // moving the bars by the program marks nothing stale
     EXPECT_EQ(p.blatt_sync, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZeichStTest, AMouseMoveOverTheDisabledPrintButtonReachesThePanel) {
+    ui::zeich_st& w = panel();
+    w.zeigen();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QPoint mitte = w.OK[1]->rect().center();
+    QMouseEvent e(QEvent::MouseMove, QPointF(mitte), w.OK[1]->mapToGlobal(QPointF(mitte)), Qt::NoButton,
+                  Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.OK[1], &e);
+    EXPECT_FALSE(w.print_whynot->isHidden());
 }
 
 } // namespace

@@ -820,6 +820,12 @@ bool zeich_st::eventFilter(QObject* o, QEvent* e) {
         break;
     }
     case QEvent::MouseMove:
+        // A disabled print button passes the pointer's moves on to the panel.
+        if (o == OK[1] && !OK[1]->isEnabled()) {
+            const QPointF p = OK[1]->mapTo(flaeche, static_cast<QMouseEvent*>(e)->position());
+            Form_MouseMove(0, 0, twips_from_px(this, static_cast<int>(p.x())), twips_from_px(this, static_cast<int>(p.y())));
+            break;
+        }
         if (o == flaeche || o == Ausw) {
             const QPointF p = o == flaeche ? static_cast<QMouseEvent*>(e)->position() : QPointF(0, 0);
             if (o == Ausw) Form_MouseMove(0, 0, 0, 0);
