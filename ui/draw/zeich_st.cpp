@@ -275,6 +275,7 @@ void zeich_st::bauen() {
     OK_leer->hide();
     print_whynot = neu<QLabel>(f, "print_whynot", 2160, 7200, 3015, 495);
     print_whynot->setWordWrap(true);
+    print_whynot->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     print_whynot->hide();
     set_tag(filnam, "");
     set_tag(track_titel, "");
