@@ -170,6 +170,9 @@ struct AppState {
     // ending with "|"; "<g>" reads the track from the receiver).
     std::string wayp_datei_offen;
     std::string track_datei_offen;
+    // Photos waiting to be placed on the track: the first photo's full path, then for each
+    // further photo of its folder a NUL and the file name.
+    std::string foto_dateien_offen;
     // The current track file and the format key of the running track file job (the waypoint
     // list's file and format key are kept with the list, model::state()).
     std::string track_datei;

@@ -25,7 +25,7 @@
 #include "ui/base/qt_boxes.h"
 #include "ui/base/qt_clipboard.h"
 #include "ui/dialogs/selfil.h"
-#include "ui/main/zeich_st_standin.h"
+#include "ui/draw/zeich_st.h"
 #include "ui/edit/edit_windows.h"
 #include "ui/draw/zeich.h"
 
@@ -80,7 +80,7 @@ int laufen(int argc, char** argv) {
     ui::install_edit_windows();
     ui::Form1 form1;
     ui::zeich_installieren();
-    ui::ZeichStStandinScope zeich_st; // the track file commands until the drawing panel exists
+    ui::ZeichStScope zeich_st; // the drawing control panel, loaded when the drawing first opens
     ui::DruckScope druck(&form1); // the print job and the printer choice
     form1.start_ordner = start_ordner;
     form1.Form_Load();

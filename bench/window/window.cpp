@@ -40,7 +40,7 @@
 #include "ui/main/form1_list.h"
 #include "ui/main/op.h"
 #include "ui/dialogs/selfil.h"
-#include "ui/main/zeich_st_standin.h"
+#include "ui/draw/zeich_st.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ int laufen(int argc, char** argv, const std::string& ordner) {
     ui::JobWindowsScope job_windows;
     ui::install_edit_windows();
     ui::Form1 f;
-    ui::ZeichStStandinScope zeich_st;
+    ui::ZeichStScope zeich_st;
     f.about_zeigen = [] {};
     f.zweite_instanz = [] { return true; };
     f.start_ordner = ordner;

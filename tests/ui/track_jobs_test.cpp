@@ -35,7 +35,8 @@
 #include "support/temp_dir.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/op.h"
-#include "ui/main/zeich_st_standin.h"
+#include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_st_tracks.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ protected:
         selfil_ = impl.get();
         previous_selfil_ = app::set_selfil_impl(std::move(impl));
         windows_ = std::make_unique<ui::JobWindowsScope>();
-        panel_ = std::make_unique<ui::ZeichStStandinScope>();
+        panel_ = std::make_unique<ui::ZeichStScope>();
         boxes_->on_unexpected = nullptr; // messages are recorded and checked
     }
     void TearDown() override {
@@ -144,14 +145,14 @@ protected:
             QTimer::singleShot(0, w, [w] { QTest::mouseClick(w->Abbr, Qt::LeftButton); });
         });
     }
-    ui::zeich_st_standin& panel() { return panel_->window(); }
+    ui::zeich_st& panel() { return panel_->window(); }
 
     testsupport::ScriptedBoxesScope boxes_;
     testsupport::TempDir dir_;
     ScriptedSelfil* selfil_ = nullptr;
     std::unique_ptr<app::SelfilImpl> previous_selfil_;
     std::unique_ptr<ui::JobWindowsScope> windows_;
-    std::unique_ptr<ui::ZeichStStandinScope> panel_;
+    std::unique_ptr<ui::ZeichStScope> panel_;
 };
 
 TEST_F(TrackJobsTest, AHandedOverTrackOpensThroughTheDrawingCommand) {
@@ -180,7 +181,7 @@ TEST_F(TrackJobsTest, TheReceiversTrackIsReadByItsJob) {
     const std::string a = track_datei("a.t", 3, "A");
     ui::zeich_akt_Click();
     selfil_->answers.push_back({a, ""});
-    QTest::mouseClick(panel().Track_datei_lesen, Qt::LeftButton);
+    panel().Track_datei_lesen->trigger();
     ASSERT_EQ(draw::state().trackp_max, 2);
     int laeufe = 0;
     app::register_job("T_L", [&laeufe](const std::string&) {
@@ -200,13 +201,13 @@ TEST_F(TrackJobsTest, ThePanelOpensAppendsAndSavesTracks) {
     const std::string b = track_datei("b.t", 2, "B");
     ui::zeich_akt_Click();
     selfil_->answers.push_back({a, ""});
-    QTest::mouseClick(panel().Track_datei_lesen, Qt::LeftButton);
+    panel().Track_datei_lesen->trigger();
     ASSERT_EQ(draw::state().trackp_max, 2);
 
     // A second file is appended after the question.
     selfil_->answers.push_back({b, ""});
     boxes_->answer(platform::vbYes);
-    QTest::mouseClick(panel().Track_datei_lesen, Qt::LeftButton);
+    panel().Track_datei_lesen->trigger();
     ASSERT_EQ(draw::state().trackp_max, 4);
     EXPECT_EQ(draw::state().trackp[3].trk_start, 1);
     EXPECT_EQ(draw::state().trackp[3].trk_no, 1);
@@ -216,7 +217,7 @@ TEST_F(TrackJobsTest, ThePanelOpensAppendsAndSavesTracks) {
     // Saving asks for a name (the current file is a folder) and writes both tracks.
     model::save_state().track_geaendert = true;
     selfil_->answers.push_back({dir_.file("both.t"), ""});
-    QTest::mouseClick(panel().Track_Datei_speich[0], Qt::LeftButton);
+    panel().Track_Datei_speich[0]->trigger();
     EXPECT_TRUE(platform::file_exists(dir_.file("both.t")));
     EXPECT_FALSE(model::save_state().track_geaendert);
     EXPECT_EQ(app::state().track_datei, dir_.file("both.t"));
@@ -227,7 +228,7 @@ TEST_F(TrackJobsTest, ThePanelOpensAppendsAndSavesTracks) {
     const std::vector<draw::trackp_rec> vorher = draw::state().trackp;
     selfil_->answers.push_back({dir_.file("both.t"), ""});
     boxes_->answer(platform::vbNo);
-    QTest::mouseClick(panel().Track_datei_lesen, Qt::LeftButton);
+    panel().Track_datei_lesen->trigger();
     ASSERT_EQ(draw::state().trackp_max, 4);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(draw::state().trackp[i].lat, vorher[i].lat) << i;
@@ -284,7 +285,7 @@ TEST_F(TrackJobsTest, TheStopButtonEndsAReadAndKeepsThePointsReadSoFar) {
     selfil_->answers.push_back({pfad, ""});
     app::jobs().fortschritt_zeit = 0; // the first record is a progress step
     stop_beim_ersten_schritt();
-    QTest::mouseClick(panel().Track_datei_lesen, Qt::LeftButton);
+    panel().Track_datei_lesen->trigger();
     EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2420)});
     EXPECT_EQ(draw::state().trackp_max, 0);
     EXPECT_EQ(draw::state().trackp.size(), 1u);
@@ -300,14 +301,14 @@ TEST_F(TrackJobsTest, AStoppedSaveKeepsTheOldFileAndTheChangeMark) {
     }();
     ui::zeich_akt_Click();
     selfil_->answers.push_back({pfad, ""});
-    QTest::mouseClick(panel().Track_datei_lesen, Qt::LeftButton);
+    panel().Track_datei_lesen->trigger();
     ASSERT_EQ(draw::state().trackp_max, 2999);
     draw::state().trackp[5].text = "changed";
     model::save_state().track_geaendert = true;
 
     selfil_->answers.push_back({pfad, ""});
     stop_beim_ersten_schritt();
-    QTest::mouseClick(panel().Track_Datei_speich[1], Qt::LeftButton);
+    panel().Track_Datei_speich[1]->trigger();
     EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2500)});
     std::string jetzt;
     ASSERT_TRUE(platform::read_file(pfad, jetzt));

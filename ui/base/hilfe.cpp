@@ -40,6 +40,10 @@ QString hilfe_seite(int topic) {
     case 200: return QStringLiteral("waypoint.html");
     case 300: return QStringLiteral("routes.html");
     case 400: return QStringLiteral("drawing.html");
+    case 500: return QStringLiteral("drawing.html#edit");
+    case 600: return QStringLiteral("drawing.html#mouse");
+    case 610: return QStringLiteral("drawing.html#limits");
+    case 700: return QStringLiteral("drawing.html#maps");
     default: return QString();
     }
 }
@@ -55,8 +59,13 @@ void set_hilfe_ordner(const std::string& ordner) { ordner_gesetzt() = ordner; }
 
 bool hilfe_zeigen(int topic, const std::function<bool(const QUrl&)>& oeffnen) {
     if (hilfe_seite(topic).isEmpty()) return false;
-    const QFileInfo fi(seite_pfad(hilfe_ordner(), topic));
-    if (!fi.isFile() || !oeffnen(QUrl::fromLocalFile(fi.absoluteFilePath()))) {
+    // A topic may name a section of its page ("drawing.html#edit").
+    const QString pfad = seite_pfad(hilfe_ordner(), topic);
+    const qsizetype raute = pfad.lastIndexOf(QLatin1Char('#'));
+    const QFileInfo fi(raute < 0 ? pfad : pfad.left(raute));
+    QUrl url = QUrl::fromLocalFile(fi.absoluteFilePath());
+    if (raute >= 0) url.setFragment(pfad.mid(raute + 1));
+    if (!fi.isFile() || !oeffnen(url)) {
         platform::MsgBox(app::res_txt(txt_keine_seite, platform::from_qstring(fi.filePath())), platform::vbExclamation);
         return false;
     }

@@ -34,6 +34,8 @@ struct Form1Nachbarn {
     // Shows the drawing control panel without waiting; it opens the pending track file
     // (app::state().track_datei_offen) when it activates.
     std::function<void()> zeich_st_zeigen;
+    // The panel's place as the exit stores it ("left top" in twips), empty before it loaded.
+    std::function<std::string()> zeich_st_position;
     // The waypoint editor: index 1 a new waypoint, 0 the current one (wayp_akt).
     std::function<void(int16_t index)> edit_w;
     // The waypoint editor for a new waypoint at the mean of the marked ones.

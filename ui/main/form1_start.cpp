@@ -577,6 +577,11 @@ void Form1::layout_schreiben() {
     if (form1_nachbarn().routen_layout_schreiben) form1_nachbarn().routen_layout_schreiben();
     if (a.zeich_einst.zeich_geladen && form1_nachbarn().zeich_layout_schreiben)
         form1_nachbarn().zeich_layout_schreiben();
+    // The drawing control panel's place and whether the drawing is to open at the next start.
+    if (a.zeich_st_geladen && form1_nachbarn().zeich_st_position) {
+        const std::string platz = form1_nachbarn().zeich_st_position();
+        if (!platz.empty()) app::ini_write("Main", "pos_mapc", platz + (a.zeich_offen ? " -1" : " 0"));
+    }
 }
 
 } // namespace ui

@@ -39,7 +39,7 @@
 #include "ui/form1_fixture.h"
 #include "ui/main/form1_files.h"
 #include "ui/dialogs/selfil.h"
-#include "ui/main/zeich_st_standin.h"
+#include "ui/draw/zeich_st.h"
 
 namespace {
 
@@ -224,7 +224,7 @@ protected:
     }
 
     std::map<int, std::vector<std::string>> texte_;
-    ui::ZeichStStandinScope zeich_st_;
+    ui::ZeichStScope zeich_st_;
     ui::SelfilScope selfil_;
 };
 

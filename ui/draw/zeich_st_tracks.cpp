@@ -1,11 +1,4 @@
-#include "ui/main/zeich_st_standin.h"
-
-#include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "ui/draw/zeich_st_tracks.h"
 
 #include <exception>
 
@@ -22,17 +15,12 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "ui/main/form1_files.h"
-#include "ui/base/qt_boxes.h"
 
 namespace ui {
 
 namespace {
 
-constexpr int txt_fenster = 8601;   // the window's caption
-constexpr int txt_speich_unter = 370;
 constexpr int txt_track = 3730;
-constexpr int txt_gps_lesen = 8852;
-constexpr int txt_gps_senden = 8853;
 
 bool endet_mit(std::string name, const char* ext) {
     name = platform::UCase(name);
@@ -158,125 +146,6 @@ void Track_Garmin_lesen_Click() {
 
 void Track_Garmin_Speichern_Click() {
     app::job_starten("T_S");
-}
-
-void zeich_st_Form_Activate() {
-    std::string& offen = app::state().track_datei_offen;
-    // "<g>" asks for the receiver's tracks.
-    if (offen == "<g>") {
-        offen.clear();
-        Track_Garmin_lesen_Click();
-    }
-    if (!offen.empty()) Track_datei_lesen_Click();
-}
-
-zeich_st_standin::zeich_st_standin(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName("zeich_st");
-    auto* spalte = new QVBoxLayout(this);
-    auto* knoepfe = new QHBoxLayout;
-    Track_datei_lesen = new QPushButton(this);
-    Track_datei_lesen->setObjectName("Track_datei_lesen");
-    Track_Datei_speich[0] = new QPushButton(this);
-    Track_Datei_speich[1] = new QPushButton(this);
-    for (int i = 0; i < 2; ++i) {
-        Track_Datei_speich[i]->setObjectName("Track_Datei_speich");
-        Track_Datei_speich[i]->setProperty("index", i);
-    }
-    knoepfe->addWidget(Track_datei_lesen);
-    knoepfe->addWidget(Track_Datei_speich[0]);
-    knoepfe->addWidget(Track_Datei_speich[1]);
-    Track_Garmin_lesen = new QPushButton(this);
-    Track_Garmin_lesen->setObjectName("Track_Garmin_lesen");
-    Track_Garmin_Speichern = new QPushButton(this);
-    Track_Garmin_Speichern->setObjectName("Track_Garmin_Speichern");
-    knoepfe->addWidget(Track_Garmin_lesen);
-    knoepfe->addWidget(Track_Garmin_Speichern);
-    zeichnen = new QPushButton(this);
-    zeichnen->setObjectName("zeichnen");
-    knoepfe->addWidget(zeichnen);
-    connect(zeichnen, &QPushButton::clicked, this, [] {
-        if (zeich_st_zeichnen()) zeich_st_zeichnen()();
-    });
-    spalte->addLayout(knoepfe);
-    filnam = new QLabel(this);
-    filnam->setObjectName("filnam");
-    filnam->setTextFormat(Qt::PlainText);
-    spalte->addWidget(filnam);
-    track_titel = new QLineEdit(this);
-    track_titel->setObjectName("track_titel");
-    spalte->addWidget(track_titel);
-    zeigen_t = new QCheckBox(QStringLiteral("Tracks"), this);
-    zeigen_t->setObjectName("zeigen_t");
-    zeigen_t->setEnabled(false); // shows what is loaded; there is no drawing to switch
-    spalte->addWidget(zeigen_t);
-
-    connect(Track_datei_lesen, &QPushButton::clicked, this, [this] {
-        Track_datei_lesen_Click();
-        auffrischen();
-    });
-    connect(Track_Garmin_lesen, &QPushButton::clicked, this, [this] {
-        Track_Garmin_lesen_Click();
-        auffrischen();
-    });
-    connect(Track_Garmin_Speichern, &QPushButton::clicked, this, [this] {
-        Track_Garmin_Speichern_Click();
-        auffrischen();
-    });
-    for (int16_t i = 0; i < 2; ++i)
-        connect(Track_Datei_speich[i], &QPushButton::clicked, this, [this, i] {
-            Track_Datei_speich_Click(i);
-            auffrischen();
-        });
-    // The title box holds the title the own track file stores.
-    connect(track_titel, &QLineEdit::textEdited, this, [](const QString& t) {
-        app::state().zeich_einst.zeich_st.track_titel = platform::from_qstring(t);
-    });
-}
-
-std::function<void()>& zeich_st_zeichnen() {
-    static std::function<void()> f;
-    return f;
-}
-
-void zeich_st_standin::zeigen() {
-    if (!platziert_) {
-        neben_besitzer(this);
-        platziert_ = true;
-    }
-    show();
-    raise();
-    activateWindow();
-    zeich_st_Form_Activate();
-    auffrischen();
-}
-
-void zeich_st_standin::auffrischen() {
-    // The texts in the language chosen now.
-    setWindowTitle(platform::to_qstring(app::res_txt(txt_fenster)));
-    Track_datei_lesen->setText(platform::to_qstring(app::res_txt(350)));
-    Track_Datei_speich[0]->setText(platform::to_qstring(app::res_txt(360)));
-    Track_Datei_speich[1]->setText(platform::to_qstring(app::res_txt(txt_speich_unter)));
-    Track_Garmin_lesen->setText(platform::to_qstring(app::res_txt(txt_gps_lesen)));
-    Track_Garmin_Speichern->setText(platform::to_qstring(app::res_txt(txt_gps_senden)));
-    zeichnen->setText(platform::to_qstring(app::res_txt(9450)));
-    zeichnen->setVisible(static_cast<bool>(zeich_st_zeichnen()));
-    const app::ZeichStControls& z = app::state().zeich_einst.zeich_st;
-    const QString titel = platform::to_qstring(z.track_titel);
-    if (track_titel->text() != titel) track_titel->setText(titel);
-    track_titel->setVisible(z.track_titel_visible);
-    filnam->setText(platform::to_qstring(model::save_state().zeich_st_filnam));
-    zeigen_t->setChecked(z.zeigen_t.value == 1);
-    Track_Datei_speich[0]->setEnabled(draw::state().trackp_max >= 0);
-    Track_Datei_speich[1]->setEnabled(draw::state().trackp_max >= 0);
-}
-
-ZeichStStandinScope::ZeichStStandinScope() : w_(new zeich_st_standin) {
-    form1_nachbarn().zeich_st_zeigen = [w = w_] { w->zeigen(); };
-}
-
-ZeichStStandinScope::~ZeichStStandinScope() {
-    form1_nachbarn().zeich_st_zeigen = nullptr;
-    delete w_;
 }
 
 } // namespace ui

@@ -1,0 +1,204 @@
+#pragma once
+// The drawing control panel zeich_st: the tool window beside the drawing window with the
+// track file name and title, the choice of what is drawn, the scale and print-sheet
+// controls, the draw, print and close buttons, its menu bar and the mode panels (track
+// editing, live position, web map, map calibration, trimming) that cover part of it.
+//
+// Its controls show the drawing options kept in app::state().zeich_einst; the drawing
+// engine and the track services read those. The window loads once (Form_Load) and is only
+// hidden when closed.
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QUrl;
+
+namespace ui {
+
+// What the panel asks of windows and commands that live elsewhere. Each may be left empty:
+// the panel then skips the step.
+struct ZeichStNachbarn {
+    // Deletes the marked range or the current point (-1).
+    std::function<void(int16_t)> track_loeschen;
+    // The range command (-1 normalises and redraws the marked range).
+    std::function<void(int16_t)> mark_Click;
+    // The photo commands (2 places the pending photos).
+    std::function<void(int16_t)> foto_Click;
+    // Opens a help page; by default the user's browser.
+    std::function<bool(const QUrl&)> hilfe_oeffnen;
+};
+ZeichStNachbarn& zeich_st_nachbarn();
+
+class zeich_st : public QWidget {
+    Q_OBJECT
+public:
+    explicit zeich_st(QWidget* parent = nullptr);
+
+    // --- Top level ---
+    QMenuBar* menue;
+    QWidget* flaeche;          // the client area below the menu bar
+    QLabel* filnam;
+    QLineEdit* track_titel;
+    std::array<QPushButton*, 3> OK{};  // 0 draw, 1 print, 2 the upper draw button
+    QGroupBox* Rahmen1;
+    QGroupBox* Rahmen4;
+    QPushButton* schliess;
+    QCheckBox* OK_alle;
+    QCheckBox* OK_leer;
+    QLabel* print_whynot;
+
+    // --- What is drawn (Rahmen1) ---
+    QCheckBox *zeigen_w, *zeigen_r, *zeigen_t, *zeigen_g, *zeigen_diag, *zeigen_k;
+    QPushButton* Edit_t;
+    QGroupBox *rahmen_k, *Rahmen_w, *Rahmen_diag, *Rahmen_r, *Rahmen_t;
+    QCheckBox *Zeigen_ws, *zeigen_wss, *zeigen_k_b;
+    QListWidget* routen_m;
+    std::array<QWidget*, 5> route_farbe{};
+
+    // --- Scale, extent and print sheets (Rahmen4) ---
+    QLineEdit* Massstab_feld;
+    QCheckBox* auto_pan;
+    QScrollBar* blatt_x;
+    QScrollBar* blatt_y;
+    QLabel* blatt_x_num;
+    QLabel* blatt_y_num;
+    QPushButton* OSM_Web_do;
+
+    // --- Mode panels ---
+    QGroupBox *zeich_pu, *zeich_pos, *OSM_Web_rahmen, *zeich_cal, *TrimT;
+
+    // --- Edit Track panel (zeich_pu) ---
+    QCheckBox* Abschnitt;
+    QCheckBox* Pause;
+    QWidget* Farbe_box;
+    std::array<QRadioButton*, 7> Farbe{};  // 1 .. 6 used
+    QCheckBox* beschr;
+    QLineEdit* beschr_feld;
+    std::array<QPushButton*, 6> first{};
+    std::array<QPushButton*, 4> Bearb{};
+    std::array<QRadioButton*, 2> ausw_sel{};
+    QWidget* Ausw;
+    QComboBox* play_speed;
+    QScrollBar* punkt_index;
+    QPushButton* schliess_pu;
+
+    // --- Live position panel (zeich_pos) ---
+    QComboBox* rec_interv;
+
+    // --- Menus ---
+    QMenu *datei, *gar, *Kart, *opt, *hh, *best_p;
+    QAction *Track_datei_lesen, *m_hand, *Track_Garmin_lesen, *Track_Garmin_Speichern, *akt_pos,
+        *gar_off, *karte_kalibrieren, *font_s, *best_anz;
+    std::array<QAction*, 2> Track_Datei_speich{};
+    std::array<QAction*, 2> Karte_OSM{};
+    std::array<QAction*, 2> karte_oeffnen{};
+    std::array<QAction*, 5> st_sel{};  // 3 is the separator
+    std::array<QAction*, 5> hilf{};
+    // The popup menus of the Edit Track panel's buttons.
+    QMenu *Bereich, *loeschen, *nwp, *foto_m;
+    std::array<QAction*, 11> mark{};
+
+    // --- Form-level state ---
+    bool regler_fokus = false;
+    bool eingabe_fokus = false;
+    // The live position loop ends when this is -1.
+    int16_t pos_stop = 0;
+
+    // --- Window events ---
+    void Form_Load();
+    void Form_Activate();
+    // KeyCode is set to 0 when the key is swallowed.
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void Form_KeyUp(int KeyCode, int Shift);
+    void Form_MouseMove(int Button, int Shift, double X, double Y);
+    // The drag feedback for a list of local files: 1 copy, 0 refused.
+    int Form_OLEDragOver(const std::vector<std::string>& dateien) const;
+    void Form_OLEDragDrop(const std::vector<std::string>& dateien);
+    // Unload mode 0 (the user's close box) is cancelled and runs the close command; true
+    // when the unload is cancelled.
+    bool Form_QueryUnload(int UnloadMode);
+
+    // --- Commands ---
+    void schliess_Click();
+    void st_sel_Click(int index);
+    void hilf_Click(int index);
+    void Edit_t_Click();
+    void Abschnitt_Click();
+    void Farbe_Click(int index);
+    void beschr_Click();
+    void beschr_feld_Change();
+    void first_Click(int index);
+    void Bearb_Click(int index);
+    void ausw_sel_Click(int index);
+    void auto_pan_Click();
+    void blatt_x_Change();
+    void blatt_y_Change();
+    void font_s_Click();
+
+    // Shows the window, brings it up and runs its activation.
+    void zeigen();
+    // Shows the shared state of the panel's controls.
+    void auffrischen();
+
+    // The help topic of each help menu entry.
+    static constexpr std::array<int, 5> hilfe_themen{400, 500, 600, 700, 610};
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void bauen();
+    void menues_bauen();
+    void edit_track_bauen();
+    void redraw_nach_aenderung();
+    void druck_veraltet();
+    // The drag feedback: copy for files the panel takes, else refused.
+    void drag_antwort(QDragMoveEvent* e);
+    bool aktivierung_laeuft_ = false;
+    bool geladen_ = false;
+    // The popup that Bearb_Click showed last (tests read it).
+public:
+    QMenu* letztes_popup = nullptr;
+    // Whether popups are shown (tests turn it off and read letztes_popup).
+    bool popups_zeigen = true;
+};
+
+// The program's panel: created and loaded the first time it is needed, then kept.
+zeich_st& zeich_st_fenster();
+// True while the panel exists.
+bool zeich_st_vorhanden();
+
+// Creates the panel on demand and makes it the main window's drawing control panel while it
+// lives.
+class ZeichStScope {
+public:
+    ZeichStScope();
+    ~ZeichStScope();
+    ZeichStScope(const ZeichStScope&) = delete;
+    ZeichStScope& operator=(const ZeichStScope&) = delete;
+    zeich_st& window();
+};
+
+} // namespace ui
