@@ -27,6 +27,7 @@
 #include "ui/dialogs/selfil.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/edit/edit_windows.h"
+#include "ui/edit/t_to_r.h"
 #include "ui/draw/zeich.h"
 
 namespace {
@@ -80,6 +81,7 @@ int laufen(int argc, char** argv) {
     ui::install_edit_windows();
     ui::Form1 form1;
     ui::zeich_installieren();
+    ui::zeich_st_nachbarn().neu_WP_Click = ui::neu_WP_Click; // the panel's new-waypoint menu
     ui::ZeichStScope zeich_st; // the drawing control panel, loaded when the drawing first opens
     ui::DruckScope druck(&form1); // the print job and the printer choice
     form1.start_ordner = start_ordner;

@@ -1,5 +1,7 @@
 // The drawing window's connections to the main window.
 #include "app/state.h"
+#include "draw/projektion.h"
+#include "draw/route_from_track.h"
 #include "draw/zeich_auftrag.h"
 #include "ui/draw/zeich.h"
 #include "ui/main/form1_files.h"
@@ -12,6 +14,17 @@ void zeich_installieren() {
         if (zeich_vorhanden()) zeich_fenster().hide();
     };
     form1_nachbarn().zeich_layout_schreiben = zeich_pos_schreiben;
+    // A new waypoint made from the track is circled on the drawing at once; the next
+    // drawing pass replaces the circle.
+    draw::route_aus_track_nachbarn().wp_kreis = [](int32_t i, float radius) {
+        if (!zeich_vorhanden()) return;
+        float x = draw::nicht_zeichenbar, y = draw::nicht_zeichenbar;
+        draw::wp_xy(i, x, y);
+        if (x <= draw::nicht_zeichenbar || y <= draw::nicht_zeichenbar) return;
+        zeich& z = zeich_fenster();
+        z.bild().circle(x, y, radius);
+        z.update();
+    };
 }
 
 } // namespace ui

@@ -501,7 +501,12 @@ void zeich_st::menues_bauen() {
     loeschen->addSeparator();
     eintrag(loeschen, "loesch", 6220, 15)->setEnabled(false);
     nwp = menue_neu(this, "nwp", 0);
-    for (int i = 0; i < 3; ++i) eintrag(nwp, "neu_WP", 6240 + 10 * i, i);
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = eintrag(nwp, "neu_WP", 6240 + 10 * i, i);
+        connect(a, &QAction::triggered, this, [i] {
+            if (zeich_st_nachbarn().neu_WP_Click) zeich_st_nachbarn().neu_WP_Click(static_cast<int16_t>(i));
+        });
+    }
     foto_m = menue_neu(this, "foto_m", 5782);
     eintrag(foto_m, "foto", 5783, 0);
     eintrag(foto_m, "foto", 5784, 1);
