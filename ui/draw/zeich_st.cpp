@@ -288,6 +288,10 @@ void zeich_st::bauen() {
     set_tag(OK_alle, "5800");
     set_tag(OK_leer, "5799");
     set_tag(print_whynot, "6001");
+    for (QPushButton* k : {OK[0], OK[2]})
+        if (k) connect(k, &QPushButton::clicked, this, [] {
+            if (zeich_st_nachbarn().zeichnen) zeich_st_nachbarn().zeichnen();
+        });
 
     // What is drawn
     QWidget* r1 = Rahmen1;

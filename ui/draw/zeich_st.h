@@ -43,6 +43,9 @@ struct ZeichStNachbarn {
     // The new-waypoint menu: 0 a waypoint at the current point, 1 at the mean of the marked
     // range, 2 a route from the marked range.
     std::function<void(int16_t)> neu_WP_Click;
+    // The draw buttons OK(0) and OK(2): until the panel's own draw and print command is
+    // built, they open the drawing window and draw it on the screen.
+    std::function<void()> zeichnen;
     // Opens a help page; by default the user's browser.
     std::function<bool(const QUrl&)> hilfe_oeffnen;
 };
