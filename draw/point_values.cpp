@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "app/helpers.h"
 #include "app/restxt.h"
@@ -21,12 +22,49 @@ constexpr std::array<int32_t, 6> fenster_basis = {1, 5, 10, 20, 60, 300};
 
 geo::pos_rec pos(const trackp_rec& p) { return geo::pos_rec{p.lat, p.lon}; }
 
-// Distance from a to b in the current distance unit.
-float abstand(const trackp_rec& a, const trackp_rec& b) {
+// The distance of the track leg from point k to point k + 1 in the current distance unit,
+// kept per leg with the two positions and the unit it was formed for: a drawing pass asks
+// for every leg once per point and again on the next pass, and a changed point or unit
+// forms it anew.
+struct Strecke {
+    int32_t lat0 = 0, lon0 = 0, lat1 = 0, lon1 = 0;
+    double fakt = 0;
     float d = 0;
-    int16_t kurs = 0;
-    geo::dist_int(pos(b), pos(a), d, kurs);
-    return d;
+    bool da = false;
+};
+
+// The sphere point of the last position asked for: consecutive legs share a point.
+struct LetzterPunkt {
+    int32_t lat = 0, lon = 0;
+    bool da = false;
+    geo::Kugelpunkt k;
+};
+
+const geo::Kugelpunkt& kugel(const trackp_rec& p, LetzterPunkt& l) {
+    if (!l.da || l.lat != p.lat || l.lon != p.lon) {
+        l.k = geo::kugelpunkt(pos(p));
+        l.lat = p.lat;
+        l.lon = p.lon;
+        l.da = true;
+    }
+    return l.k;
+}
+
+float abstand_bein(const std::vector<trackp_rec>& t, int32_t k) {
+    thread_local std::vector<Strecke> beine;
+    thread_local LetzterPunkt l0, l1;
+    const trackp_rec& a = t[static_cast<size_t>(k)];
+    const trackp_rec& b = t[static_cast<size_t>(k) + 1];
+    const double fakt = app::state().fakt_dist;
+    if (beine.size() < t.size()) beine.resize(t.size());
+    Strecke& s = beine[static_cast<size_t>(k)];
+    if (s.da && s.lat0 == a.lat && s.lon0 == a.lon && s.lat1 == b.lat && s.lon1 == b.lon && s.fakt == fakt)
+        return s.d;
+    // The origin of this leg is most often the target of the leg before.
+    const geo::Kugelpunkt ka = (l1.da && l1.lat == a.lat && l1.lon == a.lon) ? l1.k : kugel(a, l0);
+    const geo::Kugelpunkt kb = kugel(b, l1);
+    s = Strecke{a.lat, a.lon, b.lat, b.lon, fakt, geo::dist_kugel(kb, ka), true};
+    return s.d;
 }
 
 } // namespace
@@ -69,7 +107,7 @@ Ergebnis berechnen(int32_t i, char art) {
         }
         if (strecke) {
             if (j < i) {
-                laenge += static_cast<double>(abstand(q, t[static_cast<size_t>(j) + 1])) * a.fakt_dist;
+                laenge += static_cast<double>(abstand_bein(t, j)) * a.fakt_dist;
                 if (laenge >= 10.0 * w) break;
             }
         } else {
@@ -96,7 +134,7 @@ Ergebnis berechnen(int32_t i, char art) {
     } else if (art == 'G') {
         double summe = 0;
         for (int32_t k = j; k < i; ++k)
-            summe += abstand(t[static_cast<size_t>(k)], t[static_cast<size_t>(k) + 1]);
+            summe += abstand_bein(t, k);
         e.wert = static_cast<float>(summe / static_cast<double>(dauer) * 3600.0 / a.fakt_speed * a.fakt_dist);
         if (a.einheit_speed >= 3) e.wert = e.wert > 1 ? 60.0f / e.wert : 60.0f;
     } else {

@@ -87,6 +87,20 @@ const UrsprungTerme& ursprung_terme(const pos_rec& origin) {
 
 } // namespace
 
+Kugelpunkt kugelpunkt(const pos_rec& p) {
+    const double phi = p.lat * semi_rad, lam = p.lon * semi_rad;
+    return Kugelpunkt{std::cos(phi) * std::cos(lam), std::cos(phi) * std::sin(lam), std::sin(phi)};
+}
+
+float dist_kugel(const Kugelpunkt& target, const Kugelpunkt& origin) {
+    const double dx = target.x - origin.x;
+    const double dy = target.y - origin.y;
+    const double dz = target.z - origin.z;
+    const double sehne = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const double winkel = 2 * arcsin(sehne / 2);
+    return static_cast<float>(winkel * erd_radius / app::state().fakt_dist);
+}
+
 void dist_bear(const pos_rec& target, const pos_rec& origin, float& dist, float& bearing) {
     const UrsprungTerme& u = ursprung_terme(origin);
     const double pt = target.lat * semi_rad, lt = target.lon * semi_rad;
@@ -105,12 +119,7 @@ void dist_bear(const pos_rec& target, const pos_rec& origin, float& dist, float&
         if (dl < 0) alpha -= PI;
         if (std::fabs(dl) > PI) alpha -= PI;
     }
-    const double dx = std::cos(pt) * std::cos(lt) - u.cos_po * u.cos_lo;
-    const double dy = std::cos(pt) * std::sin(lt) - u.cos_po * u.sin_lo;
-    const double dz = std::sin(pt) - u.sin_po;
-    const double sehne = std::sqrt(dx * dx + dy * dy + dz * dz);
-    const double winkel = 2 * arcsin(sehne / 2);
-    dist = static_cast<float>(winkel * erd_radius / app::state().fakt_dist);
+    dist = dist_kugel(kugelpunkt(target), Kugelpunkt{u.cos_po * u.cos_lo, u.cos_po * u.sin_lo, u.sin_po});
     float b = static_cast<float>(alpha / deg_rad);
     if (b < 0) b += 360;
     bearing = b;

@@ -22,6 +22,14 @@ int16_t angle_add(int16_t a, const std::string& s);
 
 // Exact great circle.
 void dist_bear(const pos_rec& target, const pos_rec& origin, float& dist, float& bearing);
+// A position as a point on the unit sphere (the terms of dist_bear's chord).
+struct Kugelpunkt {
+    double x = 0, y = 0, z = 0;
+};
+Kugelpunkt kugelpunkt(const pos_rec& p);
+// dist_bear's distance alone, from the two positions' sphere points: the same number,
+// without the bearing's cost.
+float dist_kugel(const Kugelpunkt& target, const Kugelpunkt& origin);
 // dist_bear with the bearing rounded to whole degrees (also the result).
 int16_t dist_int(const pos_rec& target, const pos_rec& origin, float& dist, int16_t& bearing);
 // Fast approximation for short distances (the longitude difference is not wrapped).

@@ -83,6 +83,30 @@ TEST_F(PointValues, SpeedWindowsAtTheTrackStartAndAfterIt) {
     EXPECT_EQ(art, app::res_txt(4775));
 }
 
+TEST_F(PointValues, AMovedPointOrAnotherUnitGivesTheNewSpeedOnTheNextAsking) {
+    gerade(6, 1000, 1);
+    const double kmh = 1000 * m_pro_semi * 3.6;
+    for (int i = 2; i <= 5; ++i) EXPECT_NEAR(wert(i, "G"), kmh, 1e-3) << i;
+    // Point 3 moves twice as far from point 2: the legs into and out of it change.
+    p(3).lon = 4000;
+    p(4).lon = 5000;
+    EXPECT_NEAR(wert(3, "G"), 2 * kmh, 1e-3);
+    EXPECT_NEAR(wert(4, "G"), kmh, 1e-3);
+    p(4).lon = 7000;
+    EXPECT_NEAR(wert(4, "G"), 3 * kmh, 1e-3);
+    EXPECT_NEAR(wert(5, "G"), 2 * kmh, 1e-3);
+    // A track of the same size in another place: nothing of the first one is kept.
+    gerade(6, 2000, 1);
+    for (int i = 2; i <= 5; ++i) EXPECT_NEAR(wert(i, "G"), 2 * kmh, 1e-3) << i;
+    // Miles: the distance unit turns back into metres through its factor, so the speed in
+    // the speed unit stays what the speed factor makes of it.
+    const float vorher = wert(3, "G");
+    app::state().fakt_dist = 1609.344f;
+    EXPECT_NEAR(wert(3, "G"), vorher, 1e-2);
+    app::state().fakt_speed = 1609.344f;
+    EXPECT_NEAR(wert(3, "G"), vorher * 1000 / 1609.344, 1e-2);
+}
+
 TEST_F(PointValues, APointWithoutTimeEndsTheWindowAfterIt) {
     app::state().speed_mittel = 2; // 10 s
     gerade(12, 1000, 1);

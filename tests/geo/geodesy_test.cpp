@@ -70,6 +70,23 @@ TEST_F(Geodesy, DistBearTable) {
     EXPECT_EQ(b, 0.0f);
 }
 
+TEST_F(Geodesy, TheSpherePointDistanceIsDistBearsDistanceToTheLastBit) {
+    struct { double tlat, tlon, olat, olon; } cases[] = {
+        {48.0001, 11.0002, 48, 11}, {10, 10, 0, 0}, {0, -170, 0, 170}, {40, 8, 50, 8},
+        {90, 0, 45, 45},            {-89.9, 179.9, -89.9, -179.9},     {47, 11, 47, 11},
+        {-33.9, 151.2, 51.5, -0.1}, {0, 0, 0, 180},
+    };
+    for (const double fakt : {1000.0, 1609.344, 1852.0}) {
+        app::state().fakt_dist = static_cast<float>(fakt);
+        for (const auto& c : cases) {
+            float d = -1, b = -1;
+            geo::dist_bear(pos(c.tlat, c.tlon), pos(c.olat, c.olon), d, b);
+            const float k = geo::dist_kugel(geo::kugelpunkt(pos(c.tlat, c.tlon)), geo::kugelpunkt(pos(c.olat, c.olon)));
+            EXPECT_EQ(k, d) << c.tlat << " " << c.tlon << " from " << c.olat << " " << c.olon << " unit " << fakt;
+        }
+    }
+}
+
 TEST_F(Geodesy, DistanceFollowsTheDistanceUnit) {
     float km = 0, mi = 0, b = 0;
     geo::dist_bear(pos(48, 11), pos(52, 13), km, b);
