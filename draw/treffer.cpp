@@ -1,5 +1,7 @@
 #include "draw/treffer.h"
 
+#include <algorithm>
+
 #include "draw/trackpoints.h"
 #include "platform/error.h"
 
@@ -28,11 +30,32 @@ int32_t TrefferKarte::at(int32_t x, int32_t y, int32_t ebene) const {
     return const_cast<TrefferKarte*>(this)->at(x, y, ebene);
 }
 
+bool TrefferKarte::block_setzen(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t ebene, int32_t n) {
+    if (x0 > x1 || y0 > y1 || !innen(x0, y0, ebene) || !innen(x1, y1, ebene)) return false;
+    const size_t nx = static_cast<size_t>(w_) + 5, ny = static_cast<size_t>(h_) + 5;
+    int32_t* zeile = zellen_.data() + (static_cast<size_t>(ebene) * ny + static_cast<size_t>(y0 + 2)) * nx;
+    for (int32_t j = y0; j <= y1; ++j, zeile += nx) std::fill(zeile + (x0 + 2), zeile + (x1 + 3), n);
+    return true;
+}
+
+void TrefferKarte::block_vormerken(int32_t x, int32_t y, int32_t ebene) const {
+    if (!innen(x - 2, y - 2, ebene) || !innen(x + 2, y + 2, ebene)) return;
+    const size_t nx = static_cast<size_t>(w_) + 5, ny = static_cast<size_t>(h_) + 5;
+    const int32_t* zeile = zellen_.data() + (static_cast<size_t>(ebene) * ny + static_cast<size_t>(y)) * nx + x;
+    for (int j = 0; j < 5; ++j, zeile += nx) {
+        __builtin_prefetch(zeile, 1);
+        __builtin_prefetch(zeile + 4, 1);
+    }
+}
+
 void treffer_markieren(int16_t x, int16_t y, int32_t n) {
     TrefferKarte& t = state().zeichnung.pixel_treffer;
     // The block's corners as 16-bit values: x + 2 beyond 32767 is an overflow.
     const int32_t x0 = int32_t(x) - 2, x1 = int32_t(x) + 2, y0 = int32_t(y) - 2, y1 = int32_t(y) + 2;
     if (x1 > 32767 || y1 > 32767 || x0 < -32768 || y0 < -32768) throw platform::Overflow();
+    // A block inside the map is set at once; one at its edge cell by cell, so that the
+    // cells before the first one outside are set when that one throws.
+    if (t.block_setzen(x0, x1, y0, y1, 1, n)) return;
     for (int32_t i = x0; i <= x1; ++i)
         for (int32_t j = y0; j <= y1; ++j) t.at(i, j, 1) = n;
 }

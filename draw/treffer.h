@@ -33,6 +33,12 @@ public:
     // range"), which ends the pass through its error report.
     int32_t& at(int32_t x, int32_t y, int32_t ebene);
     int32_t at(int32_t x, int32_t y, int32_t ebene) const;
+    // Sets the cells x0 .. x1 × y0 .. y1 of a layer to n when they all lie inside; false
+    // (and nothing set) otherwise.
+    bool block_setzen(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t ebene, int32_t n);
+    // A hint that the 5 × 5 block around (x, y) of a layer is written soon: its cells are
+    // fetched ahead. Changes nothing.
+    void block_vormerken(int32_t x, int32_t y, int32_t ebene) const;
 
 private:
     int32_t w_ = -3;

@@ -178,10 +178,25 @@ Schritt wegpunkte_zeichnen(Durchgang& d) {
             draw::treffer_markieren(static_cast<int16_t>(cx), static_cast<int16_t>(cy), i + 1);
         };
 
+        // The symbols land at scattered places of the picture: the pixels of the symbol a few
+        // waypoints ahead are fetched while this one is drawn (positions already cached only).
+        constexpr int32_t voraus = 8;
+        auto vormerken = [&](int32_t j, bool markierte) {
+            if (j > n) return;
+            const model::wayp_rec& w = wp(j);
+            const int16_t ds = w.draw_state;
+            const bool dran = markierte ? ds == ds_markiert : ds == ds_gezeigt || ds == ds_routenpunkt;
+            if (!dran || w.scr_x == 0 || !innen(w.scr_x, w.scr_y)) return;
+            f.circle_vormerken(w.scr_x, w.scr_y, z.font_size[20] / 5.0f);
+            zn.pixel_treffer.block_vormerken(static_cast<int32_t>(std::nearbyint(w.scr_x)),
+                                             static_cast<int32_t>(std::nearbyint(w.scr_y)), 1);
+        };
+
         // 5. Route points and shown waypoints in the colours of their comments.
         {
             Takt t(d);
             for (int32_t i = 0; i <= n; ++i) {
+                vormerken(i + voraus, false);
                 const int16_t ds = wp(i).draw_state;
                 if (ds == ds_gezeigt || ds == ds_routenpunkt) {
                     float x = 0, y = 0;
@@ -213,6 +228,7 @@ Schritt wegpunkte_zeichnen(Durchgang& d) {
         {
             Takt t(d);
             for (int32_t i = 0; i <= n; ++i) {
+                vormerken(i + voraus, true);
                 if (wp(i).draw_state == ds_markiert) {
                     float x = 0, y = 0;
                     draw::wp_xy(i, x, y);
@@ -237,6 +253,12 @@ Schritt wegpunkte_zeichnen(Durchgang& d) {
             d.drucker().set_fore_color(0);
             print::state().druck_farbe = 0;
         }
+        // Without a name, symbol name, comment, position or date to show no label has a
+        // text: the texts are not built for each waypoint.
+        const bool ohne_text = st.Zeigen_wn.value != 1 && st.Zeigen_wn.value != 2 &&
+                               !(app::state().gps_symbolsatz > 0 && st.Zeigen_ws.value != 0) &&
+                               st.zeigen_wk.value != 1 && st.zeigen_wk.value != 2 && st.zeigen_wc.value != 1 &&
+                               st.zeigen_wd.value != 1;
         {
             Takt t(d);
             for (int32_t i = 0; i <= n; ++i) {
@@ -248,8 +270,8 @@ Schritt wegpunkte_zeichnen(Durchgang& d) {
                         w.draw_state = ds_aus;
                     } else {
                         d.inhalt_flags |= 2;
-                        const std::string kopf = kopf_text(w);
-                        const std::string info = draw::wp_info_text(i, d.ziel);
+                        const std::string kopf = ohne_text ? std::string() : kopf_text(w);
+                        const std::string info = ohne_text ? std::string() : draw::wp_info_text(i, d.ziel);
                         if (kopf.empty() && info.empty())
                             w.draw_state = ds_aus;
                         else

@@ -97,7 +97,8 @@ void BildFlaeche::circle(float x, float y, float r, std::optional<uint32_t> farb
     const bool fuellen = fill_style == fill_solid;
     const QRgb innen = fuellen ? pixelwert(fill_color, fuell_farbe_, fuell_wert_) : 0;
     // Half the width of each row of the circle: the pixels whose centres lie within rp + 0.5
-    // of the centre (-1 beyond its top and bottom), kept for the next circle of that size.
+    // of the centre (-1 beyond its top and bottom), and half the width of its inside (the
+    // pixels with no outside neighbour), kept for the next circle of that size.
     if (rp != kreis_radius_) {
         kreis_radius_ = rp;
         const double grenze = rp * rp + rp;
@@ -107,34 +108,54 @@ void BildFlaeche::circle(float x, float y, float r, std::optional<uint32_t> farb
             if (q < 0) break;
             kreis_halb_.push_back(static_cast<int>(std::sqrt(q)));
         }
+        const int r = static_cast<int>(kreis_halb_.size()) - 1;
+        auto halb = [this, r](int dy) {
+            dy = std::abs(dy);
+            return dy > r ? -1 : kreis_halb_[static_cast<size_t>(dy)];
+        };
+        kreis_innen_.assign(kreis_halb_.size(), -1);
+        for (int dy = 0; dy <= r; ++dy)
+            kreis_innen_[static_cast<size_t>(dy)] = std::min({halb(dy) - 1, halb(dy - 1), halb(dy + 1)});
     }
     const int R = static_cast<int>(kreis_halb_.size()) - 1;
-    auto halb = [this, R](int dy) {
-        dy = std::abs(dy);
-        return dy > R ? -1 : kreis_halb_[static_cast<size_t>(dy)];
-    };
     const int w = bild_.width(), h = bild_.height();
     uchar* bits = bild_.bits();
     const qsizetype bpl = bild_.bytesPerLine();
-    auto setzen = [&](QRgb* zeile, int px, QRgb c) {
-        if (px >= 0 && px < w) zeile[px] = c;
+    // The pixels a .. b of a row, cut to the picture.
+    auto strecke = [w](QRgb* zeile, int a, int b, QRgb c) {
+        a = std::max(a, 0);
+        b = std::min(b, w - 1);
+        if (a <= b) std::fill(zeile + a, zeile + b + 1, c);
     };
-    for (int dy = -R; dy <= R; ++dy) {
-        const int py = cy + dy;
-        if (py < 0 || py >= h) continue;
-        QRgb* zeile = reinterpret_cast<QRgb*>(bits + py * bpl);
-        const int m = halb(dy);
+    for (int dy = std::max(-R, -cy); dy <= R && cy + dy < h; ++dy) {
+        QRgb* zeile = reinterpret_cast<QRgb*>(bits + (cy + dy) * bpl);
+        const size_t a = static_cast<size_t>(std::abs(dy));
+        const int m = kreis_halb_[a];
         // Inside pixels with an outside neighbour form the outline.
-        const int k = std::min({m - 1, halb(dy - 1), halb(dy + 1)});
-        for (int dx = k + 1; dx <= m; ++dx) {
-            setzen(zeile, cx - dx, rand);
-            setzen(zeile, cx + dx, rand);
-        }
-        if (fuellen)
-            for (int dx = std::max(-k, -cx); dx <= k && cx + dx < w; ++dx) zeile[cx + dx] = innen;
+        const int k = kreis_innen_[a];
+        strecke(zeile, cx - m, cx - k - 1, rand);
+        strecke(zeile, cx + k + 1, cx + m, rand);
+        if (fuellen) strecke(zeile, cx - k, cx + k, innen);
     }
     CurrentX = x;
     CurrentY = y;
+}
+
+void BildFlaeche::circle_vormerken(float x, float y, float r) {
+    const double rp = std::abs(r * faktor_x());
+    if (rp != kreis_radius_ || !bild_.isDetached()) return;
+    const int cx = qt_mal::pixel(dev_x(x)), cy = qt_mal::pixel(dev_y(y));
+    const int w = bild_.width(), h = bild_.height();
+    const int R = static_cast<int>(kreis_halb_.size()) - 1;
+    if (cx < -R || cx >= w + R) return;
+    const uchar* bits = bild_.constBits();
+    const qsizetype bpl = bild_.bytesPerLine();
+    for (int py = std::max(cy - R, 0); py <= cy + R && py < h; ++py) {
+        const uchar* zeile = bits + py * bpl;
+        const int m = kreis_halb_[static_cast<size_t>(std::abs(py - cy))];
+        __builtin_prefetch(zeile + std::max(cx - m, 0) * 4, 1);
+        __builtin_prefetch(zeile + std::min(cx + m, w - 1) * 4, 1);
+    }
 }
 
 QPainter& BildFlaeche::maler() {

@@ -42,6 +42,8 @@ public:
     // Small circles in copy mode with a thin solid outline (waypoint symbols, by the
     // hundred thousand) are set pixel by pixel; every other circle is painted.
     void circle(float x, float y, float r, std::optional<uint32_t> farbe = {}) override;
+    // Fetches the rows of a small circle set pixel by pixel ahead.
+    void circle_vormerken(float x, float y, float r) override;
     // Called by refresh (the window shows the picture); nothing when not set.
     std::function<void()> bei_refresh;
 
@@ -60,9 +62,11 @@ private:
     QImage hintergrund_;
     double dpi_;
     std::unique_ptr<QPainter> maler_;
-    // The row half-widths of the last small circle set pixel by pixel, and its radius.
+    // The row half-widths of the last small circle set pixel by pixel, of its inside, and
+    // its radius.
     double kreis_radius_ = -1;
     std::vector<int> kreis_halb_;
+    std::vector<int> kreis_innen_;
     // Their outline and fill colours and the pixel values of those.
     uint32_t rand_farbe_ = 0xFFFFFFFF, fuell_farbe_ = 0xFFFFFFFF;
     QRgb rand_wert_ = 0, fuell_wert_ = 0;

@@ -150,6 +150,9 @@ public:
     // unequal factors; its outline in the colour (fore colour when none), filled with the
     // fill colour while the fill style is solid.
     virtual void circle(float x, float y, float r, std::optional<uint32_t> farbe = {}) = 0;
+    // A hint that a circle about (x, y) with the radius r follows soon: a surface may fetch
+    // its pixels ahead. Draws nothing.
+    virtual void circle_vormerken(float x, float y, float r) { (void)x, (void)y, (void)r; }
     // One point in the colour (fore colour when none).
     virtual void pset(float x, float y, std::optional<uint32_t> farbe = {}) = 0;
     // A filled box from (x0, y0) to (x1, y1) without a frame, in copy mode.

@@ -54,6 +54,23 @@ TEST_F(Treffer, MarkingWritesTheFiveByFiveBlockAndTheLastWins) {
     EXPECT_THROW(draw::treffer_markieren(32767, 0, 1), platform::Overflow);
 }
 
+// A block that runs past the edge sets, column by column, the cells before the first one
+// outside, and then throws; the cells of the other layers stay as they were.
+TEST_F(Treffer, MarkingAtTheEdgeSetsTheColumnsBeforeTheThrow) {
+    karte().dimensionieren(50, 40);
+    karte().block_vormerken(51, 0, 1);
+    karte().block_vormerken(10, 10, 1);
+    EXPECT_THROW(draw::treffer_markieren(51, 0, 7), platform::Error);
+    for (int x = 47; x <= 52; ++x)
+        for (int y = -2; y <= 4; ++y) {
+            EXPECT_EQ(karte().at(x, y, 1), x >= 49 && y <= 2 ? 7 : 0) << x << "," << y;
+            EXPECT_EQ(karte().at(x, y, 0), 0);
+            EXPECT_EQ(karte().at(x, y, 2), 0);
+        }
+    EXPECT_THROW(draw::treffer_markieren(0, -5, 3), platform::Error);
+    for (int x = -2; x <= 2; ++x) EXPECT_EQ(karte().at(x, -2, 1), 0);
+}
+
 struct Clip {
     float x1, y1, x2, y2;
     bool sichtbar;

@@ -65,6 +65,29 @@ TEST(KleinerKreis, CutAtThePicturesEdges) {
     EXPECT_EQ(b.pixelColor(10, 10), weiss);
 }
 
+// Every pixel of a circle cut by an edge: inside are the pixels whose centres lie within
+// r + 0.5 of the centre (d² <= r² + r), the outline those of them with a neighbour outside.
+TEST(KleinerKreis, CutCirclesPixelByPixel) {
+    struct Fall { int x, y, r; };
+    for (const Fall& c : {Fall{-3, 5, 5}, Fall{1, 2, 4}, Fall{17, 18, 5}, Fall{22, 10, 5}, Fall{10, -4, 5},
+                          Fall{10, 23, 6}, Fall{0, 19, 3}, Fall{10, 10, 1}}) {
+        platform::BildFlaeche f(20, 20);
+        f.fill_style = platform::fill_solid;
+        f.fill_color = 0xFF;
+        f.set_fore_color(0xFF0000);
+        f.circle(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.r));
+        const QImage& b = f.bild();
+        auto drin = [&](int x, int y) { return (x - c.x) * (x - c.x) + (y - c.y) * (y - c.y) <= c.r * c.r + c.r; };
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                QColor soll = weiss;
+                if (drin(x, y))
+                    soll = drin(x - 1, y) && drin(x + 1, y) && drin(x, y - 1) && drin(x, y + 1) ? rot : blau;
+                EXPECT_EQ(b.pixelColor(x, y), soll) << c.x << "," << c.y << " r " << c.r << ": " << x << "," << y;
+            }
+    }
+}
+
 TEST(KleinerKreis, OtherModesAndWideLinesArePainted) {
     // In the and-mode a white pen leaves a blue picture blue: the painter's raster operation.
     platform::BildFlaeche f(40, 40);
