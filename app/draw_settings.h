@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -34,6 +35,11 @@ struct ScrollState {
 };
 
 struct ZeichStControls {
+    // What the overview frames: waypoints (only the marked ones), routes (only those
+    // selected in routen_m), tracks, maps.
+    CheckBoxState gesamt_w, gesamt_wm, gesamt_r, gesamt_t;
+    // The rows of the route list routen_m (one per route) and which are selected.
+    std::vector<bool> routen_m_selected;
     // Waypoint display (Chart1)
     CheckBoxState zeigen_wd, zeigen_wss, Zeigen_ws, zeigen_wkd, zeigen_wc, zeigen_wk, Zeigen_wn,
         zeigen_wm;
@@ -67,6 +73,14 @@ struct ZeichStControls {
     bool track_titel_visible = false;
     CheckBoxState zeigen_t, OK_alle;  // "Tracks"; "&alle Blätter"
     bool OSM_Web_do_enabled = true;   // button "OSM Web"
+    // View and scale: Massstab_akt 0 overview, 1 the fixed scale of Massstab_feld, 2 zoom
+    // and pan with the mouse.
+    std::array<bool, 3> Massstab_akt{true, false, false};
+    std::string Massstab_feld;
+    // What is drawn: waypoints, routes (three states).
+    CheckBoxState zeigen_w, zeigen_r;
+    // The panel itself is shown.
+    bool visible = false;
     int16_t punkt_index_max = 0;      // the current point's scroll bar (16-bit positions)
     int16_t punkt_index_value = 0;
 };
@@ -78,6 +92,9 @@ struct ZeichControls {
     bool Scrollx_visible = false, Scrolly_visible = false;
     int16_t blink_takt = 0;           // blink rhythm of the map objects: 0 none, 3 restart
     bool karte_b_visible = true;      // the background's back-buffer picture
+    int16_t WindowState = 0;          // 0 normal, 1 minimised, 2 maximised
+    std::string Caption;
+    bool Browser_visible = false;     // the web map's browser control
 };
 
 struct DrawSettings {
@@ -102,6 +119,8 @@ struct DrawSettings {
     std::string druck_kopf;
 
     int16_t zeich_status = 0;      // the drawing window exists when not 0
+    int16_t cal_modus = 0;         // above 0 while a map is calibrated (2: three points)
+    bool track_edit_aktiv = false; // the track edit mode is on
     ZeichStControls zeich_st;
     ZeichControls zeich;
 };

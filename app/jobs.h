@@ -44,6 +44,9 @@ public:
     virtual void op2_hoehe_zuruecksetzen() = 0;     // back to its designed height
     // Its designed height times f (room for a second result line).
     virtual void op2_hoehe_mal(float f) {}
+    virtual bool op2_visible() const { return false; }
+    virtual void op2_hide() {}
+    virtual void op2_refresh() {}
 };
 
 // Records what jobs show while no window is installed.
@@ -68,6 +71,9 @@ public:
     std::string op2_anz_text() const override { return op2_anz; }
     std::string op2_anz2_text() const override { return op2_anz2; }
     void op2_show() override { op2_sichtbar = true; }
+    bool op2_visible() const override { return op2_sichtbar; }
+    void op2_hide() override { op2_sichtbar = false; }
+    void op2_refresh() override { ++op2_repaints; }
     void op2_hoehe_zuruecksetzen() override { op2_faktor = 1; }
     void op2_hoehe_mal(float f) override { op2_faktor = f; }
 
@@ -79,7 +85,7 @@ public:
     float op2_faktor = 1;
     std::string anz, op2_anz, op2_anz2, platziert_fuer;
     bool abbr = false, neu = false, op2_sichtbar = false;
-    int clears = 0, repaints = 0, hides = 0;
+    int clears = 0, repaints = 0, hides = 0, op2_repaints = 0;
 };
 
 // The shared state of the jobs.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "draw/zeichnung.h"
+
 namespace draw {
 
 constexpr int16_t pulse_none = -32768; // no heart rate
@@ -22,6 +24,7 @@ struct trackp_rec {
     int16_t alt = 0;        // whole metres; alt_none none
     int16_t pulse = 0;      // beats per minute; pulse_none none
     float scr_x = 0;        // cached screen x of the last drawing; 0 = not computed
+    float scr_y = 0;
     int16_t colour = 0;     // colour number 1 .. 6 the last drawing used; 0 in a new point
     float cum_dist = 0;     // running distance from the track's first point, distance unit
     int32_t cum_time = 0;   // running seconds from the track's first point, pauses included
@@ -48,6 +51,8 @@ struct DrawState {
     int16_t punkt_index_vorher = 0;
     // -1 tells the next drawing that what is drawn has changed.
     int16_t head_neu = 0;
+    // What the last drawing pass left.
+    Zeichnung zeichnung;
 };
 
 DrawState& state();

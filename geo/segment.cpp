@@ -5,7 +5,6 @@
 
 #include "app/state.h"
 #include "geo/geodesy.h"
-#include "geo/lambert.h"
 #include "geo/pos_text.h"
 #include "platform/error.h"
 #include "platform/number.h"
@@ -91,77 +90,19 @@ namespace {
 
 constexpr float nicht_plaziert = -1e20f;
 
-// Northing of a grid text in UTM and MGRS counted negative south of the equator.
-double nord_wert(const std::string& zone, const std::string& y, int16_t fmt) {
-    double n = platform::Val(y);
-    if (fmt == 3 || fmt == 4) {
-        const std::string suedlich = "CDEFGHJKLM";
-        const bool sued = (zone.size() > 1 && suedlich.find(zone[1]) != std::string::npos) ||
-                          (zone.size() > 2 && suedlich.find(zone[2]) != std::string::npos);
-        if (sued) n -= app::state().gitter_km ? 10000 : 10000000;
-    }
-    return n;
-}
-
-// Plane coordinates of the drawing's projection modes, used until the drawing installs
-// its own wgs_to_xy_m.
-void ebene_xy(const pos_rec& p, float& x, float& y, const pos_rec& bmin, const pos_rec& bmax) {
-    auto& st = state();
-    constexpr double R = 6378137.0;
-    const double phi = p.lat * semi_rad, lam = p.lon * semi_rad;
-    const double phimin = bmin.lat * semi_rad, lammin = bmin.lon * semi_rad;
-    switch (st.proj_modus) {
-    case 0: {
-        float p0 = 0, p1 = 1000, p2 = 1000, l0 = 0;
-        double xx = 0, yy = 0;
-        lambert_hin(phi, lam, xx, yy, p0, p1, p2, l0);
-        x = static_cast<float>(xx);
-        y = static_cast<float>(yy);
-        return;
-    }
-    case 1: {
-        if (p.lat >= 1070000000 || p.lat <= -1070000000) {
-            x = y = nicht_plaziert;
-            return;
-        }
-        const double c = std::cos((bmin.lat * semi_rad + bmax.lat * semi_rad) / 2);
-        x = static_cast<float>((lam - lammin) * R * c);
-        y = static_cast<float>((std::log(std::tan(phi / 2 + PI / 4)) -
-                                std::log(std::tan(phimin / 2 + PI / 4))) * R * c);
-        return;
-    }
-    case 2: {
-        const double lamm = bmax.lon * semi_rad / 2 + bmin.lon * semi_rad / 2;
-        y = static_cast<float>((phi - phimin) * R);
-        x = static_cast<float>(R * ((lamm - lammin) * std::cos(phimin) + (lam - lamm) * std::cos(phi)));
-        return;
-    }
-    default: {
-        const int16_t fmt = st.proj_modus;
-        std::string z0, e0, n0, z1, e1, n1;
-        pos_text(bmin, z0, e0, n0, 1, fmt);
-        const double nn0 = nord_wert(z0, n0, fmt);
-        pos_text(p, z1, e1, n1, 1, fmt);
-        if (e1.empty() || n1.empty()) {
-            x = y = nicht_plaziert;
-            return;
-        }
-        double xx = platform::Val(e1) - platform::Val(e0), yy = nord_wert(z1, n1, fmt) - nn0;
-        if (app::state().gitter_km) {
-            xx *= 1000;
-            yy *= 1000;
-        }
-        x = static_cast<float>(xx);
-        y = static_cast<float>(yy);
-    }
-    }
-}
-
-// Restores the drawing's projection mode when the area computation ends, however it ends.
+// Restores the drawing's projection mode and the zone it keeps when the area computation
+// ends, however it ends: the area can be asked for while a drawing pass waits for events.
 struct ProjModusScope {
     int16_t alt;
-    ProjModusScope() : alt(state().proj_modus) {}
-    ~ProjModusScope() { state().proj_modus = alt; }
+    int16_t zone;
+    std::string zone_text;
+    ProjModusScope()
+        : alt(state().proj_modus), zone(state().letzte_zone), zone_text(state().letzte_zone_text) {}
+    ~ProjModusScope() {
+        state().proj_modus = alt;
+        state().letzte_zone = zone;
+        state().letzte_zone_text = zone_text;
+    }
 };
 
 } // namespace
@@ -178,10 +119,8 @@ std::string flaeche(const std::vector<pos_rec>& pts, int32_t n) {
     float xv = 0, yv = 0; // the previous vertex; pts[0] lies at (0, 0)
     for (int32_t k = 1; k <= n; ++k) {
         float x = 0, y = 0;
-        if (st.wgs_to_xy_m)
-            st.wgs_to_xy_m(pts[k], x, y, pts[0], pts[0]);
-        else
-            ebene_xy(pts[k], x, y, pts[0], pts[0]);
+        if (!st.wgs_to_xy_m) return "??? ";
+        st.wgs_to_xy_m(pts[k], x, y, pts[0], pts[0]);
         if (x == nicht_plaziert || y == nicht_plaziert) return "??? ";
         s += static_cast<double>(y) * xv - static_cast<double>(x) * yv;
         xv = x;

@@ -95,13 +95,14 @@ struct GeoState {
     std::function<void(const std::string&)> trace_write;
 
     // --- Drawing (projection services) ---
-    int16_t proj_modus = 0;     // 0 Lambert, 1 Mercator, 2 equirectangular, 3+ grid of format n
+    int16_t proj_modus = 0;     // 0 Lambert, 1 Mercator, 2 sinusoidal, 3+ grid of format n
     std::string proj_param;     // the map's projection parameters (standard parallels, degrees)
     pos_rec box_min;            // south-west corner of the drawn area
     pos_rec box_max;            // north-east corner of the drawn area
+    pos_rec box_mitte;          // centre of the drawn area
     // Plane coordinates of a position in the projection proj_modus, relative to the box, in
-    // metres; -1e20 when the position cannot be placed. The drawing installs its own; the
-    // area computation uses it. Empty: a built-in form for grid and plane modes.
+    // metres; -1e20 when the position cannot be placed. The drawing installs it; the area
+    // computation uses it. Empty: no plane, positions cannot be placed.
     std::function<void(const pos_rec& p, float& x, float& y, const pos_rec& bmin,
                        const pos_rec& bmax)> wgs_to_xy_m;
 

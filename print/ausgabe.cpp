@@ -1,50 +1,22 @@
 #include "print/ausgabe.h"
 
 #include <QFile>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 
 #include "platform/error.h"
+#include "platform/qt_malflaeche_impl.h"
 #include "platform/text.h"
+
+template class platform::QtMalflaeche<print::Drucker>;
 
 namespace print {
 
-void Ausgabe::print(const std::string& text, bool line_end) {
-    if (!text.empty()) draw_text(CurrentX, CurrentY, text);
-    if (line_end) {
-        CurrentY += text_height(text);
-        CurrentX = 0;
-    } else {
-        CurrentX += text_width(text);
-    }
-}
-
-std::string font_family(const std::string& name) {
-    const QString n = platform::to_qstring(name).trimmed().toLower();
-    if (n == "arial" || n == "ms sans serif" || n.isEmpty()) return "Liberation Sans";
-    if (n.startsWith("courier")) return "Liberation Mono";
-    if (n == "times new roman") return "Liberation Serif";
-    return name;
-}
-
 namespace {
-
-QFont make_font(const std::string& name, float size, bool underline) {
-    QFont f(platform::to_qstring(font_family(name)));
-    f.setPointSizeF(size > 0 ? size : 1);
-    f.setUnderline(underline);
-    return f;
+constexpr int drucker_dpi = 300;
 }
-
-QColor to_qcolor(int32_t rgb) {
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
-} // namespace
 
 QtDrucker::QtDrucker(const std::string& device_name, bool pdf, const std::string& pdf_datei)
     : device_name_(device_name), pdf_datei_(pdf_datei), pdf_(pdf),
@@ -57,7 +29,9 @@ QtDrucker::QtDrucker(const std::string& device_name, bool pdf, const std::string
     } else {
         printer_->setPrinterName(platform::to_qstring(device_name));
     }
+    printer_->setResolution(drucker_dpi);
     printer_->setFullPage(false);
+    scale_mode_ = platform::scale_mm;
 }
 
 QtDrucker::~QtDrucker() {
@@ -69,8 +43,29 @@ void QtDrucker::set_pdf_datei(const std::string& datei) {
     if (pdf_) printer_->setOutputFileName(QString::fromLocal8Bit(datei.c_str()));
 }
 
-double QtDrucker::px_per_mm() const {
-    return printer_->resolution() / 25.4;
+double QtDrucker::dpi_x() const {
+    return printer_->resolution();
+}
+
+double QtDrucker::dpi_y() const {
+    return printer_->resolution();
+}
+
+double QtDrucker::device_width() const {
+    return printer_->pageLayout().paintRect(QPageLayout::Millimeter).width() * dpi_x() / 25.4;
+}
+
+double QtDrucker::device_height() const {
+    return printer_->pageLayout().paintRect(QPageLayout::Millimeter).height() * dpi_y() / 25.4;
+}
+
+void QtDrucker::cls() {
+    CurrentX = 0;
+    CurrentY = 0;
+}
+
+QPaintDevice* QtDrucker::messgeraet() const {
+    return printer_.get();
 }
 
 QPainter& QtDrucker::painter() {
@@ -79,55 +74,10 @@ QPainter& QtDrucker::painter() {
         if (pdf_ && pdf_datei_.empty()) throw platform::Error("No PDF file was chosen");
         if (!painter_->begin(printer_.get()))
             throw platform::Error("The printer " + device_name_ + " cannot be opened");
+        painter_->setRenderHint(QPainter::Antialiasing, false);
         page_ = 1;
     }
     return *painter_;
-}
-
-void QtDrucker::set_font_name(const std::string& name) {
-    font_name_ = name;
-}
-
-void QtDrucker::set_font_size(float points) {
-    font_size_ = points;
-}
-
-void QtDrucker::set_font_underline(bool on) {
-    underline_ = on;
-}
-
-float QtDrucker::scale_width() const {
-    return static_cast<float>(printer_->pageLayout().paintRect(QPageLayout::Millimeter).width());
-}
-
-float QtDrucker::scale_height() const {
-    return static_cast<float>(printer_->pageLayout().paintRect(QPageLayout::Millimeter).height());
-}
-
-float QtDrucker::text_width(const std::string& text) const {
-    const QFontMetricsF fm(make_font(font_name_, font_size_, underline_), printer_.get());
-    return static_cast<float>(fm.horizontalAdvance(platform::to_qstring(text)) / px_per_mm());
-}
-
-float QtDrucker::text_height(const std::string&) const {
-    const QFontMetricsF fm(make_font(font_name_, font_size_, underline_), printer_.get());
-    return static_cast<float>(fm.height() / px_per_mm());
-}
-
-void QtDrucker::fill_box(float x0, float y0, float x1, float y1, int32_t rgb) {
-    QPainter& p = painter();
-    const double k = px_per_mm();
-    p.fillRect(QRectF(QPointF(x0 * k, y0 * k), QPointF(x1 * k, y1 * k)).normalized(), to_qcolor(rgb));
-}
-
-void QtDrucker::draw_text(float x, float y, const std::string& text) {
-    QPainter& p = painter();
-    const QFont f = make_font(font_name_, font_size_, underline_);
-    p.setFont(f);
-    p.setPen(to_qcolor(color_));
-    const QFontMetricsF fm(f, printer_.get());
-    const double k = px_per_mm();
-    p.drawText(QPointF(x * k, y * k + fm.ascent()), platform::to_qstring(text));
 }
 
 void QtDrucker::set_orientation(int16_t o) {

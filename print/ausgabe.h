@@ -1,7 +1,8 @@
 #pragma once
-// Text output in the classic print model, shared by the printer and the drawing window: a
-// print position (CurrentX, CurrentY) in the surface's scale unit, a current font and text
-// colour, text printed with or without a line end, measured text, filled boxes.
+// Text output in the classic print model, shared by the printer and the drawing window (the
+// drawing surface of platform/flaeche.h): a print position (CurrentX, CurrentY) in the
+// surface's scale unit, a current font and text colour, text printed with or without a line
+// end, measured text, filled boxes, and the figures of the drawing.
 //
 // Printing a text with a line end moves CurrentY down by one line height of the current
 // font and CurrentX back to 0; without a line end CurrentX stays right behind the text; an
@@ -15,46 +16,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/flaeche.h"
+#include "platform/qt_malflaeche.h"
+
 class QPainter;
 class QPrinter;
 
 namespace print {
 
-class Ausgabe {
-public:
-    virtual ~Ausgabe() = default;
-
-    float CurrentX = 0;
-    float CurrentY = 0;
-
-    virtual void set_font_name(const std::string& name) = 0;
-    virtual std::string font_name() const = 0;
-    virtual void set_font_size(float points) = 0;
-    virtual float font_size() const = 0;
-    virtual void set_font_underline(bool on) = 0;
-    virtual bool font_underline() const = 0;
-    // Colours as RGB values with red in the low byte.
-    virtual void set_fore_color(int32_t rgb) = 0;
-    virtual int32_t fore_color() const = 0;
-
-    // The width and height of the printable area (of the window's inner area).
-    virtual float scale_width() const = 0;
-    virtual float scale_height() const = 0;
-    // Width and height of a text in the current font; an empty text is one line high.
-    virtual float text_width(const std::string& text) const = 0;
-    virtual float text_height(const std::string& text) const = 0;
-
-    // Prints text at the print position and moves it as described above.
-    void print(const std::string& text, bool line_end = true);
-    // An empty line.
-    void print_line() { print(std::string(), true); }
-    // A filled box from (x0, y0) to (x1, y1) without a frame.
-    virtual void fill_box(float x0, float y0, float x1, float y1, int32_t rgb) = 0;
-
-protected:
-    // Draws text with its top left corner at (x, y) in the current font and colour.
-    virtual void draw_text(float x, float y, const std::string& text) = 0;
-};
+// The print model is the drawing surface's: the printer draws everything the window draws.
+using Ausgabe = platform::Zeichenflaeche;
 
 // Orientation values of the printer object.
 inline constexpr int16_t hochformat = 1;
@@ -81,7 +52,7 @@ public:
 // The printer object over QPrinter: the named printer, or with pdf a PDF file (A4, 10 mm
 // margins). The document begins with the
 // first output and ends with end_doc or kill_doc; a discarded PDF file is removed.
-class QtDrucker : public Drucker {
+class QtDrucker : public platform::QtMalflaeche<Drucker> {
 public:
     QtDrucker(const std::string& device_name, bool pdf, const std::string& pdf_datei = "");
     ~QtDrucker() override;
@@ -91,19 +62,14 @@ public:
     const std::string& pdf_datei() const { return pdf_datei_; }
     bool ist_pdf() const { return pdf_; }
 
-    void set_font_name(const std::string& name) override;
-    std::string font_name() const override { return font_name_; }
-    void set_font_size(float points) override;
-    float font_size() const override { return font_size_; }
-    void set_font_underline(bool on) override;
-    bool font_underline() const override { return underline_; }
-    void set_fore_color(int32_t rgb) override { color_ = rgb; }
-    int32_t fore_color() const override { return color_; }
-    float scale_width() const override;
-    float scale_height() const override;
-    float text_width(const std::string& text) const override;
-    float text_height(const std::string& text) const override;
-    void fill_box(float x0, float y0, float x1, float y1, int32_t rgb) override;
+    // The printable area in printer dots and the printer's resolution (300 dots per inch,
+    // so that line widths in dots stay visible on paper).
+    double device_width() const override;
+    double device_height() const override;
+    double dpi_x() const override;
+    double dpi_y() const override;
+    // Paper has no picture to clear to.
+    void cls() override;
 
     std::string device_name() const override { return device_name_; }
     void set_orientation(int16_t o) override;
@@ -116,29 +82,26 @@ public:
     void kill_doc() override;
 
 protected:
-    void draw_text(float x, float y, const std::string& text) override;
+    QPainter& maler() override { return painter(); }
+    QPaintDevice* messgeraet() const override;
+    bool raster() const override { return false; }
 
 private:
     // Begins the document at the first output; throws platform::Error when the printer
     // cannot be opened.
     QPainter& painter();
-    double px_per_mm() const;
 
     std::string device_name_;
     std::string pdf_datei_;
     bool pdf_ = false;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
-    std::string font_name_ = "Arial";
-    float font_size_ = 10;
-    bool underline_ = false;
-    int32_t color_ = 0;
     int16_t quality_ = -4;
     int32_t page_ = 1;
 };
 
 // The family that stands for a font name of the printouts (Arial: Liberation Sans, Courier:
 // Liberation Mono).
-std::string font_family(const std::string& name);
+using platform::font_family;
 
 } // namespace print

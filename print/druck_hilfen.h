@@ -22,6 +22,7 @@ struct Rollbalken {
     int16_t min = 0;
     int16_t max = 0;
     int16_t value = 0;
+    bool visible = false;
 };
 
 struct PrintState {
@@ -42,6 +43,7 @@ struct PrintState {
     int16_t blatt_sync = 0;
     Rollbalken blatt_x, blatt_y;
     std::string blatt_x_num, blatt_y_num;
+    bool blatt_x_num_visible = false, blatt_y_num_visible = false;
     // The drawing window's surface (nullptr while there is none).
     Ausgabe* zeich = nullptr;
     // What the heading of a drawing reads of the drawing and its control panel: the scale
@@ -62,6 +64,10 @@ struct PrintState {
     // Shows the printer choice dialog modally; true when a printer is chosen as it closes.
     // Installed by the dialog.
     std::function<bool()> selprinter_zeigen;
+    // Shows the heading dialog of a drawing modally for the printer (pri 1) or the drawing
+    // window (0); afterwards that target's font size is the heading's. Installed by the
+    // dialog.
+    std::function<void(int16_t pri)> print_head_zeigen;
 };
 
 PrintState& state();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/state.h"
+#include "draw/projektion.h"
 #include "platform/boxes.h"
 #include "platform/clipboard.h"
 #include "platform/error.h"
@@ -65,6 +66,7 @@ int laufen(int argc, char** argv) {
     platform::locale_from_system();
     platform::set_app_title("PELmoro");
     ui::garmin_link_installieren();
+    draw::projektion_einrichten(); // the area of polygons uses the drawing's plane
 
     app::state().command_line = command_line_text(argc, argv);
     // The windows made before the main window look their texts up in the program's folder.

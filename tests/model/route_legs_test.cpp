@@ -1,6 +1,7 @@
 #include "route_fixture.h"
 
 #include "app/helpers.h"
+#include "draw/projektion.h"
 #include "platform/boxes.h"
 #include "platform/number.h"
 
@@ -18,6 +19,7 @@ protected:
     void SetUp() override {
         RouteTest::SetUp();
         use_datum_file(); // the area of a closed route is computed in the format's plane
+        draw::projektion_einrichten(); // which the drawing's projection gives
         add_wp("A", 0, 0, 120, "start");
         add_wp("B", 0, 0.1, 560);
         add_wp("C", 0.1, 0.1, 300);

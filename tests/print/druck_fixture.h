@@ -56,6 +56,14 @@ public:
     float text_width(const std::string& t) const override { return zeichen * static_cast<float>(t.size()); }
     float text_height(const std::string&) const override { return zeile; }
     void fill_box(float, float, float, float, int32_t) override {}
+    void text_gedreht(const std::string&, double) override {}
+    void cls() override {}
+    void line(float, float, float, float, std::optional<uint32_t>, platform::LinienArt) override {}
+    void circle(float, float, float, std::optional<uint32_t>) override {}
+    void pset(float, float, std::optional<uint32_t>) override {}
+    bool paint_picture(const QImage&, float, float, float, float, double, double, double, double, bool) override {
+        return true;
+    }
     std::string device_name() const override { return "Recorder"; }
     void set_orientation(int16_t o) override { ausrichtung = o; }
     int16_t orientation() const override { return ausrichtung; }

@@ -16,6 +16,9 @@
 
 #include "app/restxt.h"
 #include "model/waypoints.h"
+#include "model/wayp_delete.h"
+#include "draw/zeich_auftrag.h"
+#include "engine/zeichnen.h"
 #include "formats/jobs.h"
 #include "formats/track_jobs.h"
 #include "platform/error.h"
@@ -300,6 +303,18 @@ void op::op2_hoehe_mal(float f) {
     if (status_) status_->resize(status_->width(), static_cast<int>(std::lround(status_->op2_hoehe() * f)));
 }
 
+bool op::op2_visible() const {
+    return status_ && status_->isVisible();
+}
+
+void op::op2_hide() {
+    if (status_) status_->hide();
+}
+
+void op::op2_refresh() {
+    if (status_) status_->repaint();
+}
+
 void job_CLE(const std::string&) {
     app::JobWindows& w = app::job_windows();
     const app::JobState& j = app::jobs();
@@ -326,9 +341,14 @@ JobWindowsScope::JobWindowsScope() {
     app::register_job("T_O", [](const std::string&) { formats::D_T_Lesen_click(0); });
     app::register_job("T_C", [](const std::string& p) { formats::D_T_Schreiben(p); });
     previous_cle_ = app::register_job("CLE", job_CLE);
+    // The drawing jobs and the redraw request of the list commands.
+    engine::zei_registrieren();
+    draw::zbe_registrieren();
+    model::delete_neighbours().zeich_auftrag = [](int16_t m) { draw::zeich_auftrag(m); };
 }
 
 JobWindowsScope::~JobWindowsScope() {
+    model::delete_neighbours().zeich_auftrag = nullptr;
     app::register_job("CLE", std::move(previous_cle_));
     app::set_op_show(std::move(previous_show_));
     app::set_job_windows(previous_);

@@ -80,6 +80,9 @@ public:
     void op2_show() override;
     void op2_hoehe_zuruecksetzen() override;
     void op2_hoehe_mal(float f) override;
+    bool op2_visible() const override;
+    void op2_hide() override;
+    void op2_refresh() override;
 
     // While a job runs, neither Escape nor the window's close button ends the modal run:
     // the job must reach its end to hide the window (Abbr stops it).

@@ -1,5 +1,7 @@
 #include "ui/print/druck_job.h"
 
+#include <QLabel>
+
 #include <QComboBox>
 #include <QListWidget>
 #include <QLineEdit>
@@ -72,6 +74,11 @@ DruckScope::DruckScope(Form1* form1) {
         d.exec();
         return d.psel->currentRow() >= 0;
     };
+    print::state().print_head_zeigen = [](int16_t pri) {
+        Print_head& d = print_head();
+        d.pri->setText(QString::number(pri));
+        d.exec();
+    };
     if (form1) form1->drucker_eigenschaften = [form1](const std::string& name) {
         drucker_eigenschaften_zeigen(name, form1);
     };
@@ -80,6 +87,7 @@ DruckScope::DruckScope(Form1* form1) {
 DruckScope::~DruckScope() {
     app::register_job("DRU", std::move(vorher_));
     print::state().selprinter_zeigen = nullptr;
+    print::state().print_head_zeigen = nullptr;
     selprinter_entladen();
     print_head_entladen();
 }

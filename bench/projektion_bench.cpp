@@ -1,0 +1,115 @@
+// The drawing's projections: one million positions carried onto the metric plane of the
+// view in each projection mode (Lambert, Mercator, sinusoidal, the UTM grid), and onto the
+// sheet through the screen transform. Reports positions per second.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "draw/ansicht.h"
+#include "draw/projektion.h"
+#include "draw/trackpoints.h"
+#include "geo/pos_text.h"
+#include "geo/state.h"
+
+namespace {
+
+constexpr int anzahl = 1000000;
+
+geo::datum_rec wgs84() {
+    geo::datum_rec d;
+    d.name = "WGS 84";
+    d.a = 6378137.0f;
+    d.f = 0.003352810665f;
+    d.e2 = 2 * d.f - d.f * d.f;
+    d.b = d.a * (1 - d.f);
+    d.e2p = (d.a / d.b) * (d.a / d.b) - 1;
+    d.n = (d.a - d.b) / (d.a + d.b);
+    return d;
+}
+
+int32_t semi(double deg) { return static_cast<int32_t>(deg / 180 * 2147483648.0); }
+
+// A view over southern Germany and one million positions in and around it.
+std::vector<geo::pos_rec> einrichten(int16_t modus) {
+    geo::reset_state();
+    auto& g = geo::state();
+    g.datum_tab = {wgs84()};
+    g.datum_liste = {"WGS 84"};
+    g.datum_wgs84 = 0;
+    g.datum = 0;
+    g.posform = modus >= 3 ? modus : 0;
+    g.proj_modus = modus;
+    g.box_min = {semi(47.0), semi(9.0)};
+    g.box_max = {semi(49.0), semi(13.0)};
+    g.box_mitte = {semi(48.0), semi(11.0)};
+    draw::projektion_einrichten();
+    draw::reset_ansicht();
+    std::string z, x, y;
+    geo::pos_text(g.box_mitte, z, x, y, 0, -1);
+    draw::zone_merken();
+    auto& a = draw::state().zeichnung;
+    a.massstab = 250000;
+    a.feld_breite = 278.9f;
+    a.feld_hoehe = 197.4f;
+    a.rand_links = 10;
+    a.rand_oben = 8;
+    a.innen_breite = 259;
+    a.innen_hoehe = 181;
+    app::state().zeich_einst.zeich_status = 2;
+    std::mt19937 gen(4711);
+    std::uniform_real_distribution<double> b(46.5, 49.5), l(8.5, 13.5);
+    std::vector<geo::pos_rec> v(anzahl);
+    for (auto& p : v) p = {semi(b(gen)), semi(l(gen))};
+    return v;
+}
+
+void ebene(benchmark::State& state, int16_t modus) {
+    const auto pos = einrichten(modus);
+    const auto& g = geo::state();
+    float x = 0, y = 0;
+    for (auto _ : state) {
+        for (const auto& p : pos) {
+            draw::wgs_to_xy_m(p, x, y, g.box_min, g.box_max);
+            benchmark::DoNotOptimize(x);
+            benchmark::DoNotOptimize(y);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * anzahl);
+}
+
+void schirm(benchmark::State& state, int16_t modus) {
+    const auto pos = einrichten(modus);
+    float x = 0, y = 0;
+    for (auto _ : state) {
+        for (const auto& p : pos) {
+            draw::wgs_to_screen(p, x, y, -1);
+            benchmark::DoNotOptimize(x);
+            benchmark::DoNotOptimize(y);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * anzahl);
+}
+
+void BM_PlaneLambert(benchmark::State& s) { ebene(s, 0); }
+void BM_PlaneMercator(benchmark::State& s) { ebene(s, 1); }
+void BM_PlaneSinusoidal(benchmark::State& s) { ebene(s, 2); }
+void BM_PlaneUtmGrid(benchmark::State& s) { ebene(s, 3); }
+void BM_ScreenLambert(benchmark::State& s) { schirm(s, 0); }
+void BM_ScreenMercator(benchmark::State& s) { schirm(s, 1); }
+void BM_ScreenSinusoidal(benchmark::State& s) { schirm(s, 2); }
+void BM_ScreenUtmGrid(benchmark::State& s) { schirm(s, 3); }
+
+} // namespace
+
+BENCHMARK(BM_PlaneLambert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaneMercator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaneSinusoidal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaneUtmGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenLambert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenMercator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenSinusoidal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScreenUtmGrid)->Unit(benchmark::kMillisecond);

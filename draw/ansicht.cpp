@@ -1,0 +1,28 @@
+#include "draw/ansicht.h"
+
+namespace draw {
+
+Ansicht& ansicht() {
+    static Ansicht a;
+    return a;
+}
+
+void reset_ansicht() { ansicht() = Ansicht{}; }
+
+void zone_merken() {
+    auto& a = ansicht();
+    const auto& g = geo::state();
+    a.zone_fest = true;
+    a.zone = g.letzte_zone;
+    a.zone_text = g.letzte_zone_text;
+}
+
+void zone_setzen() {
+    const auto& a = ansicht();
+    if (!a.zone_fest) return;
+    auto& g = geo::state();
+    if (g.letzte_zone != a.zone) g.letzte_zone = a.zone;
+    if (g.letzte_zone_text != a.zone_text) g.letzte_zone_text = a.zone_text;
+}
+
+} // namespace draw

@@ -1,0 +1,68 @@
+#pragma once
+// The values that a drawing pass leaves for the drawing window, the control panel and the
+// drawing services: the sheet and field in sheet millimetres, the window factors, the
+// scale, the hit map, the blinking objects and the label list. Reached through
+// draw::state().zeichnung; the drawing engine writes them in every pass.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "draw/treffer.h"
+
+namespace draw {
+
+// An entry of the deferred label list.
+struct BeschriftungEintrag {
+    std::string text1;
+    std::string text2;
+    float x = 0;
+    float y = 0;
+    int32_t farbe = 0;
+};
+
+struct Zeichnung {
+    // Size of the drawing field in sheet millimetres (without the diagram band).
+    float feld_breite = 0;
+    float feld_hoehe = 0;
+    // Margins and inner area, sheet millimetres.
+    float rand_links = 0;
+    float rand_oben = 0;
+    float innen_breite = 0;
+    float innen_hoehe = 0;
+    // Window pixels per sheet millimetre.
+    float fenster_fakt_x = 1;
+    float fenster_fakt_y = 1;
+    // Height of the diagram band (0 none) and the diagram's quantities.
+    float diag_hoehe = 0;
+    int16_t diag_x_art = 0;
+    int16_t diag_y_art = 0;
+    // Scale denominator of the drawing and the one at which the view fills the inner area.
+    double massstab = 0;
+    double massstab_uebersicht = 0;
+    // Window size after it was given the sheet's proportions.
+    float zeich_breite = 0;
+    float zeich_hoehe = 0;
+    // 2 while an uncalibrated map picture is shown.
+    int16_t karte_status = 0;
+    // -100: no live position drawn.
+    float akt_pos_x = -100;
+    // Blinking map objects of the drawing.
+    int32_t blink_objekte = 0;
+    // The hit map.
+    TrefferKarte pixel_treffer;
+    // The deferred label list of the pass (entries in the order added).
+    std::vector<BeschriftungEintrag> beschriftungen;
+};
+
+// The deferred label list: text1 a single TAB resets it (nothing is drawn); text1 and text2
+// both empty flush it (every entry is handed to the label placement for the target wert,
+// 0 window, 1 printer, and the list is emptied); otherwise an entry is appended with the
+// colour wert.
+void beschriftung_liste(const std::string& text1, const std::string& text2, float x, float y, int32_t wert);
+
+// The label placement that the flush hands each entry to (installed by the label code; the
+// list is kept while none is installed).
+using BeschriftungZeichnen = void (*)(const BeschriftungEintrag& e, int16_t ziel);
+void set_beschriftung_zeichnen(BeschriftungZeichnen fn);
+
+} // namespace draw

@@ -1,0 +1,58 @@
+#pragma once
+// The drawing surface over a QImage: the drawing window's persistent picture, the
+// background buffer and the surface of the drawing tests. The picture is 32-bit RGB; the
+// drawing modes are raster operations on its pixels.
+#include <functional>
+#include <memory>
+
+#include <QImage>
+
+#include "platform/qt_malflaeche.h"
+
+class QPainter;
+
+namespace platform {
+
+class BildFlaeche : public QtMalflaeche<Zeichenflaeche> {
+public:
+    // A white picture of width × height pixels at the given resolution (dots per inch).
+    BildFlaeche(int breite, int hoehe, double dpi = 96);
+    ~BildFlaeche() override;
+    BildFlaeche(const BildFlaeche&) = delete;
+    BildFlaeche& operator=(const BildFlaeche&) = delete;
+
+    // The picture as drawn so far (the persistent image); drawing goes on afterwards.
+    const QImage& bild();
+    // Gives the picture a new size; its content and the background picture are dropped, the
+    // scale goes back to pixels.
+    void groesse_setzen(int breite, int hoehe);
+    // The background picture: cls restores it at the top-left corner; an empty picture
+    // removes it. Setting it paints it at once.
+    void set_picture(const QImage& bild);
+    const QImage& picture() const { return hintergrund_; }
+
+    double device_width() const override { return bild_.width(); }
+    double device_height() const override { return bild_.height(); }
+    double dpi_x() const override { return dpi_; }
+    double dpi_y() const override { return dpi_; }
+
+    void cls() override;
+    void refresh() override;
+    // Called by refresh (the window shows the picture); nothing when not set.
+    std::function<void()> bei_refresh;
+
+protected:
+    QPainter& maler() override;
+    QPaintDevice* messgeraet() const override;
+    bool raster() const override { return true; }
+
+private:
+    void maler_ende();
+
+    QImage bild_;
+    QImage hintergrund_;
+    double dpi_;
+    std::unique_ptr<QPainter> maler_;
+};
+
+} // namespace platform

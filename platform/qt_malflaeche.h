@@ -1,0 +1,58 @@
+#pragma once
+// The drawing surface over a QPainter: every operation of Zeichenflaeche painted on a Qt
+// paint device (a QImage, a QPrinter). Basis is Zeichenflaeche or a class derived from it
+// (the printer object); the device class supplies the painter, the device size and its
+// resolution. Explicit instantiations live beside the device classes.
+//
+// No antialiasing: lines and boxes fall on whole device pixels. On a raster device the
+// drawing modes are raster operations on the pixels; on others (PDF, printer) mode 9
+// becomes a multiplying blend (half transparency where the device has no blend modes) and
+// modes 6, 7 and 10 draw in the plain pen colour.
+#include <optional>
+#include <string>
+
+#include "platform/flaeche.h"
+
+class QFont;
+class QPainter;
+class QPaintDevice;
+
+namespace platform {
+
+template <class Basis>
+class QtMalflaeche : public Basis {
+public:
+    float text_width(const std::string& text) const override;
+    float text_height(const std::string& text) const override;
+    void text_gedreht(const std::string& text, double grad) override;
+    void line(float x1, float y1, float x2, float y2, std::optional<uint32_t> farbe = {},
+              LinienArt art = LinienArt::linie) override;
+    void circle(float x, float y, float r, std::optional<uint32_t> farbe = {}) override;
+    void pset(float x, float y, std::optional<uint32_t> farbe = {}) override;
+    void fill_box(float x0, float y0, float x1, float y1, int32_t rgb) override;
+    bool paint_picture(const QImage& bild, float dx, float dy, float dw, float dh, double sx, double sy,
+                       double sw, double sh, bool smooth) override;
+
+    // The font of the surface for its device.
+    QFont qt_font() const;
+
+protected:
+    void draw_text(float x, float y, const std::string& text) override;
+
+    // The active painter on the device (begun at the first output).
+    virtual QPainter& maler() = 0;
+    // The device for font measures.
+    virtual QPaintDevice* messgeraet() const = 0;
+    // The device applies raster operations (a QImage).
+    virtual bool raster() const = 0;
+
+    // Device position of a point in scale units.
+    double dev_x(float x) const { return (x - this->scale_left()) * this->faktor_x(); }
+    double dev_y(float y) const { return (y - this->scale_top()) * this->faktor_y(); }
+
+private:
+    // Sets the painter's mode for figures; false when nothing at all is to be drawn.
+    bool modus_setzen(QPainter& p) const;
+};
+
+} // namespace platform

@@ -1,0 +1,301 @@
+// A whole drawing pass offscreen over a few waypoints and a track: the window takes the
+// sheet's proportions, the dotted frame lies around the inner area, the overview is centred
+// and the caption gives the scale; at a fixed scale the sheet boundaries cross the drawing
+// and the panel's sheet bars count the sheets. Checked on the picture.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/helpers.h"
+#include "app/jobs.h"
+#include "draw/projektion_fixture.h"
+#include "engine/blatt.h"
+#include "engine/rahmen.h"
+#include "engine/zeichnen.h"
+#include "model/list_rows.h"
+#include "platform/bild_flaeche.h"
+#include "support/language_texts.h"
+
+using namespace drawtest;
+
+namespace {
+
+// A window that takes the size it is given, on a screen of fixed height; with stur it keeps
+// its size (a tiling window manager).
+class TestFenster : public engine::ZeichFenster {
+public:
+    explicit TestFenster(platform::BildFlaeche& b) : b_(b) {}
+    float breite() const override { return static_cast<float>(b_.device_width()); }
+    float hoehe() const override { return static_cast<float>(b_.device_height()); }
+    void groesse_setzen(float w, float h) override {
+        ++anfragen;
+        if (!stur) b_.groesse_setzen(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+    }
+    float bildschirm_hoehe() const override { return 1000; }
+    bool stur = false;
+    int anfragen = 0;
+
+private:
+    platform::BildFlaeche& b_;
+};
+
+class BlattBild : public DrawTest {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        app::reset_jobs();
+        engine::reset_state();
+        engine::vorige_ansicht() = engine::VorigeAnsicht{};
+        testsupport::load_shipped_texts();
+        app::state().ini_datei = dir.file("pelmoro.ini");
+        app::state().zeich_einst.font_size = {8, 8, 8, 8, 6, 5, 6, 6, 6, 6, 0, 12, 2, 2, 1, 3, 1, 0, 0, 0, 4, 4};
+        print::state().zeich = &bild;
+        engine::set_zeich_fenster(&fenster);
+        auto& st = app::state().zeich_einst.zeich_st;
+        st.Massstab_akt = {true, false, false};
+        st.Massstab_feld = "1:25000";
+        st.zeigen_w.value = 1;
+        st.gesamt_w.value = 1;
+        st.zeigen_t.value = 1;
+        st.gesamt_t.value = 1;
+        st.quer.value = 1;
+        app::state().zeich_einst.proj_wahl = 1; // Mercator: the view box is not corrected
+        // Waypoints and a track over about 10 x 3 km south of Munich.
+        wegpunkt(48.00, 11.40);
+        wegpunkt(48.02, 11.50);
+        for (int i = 0; i <= 10; ++i) trackpunkt(48.01 + 0.001 * i, 11.41 + 0.01 * i);
+    }
+    void TearDown() override {
+        engine::set_zeich_fenster(nullptr);
+        print::state().zeich = nullptr;
+        engine::reset_state();
+        app::reset_jobs();
+        DrawTest::TearDown();
+    }
+    void wegpunkt(double lat, double lon) {
+        auto& m = model::state();
+        model::wayp_rec w;
+        w.name = "W" + std::to_string(m.wayp_max + 1);
+        w.lat = pos(lat, lon).lat;
+        w.lon = pos(lat, lon).lon;
+        m.wayp.push_back(w);
+        ++m.wayp_max;
+        model::waypl_einfueg(m.wayp_max, false);
+    }
+    void trackpunkt(double lat, double lon) {
+        auto& dr = draw::state();
+        draw::trackp_rec p;
+        p.lat = pos(lat, lon).lat;
+        p.lon = pos(lat, lon).lon;
+        p.trk_start = dr.trackp_max < 0 ? 1 : 0;
+        dr.trackp.push_back(p);
+        ++dr.trackp_max;
+    }
+    void zeichnen() {
+        int16_t ziel = 0;
+        engine::zeich_zeichnen_do(ziel);
+    }
+    // Pixel of a sheet position.
+    QPoint px(float x_mm, float y_mm) const {
+        const auto& z = draw::state().zeichnung;
+        return QPoint(static_cast<int>(std::floor(x_mm * z.fenster_fakt_x)),
+                      static_cast<int>(std::floor(y_mm * z.fenster_fakt_y)));
+    }
+    static bool cyan(QRgb c) { return qRed(c) < 60 && qGreen(c) > 200 && qBlue(c) > 200; }
+    // Cyan pixels in the column of sheet x from y0 to y1 (mm), looking one pixel either side.
+    int cyan_spalte(const QImage& b, float x, float y0, float y1) const {
+        int n = 0;
+        const QPoint a = px(x, y0), e = px(x, y1);
+        for (int y = a.y(); y <= e.y(); ++y) {
+            bool ja = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                if (a.x() + dx >= 0 && a.x() + dx < b.width() && y >= 0 && y < b.height() && cyan(b.pixel(a.x() + dx, y)))
+                    ja = true;
+            n += ja;
+        }
+        return n;
+    }
+    int cyan_zeile(const QImage& b, float y, float x0, float x1) const {
+        int n = 0;
+        const QPoint a = px(x0, y), e = px(x1, y);
+        for (int x = a.x(); x <= e.x(); ++x) {
+            bool ja = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                if (x >= 0 && x < b.width() && a.y() + dy >= 0 && a.y() + dy < b.height() && cyan(b.pixel(x, a.y() + dy)))
+                    ja = true;
+            n += ja;
+        }
+        return n;
+    }
+
+    testsupport::TempDir dir;
+    platform::BildFlaeche bild{900, 900};
+    TestFenster fenster{bild};
+};
+
+TEST_F(BlattBild, LandscapeOverviewFramedCentredAndCaptioned) {
+    // A print scale larger than the overview's: no print sheets in the picture.
+    app::state().zeich_einst.zeich_st.Massstab_feld = "1:100000";
+    zeichnen();
+    EXPECT_TRUE(boxes->asked.empty());
+    // The window took the sheet's proportions: 900 wide, 900 x 197.4 / 278.9 high.
+    EXPECT_EQ(bild.device_width(), 900);
+    EXPECT_EQ(bild.device_height(), std::lround(900 * 197.4 / 278.9));
+    const auto& z = draw::state().zeichnung;
+    EXPECT_FLOAT_EQ(z.feld_breite, 278.9f);
+    EXPECT_FLOAT_EQ(z.feld_hoehe, 197.4f);
+    EXPECT_GT(z.rand_links, 3);
+    EXPECT_GT(z.rand_oben, 3);
+    EXPECT_FLOAT_EQ(z.innen_breite, std::nearbyint(z.feld_breite - 2 * z.rand_links));
+    EXPECT_EQ(z.pixel_treffer.ub_x(), 279 + 2);
+    // The caption gives the scale of the overview, rounded up to 500.
+    EXPECT_EQ(static_cast<int32_t>(z.massstab) % 500, 0);
+    EXPECT_EQ(app::state().zeich_einst.zeich.Caption, app::scale_text(static_cast<int32_t>(z.massstab)) + " - Pelmoro");
+    EXPECT_EQ(print::state().zeichnung.massstab, static_cast<int32_t>(z.massstab));
+
+    // The dotted cyan frame around the inner area: dotted, so about half of each edge.
+    const QImage& b = bild.bild();
+    const float rl = z.rand_links, ro = z.rand_oben, ib = z.innen_breite, ih = z.innen_hoehe;
+    const int hoch = px(0, ro + ih).y() - px(0, ro).y();
+    const int breit = px(rl + ib, 0).x() - px(rl, 0).x();
+    for (float x : {rl, rl + ib}) {
+        const int n = cyan_spalte(b, x, ro + 2, ro + ih - 2);
+        EXPECT_GT(n, hoch / 4) << x;
+        EXPECT_LT(n, hoch - 8) << "dotted, not solid";
+    }
+    for (float y : {z.feld_hoehe - ro - ih, z.feld_hoehe - ro}) EXPECT_GT(cyan_zeile(b, y, rl + 2, rl + ib - 2), breit / 4) << y;
+    // Nothing cyan in the middle of the sheet (no sheet boundaries at this scale).
+    EXPECT_EQ(cyan_zeile(b, z.feld_hoehe / 2, rl + 5, rl + ib - 5), 0);
+    EXPECT_EQ(print::state().blatt_x.max, 0);
+    EXPECT_EQ(print::state().blatt_y.max, 0);
+
+    // Centred: the objects' box leaves equal room left and right (the width is the full one
+    // or shared), and above and below.
+    float xmin = 1e9f, xmax = -1e9f, ymin = 1e9f, ymax = -1e9f;
+    const auto erweitern = [&](int32_t lat, int32_t lon) {
+        float x = 0, y = 0;
+        draw::wgs_to_screen(geo::pos_rec{lat, lon}, x, y, -1);
+        xmin = std::min(xmin, x);
+        xmax = std::max(xmax, x);
+        ymin = std::min(ymin, y);
+        ymax = std::max(ymax, y);
+    };
+    for (const auto& w : model::state().wayp) erweitern(w.lat, w.lon);
+    for (const auto& p : draw::state().trackp) erweitern(p.lat, p.lon);
+    const float links = xmin - rl, rechts = rl + ib - xmax, oben = ymin - ro, unten = z.feld_hoehe - ro - ymax;
+    EXPECT_GE(links, -0.5);
+    EXPECT_GE(oben, -0.5);
+    EXPECT_NEAR(oben, unten, std::max(1.0f, 0.1f * ih));
+    EXPECT_TRUE(std::min(links, rechts) < 1.0f || std::fabs(links - rechts) < 0.1f * ib) << links << " " << rechts;
+    if (const char* ziel = std::getenv("PELMORO_TEST_PNG")) b.save(QString::fromLocal8Bit(ziel));
+}
+
+TEST_F(BlattBild, PortraitSheet) {
+    app::state().zeich_einst.zeich_st.quer.value = 0;
+    zeichnen();
+    EXPECT_TRUE(boxes->asked.empty());
+    // The window turned upright: 900 high, 900 x 197.4 / 278.9 wide.
+    EXPECT_EQ(bild.device_height(), 900);
+    EXPECT_EQ(bild.device_width(), std::lround(900 * 197.4 / 278.9));
+    const auto& z = draw::state().zeichnung;
+    EXPECT_FLOAT_EQ(z.feld_breite, 197.4f);
+    EXPECT_FLOAT_EQ(z.feld_hoehe, 278.9f);
+    const QImage& b = bild.bild();
+    EXPECT_GT(cyan_spalte(b, z.rand_links, z.rand_oben + 2, z.rand_oben + z.innen_hoehe - 2), 20);
+    // Left to the drawing (2), the wide view makes the sheet landscape again.
+    app::state().zeich_einst.zeich_st.quer.value = 2;
+    zeichnen();
+    EXPECT_EQ(app::state().zeich_einst.zeich_st.quer.value, 1);
+    EXPECT_EQ(bild.device_width(), 900);
+}
+
+TEST_F(BlattBild, AWindowThatKeepsItsSizeGetsAFieldOfItsShape) {
+    fenster.stur = true;
+    zeichnen();
+    EXPECT_EQ(fenster.anfragen, 1);
+    EXPECT_EQ(bild.device_height(), 900);
+    const auto& z = draw::state().zeichnung;
+    EXPECT_FLOAT_EQ(z.feld_breite, 278.9f);
+    EXPECT_FLOAT_EQ(z.feld_hoehe, 278.9f); // a square window
+    EXPECT_NEAR(z.fenster_fakt_x, z.fenster_fakt_y, 1e-3);
+    // The frame still lies around the inner area of what the window shows.
+    EXPECT_GT(cyan_spalte(bild.bild(), z.rand_links, z.rand_oben + 2, z.rand_oben + z.innen_hoehe - 2), 20);
+}
+
+TEST_F(BlattBild, FixedScaleShowsTheSheetBoundaries) {
+    // First the overview, to know its scale; then the print scale a quarter of it, drawn at
+    // the print scale: the view spans four sheets each way.
+    zeichnen();
+    const auto& z = draw::state().zeichnung;
+    const int32_t mu = static_cast<int32_t>(z.massstab_uebersicht);
+    auto& st = app::state().zeich_einst.zeich_st;
+    const int32_t s = mu / 4;
+    st.Massstab_feld = "1:" + std::to_string(s);
+    st.Massstab_akt = {false, true, false};
+    zeichnen();
+    EXPECT_TRUE(boxes->asked.empty());
+    EXPECT_EQ(static_cast<int32_t>(z.massstab), s);
+    EXPECT_EQ(app::state().zeich_einst.zeich.Caption, app::scale_text(s) + " - Pelmoro");
+    // The panel's sheet bars: 10 per whole sheet.
+    EXPECT_EQ(print::state().blatt_x.max, 10 * (static_cast<int32_t>(z.massstab_uebersicht) / s));
+    // At a fixed scale one sheet is the inner area: the boundaries lie on the frame's left
+    // and right edges (from the right edge leftwards) and cross the whole drawing.
+    const QImage& b = bild.bild();
+    const float rl = z.rand_links, ib = z.innen_breite;
+    const int ganz = px(0, z.feld_hoehe - 2).y() - px(0, 2).y();
+    EXPECT_GT(cyan_spalte(b, rl + ib, 2, z.feld_hoehe - 2), ganz * 3 / 4) << "solid, through the margins";
+    EXPECT_GT(cyan_spalte(b, rl, 2, z.feld_hoehe - 2), ganz * 3 / 4);
+    // The horizontal boundaries likewise cross the drawing.
+    EXPECT_GT(cyan_zeile(b, z.feld_hoehe - z.rand_oben, 1, z.feld_breite - 1), (px(z.feld_breite - 1, 0).x() - px(1, 0).x()) * 3 / 4);
+    // Sheet numbers stand in the lower margin, right of the boundary, in the lines' colour.
+    bool zahl = false;
+    const QPoint a = px(rl + ib + 0.8f, z.feld_hoehe - z.rand_oben + 1), e = px(rl + ib + 6, z.feld_hoehe - 0.2f);
+    for (int y = a.y(); y <= e.y() && y < b.height(); ++y)
+        for (int x = a.x(); x <= e.x() && x < b.width(); ++x)
+            if (cyan(b.pixel(x, y))) zahl = true;
+    EXPECT_TRUE(zahl);
+    if (const char* ziel = std::getenv("PELMORO_TEST_PNG_FEST")) b.save(QString::fromLocal8Bit(ziel));
+}
+
+TEST_F(BlattBild, AViewTheFormatCannotExpressIsReported) {
+    geo::state().posform = 8; // British Grid: Bavaria lies outside
+    boxes->answer(platform::vbOK);
+    zeichnen();
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(5030, geo::state().posform_liste[8]));
+    EXPECT_EQ(boxes->asked[0].flags, platform::vbCritical);
+}
+
+TEST_F(BlattBild, ASecondPassOverAnUnchangedViewProjectsNothingAgain) {
+    zeichnen();
+    // The drawing passes fill the caches; here through the cache services directly.
+    float x = 0, y = 0;
+    for (int32_t i = 0; i <= draw::state().trackp_max; ++i) draw::trackp_xy(i, x, y);
+    for (int32_t i = 0; i <= model::state().wayp_max; ++i) draw::wp_xy(i, x, y);
+    zeichnen();
+    const uint64_t vorher = draw::projektionen_gezaehlt();
+    for (int32_t i = 0; i <= draw::state().trackp_max; ++i) draw::trackp_xy(i, x, y);
+    for (int32_t i = 0; i <= model::state().wayp_max; ++i) draw::wp_xy(i, x, y);
+    zeichnen();
+    for (int32_t i = 0; i <= draw::state().trackp_max; ++i) draw::trackp_xy(i, x, y);
+    for (int32_t i = 0; i <= model::state().wayp_max; ++i) draw::wp_xy(i, x, y);
+    // Each pass projects a handful of corners for the view, never the points again.
+    EXPECT_LT(draw::projektionen_gezaehlt() - vorher, 40u);
+    const uint64_t n1 = draw::projektionen_gezaehlt();
+    zeichnen();
+    const uint64_t je_durchgang = draw::projektionen_gezaehlt() - n1;
+    for (int32_t i = 0; i <= draw::state().trackp_max; ++i) draw::trackp_xy(i, x, y);
+    EXPECT_EQ(draw::projektionen_gezaehlt() - n1, je_durchgang);
+    // A changed view forgets them.
+    app::state().zeich_einst.zeich_st.Massstab_akt = {false, true, false};
+    zeichnen();
+    const uint64_t n2 = draw::projektionen_gezaehlt();
+    for (int32_t i = 0; i <= draw::state().trackp_max; ++i) draw::trackp_xy(i, x, y);
+    EXPECT_EQ(draw::projektionen_gezaehlt() - n2, static_cast<uint64_t>(draw::state().trackp_max + 1));
+}
+
+} // namespace
