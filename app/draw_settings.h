@@ -55,6 +55,7 @@ struct ZeichStControls {
         zeigen_diag_s;
     ListState zeigen_diag_y, zeigen_diag_x, tr_interv, play_speed, rec_interv, Lfarbe_sel;
     std::string zeigen_diag_sval, karte_titel2, karte_titel3;
+    std::string karte_titel;          // title box of the current map
     std::array<std::string, 2> Lfarbe_schwelle;
     ScrollState Hell;
     std::string OSM_Rahmen_caption;
