@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "bench_support.h"
 #include "draw/ansicht.h"
 #include "draw/projektion.h"
 #include "draw/trackpoints.h"
@@ -19,28 +20,13 @@ namespace {
 
 constexpr int anzahl = 1000000;
 
-geo::datum_rec wgs84() {
-    geo::datum_rec d;
-    d.name = "WGS 84";
-    d.a = 6378137.0f;
-    d.f = 0.003352810665f;
-    d.e2 = 2 * d.f - d.f * d.f;
-    d.b = d.a * (1 - d.f);
-    d.e2p = (d.a / d.b) * (d.a / d.b) - 1;
-    d.n = (d.a - d.b) / (d.a + d.b);
-    return d;
-}
-
 int32_t semi(double deg) { return static_cast<int32_t>(deg / 180 * 2147483648.0); }
 
 // A view over southern Germany and one million positions in and around it.
 std::vector<geo::pos_rec> einrichten(int16_t modus) {
     geo::reset_state();
+    bench::wgs84_einrichten();
     auto& g = geo::state();
-    g.datum_tab = {wgs84()};
-    g.datum_liste = {"WGS 84"};
-    g.datum_wgs84 = 0;
-    g.datum = 0;
     g.posform = modus >= 3 ? modus : 0;
     g.proj_modus = modus;
     g.box_min = {semi(47.0), semi(9.0)};

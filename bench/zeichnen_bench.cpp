@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -17,24 +18,26 @@ struct Segment {
     float x1, y1, x2, y2;
 };
 
-// Segments of a track over a field of 280 × 190 mm, a third of them reaching far outside.
+// The segments of a track wandering over and beyond a field of 280 × 190 mm: steps of up
+// to 2 mm, a quarter of the way outside the field (cut at its edges or left out), and
+// every hundredth point a jump across the whole sheet, as a gap in the recording gives.
 std::vector<Segment> segmente(size_t n) {
     std::mt19937 r(42);
-    std::uniform_real_distribution<float> innen(0, 1), weit(-2000, 2000);
+    std::uniform_real_distribution<float> schritt(-2, 2), innen(0, 1);
     std::vector<Segment> s(n);
     float x = 140, y = 95;
     for (size_t i = 0; i < n; ++i) {
-        float nx, ny;
-        if (i % 3 == 0) {
-            nx = weit(r);
-            ny = weit(r);
-        } else {
-            nx = innen(r) * 280;
-            ny = innen(r) * 190;
+        float nx = x + schritt(r), ny = y + schritt(r);
+        if (i % 100 == 99) {
+            nx = innen(r) * 400 - 60;
+            ny = innen(r) * 280 - 45;
         }
+        // Kept within the sheet and a margin of a fifth around it.
+        nx = std::clamp(nx, -60.0f, 340.0f);
+        ny = std::clamp(ny, -45.0f, 235.0f);
         s[i] = {x, y, nx, ny};
-        x = i % 3 == 0 ? innen(r) * 280 : nx;
-        y = i % 3 == 0 ? innen(r) * 190 : ny;
+        x = nx;
+        y = ny;
     }
     return s;
 }
@@ -69,3 +72,4 @@ void BM_AdjustBrightnessFullHd(benchmark::State& state) {
 BENCHMARK(BM_AdjustBrightnessFullHd)->Unit(benchmark::kMillisecond);
 
 } // namespace
+

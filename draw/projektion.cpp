@@ -119,6 +119,18 @@ double laenge_begrenzt(double lam) {
     return lam;
 }
 
+// The screen position of a waypoint or track point record through its cache; scr_x = 0
+// means not computed.
+template <class Rec>
+void aus_dem_cache(Rec& r, float& x, float& y) {
+    x = r.scr_x;
+    y = r.scr_y;
+    if (x != 0) return;
+    wgs_to_screen(geo::pos_rec{r.lat, r.lon}, x, y, -1);
+    r.scr_x = x;
+    r.scr_y = y;
+}
+
 } // namespace
 
 void wgs_to_xy_m(const geo::pos_rec& pos, float& x, float& y, const geo::pos_rec& bmin,
@@ -275,14 +287,7 @@ void trackp_xy(int32_t i, float& x, float& y) {
     }
     if (i < 0) i = 0;
     if (i > st.trackp_max) i = st.trackp_max;
-    trackp_rec& p = st.trackp[static_cast<size_t>(i)];
-    x = p.scr_x;
-    y = p.scr_y;
-    if (x == 0) {
-        wgs_to_screen(geo::pos_rec{p.lat, p.lon}, x, y, -1);
-        p.scr_x = x;
-        p.scr_y = y;
-    }
+    aus_dem_cache(st.trackp[static_cast<size_t>(i)], x, y);
 }
 
 void wp_xy(int32_t i, float& x, float& y) {
@@ -291,14 +296,7 @@ void wp_xy(int32_t i, float& x, float& y) {
         x = y = nicht_zeichenbar;
         return;
     }
-    model::wayp_rec& w = m.wayp[static_cast<size_t>(i)];
-    x = w.scr_x;
-    y = w.scr_y;
-    if (x == 0) {
-        wgs_to_screen(geo::pos_rec{w.lat, w.lon}, x, y, -1);
-        w.scr_x = x;
-        w.scr_y = y;
-    }
+    aus_dem_cache(m.wayp[static_cast<size_t>(i)], x, y);
 }
 
 void bild_ausdehnung(geo::pos_rec& span) {

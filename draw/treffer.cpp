@@ -20,7 +20,8 @@ void TrefferKarte::dimensionieren(int32_t w, int32_t h) {
 int32_t& TrefferKarte::at(int32_t x, int32_t y, int32_t ebene) {
     if (!innen(x, y, ebene)) throw platform::Error(ausserhalb);
     const size_t nx = static_cast<size_t>(w_) + 5, ny = static_cast<size_t>(h_) + 5;
-    return zellen_[(static_cast<size_t>(ebene) * ny + static_cast<size_t>(y + 2)) * nx + static_cast<size_t>(x + 2)];
+    const size_t zeile = static_cast<size_t>(ebene) * ny + static_cast<size_t>(y + 2);
+    return zellen_[zeile * nx + static_cast<size_t>(x + 2)];
 }
 
 int32_t TrefferKarte::at(int32_t x, int32_t y, int32_t ebene) const {

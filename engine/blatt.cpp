@@ -236,6 +236,13 @@ Schritt blatt_einrichten(Durchgang& d) {
     d.inhalt_flags = 0;
     print::state().teststreifen = 0;
 
+    // What the heading dialog reads of the drawing.
+    auto& zg = st_p.zeichnung;
+    zg.karte_datei = a.karten[0].image;
+    zg.zeigen_w = st.zeigen_w.value;
+    zg.zeigen_t = st.zeigen_t.value;
+    zg.track_titel = st.track_titel;
+
     // 7. The printer.
     if (d.ziel == 1) {
         if (z.cal_modus != 2) {

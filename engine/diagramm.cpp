@@ -1,4 +1,5 @@
-// The profile diagram, the end of a printout (or on the screen the empty-view question and the heading) and the markers of track editing.
+// The profile diagram, the end of a printout (or on the screen the empty-view question and the
+// heading) and the markers of track editing.
 #include "engine/durchgang.h"
 
 // Until this sub-pass is built it draws nothing and lets the pass go on.

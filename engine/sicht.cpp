@@ -207,6 +207,8 @@ Schritt sicht_bestimmen(Durchgang& d) {
     a.karten[0].stretch = 1;
     a.karten[0].shear = 0;
     z.zeich.karte_b_visible = false;
+    zn.pixel_treffer.dimensionieren(static_cast<int32_t>(std::nearbyint(zn.feld_breite)),
+                                    static_cast<int32_t>(std::nearbyint(zn.feld_hoehe)));
 
     // 4, 5: the current map (the map pictures come with the map catalogue).
     if (st.zeigen_k.value == 1 && z.web_modus == 0) {

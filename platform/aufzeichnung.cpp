@@ -18,10 +18,14 @@ std::vector<Aufruf> AufzeichnungsFlaeche::nur(Aufruf::Art art) const {
     return r;
 }
 
-Aufruf AufzeichnungsFlaeche::neu(Aufruf::Art art, uint32_t farbe) const {
+Aufruf AufzeichnungsFlaeche::neu(Aufruf::Art art, uint32_t farbe, float x1, float y1, float x2, float y2) const {
     Aufruf a;
     a.art = art;
     a.farbe = farbe;
+    a.x1 = x1;
+    a.y1 = y1;
+    a.x2 = x2;
+    a.y2 = y2;
     a.fill_color = fill_color;
     a.fill_style = fill_style;
     a.draw_width = draw_width;
@@ -43,17 +47,13 @@ float AufzeichnungsFlaeche::text_height(const std::string&) const {
 }
 
 void AufzeichnungsFlaeche::draw_text(float x, float y, const std::string& text) {
-    Aufruf a = neu(Aufruf::Art::text, static_cast<uint32_t>(fore_color_));
-    a.x1 = x;
-    a.y1 = y;
+    Aufruf a = neu(Aufruf::Art::text, static_cast<uint32_t>(fore_color_), x, y);
     a.text = text;
     aufrufe.push_back(a);
 }
 
 void AufzeichnungsFlaeche::text_gedreht(const std::string& text, double grad) {
-    Aufruf a = neu(Aufruf::Art::text_gedreht, static_cast<uint32_t>(fore_color_));
-    a.x1 = CurrentX;
-    a.y1 = CurrentY;
+    Aufruf a = neu(Aufruf::Art::text_gedreht, static_cast<uint32_t>(fore_color_), CurrentX, CurrentY);
     a.text = text;
     a.winkel = grad;
     aufrufe.push_back(a);
@@ -70,52 +70,31 @@ void AufzeichnungsFlaeche::line(float x1, float y1, float x2, float y2, std::opt
     const Aufruf::Art k = art == LinienArt::box       ? Aufruf::Art::box
                           : art == LinienArt::vollbox ? Aufruf::Art::vollbox
                                                       : Aufruf::Art::linie;
-    Aufruf a = neu(k, farbe ? *farbe : static_cast<uint32_t>(fore_color_));
-    a.x1 = x1;
-    a.y1 = y1;
-    a.x2 = x2;
-    a.y2 = y2;
-    aufrufe.push_back(a);
+    aufrufe.push_back(neu(k, farbe ? *farbe : static_cast<uint32_t>(fore_color_), x1, y1, x2, y2));
     CurrentX = x2;
     CurrentY = y2;
 }
 
 void AufzeichnungsFlaeche::circle(float x, float y, float r, std::optional<uint32_t> farbe) {
-    Aufruf a = neu(Aufruf::Art::kreis, farbe ? *farbe : static_cast<uint32_t>(fore_color_));
-    a.x1 = x;
-    a.y1 = y;
-    a.x2 = r;
-    aufrufe.push_back(a);
+    aufrufe.push_back(neu(Aufruf::Art::kreis, farbe ? *farbe : static_cast<uint32_t>(fore_color_), x, y, r));
     CurrentX = x;
     CurrentY = y;
 }
 
 void AufzeichnungsFlaeche::pset(float x, float y, std::optional<uint32_t> farbe) {
-    Aufruf a = neu(Aufruf::Art::punkt, farbe ? *farbe : static_cast<uint32_t>(fore_color_));
-    a.x1 = x;
-    a.y1 = y;
-    aufrufe.push_back(a);
+    aufrufe.push_back(neu(Aufruf::Art::punkt, farbe ? *farbe : static_cast<uint32_t>(fore_color_), x, y));
     CurrentX = x;
     CurrentY = y;
 }
 
 void AufzeichnungsFlaeche::fill_box(float x0, float y0, float x1, float y1, int32_t rgb) {
-    Aufruf a = neu(Aufruf::Art::fuellbox, static_cast<uint32_t>(rgb));
-    a.x1 = x0;
-    a.y1 = y0;
-    a.x2 = x1;
-    a.y2 = y1;
-    aufrufe.push_back(a);
+    aufrufe.push_back(neu(Aufruf::Art::fuellbox, static_cast<uint32_t>(rgb), x0, y0, x1, y1));
 }
 
 bool AufzeichnungsFlaeche::paint_picture(const QImage& bild, float dx, float dy, float dw, float dh, double sx,
                                          double sy, double sw, double sh, bool smooth) {
     if (bild.isNull() || sw == 0 || sh == 0) return false;
-    Aufruf a = neu(Aufruf::Art::bild, 0);
-    a.x1 = dx;
-    a.y1 = dy;
-    a.x2 = dx + dw;
-    a.y2 = dy + dh;
+    Aufruf a = neu(Aufruf::Art::bild, 0, dx, dy, dx + dw, dy + dh);
     a.sx = sx;
     a.sy = sy;
     a.sw = sw;

@@ -62,7 +62,8 @@ protected:
     void draw_text(float x, float y, const std::string& text) override;
 
 private:
-    Aufruf neu(Aufruf::Art art, uint32_t farbe) const;
+    // A record of the call with the current state and its coordinates.
+    Aufruf neu(Aufruf::Art art, uint32_t farbe, float x1 = 0, float y1 = 0, float x2 = 0, float y2 = 0) const;
     double breite_, hoehe_, dpi_;
 };
 

@@ -45,6 +45,9 @@ protected:
     QPainter& maler() override;
     QPaintDevice* messgeraet() const override;
     bool raster() const override { return true; }
+    // Thin solid lines go straight into the pixels: a track draws its many short segments
+    // one by one, and the painter's own set-up per line would cost more than the pixels.
+    bool duenne_linie(int ax, int ay, int bx, int by, uint32_t farbe) override;
 
 private:
     void maler_ende();

@@ -45,6 +45,13 @@ protected:
     virtual QPaintDevice* messgeraet() const = 0;
     // The device applies raster operations (a QImage).
     virtual bool raster() const = 0;
+    // A solid line one pixel wide from a to b (device pixels, both ends included) in the
+    // colour and the current drawing mode, drawn by the device itself; false when the
+    // device leaves it to the painter.
+    virtual bool duenne_linie(int ax, int ay, int bx, int by, uint32_t farbe) { return false; }
+
+    // The painter began anew (its state is the default one): the line state is set again.
+    void zustand_vergessen() { linie_.gueltig = false; }
 
     // Device position of a point in scale units.
     double dev_x(float x) const { return (x - this->scale_left()) * this->faktor_x(); }
@@ -53,6 +60,19 @@ protected:
 private:
     // Sets the painter's mode for figures; false when nothing at all is to be drawn.
     bool modus_setzen(QPainter& p) const;
+    // Font, pen and copy mode for text; returns the font's ascent in device pixels.
+    double text_vorbereiten(QPainter& p);
+    // Mode and pen of plain lines, set only when they changed: a track draws its segments
+    // one by one in the same state. Every other figure restores the painter's state after
+    // itself, so this stays what the painter holds.
+    void linien_zustand(QPainter& p, uint32_t farbe);
+    struct LinienZustand {
+        bool gueltig = false;
+        int16_t modus = 0;
+        uint32_t farbe = 0;
+        int16_t breite = 0;
+        int16_t stil = 0;
+    } linie_;
 };
 
 } // namespace platform

@@ -40,28 +40,30 @@ float QtMalflaeche<Basis>::text_height(const std::string&) const {
 }
 
 template <class Basis>
-void QtMalflaeche<Basis>::draw_text(float x, float y, const std::string& text) {
-    QPainter& p = maler();
+double QtMalflaeche<Basis>::text_vorbereiten(QPainter& p) {
+    linie_.gueltig = false;
     const QFont f = qt_font();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setFont(f);
     p.setPen(farbe_qt(static_cast<uint32_t>(this->fore_color())));
-    const QFontMetricsF fm(f, messgeraet());
-    p.drawText(QPointF(std::round(dev_x(x)), std::round(dev_y(y)) + fm.ascent()), to_qstring(text));
+    return QFontMetricsF(f, messgeraet()).ascent();
+}
+
+template <class Basis>
+void QtMalflaeche<Basis>::draw_text(float x, float y, const std::string& text) {
+    QPainter& p = maler();
+    const double ascent = text_vorbereiten(p);
+    p.drawText(QPointF(std::round(dev_x(x)), std::round(dev_y(y)) + ascent), to_qstring(text));
 }
 
 template <class Basis>
 void QtMalflaeche<Basis>::text_gedreht(const std::string& text, double grad) {
     QPainter& p = maler();
-    const QFont f = qt_font();
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setFont(f);
-    p.setPen(farbe_qt(static_cast<uint32_t>(this->fore_color())));
-    const QFontMetricsF fm(f, messgeraet());
+    const double ascent = text_vorbereiten(p);
     p.save();
     p.translate(std::round(dev_x(this->CurrentX)), std::round(dev_y(this->CurrentY)));
     p.rotate(-grad);
-    p.drawText(QPointF(0, fm.ascent()), to_qstring(text));
+    p.drawText(QPointF(0, ascent), to_qstring(text));
     p.restore();
 }
 
@@ -126,14 +128,43 @@ inline int pixel(double v) {
 } // namespace qt_mal
 
 template <class Basis>
+void QtMalflaeche<Basis>::linien_zustand(QPainter& p, uint32_t farbe) {
+    LinienZustand& z = linie_;
+    if (!z.gueltig || z.modus != this->draw_mode) {
+        p.setOpacity(1);
+        modus_setzen(p);
+        z.modus = this->draw_mode;
+        z.gueltig = false;
+    }
+    if (!z.gueltig || z.farbe != farbe || z.breite != this->draw_width || z.stil != this->draw_style) {
+        p.setPen(qt_mal::stift(farbe_qt(farbe), this->draw_width, this->draw_style));
+        z.farbe = farbe;
+        z.breite = this->draw_width;
+        z.stil = this->draw_style;
+    }
+    z.gueltig = true;
+}
+
+template <class Basis>
 void QtMalflaeche<Basis>::line(float x1, float y1, float x2, float y2, std::optional<uint32_t> farbe,
                                LinienArt art) {
     QPainter& p = maler();
+    const QPoint a(qt_mal::pixel(dev_x(x1)), qt_mal::pixel(dev_y(y1)));
+    const QPoint b(qt_mal::pixel(dev_x(x2)), qt_mal::pixel(dev_y(y2)));
+    if (art == LinienArt::linie) {
+        const uint32_t f = farbe ? *farbe : static_cast<uint32_t>(this->fore_color());
+        this->CurrentX = x2;
+        this->CurrentY = y2;
+        if (this->draw_width <= 1 && this->draw_style == style_solid && duenne_linie(a.x(), a.y(), b.x(), b.y(), f))
+            return;
+        linien_zustand(p, f);
+        if (a == b) p.drawPoint(a);
+        else p.drawLine(a, b);
+        return;
+    }
     p.save();
     modus_setzen(p);
     const QColor c = farbe_qt(farbe ? *farbe : static_cast<uint32_t>(this->fore_color()));
-    const QPoint a(qt_mal::pixel(dev_x(x1)), qt_mal::pixel(dev_y(y1)));
-    const QPoint b(qt_mal::pixel(dev_x(x2)), qt_mal::pixel(dev_y(y2)));
     if (art == LinienArt::vollbox) {
         p.setPen(Qt::NoPen);
         p.setBrush(c);
@@ -145,10 +176,6 @@ void QtMalflaeche<Basis>::line(float x1, float y1, float x2, float y2, std::opti
         const QRect r = QRect(a, b).normalized();
         // An outline from corner to corner, both corners' pixels included.
         p.drawRect(QRect(r.topLeft(), QSize(r.width() - 1, r.height() - 1)));
-    } else {
-        p.setPen(qt_mal::stift(c, this->draw_width, this->draw_style));
-        if (a == b) p.drawPoint(a);
-        else p.drawLine(a, b);
     }
     p.restore();
     this->CurrentX = x2;

@@ -75,6 +75,7 @@ QPainter& QtDrucker::painter() {
         if (!painter_->begin(printer_.get()))
             throw platform::Error("The printer " + device_name_ + " cannot be opened");
         painter_->setRenderHint(QPainter::Antialiasing, false);
+        zustand_vergessen();
         page_ = 1;
     }
     return *painter_;

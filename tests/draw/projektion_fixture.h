@@ -13,6 +13,7 @@
 #include "draw/projektion.h"
 #include "draw/trackpoints.h"
 #include "geo/geo_fixture.h"
+#include "model/list_rows.h"
 #include "model/waypoints.h"
 #include "platform/locale.h"
 #include "print/druck_hilfen.h"
@@ -82,6 +83,27 @@ protected:
         model::reset_state();
         print::reset_state();
         GeoTest::TearDown();
+    }
+    // A waypoint at lat, lon degrees, named W0, W1 ..., with its row in the main list.
+    void wegpunkt(double lat, double lon, bool markiert = false) {
+        auto& m = model::state();
+        model::wayp_rec w;
+        w.name = "W" + std::to_string(m.wayp_max + 1);
+        w.lat = pos(lat, lon).lat;
+        w.lon = pos(lat, lon).lon;
+        m.wayp.push_back(w);
+        ++m.wayp_max;
+        model::waypl_einfueg(m.wayp_max, markiert);
+    }
+    // A track point; the first one starts the track.
+    void trackpunkt(double lat, double lon) {
+        auto& d = draw::state();
+        draw::trackp_rec p;
+        p.lat = pos(lat, lon).lat;
+        p.lon = pos(lat, lon).lon;
+        p.trk_start = d.trackp_max < 0 ? 1 : 0;
+        d.trackp.push_back(p);
+        ++d.trackp_max;
     }
     // The view box from its corners in degrees.
     void box(double s, double w, double n, double e) {

@@ -25,25 +25,6 @@ protected:
         st.zeigen_w.value = 1;
         st.gesamt_w.value = 1;
     }
-    void wegpunkt(double lat, double lon, bool markiert = false) {
-        auto& m = model::state();
-        model::wayp_rec w;
-        w.name = "W" + std::to_string(m.wayp_max + 1);
-        w.lat = pos(lat, lon).lat;
-        w.lon = pos(lat, lon).lon;
-        m.wayp.push_back(w);
-        ++m.wayp_max;
-        model::waypl_einfueg(m.wayp_max, markiert);
-    }
-    void trackpunkt(double lat, double lon) {
-        auto& d = draw::state();
-        draw::trackp_rec p;
-        p.lat = pos(lat, lon).lat;
-        p.lon = pos(lat, lon).lon;
-        p.trk_start = d.trackp_max < 0 ? 1 : 0;
-        d.trackp.push_back(p);
-        ++d.trackp_max;
-    }
     engine::Durchgang d;
 };
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "app/helpers.h"
+#include "app/ini.h"
 #include "app/jobs.h"
 #include "draw/projektion_fixture.h"
 #include "engine/blatt.h"
@@ -52,6 +53,7 @@ protected:
         engine::vorige_ansicht() = engine::VorigeAnsicht{};
         testsupport::load_shipped_texts();
         app::state().ini_datei = dir.file("pelmoro.ini");
+        app::state().profil = "Standard";
         app::state().zeich_einst.font_size = {8, 8, 8, 8, 6, 5, 6, 6, 6, 6, 0, 12, 2, 2, 1, 3, 1, 0, 0, 0, 4, 4};
         print::state().zeich = &bild;
         engine::set_zeich_fenster(&fenster);
@@ -75,25 +77,6 @@ protected:
         engine::reset_state();
         app::reset_jobs();
         DrawTest::TearDown();
-    }
-    void wegpunkt(double lat, double lon) {
-        auto& m = model::state();
-        model::wayp_rec w;
-        w.name = "W" + std::to_string(m.wayp_max + 1);
-        w.lat = pos(lat, lon).lat;
-        w.lon = pos(lat, lon).lon;
-        m.wayp.push_back(w);
-        ++m.wayp_max;
-        model::waypl_einfueg(m.wayp_max, false);
-    }
-    void trackpunkt(double lat, double lon) {
-        auto& dr = draw::state();
-        draw::trackp_rec p;
-        p.lat = pos(lat, lon).lat;
-        p.lon = pos(lat, lon).lon;
-        p.trk_start = dr.trackp_max < 0 ? 1 : 0;
-        dr.trackp.push_back(p);
-        ++dr.trackp_max;
     }
     void zeichnen() {
         int16_t ziel = 0;
@@ -296,6 +279,73 @@ TEST_F(BlattBild, ASecondPassOverAnUnchangedViewProjectsNothingAgain) {
     const uint64_t n2 = draw::projektionen_gezaehlt();
     for (int32_t i = 0; i <= draw::state().trackp_max; ++i) draw::trackp_xy(i, x, y);
     EXPECT_EQ(draw::projektionen_gezaehlt() - n2, static_cast<uint64_t>(draw::state().trackp_max + 1));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BlattBild, PrintingTakesTheSheetOfThePrinter) {
+    print::drucker_setzen(std::make_unique<print::QtDrucker>("PDF", true, dir.file("blatt.pdf")), 0);
+    int gewaehlt = 0;
+    std::vector<int16_t> kopf;
+    print::state().selprinter_zeigen = [&] {
+        ++gewaehlt;
+        return true;
+    };
+    print::state().print_head_zeigen = [&](int16_t pri) {
+        kopf.push_back(pri);
+        print::drucker().set_font_size(11);
+    };
+    int16_t ziel = 1;
+    engine::zeich_zeichnen_do(ziel);
+    EXPECT_TRUE(boxes->asked.empty());
+    EXPECT_EQ(gewaehlt, 1);
+    ASSERT_EQ(kopf.size(), 1u);
+    EXPECT_EQ(kopf[0], 1);
+    EXPECT_EQ(engine::state().kopf_groesse, 11);
+    // The window kept the proportions of the remembered (default) sheet; the field is the
+    // printer's printable area, landscape.
+    EXPECT_EQ(bild.device_height(), std::lround(900 * 197.4 / 278.9));
+    const auto& z = draw::state().zeichnung;
+    print::Drucker& dr = print::drucker();
+    EXPECT_FLOAT_EQ(z.feld_breite, dr.scale_width());
+    EXPECT_FLOAT_EQ(z.feld_hoehe, dr.scale_height());
+    EXPECT_GT(z.feld_breite, z.feld_hoehe);
+    EXPECT_EQ(dr.orientation(), print::querformat);
+    // The printable size is remembered for the next drawing.
+    EXPECT_EQ(app::ini_read(app::state().profil, "Printer"), engine::papier_text(dr.scale_width(), dr.scale_height()));
+    EXPECT_FLOAT_EQ(engine::state().papier_lang, dr.scale_width());
+    dr.kill_doc();
+    // A printer choice that was cancelled ends the pass before anything is drawn.
+    print::state().selprinter_zeigen = [] { return false; };
+    ziel = 1;
+    engine::zeich_zeichnen_do(ziel);
+    EXPECT_EQ(kopf.size(), 1u);
+    print::state().selprinter_zeigen = nullptr;
+    print::state().print_head_zeigen = nullptr;
+}
+
+TEST_F(BlattBild, ScreenHeadingOnlyWhenItChanged) {
+    std::vector<int16_t> kopf;
+    print::state().print_head_zeigen = [&](int16_t pri) {
+        kopf.push_back(pri);
+        bild.set_font_size(12);
+    };
+    app::state().zeich_einst.font_size[10] = 12;
+    draw::state().head_neu = -1;
+    zeichnen();
+    ASSERT_EQ(kopf.size(), 1u);
+    EXPECT_EQ(kopf[0], 0);
+    EXPECT_EQ(engine::state().kopf_groesse, 12);
+    EXPECT_EQ(draw::state().head_neu, 0);
+    zeichnen();
+    EXPECT_EQ(kopf.size(), 1u);
+    EXPECT_EQ(engine::state().kopf_groesse, 12);
+    app::state().zeich_einst.font_size[10] = 0;
+    zeichnen();
+    EXPECT_EQ(engine::state().kopf_groesse, 0);
+    print::state().print_head_zeigen = nullptr;
 }
 
 } // namespace

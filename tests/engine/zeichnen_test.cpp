@@ -337,6 +337,24 @@ TEST_F(Zeichnen, AbortedPrintoutIsDiscarded) {
     uhr = nullptr;
 }
 
+TEST_F(Zeichnen, PrintoutRestartedDiscardsTheJobAndPrintsAgain) {
+    platform::ScriptedTime zeit;
+    uhr = &zeit;
+    schleifen_laeufe = 0;
+    zeit.ereignisse.push_back([] {
+        int16_t null = 0;
+        engine::zeich_zeichnen_do(null);
+    });
+    ersetze("tracks", lange_schleife);
+    int16_t eins = 1;
+    engine::zeich_zeichnen_do(eins);
+    EXPECT_EQ(schleifen_laeufe, 2);
+    ASSERT_EQ(drucker_ereignisse.size(), 1u);
+    EXPECT_EQ(drucker_ereignisse[0], "kill");
+    EXPECT_EQ(engine::state().zeichnen_aktiv, 0);
+    uhr = nullptr;
+}
+
 TEST_F(Zeichnen, ErrorInASubPassIsShownAndEndsThePass) {
     platform::ScriptedTime zeit;
     boxes->answer(1);

@@ -2,6 +2,7 @@
 // as the job ZEI while op shows modally, a request made meanwhile is dropped, the abort
 // button ends the pass with its note, and the range request runs ZBE.
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -55,6 +56,10 @@ protected:
         windows = std::make_unique<ui::JobWindowsScope>();
         op_fenster = &windows->window();
         standard = engine::teilschritte_standard();
+        // The set-up steps have tests of their own; the protocol runs here over a view that
+        // needs none.
+        for (const char* n : {"view", "sheet", "scale", "frame"})
+            ersetze(n, [](engine::Durchgang&) { return engine::Schritt::weiter; });
         beobachtet = {};
         // The real event pump, a clock that the sub-passes move.
         uhr = 100;
@@ -99,6 +104,7 @@ engine::Schritt fragt_erneut(engine::Durchgang& d) {
 
 TEST_F(ZeichAuftrag, PassRunsAsJobAndARequestMeanwhileIsDropped) {
     ersetze("tracks", fragt_erneut);
+    app::state().zeich_einst.zeich_st.zeigen_t.value = 1;
     draw::zeich_auftrag(0);
     EXPECT_TRUE(beobachtet.op_sichtbar);
     EXPECT_EQ(beobachtet.akt_nach_anfrage, ""); // the running job's caption was taken

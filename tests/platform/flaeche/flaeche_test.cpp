@@ -24,6 +24,20 @@ uint32_t px(const QImage& b, int x, int y) {
     return platform::farbe_bgr(QColor(b.pixel(x, y)));
 }
 
+// The bounding box of everything that is not white.
+QRect tinte(const QImage& b) {
+    int oben = b.height(), unten = -1, links = b.width(), rechts = -1;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (px(b, x, y) != 0xFFFFFFu) {
+                oben = std::min(oben, y);
+                unten = std::max(unten, y);
+                links = std::min(links, x);
+                rechts = std::max(rechts, x);
+            }
+    return QRect(QPoint(links, oben), QPoint(rechts, unten));
+}
+
 // A picture with a pattern of colours to draw over.
 void muster(BildFlaeche& f) {
     f.set_scale_mode(platform::scale_pixel);
@@ -150,6 +164,34 @@ TEST(BildFlaeche, WideLinesAndLineStyles) {
     EXPECT_EQ(schwarz, 100);
 }
 
+TEST(BildFlaeche, ThinLinesFarOutsideAndAHeldCopyOfThePicture) {
+    BildFlaeche b(100, 50);
+    // Both ends far outside: only the part over the picture is drawn, end pixels included.
+    b.line(-1.0e6f, 10, 1.0e6f, 10, 0x0000FFu);
+    b.line(20, -5.0e5f, 20, 5.0e5f, 0x00FF00u);
+    b.line(30, 30, 40, 30, 0xFF0000u);
+    const QImage kopie = b.bild();
+    for (int x : {0, 50, 99}) EXPECT_EQ(px(kopie, x, 10), 0x0000FFu) << x;
+    for (int y : {0, 25, 49}) EXPECT_EQ(px(kopie, 20, y), 0x00FF00u) << y;
+    EXPECT_EQ(px(kopie, 30, 30), 0xFF0000u);
+    EXPECT_EQ(px(kopie, 40, 30), 0xFF0000u);
+    EXPECT_EQ(px(kopie, 41, 30), 0xFFFFFFu);
+    // A copy taken of the picture keeps what it showed; the surface draws on.
+    b.line(0, 40, 99, 40, 0u);
+    b.line(0, 45, 99, 45, 0u, LinienArt::vollbox);
+    EXPECT_EQ(px(kopie, 50, 40), 0xFFFFFFu);
+    EXPECT_EQ(px(b.bild(), 50, 40), 0u);
+    EXPECT_EQ(px(b.bild(), 50, 45), 0u);
+    // A diagonal passes through the cells a straight line would.
+    BildFlaeche d(11, 11);
+    d.line(0, 0, 10, 10, 0u);
+    d.line(0, 10, 10, 5, 0u);
+    for (int i = 0; i <= 10; ++i) EXPECT_EQ(px(d.bild(), i, i), 0u) << i;
+    EXPECT_EQ(px(d.bild(), 0, 10), 0u);
+    EXPECT_EQ(px(d.bild(), 10, 5), 0u);
+    EXPECT_EQ(px(d.bild(), 4, 8), 0u);
+}
+
 TEST(BildFlaeche, TextCellStartsAtThePrintPosition) {
     BildFlaeche b(300, 100);
     b.set_font_name("Arial");
@@ -172,15 +214,8 @@ TEST(BildFlaeche, TextCellStartsAtThePrintPosition) {
     EXPECT_NEAR(b.CurrentY, 30 + fm.height(), 0.01);
 
     // The ink of "H" lies between the top of its cell and its baseline.
-    const QImage& o = b.bild();
-    int oben = 1000, unten = -1, links = 1000;
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 300; ++x)
-            if (px(o, x, y) != 0xFFFFFFu) {
-                oben = std::min(oben, y);
-                unten = std::max(unten, y);
-                links = std::min(links, x);
-            }
+    const QRect t = tinte(b.bild());
+    const int oben = t.top(), unten = t.bottom(), links = t.left();
     EXPECT_GE(oben, 30);
     EXPECT_LE(oben, 30 + fm.ascent() - fm.capHeight() + 2);
     EXPECT_NEAR(unten, 30 + fm.ascent() - 1, 1.5);
@@ -211,16 +246,8 @@ TEST(BildFlaeche, RotatedTextTurnsAboutItsCorner) {
     EXPECT_FLOAT_EQ(b.CurrentX, 100);
     EXPECT_FLOAT_EQ(b.CurrentY, 100);
     // Turned by 90 degrees counter-clockwise the text runs upwards, its cell to the right.
-    const QImage& o = b.bild();
-    int oben = 1000, unten = -1, links = 1000, rechts = -1;
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 200; ++x)
-            if (px(o, x, y) != 0xFFFFFFu) {
-                oben = std::min(oben, y);
-                unten = std::max(unten, y);
-                links = std::min(links, x);
-                rechts = std::max(rechts, x);
-            }
+    const QRect t = tinte(b.bild());
+    const int oben = t.top(), unten = t.bottom(), links = t.left(), rechts = t.right();
     EXPECT_LE(unten, 101);
     EXPECT_LT(oben, 70);
     EXPECT_GE(links, 100);
