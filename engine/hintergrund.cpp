@@ -178,10 +178,18 @@ Schritt karten_zeichnen(Durchgang& d, platform::Zeichenflaeche& kb, bool& abschl
                 srcY = H - T;
                 srcH = T - B;
             }
-            // Mirrored corners (a map calibrated upside down or mirrored) are put in order,
-            // so that clipping and painting work on a proper rectangle.
-            if (xWH < x00) std::swap(x00, xWH);
-            if (y00 < yWH) std::swap(y00, yWH);
+            // Mirrored corners (a calibration with a negative stretch) are put in order and
+            // the picture is mirrored with them, so that clipping and painting work on a
+            // proper rectangle.
+            const bool spiegel_x = xWH < x00, spiegel_y = y00 < yWH;
+            if (spiegel_x) {
+                std::swap(x00, xWH);
+                srcX = m->width - srcX - srcW;
+            }
+            if (spiegel_y) {
+                std::swap(y00, yWH);
+                srcY = m->height - srcY - srcH;
+            }
             if (x00 < 0) {
                 srcX -= x00 / (xWH - x00) * srcW;
                 srcW = srcW * xWH / (xWH - x00);
@@ -237,12 +245,14 @@ Schritt karten_zeichnen(Durchgang& d, platform::Zeichenflaeche& kb, bool& abschl
                 d.inhalt_flags |= 1;
                 continue;
             }
-            QImage& bild = draw::karte_bild(k);
+            QImage& geladen = draw::karte_bild(k);
             if (d.ziel != 0 && st.Hell.value != 0 && bilder.karte_hell[static_cast<size_t>(k)] != st.Hell.value) {
                 app::op_anz(app::res_txt(4901));
-                platform::adjustBrightness(bild, st.Hell.value * 25);
+                platform::adjustBrightness(geladen, st.Hell.value * 25);
                 bilder.karte_hell[static_cast<size_t>(k)] = st.Hell.value;
             }
+            const QImage gespiegelt = spiegel_x || spiegel_y ? geladen.mirrored(spiegel_x, spiegel_y) : QImage();
+            const QImage& bild = spiegel_x || spiegel_y ? gespiegelt : geladen;
             if (bild.width() != m->width || bild.height() != m->height) {
                 if (zn.karte_status == 3 && !kal.cal_neu)
                     platform::MsgBox(app::res_txt(4790, app::file_name(m->cal_file)), platform::vbCritical);

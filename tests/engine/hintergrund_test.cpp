@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/helpers.h"
@@ -25,6 +26,7 @@
 #include "engine/durchgang.h"
 #include "platform/bild_flaeche.h"
 #include "platform/events.h"
+#include "print/ausgabe.h"
 #include "print/druck_hilfen.h"
 #include "support/language_texts.h"
 
@@ -89,7 +91,7 @@ protected:
         DrawTest::TearDown();
     }
     // Reads the current map's calibration as the view step does and draws the background.
-    engine::Schritt zeichnen(const std::string& cal_pfad, const std::string& bild_pfad) {
+    engine::Schritt zeichnen(const std::string& cal_pfad, const std::string& bild_pfad, int16_t ziel = 0) {
         auto& k = draw::kalibrierung();
         k.karte_datei = bild_pfad.empty() ? app::file_base(cal_pfad) + ".bmp" : bild_pfad;
         k.cal_datei = cal_pfad;
@@ -99,6 +101,7 @@ protected:
         float s = 0;
         draw::cal_set(k.cal_punkt[0], k.cal_punkt[1], s, 0);
         engine::Durchgang d;
+        d.ziel = ziel;
         return engine::hintergrund_zeichnen(d);
     }
     // The window pixel of a position drawn through map 0.
@@ -147,6 +150,43 @@ TEST_F(HintergrundTest, ReferencePixelsLandOnTheirPositions) {
     EXPECT_TRUE(boxes->asked.empty());
 }
 
+TEST_F(HintergrundTest, PrintedMapKeepsTheReferencePixelsInPlace) {
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm is missing";
+    const geo::pos_rec p1 = pos(47.05, 11.08), p2 = pos(47.11, 11.19);
+    const std::string b = scan(dir, "karte.bmp", 150, 120, 1800, 1400);
+    const std::string c = dir.write("karte.cal", cal("Testkarte", 150, 120, p1, 1800, 1400, p2));
+    const std::string pdf = dir.file("karte.pdf");
+    auto neu = std::make_unique<print::QtDrucker>("PDF", true, pdf);
+    print::QtDrucker* drucker = neu.get();
+    print::drucker_setzen(std::move(neu), 0);
+    ASSERT_EQ(zeichnen(c, b, 1), engine::Schritt::weiter);
+    drucker->end_doc();
+    // 10 pixels per millimetre.
+    ASSERT_EQ(std::system(("pdftoppm -r 254 -png -singlefile " + pdf + " " + dir.file("seite")).c_str()), 0);
+    QImage seite(QString::fromStdString(dir.file("seite.png")));
+    ASSERT_FALSE(seite.isNull());
+    seite.save("hintergrund_druck.png");
+    // The map's upper-left corner on the page: the first yellow pixel.
+    QPoint ecke(-1, -1);
+    for (int y = 0; y < seite.height() && ecke.x() < 0; ++y)
+        for (int x = 0; x < seite.width(); ++x) {
+            const QColor f = seite.pixelColor(x, y);
+            if (f.red() > 240 && f.green() > 240 && f.blue() < 230) {
+                ecke = QPoint(x, y);
+                break;
+            }
+        }
+    ASSERT_GE(ecke.x(), 0);
+    const auto& m = draw::ansicht().karten[0];
+    for (const geo::pos_rec& p : {p1, p2}) {
+        float x = 0, y = 0;
+        draw::wgs_to_screen(p, x, y, 0);
+        const QPoint erwartet(ecke.x() + static_cast<int>(std::lround((x - m.scr_x00) * 10)),
+                              ecke.y() + static_cast<int>(std::lround((y - m.scr_yWH) * 10)));
+        EXPECT_TRUE(rot_nahe(seite, erwartet)) << erwartet.x() << "," << erwartet.y();
+    }
+}
+
 TEST_F(HintergrundTest, BrightnessOnceOnTheComposedPicture) {
     const geo::pos_rec p1 = pos(47.05, 11.08), p2 = pos(47.11, 11.19);
     const std::string b = scan(dir, "karte.bmp", 150, 120, 1800, 1400);
@@ -168,6 +208,25 @@ TEST_F(HintergrundTest, MissingPictureGivesThePlaceholder) {
         const QPoint mitte = (pixel(p1) + pixel(p2)) / 2;
         EXPECT_EQ(bild.pixelColor(mitte), QColor(0xC0, 0xC0, 0xC0)) << bildpfad;
     }
+}
+
+TEST_F(HintergrundTest, MirroredCalibrationIsDrawnMirrored) {
+    // A negative stretch turns the picture's rows over: the corners come mirrored.
+    const geo::pos_rec p1 = pos(47.05, 11.08), p2 = pos(47.11, 11.19);
+    const std::string b = scan(dir, "karte.bmp", 150, 120, 1800, 1400);
+    std::string t = cal("Gespiegelt", 150, 120, p1, 1800, 1400, p2);
+    t.replace(t.find("\r\n0 0\r\n"), 7, "\r\n-150 0\r\n");
+    const std::string c = dir.write("karte.cal", t);
+    ASSERT_EQ(zeichnen(c, b), engine::Schritt::weiter);
+    const auto& m = draw::ansicht().karten[0];
+    ASSERT_LT(m.stretch, 0);
+    const QImage& bild = fenster->picture();
+    // The scan is drawn inside its corners, and the hit map marks it there.
+    const int x = static_cast<int>((m.scr_x00 + m.scr_xWH) / 2), y = static_cast<int>((m.scr_y00 + m.scr_yWH) / 2);
+    EXPECT_GT(bild.pixelColor(x * 4 + 30, y * 4).red(), 240);
+    EXPECT_LT(bild.pixelColor(x * 4 + 30, y * 4).blue(), 230);
+    EXPECT_EQ(draw::state().zeichnung.pixel_treffer.at(x, y, 2), 1);
+    EXPECT_TRUE(boxes->asked.empty());
 }
 
 TEST_F(HintergrundTest, PicturePartlyOutsideIsClipped) {

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLabel>
-
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
