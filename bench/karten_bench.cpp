@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -128,23 +129,32 @@ void BM_Hintergrund4KartenFullHd(benchmark::State& state) {
     platform::BildFlaeche fenster(1920, 1080);
     fenster.set_scale(0, 0, 278.9f, 197.4f);
     print::state().zeich = &fenster;
-    double uhr = 0;
-    const platform::ZeitHooks alt = platform::set_zeit_hooks({[&] { return uhr += 1; }, [] {}, [](int) {}});
+    // Every event pump moves the clock a second on: the pause per map ends at once.
+    platform::ScriptedTime zeit(0, 1);
     engine::Durchgang d;
     engine::hintergrund_zeichnen(d);  // loads the pictures into the cache
     const uint64_t gelesen = draw::karten_gelesen();
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         engine::Durchgang d2;
         engine::hintergrund_zeichnen(d2);
         benchmark::DoNotOptimize(fenster.picture().constBits());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     if (draw::karten_gelesen() != gelesen) state.SkipWithError("pictures were read again");
     state.counters["maps"] = draw::ansicht().karten_max + 1;
-    platform::set_zeit_hooks(alt);
     print::state().zeich = nullptr;
     draw::reset_karten_bilder();
     draw::karten_cache_leeren();
 }
-BENCHMARK(BM_Hintergrund4KartenFullHd)->Arg(0)->Arg(1)->ArgName("smooth")->Unit(benchmark::kMillisecond);
+// The pass is timed by the wall clock around it and run a fixed number of times, since the
+// scripted clock of the pause stands in for the program's own.
+BENCHMARK(BM_Hintergrund4KartenFullHd)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("smooth")
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "draw/karten_wahl.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,16 +50,19 @@ bool endet_mit(const std::string& s, const std::string& e) {
 
 // The file the calibration reader takes for cal_file: the ".cal" file, else the ".map" file.
 void quelle_von(const std::string& cal_file, std::string& quelle, double& zeit, int64_t& groesse) {
+    // One status call per file: its time and size.
+    auto lesen = [&](const std::string& p) {
+        struct stat sb {};
+        if (::stat(p.c_str(), &sb) != 0) return false;
+        quelle = p;
+        zeit = static_cast<double>(sb.st_mtim.tv_sec) + sb.st_mtim.tv_nsec / 1e9;
+        groesse = static_cast<int64_t>(sb.st_size);
+        return true;
+    };
+    if (lesen(cal_file) || lesen(app::file_base(cal_file) + ".map")) return;
     quelle = cal_file;
-    auto t = platform::file_mtime(quelle);
-    if (!t) {
-        quelle = app::file_base(cal_file) + ".map";
-        t = platform::file_mtime(quelle);
-    }
-    zeit = t ? *t : 0;
-    std::error_code fehler;
-    const auto n = std::filesystem::file_size(quelle, fehler);
-    groesse = t && !fehler ? static_cast<int64_t>(n) : -1;
+    zeit = 0;
+    groesse = -1;
 }
 
 void fortschritt(float f) {
