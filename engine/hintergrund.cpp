@@ -228,17 +228,10 @@ Schritt karten_zeichnen(Durchgang& d, platform::Zeichenflaeche& kb, bool& abschl
             app::op_anz(app::res_txt(4900, ka + 1));
             if (nachgeben(d)) return Schritt::abschluss;
 
-            if (fehlt(m->image)) {
-                kb.CurrentX = x00 + 0.5f;
-                kb.CurrentY = yWH;
-                kb.print("map file missing");
-                d.inhalt_flags |= 1;
-                continue;
-            }
+            // A picture that is not there or cannot be read: the grey placeholder with its note.
             const int16_t hell = d.ziel != 0 ? st.Hell.value : int16_t{0};
-            const int16_t k = draw::karte_lesen(m->image, hell);
+            const int16_t k = fehlt(m->image) ? int16_t{-1} : draw::karte_lesen(m->image, hell);
             if (k < 0) {
-                // A picture that cannot be read counts as missing.
                 kb.CurrentX = x00 + 0.5f;
                 kb.CurrentY = yWH;
                 kb.print("map file missing");
