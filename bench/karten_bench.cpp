@@ -140,6 +140,11 @@ void BM_Hintergrund4KartenFullHd(benchmark::State& state) {
         engine::hintergrund_zeichnen(d2);
         benchmark::DoNotOptimize(fenster.picture().constBits());
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        // A pass that ended early (an abort, no map drawn) would give a figure for nothing.
+        if (!(d2.inhalt_flags & 1) || app::jobs().job_abbruch != 0) {
+            state.SkipWithError("the pass drew no map");
+            break;
+        }
     }
     if (draw::karten_gelesen() != gelesen) state.SkipWithError("pictures were read again");
     state.counters["maps"] = draw::ansicht().karten_max + 1;

@@ -1,7 +1,5 @@
 #include "draw/karten_wahl.h"
 
-#include <sys/stat.h>
-
 #include <cctype>
 #include <string>
 #include <unordered_map>
@@ -52,11 +50,11 @@ bool endet_mit(const std::string& s, const std::string& e) {
 void quelle_von(const std::string& cal_file, std::string& quelle, double& zeit, int64_t& groesse) {
     // One status call per file: its time and size.
     auto lesen = [&](const std::string& p) {
-        struct stat sb {};
-        if (::stat(p.c_str(), &sb) != 0) return false;
+        const auto st = platform::file_status(p);
+        if (!st) return false;
         quelle = p;
-        zeit = static_cast<double>(sb.st_mtim.tv_sec) + sb.st_mtim.tv_nsec / 1e9;
-        groesse = static_cast<int64_t>(sb.st_size);
+        zeit = st->mtime;
+        groesse = st->size;
         return true;
     };
     if (lesen(cal_file) || lesen(app::file_base(cal_file) + ".map")) return;

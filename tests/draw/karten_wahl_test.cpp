@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "projektion_fixture.h"
 #include "support/language_texts.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -162,6 +163,38 @@ TEST_F(KartenWahlTest, CacheNoticesRecalibrationAndSettings) {
     platform::set_file_mtime(p, t + 10);
     draw::karten_wahl(false);
     EXPECT_EQ(karten()[0].title, "fourth");
+}
+
+// The cache's key holds each file's time and size: a file rewritten with another size under
+// the same time is read again, and so is one with a name outside ASCII (stored in UTF-8 on
+// disk) whose time changed.
+TEST_F(KartenWahlTest, CacheKeysOnTimeAndSizeOfEveryName) {
+    struct Fall {
+        std::string auf_platte, im_programm;
+    } faelle[] = {{"a.cal", "a.cal"}, {"\xC3\xA4rger.cal", "\xE4rger.cal"}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.auf_platte);
+        draw::karten_cache_leeren();
+        testsupport::TempDir ordner;
+        draw::kalibrierung().cal_datei = ordner.file(f.im_programm);
+        ordner.write(f.auf_platte, cal_text("first", pos(47, 11), pos(47.1, 11.1)));
+        draw::karten_wahl(false);
+        ASSERT_EQ(kmax(), 0);
+        EXPECT_EQ(karten()[0].title, "first");
+        const double t = *platform::file_mtime(ordner.file(f.im_programm));
+
+        // Same time, another size.
+        ordner.write(f.auf_platte, cal_text("second, longer", pos(47, 11), pos(47.1, 11.1)));
+        ASSERT_TRUE(platform::set_file_mtime(ordner.file(f.im_programm), t));
+        draw::karten_wahl(false);
+        EXPECT_EQ(karten()[0].title, "second, longer");
+
+        // Same size, another time.
+        ordner.write(f.auf_platte, cal_text("third, longer!", pos(47, 11), pos(47.1, 11.1)));
+        ASSERT_TRUE(platform::set_file_mtime(ordner.file(f.im_programm), t + 10));
+        draw::karten_wahl(false);
+        EXPECT_EQ(karten()[0].title, "third, longer!");
+    }
 }
 
 TEST_F(KartenWahlTest, AbortDuringTheBuildKeepsWhatWasRead) {
