@@ -67,6 +67,7 @@ struct ZeichStControls {
     // The additional text of track marks: the item data of an entry is its kind (0 .. 10).
     ItemListState tr_interv_z;
     std::string zeigen_diag_sval, karte_titel2, karte_titel3;
+    std::string karte_titel;          // title box of the current map
     std::array<std::string, 2> Lfarbe_schwelle;
     std::array<uint32_t, 3> Lfarbe_f_back{}; // the legend boxes of the three colour classes
     ScrollState Hell;

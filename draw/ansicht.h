@@ -33,11 +33,21 @@ struct karte_rec {
     float off_y = 0;
     std::string image;
     std::string cal_file;
+    // Crop borders in picture pixels: right, lower, left, upper edge of the usable area
+    // (0: the picture's edge). The map's title and the best-map score of the last choice.
+    double border[4] = {0, 0, 0, 0};
+    std::string title;
+    float score = 0;
+    // Drawing units of the lower-left and upper-right corners, written by every pass.
+    float scr_x00 = 0, scr_xWH = 0, scr_y00 = 0, scr_yWH = 0;
 };
 
 struct Ansicht {
     // The map catalogue; element 0 is the current map.
     std::vector<karte_rec> karten = std::vector<karte_rec>(1);
+    // The last entry of the catalogue the map folder gave (-1: none); karten keeps at least
+    // element 0 all the same.
+    int16_t karten_max = -1;
     // The metric size of the view (box_max on the bent plane, from box_min), which the sheet
     // step measures and the scale step fits onto the inner area.
     float sicht_breite_m = 0;

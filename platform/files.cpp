@@ -338,6 +338,14 @@ std::vector<DirEntry> list_dir(const std::string& dir) {
         DirEntry de;
         de.name = cp1252_from_utf8(n);
         de.hidden = is_hidden_name(de.name);
+        // The entry's type from the listing itself where the file system gives it; a status
+        // call only for links and unknown types.
+        if (e->d_type == DT_REG || e->d_type == DT_DIR) {
+            de.is_dir = e->d_type == DT_DIR;
+            de.is_file = e->d_type == DT_REG;
+            out.push_back(std::move(de));
+            continue;
+        }
         struct stat st {};
         if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
             if (S_ISLNK(st.st_mode)) {
@@ -362,6 +370,13 @@ std::optional<double> file_mtime(const std::string& path) {
     struct stat st {};
     if (path.empty() || !stat_os(os(path), st)) return std::nullopt;
     return static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9;
+}
+
+std::optional<FileStatus> file_status(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || !stat_os(os(path), st)) return std::nullopt;
+    return FileStatus{static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9,
+                      static_cast<int64_t>(st.st_size)};
 }
 
 bool set_file_mtime(const std::string& path, double unix_seconds) {

@@ -27,6 +27,13 @@ std::vector<DirEntry> list_dir(const std::string& dir);
 
 // Last-write time in seconds since 1970-01-01 UTC (with fractions); nullopt when missing.
 std::optional<double> file_mtime(const std::string& path);
+// Last-write time (as file_mtime) and size in bytes of an existing file or folder, from one
+// status call; nullopt when missing.
+struct FileStatus {
+    double mtime = 0;
+    int64_t size = 0;
+};
+std::optional<FileStatus> file_status(const std::string& path);
 bool set_file_mtime(const std::string& path, double unix_seconds);
 
 // Throw platform::Error with the system's reason on failure.

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "draw/karte_cal.h"
 #include "platform/error.h"
 #include "platform/text.h"
 #include "platform/textfile.h"
@@ -94,18 +95,9 @@ KopfTitel track_titel_lesen(const std::string& pfad) {
 }
 
 std::string cal_titel_lesen(const std::string& pfad) {
-    std::string d = kopf_lesen(pfad);
-    Kopf k(d);
-    if (k.beginnt_mit("PELmoro mapcal")) {
-        k.seek(70);
-        const int16_t n = k.i16();
-        return n > 0 && n < 256 ? k.text(n) : std::string();
-    }
-    platform::LineReader r(pfad);
-    std::string zeile;
-    if (!r.read_line(zeile) || zeile.rfind("PELmoro cal", 0) != 0) return "";
-    if (!r.read_line(zeile) || !r.read_line(zeile)) return "";
-    return zeile;
+    // The dialog shows titles of fewer than 256 characters only.
+    const auto kopf = draw::cal_kopf_lesen(pfad);
+    return kopf && kopf->titel.size() < 256 ? kopf->titel : std::string();
 }
 
 platform::Date lokale_zeit(double unix_sekunden) {
