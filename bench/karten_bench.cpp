@@ -16,6 +16,7 @@
 #include "app/jobs.h"
 #include "app/state.h"
 #include "bench_support.h"
+#include "zeichnung_support.h"
 #include "draw/ansicht.h"
 #include "draw/karte_bilder.h"
 #include "draw/karte_cal.h"
@@ -49,22 +50,8 @@ void ansicht_einrichten() {
     for (size_t i = 0; i < g.datum_liste.size(); ++i)
         if (g.datum_liste[i] == "WGS 84") g.datum = static_cast<int16_t>(i);
     g.posform = 0;
-    g.proj_modus = 1;
-    g.box_min = {semi(47.0), semi(11.0)};
-    g.box_max = {semi(47.2), semi(11.3)};
-    g.box_mitte = {semi(47.1), semi(11.15)};
-    draw::projektion_einrichten();
-    draw::reset_ansicht();
-    auto& a = draw::state().zeichnung;
-    a.massstab = 100000;
-    a.feld_breite = 278.9f;
-    a.feld_hoehe = 197.4f;
-    a.rand_links = 10;
-    a.rand_oben = 8;
-    a.innen_breite = 259;
-    a.innen_hoehe = 181;
+    draw::Zeichnung& a = bench::zeichnung_einrichten(1, 47.0, 11.0, 47.2, 11.3, 100000);
     a.pixel_treffer.dimensionieren(279, 197);
-    app::state().zeich_einst.zeich_status = 2;
 }
 
 struct Ordner {

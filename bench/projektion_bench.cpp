@@ -10,6 +10,7 @@
 
 #include "app/state.h"
 #include "bench_support.h"
+#include "zeichnung_support.h"
 #include "draw/ansicht.h"
 #include "draw/projektion.h"
 #include "draw/trackpoints.h"
@@ -28,24 +29,10 @@ std::vector<geo::pos_rec> einrichten(int16_t modus) {
     bench::wgs84_einrichten();
     auto& g = geo::state();
     g.posform = modus >= 3 ? modus : 0;
-    g.proj_modus = modus;
-    g.box_min = {semi(47.0), semi(9.0)};
-    g.box_max = {semi(49.0), semi(13.0)};
-    g.box_mitte = {semi(48.0), semi(11.0)};
-    draw::projektion_einrichten();
-    draw::reset_ansicht();
+    bench::zeichnung_einrichten(modus, 47.0, 9.0, 49.0, 13.0, 250000);
     std::string z, x, y;
     geo::pos_text(g.box_mitte, z, x, y, 0, -1);
     draw::zone_merken();
-    auto& a = draw::state().zeichnung;
-    a.massstab = 250000;
-    a.feld_breite = 278.9f;
-    a.feld_hoehe = 197.4f;
-    a.rand_links = 10;
-    a.rand_oben = 8;
-    a.innen_breite = 259;
-    a.innen_hoehe = 181;
-    app::state().zeich_einst.zeich_status = 2;
     std::mt19937 gen(4711);
     std::uniform_real_distribution<double> b(46.5, 49.5), l(8.5, 13.5);
     std::vector<geo::pos_rec> v(anzahl);

@@ -10,6 +10,7 @@
 #include "app/jobs.h"
 #include "app/state.h"
 #include "bench_support.h"
+#include "zeichnung_support.h"
 #include "draw/ansicht.h"
 #include "draw/projektion.h"
 #include "draw/trackpoints.h"
@@ -43,21 +44,8 @@ struct Aufbau {
         bench::wgs84_einrichten();
         auto& g = geo::state();
         g.posform = 0;
-        g.proj_modus = 1;
-        g.box_min = {semi(47.5), semi(10.0)};
-        g.box_max = {semi(48.5), semi(11.5)};
-        g.box_mitte = {semi(48.0), semi(10.75)};
-        draw::projektion_einrichten();
-        draw::Zeichnung& a = draw::state().zeichnung;
-        a.massstab = 500000;
-        a.feld_breite = 278.9f;
-        a.feld_hoehe = 197.4f;
-        a.rand_links = 10;
-        a.rand_oben = 8;
-        a.innen_breite = 259;
-        a.innen_hoehe = 181;
+        draw::Zeichnung& a = bench::zeichnung_einrichten(1, 47.5, 10.0, 48.5, 11.5, 500000);
         app::DrawSettings& zs = app::state().zeich_einst;
-        zs.zeich_status = 2;
         zs.font_size = {8, 8, 8, 8, 6, 5, 6, 6, 6, 6, 12, 12, 2, 2, 1, 3, 1, 0, 0, 0, 4, 4};
         zs.lfarbe_farbe[1] = {3, 5, 4};
         zs.zeich_st.zeigen_t.value = 1;
