@@ -8,13 +8,18 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "draw/ansicht.h"
+#include "draw/karte_bilder.h"
+#include "draw/karte_cal.h"
 #include "draw/projektion.h"
 #include "draw/trackpoints.h"
 #include "engine/rahmen.h"
+#include "geo/koord_parse.h"
 #include "geo/pos_text.h"
 #include "model/list_rows.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
+#include "platform/files.h"
+#include "platform/number.h"
 #include "print/druck_hilfen.h"
 
 namespace engine {
@@ -41,6 +46,29 @@ bool ecke(int32_t lat, int32_t lon, float& x, float& y) {
     x = y = 0;
     draw::wgs_to_screen(geo::pos_rec{lat, lon}, x, y, -2);
     return x != draw::nicht_zeichenbar;
+}
+
+// A picture without calibration is placed at the position format's origin, 100 map
+// millimetres wide at 1 : 100000 (10 km), with the picture's proportions.
+void vorlaeufig_platzieren(draw::karte_rec& k, const std::string& datei) {
+    auto& vorgabe = app::state().massstab_vorgabe;
+    const int32_t alt = vorgabe;
+    vorgabe = 100000;
+    try {
+        const int16_t slot = draw::karte_lesen(datei, 0);
+        if (slot >= 0) {
+            const QImage& b = draw::karte_bild(slot);
+            k.width = b.width();
+            k.height = b.height();
+        }
+        geo::koord_parse("org", "", "", k.pos00, -1, -1);
+        const double hoch = k.width > 0 ? k.height * 100.0 / k.width : 100.0;
+        geo::koord_parse("org", "\t100", "\t" + platform::Str(hoch), k.posWH, -1, -1);
+    } catch (...) {
+        vorgabe = alt;
+        throw;
+    }
+    vorgabe = alt;
 }
 
 } // namespace
@@ -210,9 +238,18 @@ Schritt sicht_bestimmen(Durchgang& d) {
     zn.pixel_treffer.dimensionieren(static_cast<int32_t>(std::nearbyint(zn.feld_breite)),
                                     static_cast<int32_t>(std::nearbyint(zn.feld_hoehe)));
 
-    // 4, 5: the current map (the map pictures come with the map catalogue).
+    // 4, 5: the current map.
     if (st.zeigen_k.value == 1 && z.web_modus == 0) {
         draw::karte_rec& k = a.karten[0];
+        auto& kal = draw::kalibrierung();
+        if (zn.karte_status == 0) {
+            draw::karte_cal_lesen("", 0);
+            k.image = kal.karte_datei;
+            k.cal_file = kal.cal_datei;
+            // Without calibration only the picture could be shown: when it is missing too,
+            // there is nothing to show.
+            if (zn.karte_status == 1 && !platform::file_exists(kal.karte_datei)) zn.karte_status = 0;
+        }
         if (d.format_art >= 0 && !k.proj.empty()) {
             const size_t komma = k.proj.find(',');
             const std::string wort = k.proj.substr(0, komma);
@@ -236,13 +273,17 @@ Schritt sicht_bestimmen(Durchgang& d) {
                 st.zeigen_g.value = 0;
                 if (g.proj_modus == 0) g.proj_modus = 1;
             }
+            vorlaeufig_platzieren(k, kal.karte_datei);
         } else {
-            g.box_mitte.lat = mitte(k.pos00.lat, k.posWH.lat);
-            g.box_mitte.lon = mitte(k.pos00.lon, k.posWH.lon);
+            const auto& p = kal.cal_punkt;
+            g.box_mitte.lat = mitte(p[0].pos.lat, p[1].pos.lat);
+            g.box_mitte.lon = mitte(p[0].pos.lon, p[1].pos.lon);
             if (st.Massstab_akt[0]) g.box_min = g.box_max = g.box_mitte;
             std::string zt, x, y;
             geo::pos_text(g.box_mitte, zt, x, y, 0, -1);
             draw::zone_merken();
+            float s = 0;
+            draw::cal_set(p[0], p[1], s, 0);
         }
     } else if (zn.karte_status == 2) {
         zn.karte_status = 1;
