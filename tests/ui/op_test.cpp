@@ -488,6 +488,34 @@ TEST_F(OpWindowTest, StatusWindowClosing) {
     EXPECT_EQ(s.focusWidget(), s.OK);
 }
 
+TEST_F(OpWindowTest, TheStatusWindowGrowsForATextThatWraps) {
+    ui::op2& w = op2();
+    // A short line: at least the designed height.
+    app::job_windows().set_op2_anz("OK.");
+    app::job_windows().op2_show();
+    QApplication::processEvents();
+    EXPECT_GE(w.height(), w.op2_hoehe());
+    const int hoehe = w.height();
+    // A result that wraps over several lines is shown whole: each label gets the height its
+    // text needs at its width.
+    const std::string lang = "Gedruckt. Seiten:12, Waypoints:1234, Routen:56, and a few more words that wrap";
+    app::job_windows().set_op2_anz(lang);
+    app::job_windows().set_op2_anz2(lang);
+    QApplication::processEvents();
+    EXPECT_GT(w.height(), hoehe);
+    for (QLabel* l : {w.anz, w.anz2}) {
+        ASSERT_GT(l->heightForWidth(l->width()), l->fontMetrics().height()) << "the text wraps";
+        EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+    }
+    EXPECT_GE(w.OK->geometry().bottom(), w.anz2->geometry().bottom());
+    EXPECT_LE(w.OK->geometry().bottom(), w.height());
+    // Resetting to the designed height keeps the text readable.
+    app::job_windows().op2_hoehe_zuruecksetzen();
+    QApplication::processEvents();
+    EXPECT_GE(w.anz->height(), w.anz->heightForWidth(w.anz->width()));
+    app::job_windows().op2_hide();
+}
+
 TEST_F(OpWindowTest, ClearingTheListRowsCannotBeAborted) {
     for (int32_t n : {999, 1000}) {
         SCOPED_TRACE(n);

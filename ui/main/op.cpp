@@ -279,11 +279,11 @@ void op::op_hide() {
 }
 
 void op::set_op2_anz(const std::string& text) {
-    if (status_) status_->anz->setText(platform::to_qstring(text));
+    if (status_) status_->anz_setzen(text);
 }
 
 void op::set_op2_anz2(const std::string& text) {
-    if (status_) status_->anz2->setText(platform::to_qstring(text));
+    if (status_) status_->anz2_setzen(text);
 }
 
 std::string op::op2_anz_text() const {
@@ -311,11 +311,15 @@ void op::op2_show() {
 }
 
 void op::op2_hoehe_zuruecksetzen() {
-    if (status_) status_->resize(status_->width(), status_->op2_hoehe());
+    if (!status_) return;
+    status_->resize(status_->width(), status_->op2_hoehe());
+    status_->text_einpassen();
 }
 
 void op::op2_hoehe_mal(float f) {
-    if (status_) status_->resize(status_->width(), static_cast<int>(std::lround(status_->op2_hoehe() * f)));
+    if (!status_) return;
+    status_->resize(status_->width(), static_cast<int>(std::lround(status_->op2_hoehe() * f)));
+    status_->text_einpassen();
 }
 
 bool op::op2_visible() const {

@@ -57,6 +57,24 @@ void op2::Form_Load() {
     OK->setText(platform::to_qstring(app::res_txt(30)));
 }
 
+void op2::anz_setzen(const std::string& text) {
+    anz->setText(platform::to_qstring(text));
+    text_einpassen();
+}
+
+void op2::anz2_setzen(const std::string& text) {
+    anz2->setText(platform::to_qstring(text));
+    text_einpassen();
+}
+
+void op2::text_einpassen() {
+    QLayout* l = layout();
+    if (!l) return;
+    l->invalidate();
+    const int noetig = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalMinimumSize().height();
+    if (noetig > height()) resize(width(), noetig);
+}
+
 void op2::OK_Click() {
     hide();
     app::jobs().job_fenster = 0;
@@ -109,6 +127,7 @@ void op2::keyPressEvent(QKeyEvent* e) {
 void op2::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     OK->setText(platform::to_qstring(app::res_txt(30))); // in the language of the moment
+    text_einpassen();
     OK->setFocus(Qt::OtherFocusReason);
     raise();
     repaint();

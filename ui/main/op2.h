@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 class QLabel;
 class QPushButton;
@@ -28,6 +29,12 @@ public:
 
     // The designed height (pixels), taken when the window loads.
     int op2_hoehe() const { return op2_hoehe_; }
+
+    // Sets the first or second line and makes the window tall enough for both at its width,
+    // so a text that wraps is not cut off (the window never shrinks here).
+    void anz_setzen(const std::string& text);
+    void anz2_setzen(const std::string& text);
+    void text_einpassen();
 
     // The clock of the mouse-move rule (seconds); replaceable for tests.
     std::function<double()> clock;
