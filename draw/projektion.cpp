@@ -59,10 +59,23 @@ void ebene(const geo::pos_rec& pos, float& x, float& y, const geo::pos_rec& bmin
             x = y = nicht_zeichenbar;
             return;
         }
+        // The terms of the view box are the same for every point of a pass.
+        struct Box {
+            int32_t lat_min = 0, lat_max = 0;
+            double y_min = 0, c = 1;
+            bool gueltig = false;
+        };
+        static thread_local Box b;
+        if (!b.gueltig || b.lat_min != bmin.lat || b.lat_max != bmax.lat) {
+            b.lat_min = bmin.lat;
+            b.lat_max = bmax.lat;
+            b.y_min = std::log(std::tan(phimin / 2 + PI / 4));
+            b.c = std::cos((phimin + bmax.lat * semi_rad) / 2);
+            b.gueltig = true;
+        }
         x = static_cast<float>((lam - lammin) * R);
-        y = static_cast<float>((std::log(std::tan(phi / 2 + PI / 4)) -
-                                std::log(std::tan(phimin / 2 + PI / 4))) * R);
-        const double c = std::cos((phimin + bmax.lat * semi_rad) / 2);
+        y = static_cast<float>((std::log(std::tan(phi / 2 + PI / 4)) - b.y_min) * R);
+        const double c = b.c;
         x = static_cast<float>(x * c);
         y = static_cast<float>(y * c);
         return;

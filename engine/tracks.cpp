@@ -133,7 +133,10 @@ bool gang(Durchgang& d, bool unterlage, int16_t m, bool& klassen) {
         }
         px = x;
         py = y;
-        if (takt.schritt(ds.trackp_max > 0 ? static_cast<float>(i) / static_cast<float>(ds.trackp_max) : 1.0f))
+        // The once-a-second test at every eighth point: reading the clock for each point
+        // costs about as much as placing it.
+        if ((i & 7) == 0 &&
+            takt.schritt(ds.trackp_max > 0 ? static_cast<float>(i) / static_cast<float>(ds.trackp_max) : 1.0f))
             return false;
     }
     return true;

@@ -229,7 +229,10 @@ bool BildFlaeche::duenne_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
     if (!schneiden(x0, y0, x1, y1, bild_.width(), bild_.height())) return true;
     // Writing the pixels must not separate the picture from the painter that draws on it.
     if (!bild_.isDetached()) maler_ende();
-    const uint32_t s = farbe_qt(farbe).rgb() & 0xFFFFFFu;
+    // A plain colour (blue, green, red bytes) turned round to the picture's order; system
+    // colours through the palette.
+    const uint32_t s = (farbe & 0x80000000u) ? (farbe_qt(farbe).rgb() & 0xFFFFFFu)
+                                             : ((farbe & 0xFFu) << 16) | (farbe & 0xFF00u) | ((farbe >> 16) & 0xFFu);
     const int px0 = static_cast<int>(std::lround(x0)), py0 = static_cast<int>(std::lround(y0));
     const int px1 = static_cast<int>(std::lround(x1)), py1 = static_cast<int>(std::lround(y1));
     switch (draw_mode) {

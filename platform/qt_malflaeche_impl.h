@@ -148,20 +148,22 @@ void QtMalflaeche<Basis>::linien_zustand(QPainter& p, uint32_t farbe) {
 template <class Basis>
 void QtMalflaeche<Basis>::line(float x1, float y1, float x2, float y2, std::optional<uint32_t> farbe,
                                LinienArt art) {
-    QPainter& p = maler();
     const QPoint a(qt_mal::pixel(dev_x(x1)), qt_mal::pixel(dev_y(y1)));
     const QPoint b(qt_mal::pixel(dev_x(x2)), qt_mal::pixel(dev_y(y2)));
     if (art == LinienArt::linie) {
         const uint32_t f = farbe ? *farbe : static_cast<uint32_t>(this->fore_color());
         this->CurrentX = x2;
         this->CurrentY = y2;
+        // Thin solid lines are set pixel by pixel, without the painter.
         if (this->draw_width <= 1 && this->draw_style == style_solid && duenne_linie(a.x(), a.y(), b.x(), b.y(), f))
             return;
+        QPainter& p = maler();
         linien_zustand(p, f);
         if (a == b) p.drawPoint(a);
         else p.drawLine(a, b);
         return;
     }
+    QPainter& p = maler();
     p.save();
     modus_setzen(p);
     const QColor c = farbe_qt(farbe ? *farbe : static_cast<uint32_t>(this->fore_color()));

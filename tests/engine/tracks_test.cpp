@@ -352,8 +352,9 @@ TEST_F(Tracks, WhiteUnderlayOnAMapAndSemiTransparentLines) {
 
 TEST_F(Tracks, AnAbortAtAYieldEndsThePass) {
     fixture();
-    // A clock that moves 0.6 s at every reading: the second point is due for a yield, and
-    // the user presses the abort button while events run.
+    // A clock that moves 0.6 s at every reading (the walk reads it at every eighth point):
+    // the ninth point is due for a yield, and the user presses the abort button while
+    // events run.
     double t = 1000;
     int pumpen = 0;
     const platform::ZeitHooks alt = platform::set_zeit_hooks(
