@@ -176,6 +176,7 @@ zeich::zeich(QWidget* parent) : QWidget(parent) {
     zeich_scroll->setObjectName("zeich_scroll");
     zeich_scroll->setProperty(picture_box_property, true);
     zeich_scroll->setAttribute(Qt::WA_TransparentForMouseEvents);
+    zeich_scroll->installEventFilter(this);
     zeich_scroll->hide();
     wp_popup = new QLabel(this);
     wp_popup->setObjectName("wp_popup");
@@ -348,7 +349,9 @@ void zeich::anpassen_bild() {
 void zeich::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.drawImage(0, 0, flaeche_->bild());
+    // While a preview snapshot stands, the old drawing is not shown beside it; the picture
+    // itself is kept, so that a further preview can be taken from it.
+    if (zeich_scroll->isHidden()) p.drawImage(0, 0, flaeche_->bild());
 }
 
 void zeich::resizeEvent(QResizeEvent* e) {
@@ -397,6 +400,10 @@ void zeich::mouseDoubleClickEvent(QMouseEvent* e) {
 
 bool zeich::eventFilter(QObject* o, QEvent* e) {
     const QEvent::Type t = e->type();
+    if (o == zeich_scroll && (t == QEvent::Show || t == QEvent::Hide)) {
+        update();
+        return false;
+    }
     if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick &&
         t != QEvent::MouseMove)
         return QWidget::eventFilter(o, e);

@@ -138,6 +138,10 @@ TEST_F(NaviTest, MiddleDragPansByTheMouseTravelAndTheSnapshotFollows) {
     bewegen(z, QPoint(360, 220), Qt::MiddleButton);
     EXPECT_EQ(z.zeich_scroll->pos(), QPoint(60, -30));
     EXPECT_EQ(durchgaenge, 0);  // nothing is drawn while the pan moves
+    // Beside the moved snapshot the window is blank, not the old drawing a second time.
+    const QImage bild = z.grab().toImage();
+    EXPECT_EQ(bild.pixelColor(20, 300), QColor(Qt::white));
+    EXPECT_NE(bild.pixelColor(200, 300), QColor(Qt::white));
     QPoint beim_zeichnen;
     app::register_job("ZEI", [&](const std::string&) {
         ++durchgaenge;
@@ -147,6 +151,7 @@ TEST_F(NaviTest, MiddleDragPansByTheMouseTravelAndTheSnapshotFollows) {
     EXPECT_EQ(durchgaenge, 1);
     EXPECT_EQ(beim_zeichnen, QPoint(60, -30));  // the moved snapshot bridges the redraw
     EXPECT_TRUE(z.zeich_scroll->isHidden());
+    EXPECT_EQ(z.grab().toImage().pixelColor(20, 300), QColor(230, 230, 230));
     const int32_t dlat = p2.lat - p1.lat, dlon = p2.lon - p1.lon;
     box_gleich({alt_min.lat - dlat, alt_min.lon - dlon}, {alt_max.lat - dlat, alt_max.lon - dlon}, 0);
     EXPECT_TRUE(panel().Massstab_akt[2]);
