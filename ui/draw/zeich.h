@@ -155,6 +155,7 @@ private:
     void calp_popup(float x, float y);
     void anpassen_bild();
     void navi_bauen();
+    void neu_zeichnen();
     void vorschau_start();
     void zieh_band_weg();
     void mitte_vorbereiten();

@@ -125,10 +125,6 @@ geo::pos_rec wgs_an(float x_mm, float y_mm) {
     return p;
 }
 
-void redraw() {
-    const int16_t modus = 0;
-    draw::zeich_auftrag(modus);
-}
 
 // A change of the panel's scale or orientation leaves the print stale until the next drawing.
 void druck_veraltet() {
@@ -206,6 +202,15 @@ void anzeige_werte_pruefen() {
 }
 
 // ---- the controls ----
+
+// Every navigation asks for one redraw. The hover label would point at the old place of its
+// waypoint afterwards, so it goes first.
+void zeich::neu_zeichnen() {
+    wp_popup->hide();
+    wp_line->hide();
+    const int16_t modus = 0;
+    draw::zeich_auftrag(modus);
+}
 
 void zeich::navi_bauen() {
     auto eintrag = [](QMenu* m, const char* name, int text, int index) {
@@ -375,7 +380,7 @@ void zeich::m_zoom_Click(int16_t index) {
         default:
             return;
         }
-        redraw();
+        neu_zeichnen();
     } catch (const std::exception& e) {
         platform::report_error(e, "m_zoom_click");
     }
@@ -477,7 +482,7 @@ void zeich::m_pan_Click(int16_t index) {
             box_um(ziel, span.lat / 2.0, span.lon / 2.0);
             engine::state().web_versatz = geo::pos_rec{};
         }
-        redraw();
+        neu_zeichnen();
     } catch (const std::exception& e) {
         platform::report_error(e, "m_pan_click");
     }
@@ -511,7 +516,7 @@ void zeich::m_rand_Click(int16_t index) {
             draw::bild_ausdehnung(span);
             box_um(c, span.lat / 2.0, span.lon / 2.0);
         }
-        redraw();
+        neu_zeichnen();
         zeich_scroll->hide();
         zeich_scroll->clear();
     } catch (const std::exception& e) {
@@ -560,7 +565,7 @@ void zeich::zieh_ende(MausArgs& m) {
         const geo::pos_rec p2 = wgs_an(mm_x(m.x), mm_y(m.y));
         box_verschieben(int64_t{p2.lat} - p1.lat, int64_t{p2.lon} - p1.lon);
     }
-    redraw();
+    neu_zeichnen();
 }
 
 void zeich::klick(MausArgs& m) {
@@ -681,7 +686,7 @@ void zeich::scroll_timer_Timer() {
             box_verschieben(int64_t{p1.lat} - p0.lat, int64_t{p1.lon} - p0.lon);
         }
         scroll_achse.clear();
-        redraw();
+        neu_zeichnen();
         zeich_scroll->hide();
         zeich_scroll->clear();
         scroll_timer->stop();
@@ -715,7 +720,7 @@ void zeich::Form_Resize() {
             max_zeichnen_ = true;
             QTimer::singleShot(0, this, [this] {
                 max_zeichnen_ = false;
-                if (!isMinimized()) redraw();
+                if (!isMinimized()) neu_zeichnen();
             });
         }
     } else if (zustand == 0) {

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -68,6 +69,14 @@ TEST_F(BewegungTest, HoverLabelAppearsAfterTheMouseRestedOverAWaypoint) {
     EXPECT_FALSE(z.wp_popup->isVisible());
     EXPECT_FALSE(z.wp_line->isVisible());
     EXPECT_EQ(einst().treffer_wp, -1);
+
+    // A zoom moves the waypoint away from the label: the label goes with the redraw.
+    bewegen(z, p);
+    ASSERT_TRUE(z.wp_popup->isVisible());
+    z.Zoomb[1]->click();
+    EXPECT_EQ(durchgaenge, 1);
+    EXPECT_FALSE(z.wp_popup->isVisible());
+    EXPECT_FALSE(z.wp_line->isVisible());
 }
 
 TEST_F(BewegungTest, HoverLabelStaysInsideTheWindowAtTheRightAndLowerEdges) {
