@@ -29,6 +29,7 @@
 #include "platform/events.h"
 #include "platform/text.h"
 #include "ui/draw/zeich.h"
+#include "ui/draw/zeich_masse.h"
 #include "ui/draw/zeich_nachbarn.h"
 #include "ui/draw/zeich_navi.h"
 #include "ui/main/form1_list.h"
@@ -47,30 +48,12 @@ constexpr double hover_wartezeit = 0.3;
 app::DrawSettings& einst() { return app::state().zeich_einst; }
 const draw::Zeichnung& zn() { return draw::state().zeichnung; }
 
-float mm_x(float px) {
-    const float f = zn().fenster_fakt_x;
-    return f != 0 ? px / f : px;
-}
-float mm_y(float py) {
-    const float f = zn().fenster_fakt_y;
-    return f != 0 ? py / f : py;
-}
-float px_x(float mm) { return mm * zn().fenster_fakt_x; }
-float px_y(float mm) { return mm * zn().fenster_fakt_y; }
-
-int32_t runden(float v) { return static_cast<int32_t>(std::nearbyint(v)); }
-
-bool gradformat() {
-    const int16_t f = geo::state().posform;
-    return f >= 0 && f <= 2;
-}
-
-std::string trimmen(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return std::string();
-    const size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
-}
+using zeich_masse::gradformat;
+using zeich_masse::mm_x;
+using zeich_masse::mm_y;
+using zeich_masse::px_x;
+using zeich_masse::px_y;
+using zeich_masse::runden;
 
 bool frage(const std::function<bool()>& f) { return f && f(); }
 
@@ -252,7 +235,7 @@ void zeich::hover_label(int32_t i) {
     const std::string kom = model::kom_hoehe_i(i).substr(0, 40);
     const std::string lage =
         gradformat() ? nordwert + "  " + ostwert : zone + "  " + ostwert + "  " + nordwert;
-    const QString zeilen[3] = {platform::to_qstring(trimmen(w.name)), platform::to_qstring(kom),
+    const QString zeilen[3] = {platform::to_qstring(platform::Trim(w.name)), platform::to_qstring(kom),
                                platform::to_qstring(lage)};
     const QFontMetricsF fm(wp_popup->font());
     qreal breit = 0;

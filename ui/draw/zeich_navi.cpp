@@ -37,6 +37,7 @@
 #include "ui/base/hilfe.h"
 #include "ui/base/translation.h"
 #include "ui/draw/zeich.h"
+#include "ui/draw/zeich_masse.h"
 #include "ui/draw/zeich_nachbarn.h"
 #include "ui/draw/zeich_navi.h"
 #include "ui/draw/zeich_st.h"
@@ -62,18 +63,11 @@ app::DrawSettings& einst() { return app::state().zeich_einst; }
 app::ZeichStControls& panel() { return einst().zeich_st; }
 const draw::Zeichnung& zn() { return draw::state().zeichnung; }
 
-float fakt_x() {
-    const float f = zn().fenster_fakt_x;
-    return f != 0 ? f : 1;
-}
-float fakt_y() {
-    const float f = zn().fenster_fakt_y;
-    return f != 0 ? f : 1;
-}
-float mm_x(float px) { return px / fakt_x(); }
-float mm_y(float py) { return py / fakt_y(); }
-int px_x(double mm) { return static_cast<int>(std::lround(mm * fakt_x())); }
-int px_y(double mm) { return static_cast<int>(std::lround(mm * fakt_y())); }
+using zeich_masse::ganz;
+using zeich_masse::mm_x;
+using zeich_masse::mm_y;
+int px_x(double mm) { return ganz(zeich_masse::px_x(static_cast<float>(mm))); }
+int px_y(double mm) { return ganz(zeich_masse::px_y(static_cast<float>(mm))); }
 
 // The valid positions: latitudes from -90 to +90 degrees, longitudes the whole 32-bit range.
 constexpr int64_t lat_grenze = int64_t{1} << 30;
@@ -150,13 +144,6 @@ bool am_rand(float x_mm, float y_mm) {
     const draw::Zeichnung& a = zn();
     return x_mm < a.rand_links || x_mm > a.rand_links + a.innen_breite ||
            y_mm < a.feld_hoehe - a.rand_oben - a.innen_hoehe || y_mm > a.feld_hoehe - a.rand_oben;
-}
-
-std::string trimmen(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return std::string();
-    const size_t b = s.find_last_not_of(' ');
-    return s.substr(a, b - a + 1);
 }
 
 } // namespace
@@ -608,12 +595,12 @@ void zeich::mitte_vorbereiten() {
     auto menue_text = [](const std::string& s) { return platform::to_qstring(s).replace('&', QStringLiteral("&&")); };
     if (m.wayp_akt >= 0 && m.wayp_akt <= m.wayp_max) {
         const std::string& name = m.wayp[static_cast<size_t>(m.wayp_akt)].name;
-        m_pan[0]->setText(menue_text(app::res_txt(txt_wp_zentrieren, trimmen(name))));
+        m_pan[0]->setText(menue_text(app::res_txt(txt_wp_zentrieren, platform::Trim(name))));
         m_pan[0]->setVisible(name != m.ref_point.name);
     } else {
         m_pan[0]->setVisible(false);
     }
-    m_pan[1]->setText(menue_text(app::res_txt(txt_wp_zentrieren, trimmen(m.ref_point.name))));
+    m_pan[1]->setText(menue_text(app::res_txt(txt_wp_zentrieren, platform::Trim(m.ref_point.name))));
     m_pan[2]->setEnabled(z.track_edit_aktiv);
     pos_zeig[1]->setEnabled(st.zeigen_k_best.value != 0 && draw::ansicht().karten_max > 0);
     for (QAction* a : cal_pan) a->setVisible(z.cal_modus > 0);

@@ -674,6 +674,15 @@ TEST_F(NaviTest, ResizingKeepsTheSheetProportionsWithoutRedrawing) {
         QApplication::processEvents();
         EXPECT_EQ(z.size(), QSize(breite, hoehe)) << quer;
     }
+    // A window manager that answers the correction with another height is not asked again
+    // for that width: the correction never loops against it.
+    panel().quer.value = 1;
+    z.resize(700, 300);
+    ASSERT_EQ(z.height(), 495);
+    z.resize(700, 480);  // the answer
+    EXPECT_EQ(z.height(), 480);
+    z.resize(700, 300);  // the user's next resize is corrected again
+    EXPECT_EQ(z.height(), 495);
     // While a pass draws, a resize only places the controls.
     panel().quer.value = 1;
     engine::state().zeichnen_aktiv = -1;
