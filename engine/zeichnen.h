@@ -9,6 +9,8 @@
 // next test and starts again from the beginning.
 #include <cstdint>
 
+#include "geo/state.h"
+
 namespace engine {
 
 // What the engine keeps for the program's lifetime.
@@ -26,6 +28,9 @@ struct EngineState {
     int16_t kopf_groesse = 0;
     // Passes begun from the restart point (a count for tests and progress).
     int32_t durchgaenge = 0;
+    // The shift between the drawn view and the web map's view of the last web-map pass;
+    // the zoom frame and the centring commands clear it.
+    geo::pos_rec web_versatz;
 };
 
 EngineState& state();

@@ -39,7 +39,9 @@
 #include "print/druck_hilfen.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
+#include "ui/draw/zeich_masse.h"
 #include "ui/draw/zeich_nachbarn.h"
+#include "ui/draw/zeich_navi.h"
 #include "ui/main/form1_list.h"
 
 namespace ui {
@@ -64,20 +66,11 @@ constexpr double scrolly_breite_tw = 253;
 constexpr double zoomb_breite_tw = 253;
 constexpr double zoomb_hoehe_tw = 246;
 
-// Window pixels and sheet millimetres.
-float mm_x(float px) {
-    const float f = draw::state().zeichnung.fenster_fakt_x;
-    return f != 0 ? px / f : px;
-}
-float mm_y(float py) {
-    const float f = draw::state().zeichnung.fenster_fakt_y;
-    return f != 0 ? py / f : py;
-}
-float px_x(float mm) { return mm * draw::state().zeichnung.fenster_fakt_x; }
-float px_y(float mm) { return mm * draw::state().zeichnung.fenster_fakt_y; }
-
-// Rounds halves to the even neighbour, as indexes of the hit map are taken.
-int32_t runden(float v) { return static_cast<int32_t>(std::nearbyint(v)); }
+using zeich_masse::mm_x;
+using zeich_masse::mm_y;
+using zeich_masse::px_x;
+using zeich_masse::px_y;
+using zeich_masse::runden;
 
 // The Qt mouse button and modifiers as the handlers take them.
 int16_t knopf(Qt::MouseButton b) {
@@ -175,6 +168,7 @@ zeich::zeich(QWidget* parent) : QWidget(parent) {
     zeich_scroll->setObjectName("zeich_scroll");
     zeich_scroll->setProperty(picture_box_property, true);
     zeich_scroll->setAttribute(Qt::WA_TransparentForMouseEvents);
+    zeich_scroll->installEventFilter(this);
     zeich_scroll->hide();
     wp_popup = new QLabel(this);
     wp_popup->setObjectName("wp_popup");
@@ -229,6 +223,7 @@ zeich::zeich(QWidget* parent) : QWidget(parent) {
         m_calp->addAction(bord[i]);
     }
     popup_zeigen = [](QMenu& m) { return m.exec(QCursor::pos()); };
+    navi_bauen();
 
     // Qt's double click must fall inside the release's wait of half a second.
     if (QGuiApplication::styleHints()->mouseDoubleClickInterval() > 500)
@@ -256,6 +251,9 @@ void zeich::Form_Load() {
     engine::set_zeich_fenster(fenster_.get());
 
     form_sprache(this);
+    ZeichNachbarn& n = zeich_nachbarn();
+    if (!n.zieh_ende_zweig) n.zieh_ende_zweig = [](MausArgs& a) { if (einziges()) einziges()->zieh_ende(a); };
+    if (!n.klick_zweig) n.klick_zweig = [](MausArgs& a) { if (einziges()) einziges()->klick(a); };
     app::DrawSettings& z = einst();
     z.treffer_wp = -1;
     z.treffer_tp = -1;
@@ -286,18 +284,13 @@ void zeich::Form_Load() {
     }
     anpassen_bild();
 
-    app::ZeichControls& c = z.zeich;
-    c.pos_zeig[0] = z.pos_anzeige == 1;
-    c.pos_zeig[1] = z.pos_anzeige == 2;
-    c.zoom_zeig[0] = (z.zeich_bedien & 1) != 0;
-    c.zoom_zeig[1] = (z.zeich_bedien & 2) != 0;
-    c.pos_visible = z.pos_anzeige != 0;
     steuerung_uebernehmen();
     Zoomb[0]->setToolTip(platform::to_qstring(app::res_txt(txt_hilfe)));
     Dummy->move(-100, Dummy->y());
 }
 
 void zeich::steuerung_uebernehmen() {
+    anzeige_werte_pruefen();
     const app::ZeichControls& c = einst().zeich;
     for (size_t i = 0; i < 2; ++i) {
         pos_zeig[i]->setChecked(c.pos_zeig[i]);
@@ -348,12 +341,14 @@ void zeich::anpassen_bild() {
 void zeich::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.drawImage(0, 0, flaeche_->bild());
+    // While a preview snapshot stands, the old drawing is not shown beside it; the picture
+    // itself is kept, so that a further preview can be taken from it.
+    if (zeich_scroll->isHidden()) p.drawImage(0, 0, flaeche_->bild());
 }
 
 void zeich::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    scroll_pos();
+    Form_Resize();
     anpassen_bild();
 }
 
@@ -362,14 +357,16 @@ void zeich::changeEvent(QEvent* e) {
     if (e->type() == QEvent::WindowStateChange) {
         int16_t& st = einst().zeich.WindowState;
         st = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+        QWidget::changeEvent(e);
+        Form_Resize();
+        return;
     }
     QWidget::changeEvent(e);
 }
 
 void zeich::closeEvent(QCloseEvent* e) {
     // The window is never unloaded: closing it minimises it.
-    e->ignore();
-    showMinimized();
+    if (Form_QueryUnload(0)) e->ignore();
 }
 
 // ---- mouse events as the handlers take them ----
@@ -395,6 +392,10 @@ void zeich::mouseDoubleClickEvent(QMouseEvent* e) {
 
 bool zeich::eventFilter(QObject* o, QEvent* e) {
     const QEvent::Type t = e->type();
+    if (o == zeich_scroll && (t == QEvent::Show || t == QEvent::Hide)) {
+        update();
+        return false;
+    }
     if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick &&
         t != QEvent::MouseMove)
         return QWidget::eventFilter(o, e);
@@ -406,6 +407,13 @@ bool zeich::eventFilter(QObject* o, QEvent* e) {
     const int16_t b = knopf(m->button());
     const int16_t s = umschalt(m->modifiers());
     app::DrawSettings& z = einst();
+    if (t == QEvent::MouseMove) {
+        // The back buffer hands on the moves of a pan; the hover label every move, so that
+        // the position label and the hover go on over it.
+        if (o == wp_popup || (o == karte_b && z.zieh_modus == 2))
+            Form_MouseMove(knopf_maske(m->buttons()), s, x, y);
+        return true;
+    }
     if (o == karte_b) {
         if (t == QEvent::MouseButtonPress) {
             Form_MouseDown(b, s, x, y);
@@ -519,7 +527,6 @@ void zeich::Form_MouseDown(int16_t button, int16_t shift, float& x, float& y) {
         zeich_scroll->show();
         zeich_scroll->raise();
         karte_b->clear();
-        flaeche_->set_picture(QImage());
     } catch (const std::exception& e) {
         platform::report_error(e, "Form_mousedown");
     }

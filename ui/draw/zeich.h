@@ -9,12 +9,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/bild_flaeche.h"
 
 class QAction;
+class QFrame;
 class QLabel;
+class QTimer;
 class QMenu;
 class QPushButton;
 class QScrollBar;
@@ -85,6 +89,55 @@ public:
     // chosen action or nullptr.
     std::function<QAction*(QMenu&)> popup_zeigen;
 
+    // ---- Navigation (zeich_navi.cpp): zoom, pan, edge pan, scrolling, the frame ----
+    QMenu* m_mitte = nullptr;  // the centre popup
+    QMenu* mm_rand = nullptr;  // the edge popup
+    std::array<QAction*, 6> m_zoom{};
+    std::array<QAction*, 2> m_maus{};
+    std::array<QAction*, 4> m_pan{};
+    std::array<QAction*, 3> cal_pan{};
+    QAction* m_help = nullptr;
+    std::array<QAction*, 3> m_rand{};
+    QTimer* scroll_timer = nullptr;
+    QFrame* wp_line = nullptr;  // the hover label's leader line
+
+    void m_zoom_Click(int16_t index);
+    void ansicht_merken();
+    void Zoomb_Click(int16_t index);
+    void m_help_Click();
+    void m_pan_Click(int16_t index);
+    void m_rand_Click(int16_t index);
+    void Scrollx_Scroll();
+    void Scrollx_Change();
+    void Scrolly_Scroll();
+    void Scrolly_Change();
+    void scroll_timer_Timer();
+    // Always cancels (true): the window is minimised instead.
+    bool Form_QueryUnload(int16_t UnloadMode);
+    void Form_Resize();
+    void pos_zeig_Click(int16_t index);
+    void zoom_zeig_Click(int16_t index);
+    void Form_MouseMove(int16_t button, int16_t shift, float x, float y);
+    // The release of another button than the left one: the end of a drag, or a click.
+    void zieh_ende(MausArgs& a);
+    void klick(MausArgs& a);
+    // The mask of the buttons held (1 left, 2 right, 4 middle).
+    static int16_t knopf_maske(Qt::MouseButtons b);
+
+    // The saved view of the back command (one slot).
+    struct Ansicht {
+        int32_t min_lat = 0, min_lon = 0, max_lat = 0, max_lon = 0;
+        float blatt_x = 0, blatt_y = 0;
+        int16_t modus = 0;
+        int16_t quer = 0;
+    } ansicht;
+    // The scroll bars' gesture: 0 none, 1 previewed, 2 the commit sets them back; the bar
+    // whose change is committed ("X", "Y" or empty).
+    int16_t scroll_zustand = 0;
+    std::string scroll_achse;
+    // The hover wait: the time of the last button-less move while the wait runs.
+    double hover_zeit = 0;
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -93,6 +146,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -100,6 +154,25 @@ private:
     void gemeinsames_ende();
     void calp_popup(float x, float y);
     void anpassen_bild();
+    void navi_bauen();
+    void neu_zeichnen();
+    void vorschau_start();
+    void zieh_band_weg();
+    void mitte_vorbereiten();
+    void popup_befehl(QAction* a);
+    void scroll_vorschau(QScrollBar* bar);
+    void scroll_change(QScrollBar* bar, const char* achse);
+    void pos_label(float x, float y);
+    void hover_label(int32_t i);
+
+    // What the move, the scroll commit and the resize keep between calls.
+    float letzte_x_ = -1e30f, letzte_y_ = -1e30f;
+    float hover_x_ = 0, hover_y_ = 0;
+    std::string scroll_fehler_;
+    bool resize_aktiv_ = false;
+    int16_t fenster_zustand_alt_ = 0;
+    QSize resize_gefragt_;
+    bool max_zeichnen_ = false;
 
     std::unique_ptr<platform::BildFlaeche> flaeche_;
     class Fenster;

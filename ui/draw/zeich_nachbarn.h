@@ -49,6 +49,8 @@ struct ZeichNachbarn {
     // The popup commands of the calibration menu (calp and bord with their index).
     std::function<void(int16_t index)> calp_click;
     std::function<void(int16_t index)> bord_click;
+    // The calibration pans of the centre popup (cal_pan with its index).
+    std::function<void(int16_t index)> cal_pan_click;
 };
 
 ZeichNachbarn& zeich_nachbarn();

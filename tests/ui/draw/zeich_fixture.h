@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "app/jobs.h"
 #include "app/state.h"
 #include "draw/gummiband.h"
 #include "draw/projektion_fixture.h"
@@ -40,15 +41,20 @@ protected:
         z.treffer_wp = z.treffer_tp = -1;
         z.zieh_modus = 0;
         z.dblklick_zeit = -1e9;
+        z.zeich_st.quer.value = 1;  // landscape: the window keeps the sheet's proportions
         ui::zeich_nachbarn() = ui::ZeichNachbarn{};
         box(47.5, 10.5, 48.5, 12.5);
         auto& zn = draw::state().zeichnung;
         zn.fenster_fakt_x = zn.fenster_fakt_y = fakt;
         zn.pixel_treffer.dimensionieren(200, 150);
         draw::gummiband_vergessen();
+        // The redraw requests are counted instead of drawn.
+        app::reset_jobs();
+        zei_vorher = app::register_job("ZEI", [this](const std::string&) { ++durchgaenge; });
     }
     void TearDown() override {
         fenster.reset();
+        app::register_job("ZEI", zei_vorher);
         ui::zeich_nachbarn() = ui::ZeichNachbarn{};
         DrawTest::TearDown();
     }
@@ -115,6 +121,8 @@ protected:
     testsupport::TempDir dir;
     testsupport::ScriptedBoxesScope boxes;
     std::unique_ptr<ui::zeich> fenster;
+    int durchgaenge = 0;
+    app::JobFn zei_vorher;
 };
 
 } // namespace zeichtest
