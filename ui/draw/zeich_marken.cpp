@@ -54,18 +54,18 @@ void MarkOverlay::paintEvent(QPaintEvent*) {
     // Marks are placed on pixel centres, so that a line at a point's pixel covers its row.
     g.translate(0.5, 0.5);
     const draw::MarkControls& m = draw::mark_controls();
-    // The white halos lie below the coloured parts.
+    // The square lies below the cross, the white halos below the coloured parts.
+    if (m.mark_q.visible) {
+        g.setPen(stift(0xFFFFFF, 1));
+        g.setBrush(platform::farbe_qt(m.mark_q.farbe));
+        g.drawRect(QRectF(m.mark_q.left, m.mark_q.top, m.mark_q.width, m.mark_q.height));
+    }
     linie(g, m.mark_l[2]);
     linie(g, m.mark_l[3]);
     linie(g, m.mark_l[0]);
     linie(g, m.mark_l[1]);
     kreis(g, m.mark_k[1]);
     kreis(g, m.mark_k[0]);
-    if (m.mark_q.visible) {
-        g.setPen(stift(0xFFFFFF, 1));
-        g.setBrush(platform::farbe_qt(m.mark_q.farbe));
-        g.drawRect(QRectF(m.mark_q.left, m.mark_q.top, m.mark_q.width, m.mark_q.height));
-    }
     linie(g, m.mark_d);
 }
 

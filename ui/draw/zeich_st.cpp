@@ -1198,6 +1198,7 @@ ZeichStScope::ZeichStScope() {
     draw::auswert_nachbarn().warn_anzeigen = [] {
         if (zeich_st_vorhanden()) warn_anzeigen(zeich_st_fenster());
     };
+    if (!zeich_st_nachbarn().mark_Click) zeich_st_nachbarn().mark_Click = mark_click_ersatz;
 }
 
 ZeichStScope::~ZeichStScope() {

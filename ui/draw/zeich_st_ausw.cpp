@@ -1,6 +1,7 @@
 #include "ui/draw/zeich_st_ausw.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -15,6 +16,7 @@
 
 #include "app/state.h"
 #include "draw/auswert.h"
+#include "draw/zeich_auftrag.h"
 #include "platform/text.h"
 #include "ui/base/translation.h"
 #include "ui/draw/zeich_st.h"
@@ -23,11 +25,10 @@ namespace ui {
 
 namespace {
 
+// The window font at 7.5 points; a character column is its average character width.
 QFont box_schrift() {
-    QFont f(QStringLiteral("Liberation Mono"));
-    f.setStyleHint(QFont::Monospace);
-    f.setFixedPitch(true);
-    f.setPointSizeF(8);
+    QFont f = QApplication::font();
+    f.setPointSizeF(7.5);
     return f;
 }
 
@@ -77,7 +78,7 @@ AuswBild::AuswBild(QWidget* parent) : QWidget(parent) {
     setPalette(p);
 }
 
-int AuswBild::spalten_breite() const { return QFontMetrics(font()).horizontalAdvance(QLatin1Char('X')); }
+int AuswBild::spalten_breite() const { return QFontMetrics(font()).averageCharWidth(); }
 
 int AuswBild::zeilen_hoehe() const { return QFontMetrics(font()).height(); }
 
@@ -152,6 +153,15 @@ void warn_anzeigen(zeich_st& w) {
     } else {
         l->hide();
     }
+}
+
+void mark_click_ersatz(int16_t index) {
+    if (index != -1) return;
+    const app::AppState& a = app::state();
+    const int32_t von = a.mark_von >= 0 && a.mark_bis > 0 ? a.mark_von : -1;
+    const int32_t bis = von >= 0 ? a.mark_bis : -1;
+    draw::zeich_bereich_auftrag(1, von, bis);
+    draw::auswert();
 }
 
 } // namespace ui

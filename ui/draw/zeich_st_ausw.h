@@ -9,8 +9,8 @@ namespace ui {
 
 class zeich_st;
 
-// The evaluation box: paints draw::auswert_panel().Ausw in a fixed-pitch font, so that the
-// report's columns line up.
+// The evaluation box: paints draw::auswert_panel().Ausw, a character column being the
+// average character width of its font.
 class AuswBild : public QWidget {
     Q_OBJECT
 public:
@@ -28,5 +28,8 @@ protected:
 void ausw_anzeigen(zeich_st& w);
 // Shows or hides the warning label at the box's print line.
 void warn_anzeigen(zeich_st& w);
+// Stands in for the range commands until they are built: -1 (the scope option's change)
+// highlights the marked range on the drawing and evaluates anew; other commands do nothing.
+void mark_click_ersatz(int16_t index);
 
 } // namespace ui
