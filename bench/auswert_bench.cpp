@@ -79,9 +79,11 @@ void BM_PunktSchrittMitBereich(benchmark::State& state) {
     a.mark_bis = million - 1;
     draw::auswert();
     const uint64_t paesse = draw::auswert_stand().bereich_paesse;
+    const uint64_t aufrufe = draw::auswert_stand().aufrufe;
     int32_t i = 0;
     for (auto _ : state) draw::trackp_akt_setzen(i++ % million);
     if (draw::auswert_stand().bereich_paesse != paesse) state.SkipWithError("a step passed over the range");
+    state.counters["evaluations"] = static_cast<double>(draw::auswert_stand().aufrufe - aufrufe);
 }
 BENCHMARK(BM_PunktSchrittMitBereich)->Unit(benchmark::kMicrosecond);
 

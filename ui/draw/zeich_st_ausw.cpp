@@ -1,5 +1,7 @@
 #include "ui/draw/zeich_st_ausw.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -90,11 +92,25 @@ void AuswBild::paintEvent(QPaintEvent*) {
     const QColor gelb(255, 255, 0);
     for (int16_t z : box.gelbe_zeilen) g.fillRect(0, z * lh, width(), lh, gelb);
     g.setPen(Qt::black);
+    // An item printed straight after the one before continues where that one ended; a tab
+    // item starts at its column, but never over the text before it.
+    int zeile = -1, ende_px = 0, ende_spalte = 0;
     for (const draw::AuswEintrag& e : box.eintraege) {
         const QString t = platform::to_qstring(e.text);
-        const int x = (e.spalte - 1) * cw, y = e.zeile * lh;
-        if (e.gelb) g.fillRect(x, y, fm.horizontalAdvance(t), lh, gelb);
+        if (e.zeile != zeile) {
+            zeile = e.zeile;
+            ende_px = 0;
+            ende_spalte = 0;
+        }
+        int x = (e.spalte - 1) * cw;
+        if (e.spalte == ende_spalte) x = ende_px;
+        else x = std::max(x, ende_px);
+        const int y = e.zeile * lh;
+        const int w = fm.horizontalAdvance(t);
+        if (e.gelb) g.fillRect(x, y, w, lh, gelb);
         g.drawText(x, y + fm.ascent(), t);
+        ende_px = x + w;
+        ende_spalte = e.spalte + static_cast<int>(e.text.size());
     }
 }
 
