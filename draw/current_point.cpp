@@ -1,6 +1,7 @@
 #include "draw/current_point.h"
 
 #include "app/state.h"
+#include "draw/auswert.h"
 #include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
 #include "platform/number.h"

@@ -59,6 +59,8 @@ private:
 
 void set_zeich_sichtbar(bool (*sichtbar)()) { sichtbar_fn() = sichtbar; }
 
+bool zeich_ist_sichtbar() { return sichtbar_fn() && sichtbar_fn()(); }
+
 void gummiband_vergessen() {
     linie() = Band{};
     rechteck() = Band{};

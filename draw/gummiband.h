@@ -19,6 +19,8 @@ void gummiband_linie(float& x, float& y, int32_t& farbe);
 
 // Whether the drawing window is shown; the window installs it (none: hidden).
 void set_zeich_sichtbar(bool (*sichtbar)());
+// Whether the drawing window is shown (false while nothing is installed).
+bool zeich_ist_sichtbar();
 // Forgets the anchors and the shown figures (a new picture; tests).
 void gummiband_vergessen();
 

@@ -16,18 +16,6 @@ void trim_beenden() {
     if (track_nachbarn().trim_beenden) track_nachbarn().trim_beenden();
 }
 
-void auswert() {
-    if (track_nachbarn().auswert) track_nachbarn().auswert();
-}
-
-void mark_zeigen(float x) {
-    if (track_nachbarn().mark_zeigen) track_nachbarn().mark_zeigen(x);
-}
-
-void mark_bereich(int16_t art, int32_t von, int32_t bis) {
-    if (track_nachbarn().mark_bereich) track_nachbarn().mark_bereich(art, von, bis);
-}
-
 bool trackp_wert(int32_t i, float& v) {
     bool ohne_wert = false;
     v = trackp_wert_zahl(i, std::string(), ohne_wert);

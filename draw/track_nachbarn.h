@@ -1,8 +1,8 @@
 #pragma once
 // What the current track point and the track file jobs need of parts of the program that are
-// built elsewhere: the track editing end, the evaluation, and the marks drawn onto the
-// drawing window. Each is a procedure that its owner installs; until then the call does
-// nothing, as there is no drawing, no editing mode and no evaluation box to act on.
+// built elsewhere: the track editing end. It is a procedure that its owner installs; until
+// then the call does nothing. (The evaluation is draw/auswert.h, the marks on the drawing
+// window draw/track_marken.h and draw/mark_bereich.h.)
 //
 // The controls of the drawing control panel and of the drawing window that these services
 // set (title box, "Tracks", the point scroll bar, the blink rhythm ...) are kept with the
@@ -16,20 +16,11 @@ namespace draw {
 struct TrackNachbarn {
     // Ends the track editing mode (applies pending deletions, collapses the marked range).
     std::function<void()> trim_beenden;
-    // Refreshes the evaluation of the current point or the marked range in the panel.
-    std::function<void()> auswert;
-    // Places the drawing window's current-point marker at screen x; below 0 hides it.
-    std::function<void(float x)> mark_zeigen;
-    // Draws the marked range on the drawing window; art 0 forgets the range drawn before.
-    std::function<void(int16_t art, int32_t von, int32_t bis)> mark_bereich;
 };
 
 TrackNachbarn& track_nachbarn();
 
 void trim_beenden();
-void auswert();
-void mark_zeigen(float x);
-void mark_bereich(int16_t art, int32_t von, int32_t bis);
 // The ground speed (or pace) at point i over its averaging window into v; false when the
 // point has none (see trackp_wert in draw/point_values.h).
 bool trackp_wert(int32_t i, float& v);

@@ -21,6 +21,7 @@ bool addierbar(int64_t dt, int32_t summe) {
 
 void track_kumulieren() {
     DrawState& s = state();
+    ++s.trackp_revision;
     if (s.trackp_max < 0) return;
     std::vector<trackp_rec>& t = s.trackp;
     float d = 0;

@@ -57,6 +57,9 @@ struct DrawState {
     int32_t punkt_index_stand = 0;
     // The scroll bar's position at its previous change, kept by the panel's change handler.
     int16_t punkt_index_vorher = 0;
+    // Counts the edits of the points (track_kumulieren and the point editors raise it), so
+    // that a cached evaluation of the points is renewed after any of them.
+    uint64_t trackp_revision = 0;
     // -1 tells the next drawing that what is drawn has changed.
     int16_t head_neu = 0;
     // What the last drawing pass left.

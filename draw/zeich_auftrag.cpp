@@ -3,6 +3,8 @@
 #include "app/helpers.h"
 #include "app/jobs.h"
 #include "app/state.h"
+#include "draw/mark_bereich.h"
+#include "draw/track_marken.h"
 #include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
 #include "model/standins.h"
@@ -82,7 +84,7 @@ void zeich_bereich_auftrag(const int16_t& art, const int32_t& von, const int32_t
 void zbe_registrieren() {
     app::register_job("ZBE", [](const std::string& p) {
         const app::ZbeParameter z = app::zbe_parameter(p);
-        mark_bereich(z.modus, z.von, z.bis);
+        mark_bereich_job(z.modus, z.von, z.bis);
     });
 }
 

@@ -15,6 +15,8 @@
 #include "draw/ansicht.h"
 #include "draw/trackpoints.h"
 #include "draw/projektion.h"
+#include "draw/mark_bereich.h"
+#include "draw/track_marken.h"
 #include "draw/track_nachbarn.h"
 #include "engine/rahmen.h"
 #include "engine/zeichnen.h"

@@ -8,6 +8,8 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "draw/current_point.h"
+#include "draw/mark_bereich.h"
+#include "draw/track_marken.h"
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
 #include "formats/atlas_bna.h"

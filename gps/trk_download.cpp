@@ -9,6 +9,8 @@
 #include "app/state.h"
 #include "app/times.h"
 #include "draw/current_point.h"
+#include "draw/mark_bereich.h"
+#include "draw/track_marken.h"
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
 #include "draw/trackpoints.h"

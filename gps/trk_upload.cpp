@@ -7,6 +7,8 @@
 #include "app/names.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/mark_bereich.h"
+#include "draw/track_marken.h"
 #include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
 #include "formats/track_jobs.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "draw/auswert.h"
 #include "draw/current_point.h"
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
@@ -22,7 +23,7 @@ protected:
         app::reset_state();
         draw::reset_state();
         draw::track_nachbarn() = draw::TrackNachbarn{};
-        draw::track_nachbarn().auswert = [this] { ++auswertungen; };
+        draw::reset_auswert();
     }
     void TearDown() override {
         draw::track_nachbarn() = draw::TrackNachbarn{};
@@ -45,7 +46,8 @@ protected:
     const app::ZeichStControls& panel() { return app::state().zeich_einst.zeich_st; }
 
     testsupport::ScriptedBoxesScope boxes;
-    int auswertungen = 0;
+    // Calls of the evaluation so far.
+    static int auswertungen() { return static_cast<int>(draw::auswert_stand().aufrufe); }
 };
 
 TEST_F(TrackValuesTest, AnIndexIsClampedIntoTheTrack) {
@@ -55,7 +57,7 @@ TEST_F(TrackValuesTest, AnIndexIsClampedIntoTheTrack) {
         draw::trackp_akt_setzen(c.wunsch);
         EXPECT_EQ(draw::trackp_akt(), c.ergebnis) << c.wunsch;
     }
-    EXPECT_EQ(auswertungen, 5);
+    EXPECT_EQ(auswertungen(), 5);
 }
 
 TEST_F(TrackValuesTest, AnEmptyTrackMakesIndexZeroCurrentWithDivisorOne) {
@@ -211,14 +213,14 @@ TEST_F(TrackValuesTest, SteppingStopsAtTheKindOfPointAsked) {
 TEST_F(TrackValuesTest, SteppingPastEitherEndOnlyBeeps) {
     punkte(5);
     draw::trackp_akt_setzen(4);
-    const int vorher = auswertungen;
+    const int vorher = auswertungen();
     draw::trackp_schritt(1);
     EXPECT_EQ(draw::trackp_akt(), 4);
     draw::state().akt_trackp = 0;
     draw::trackp_schritt(0);
     EXPECT_EQ(draw::trackp_akt(), 0);
     EXPECT_EQ(boxes->beeps, 2);
-    EXPECT_EQ(auswertungen, vorher);
+    EXPECT_EQ(auswertungen(), vorher);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/mark_bereich.h"
 #include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
 #include "draw/zeich_auftrag.h"
@@ -163,12 +164,13 @@ TEST_F(Zeichnen, RedrawRequestRunsThePassAsJobZEI) {
 }
 
 TEST_F(Zeichnen, RangeRequestRunsMarkBereich) {
-    std::vector<std::tuple<int16_t, int32_t, int32_t>> gerufen;
-    draw::track_nachbarn().mark_bereich = [&](int16_t a, int32_t v, int32_t b) { gerufen.push_back({a, v, b}); };
+    draw::reset_mark_bereich();
     draw::zeich_bereich_auftrag(1, 120, 245);
     EXPECT_EQ(op().platziert_fuer, "ZBE 1 120 245");
-    ASSERT_EQ(gerufen.size(), 1u);
-    EXPECT_EQ(gerufen[0], std::make_tuple(int16_t(1), 120, 245));
+    // The job ran the range drawing with the three numbers (it keeps them as its request).
+    EXPECT_EQ(draw::mark_bereich_stand().gefragt_von, 120);
+    EXPECT_EQ(draw::mark_bereich_stand().gefragt_bis, 245);
+    draw::reset_mark_bereich();
     EXPECT_TRUE(vorne.empty());
     EXPECT_FALSE(app::state().zeich_einst.zeich_st.visible);
 }

@@ -13,6 +13,8 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "app/times.h"
+#include "draw/auswert.h"
+#include "draw/mark_bereich.h"
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
 #include "formats/track_fixture.h"
@@ -574,24 +576,27 @@ TEST_F(TrackTest, TheReadersEndsSetThePanelAndTheTrack) {
     a.zeich_einst.zeich_st.quer_auto.value = 1;
     a.mark_von = 2;
     a.mark_bis = 5;
-    std::vector<std::string> ablauf;
     draw::TrackNachbarn& n = draw::track_nachbarn();
+    const uint64_t vorher = draw::auswert_stand().aufrufe;
+    uint64_t beim_trim = 0;
     n.trim_beenden = [&] {
-        ablauf.push_back("trim");
+        beim_trim = draw::auswert_stand().aufrufe;
         draw::state().trackp_max = 99; // the editing end may change it; the reader keeps its own
     };
-    n.mark_zeigen = [&](float x) { ablauf.push_back("zeigen " + std::to_string(static_cast<int>(x))); };
-    n.mark_bereich = [&](int16_t art, int32_t von, int32_t bis) {
-        ablauf.push_back("bereich " + std::to_string(art) + " " + std::to_string(von) + " " +
-                         std::to_string(bis));
-    };
-    n.auswert = [&] { ablauf.push_back("auswert"); };
+    // A highlight of the track before: the reader drops it (style 0 with the range 0, 0).
+    draw::MarkBereichStand& st = draw::mark_bereich_stand();
+    st = draw::MarkBereichStand{7, 8, 7, 8, true};
     Bytes b = kopf(203, "");
     rec(b, 203, Rec{0, 0, 1000, 0, "", 0, 0});
     rec(b, 203, Rec{0, 11930465, 1060, 0, "", 0, 0});
     lesen(dir.write("e.t", b.data()));
 
-    EXPECT_EQ(ablauf, (std::vector<std::string>{"trim", "auswert", "zeigen -1", "bereich 0 0 0", "auswert"}));
+    EXPECT_EQ(beim_trim, vorher);
+    EXPECT_EQ(draw::auswert_stand().aufrufe, vorher + 2);
+    EXPECT_EQ(st.gefragt_von, 0);
+    EXPECT_EQ(st.gefragt_bis, 0);
+    EXPECT_FALSE(st.hervorgehoben);
+    draw::reset_mark_bereich();
     const app::ZeichStControls& z = a.zeich_einst.zeich_st;
     EXPECT_EQ(z.track_titel, app::res_txt(1330));
     EXPECT_TRUE(z.track_titel_visible);

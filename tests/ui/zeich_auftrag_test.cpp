@@ -12,6 +12,8 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/gummiband.h"
+#include "draw/mark_bereich.h"
 #include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
 #include "draw/zeich_auftrag.h"
@@ -140,18 +142,22 @@ TEST_F(ZeichAuftrag, AbortButtonEndsThePassWithItsNote) {
 }
 
 TEST_F(ZeichAuftrag, RangeRequestRunsZBE) {
-    static std::vector<std::tuple<int16_t, int32_t, int32_t>> gerufen;
-    gerufen.clear();
+    // The range drawing asks whether the drawing window is shown once it has taken the
+    // request; at that moment the operations window shows.
     static bool sichtbar = false;
-    draw::track_nachbarn().mark_bereich = [](int16_t a, int32_t v, int32_t b) {
-        gerufen.push_back({a, v, b});
+    sichtbar = false;
+    draw::reset_mark_bereich();
+    draw::set_zeich_sichtbar([] {
         sichtbar = op_fenster->isVisible();
-    };
+        return false;
+    });
     draw::zeich_bereich_auftrag(1, 120, 245);
-    ASSERT_EQ(gerufen.size(), 1u);
-    EXPECT_EQ(gerufen[0], std::make_tuple(int16_t(1), 120, 245));
+    draw::set_zeich_sichtbar(nullptr);
+    EXPECT_EQ(draw::mark_bereich_stand().gefragt_von, 120);
+    EXPECT_EQ(draw::mark_bereich_stand().gefragt_bis, 245);
     EXPECT_TRUE(sichtbar);
     EXPECT_FALSE(op_fenster->isVisible());
+    draw::reset_mark_bereich();
 }
 
 } // namespace

@@ -32,9 +32,11 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/auswert.h"
 #include "draw/current_point.h"
 #include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
+#include "geo/pos_fixture.h"
 #include "model/route_standins.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
@@ -70,6 +72,13 @@ protected:
         ui::zeich_st_nachbarn() = ui::ZeichStNachbarn{};
         app::state().ini_datei = dir_.file("pelmoro.ini");
         app::state().profil = "Standard";
+        // The point report writes the position on the main window's datum.
+        geo::reset_state();
+        geo::state().datum_tab = {postest::datum("WGS 84", 0, 0, 0, 0, 0)};
+        geo::state().datum_liste = {"WGS 84"};
+        geo::state().datum_wgs84 = 0;
+        geo::state().datum = 0;
+        geo::state().posform = 0;
         boxes_->on_unexpected = nullptr;
     }
     void TearDown() override {
@@ -613,12 +622,13 @@ TEST_F(EditTrackTest, RangeMenuOffersPasteOnlyWithATrackOnTheClipboard) {
 
 TEST_F(EditTrackTest, AutoPanReevaluatesWhenTicked) {
     ui::zeich_st& w = panel();
-    int n = 0;
-    draw::track_nachbarn().auswert = [&] { ++n; };
+    const uint64_t vorher = draw::auswert_stand().aufrufe;
     QTest::mouseClick(w.auto_pan, Qt::LeftButton);
-    EXPECT_EQ(n, 1);
+    EXPECT_EQ(draw::auswert_stand().aufrufe, vorher + 1);
+    EXPECT_EQ(draw::auswert_panel().auto_pan, 1);
     QTest::mouseClick(w.auto_pan, Qt::LeftButton);
-    EXPECT_EQ(n, 1);
+    EXPECT_EQ(draw::auswert_stand().aufrufe, vorher + 1);
+    EXPECT_EQ(draw::auswert_panel().auto_pan, 0);
 }
 
 // --- Sheet bars ---

@@ -1,4 +1,6 @@
 #include "ui/draw/zeich.h"
+#include "ui/draw/zeich_marken.h"
+#include "draw/track_marken.h"
 
 #include <QAction>
 #include <QApplication>
@@ -237,6 +239,7 @@ zeich::~zeich() {
     if (einziges() == this) {
         einziges() = nullptr;
         draw::set_zeich_sichtbar(nullptr);
+        draw::mark_nachbarn().zeigen = nullptr;
         app::set_zeich_controls_anwenden(nullptr);
     }
 }
@@ -249,6 +252,7 @@ void zeich::Form_Load() {
     });
     print::state().zeich = flaeche_.get();
     engine::set_zeich_fenster(fenster_.get());
+    marken_installieren(*this);
 
     form_sprache(this);
     ZeichNachbarn& n = zeich_nachbarn();

@@ -32,11 +32,15 @@
 
 #include "app/draw_settings.h"
 #include "app/helpers.h"
+#include "app/names.h"
 #include "app/ini.h"
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "draw/current_point.h"
+#include "draw/auswert.h"
+#include "draw/mark_bereich.h"
+#include "draw/track_marken.h"
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
 #include "draw/trackpoints.h"
@@ -55,6 +59,7 @@
 #include "ui/base/hilfe.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
+#include "ui/draw/zeich_st_ausw.h"
 #include "ui/draw/zeich_st_platz.h"
 #include "ui/draw/zeich_st_selfont.h"
 #include "ui/draw/zeich_st_tracks.h"
@@ -173,22 +178,6 @@ bool punkt_gueltig() {
 zeich_st*& fenster_zeiger() {
     static zeich_st* w = nullptr;
     return w;
-}
-
-// The panel's part of the evaluation: the Edit Track controls follow the current point.
-void auswert_panel() {
-    if (zeich_st_vorhanden()) {
-        zeich_st& w = zeich_st_fenster();
-        app::DrawSettings& z = app::state().zeich_einst;
-        ++z.auswert_aktiv;
-        try {
-            w.auffrischen();
-        } catch (...) {
-            --z.auswert_aktiv;
-            throw;
-        }
-        --z.auswert_aktiv;
-    }
 }
 
 } // namespace
@@ -391,6 +380,8 @@ void zeich_st::bauen() {
     connect(blatt_x, &QScrollBar::valueChanged, this, [this] { blatt_x_Change(); });
     connect(blatt_y, &QScrollBar::valueChanged, this, [this] { blatt_y_Change(); });
     connect(auto_pan, &QCheckBox::clicked, this, [this] { auto_pan_Click(); });
+    // The evaluation reads the follow option from its own state, also when code sets it.
+    connect(auto_pan, &QCheckBox::toggled, this, [](bool an) { draw::auswert_panel().auto_pan = an ? 1 : 0; });
     connect(Edit_t, &QPushButton::clicked, this, [this] { Edit_t_Click(); });
     connect(track_titel, &QLineEdit::textEdited, this, [](const QString& t) {
         app::state().zeich_einst.zeich_st.track_titel = platform::from_qstring(t);
@@ -578,7 +569,7 @@ void zeich_st::edit_track_bauen() {
         connect(ausw_sel[i], &QRadioButton::clicked, this, [this, i] { ausw_sel_Click(i); });
     }
     ausw_sel[0]->setChecked(true);
-    Ausw = neu<QWidget>(p, "Ausw", 120, 2340, 4632, 2200);
+    Ausw = neu<AuswBild>(p, "Ausw", 120, 2340, 4632, 2200);
     Ausw->setProperty(picture_box_property, true);
     Ausw->setMouseTracking(true);
     set_tag(Ausw, "");
@@ -948,7 +939,8 @@ void zeich_st::redraw_nach_aenderung() {
     app::AppState& a = app::state();
     draw::DrawState& d = draw::state();
     const int32_t akt = draw::trackp_akt();
-    const float x = punkt_gueltig() ? d.trackp[static_cast<size_t>(akt)].scr_x : -1;
+    const draw::trackp_rec* pt = punkt_gueltig() ? &d.trackp[static_cast<size_t>(akt)] : nullptr;
+    const float x = pt ? pt->scr_x : -1, y = pt ? pt->scr_y : 0;
     draw::mark_zeigen(-1);
     if (a.mark_bis > 0) {
         a.mark_von = -a.mark_von;
@@ -956,7 +948,7 @@ void zeich_st::redraw_nach_aenderung() {
         draw::zeich_bereich_auftrag(1, -1, -1);
     }
     draw::zeich_bereich_auftrag(3, 0, d.trackp_max);
-    draw::mark_zeigen(x);
+    if (pt) draw::mark_zeigen(x, y, pt->seg_start, app::color_rgb(pt->colour), 0);
 }
 
 void zeich_st::Abschnitt_Click() {
@@ -1200,12 +1192,20 @@ ZeichStScope::ZeichStScope() {
         const QRect g = w.frameGeometry();
         return platform::Format(twips_from_px(&w, g.x()), "0.0", '.') + " " + platform::Format(twips_from_px(&w, g.y()), "0.0", '.');
     };
-    if (!draw::track_nachbarn().auswert) draw::track_nachbarn().auswert = auswert_panel;
+    draw::auswert_nachbarn().anzeigen = [] {
+        if (zeich_st_vorhanden()) ausw_anzeigen(zeich_st_fenster());
+    };
+    draw::auswert_nachbarn().warn_anzeigen = [] {
+        if (zeich_st_vorhanden()) warn_anzeigen(zeich_st_fenster());
+    };
+    if (!zeich_st_nachbarn().mark_Click) zeich_st_nachbarn().mark_Click = mark_click_ersatz;
 }
 
 ZeichStScope::~ZeichStScope() {
     form1_nachbarn().zeich_st_zeigen = nullptr;
     form1_nachbarn().zeich_st_position = nullptr;
+    draw::auswert_nachbarn().anzeigen = nullptr;
+    draw::auswert_nachbarn().warn_anzeigen = nullptr;
     zeich_st*& w = fenster_zeiger();
     delete w;
     w = nullptr;

@@ -1,0 +1,207 @@
+#include "draw/mark_bereich.h"
+
+#include <exception>
+
+#include "app/jobs.h"
+#include "app/names.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "draw/colour_classes.h"
+#include "draw/current_point.h"
+#include "draw/gummiband.h"
+#include "draw/projektion.h"
+#include "draw/track_marken.h"
+#include "draw/trackpoints.h"
+#include "draw/treffer.h"
+#include "platform/error.h"
+#include "platform/events.h"
+#include "print/druck_hilfen.h"
+
+namespace draw {
+
+namespace {
+
+constexpr int txt_weiss = 4830;      // progress: the stretch is taken off the picture
+constexpr int txt_normal = 4840;     // progress: the stretch is drawn again
+constexpr int txt_hervor = 4860;     // progress: the range is highlighted
+constexpr int txt_abgebrochen = 2656;
+constexpr uint32_t weiss = 0xFFFFFF;
+
+// The user stopped the pass (the abort flag was set while events ran).
+struct Abbruch {
+    int16_t flag;
+};
+
+struct Stift {
+    bool weiss = false;  // white whatever the colour
+    int16_t modus = platform::mode_copy_pen;
+    int16_t breite = 1;
+};
+
+void stift_setzen(print::Ausgabe& f, const Stift& s) {
+    f.draw_mode = s.modus;
+    f.draw_width = s.breite;
+    f.draw_style = platform::style_solid;
+}
+
+// One pass over a .. b (b is cut to the last point and written back).
+void durchgang(print::Ausgabe& f, int16_t art, int32_t a, int32_t& b, const Stift& stift, int16_t& bruch,
+               double& pumpzeit, bool& gepumpt) {
+    DrawState& d = state();
+    const app::DrawSettings& z = app::state().zeich_einst;
+    const Zeichnung& zn = d.zeichnung;
+    stift_setzen(f, stift);
+    float vx = nicht_zeichenbar, vy = 0;
+    bool innen_vorher = false;
+    if (b > d.trackp_max) b = d.trackp_max;
+    const bool hervor = art == 1 || art == -1;
+    for (int32_t i = 0; i <= b; ++i) {
+        uint32_t farbe = 0;
+        if (hervor) {
+            // The highlight reads only what it draws: it starts at the point before the range.
+            if (i < a - 1) i = a - 1;
+            if (i < 0) i = 0;
+            farbe = static_cast<uint32_t>(app::color_rgb(d.trackp[static_cast<size_t>(i)].colour));
+        } else {
+            // The colour classes keep running state from point 0 on.
+            int16_t klasse = trackp_farbe(i);
+            if (klasse == 0) klasse = 1;
+            int16_t nr = klasse;
+            if (i > 0 && z.lfarbe_modus == 0 && d.trackp[static_cast<size_t>(i) - 1].colour != 0)
+                nr = d.trackp[static_cast<size_t>(i) - 1].colour;
+            farbe = static_cast<uint32_t>(app::color_rgb(nr));
+            d.trackp[static_cast<size_t>(i)].colour = klasse;
+        }
+        if (stift.weiss) farbe = weiss;
+        f.set_fore_color(static_cast<int32_t>(farbe));
+        float x = vx, y = vy;
+        if (i >= a - 1) trackp_xy(i, x, y);
+        const trackp_rec& p = d.trackp[static_cast<size_t>(i)];
+        bruch = static_cast<int16_t>(bruch | p.seg_start);
+        if (i > a && i <= b) {
+            const bool aussen = x < 0 || x > zn.feld_breite || y < 0 || y > zn.feld_hoehe;
+            if (aussen) {
+                if (bruch == 0) {
+                    if (vx > nicht_zeichenbar) linie_clip(f, vx, vy, x, y, static_cast<int32_t>(farbe));
+                    innen_vorher = false;
+                }
+            } else {
+                if (vx > nicht_zeichenbar && bruch == 0) {
+                    if (innen_vorher) f.line(vx, vy, x, y);
+                    else linie_clip(f, vx, vy, x, y, static_cast<int32_t>(farbe));
+                }
+                innen_vorher = true;
+            }
+            const double jetzt = platform::Timer();
+            if (!gepumpt || jetzt - pumpzeit > 1) {
+                platform::DoEvents();
+                if (app::jobs().job_abbruch != 0) throw Abbruch{app::jobs().job_abbruch};
+                gepumpt = true;
+                pumpzeit = jetzt;
+            }
+        }
+        if (i == 0 || p.lat != d.trackp[static_cast<size_t>(i) - 1].lat ||
+            p.lon != d.trackp[static_cast<size_t>(i) - 1].lon)
+            bruch = 0;
+        vx = x;
+        vy = y;
+    }
+}
+
+void zeichnen(int16_t art, int32_t von, int32_t bis, bool eigener_job) {
+    MarkBereichStand& st = mark_bereich_stand();
+    if ((art == 1 || art == -1) && von == st.gefragt_von && bis == st.gefragt_bis) return;
+    st.gefragt_von = von;
+    st.gefragt_bis = bis;
+    if (art == 0) {
+        st.hervorgehoben = false;
+        return;
+    }
+    app::JobState& j = app::jobs();
+    const int16_t aussen = j.job_abbruch;
+    j.job_abbruch = 0;
+    bool abgebrochen = false;
+    int16_t eigen = 0;
+    print::Ausgabe* f = print::state().zeich;
+    if (!zeich_ist_sichtbar() || !f) {
+        if (!eigener_job) j.job_abbruch = aussen;
+        return;
+    }
+    platform::SetBusyPointer(true);
+    try {
+        const int16_t w0 = app::state().zeich_einst.font_size[14];
+        const auto w = static_cast<int16_t>(w0 > 0 ? w0 : 1);
+        int16_t bruch = 0;
+        double pumpzeit = 0;
+        bool gepumpt = false;
+        try {
+            if (art == 2 || art == 3) {
+                const Stift s{art == 2, platform::mode_copy_pen, w};
+                st.gezeichnet_von = von;
+                st.gezeichnet_bis = bis;
+                app::op_anz(app::res_txt(art == 2 ? txt_weiss : txt_normal));
+                durchgang(*f, art, st.gezeichnet_von, st.gezeichnet_bis, s, bruch, pumpzeit, gepumpt);
+            } else {
+                if (st.hervorgehoben) {
+                    app::op_anz(app::res_txt(txt_weiss));
+                    st.hervorgehoben = false;
+                    durchgang(*f, art, st.gezeichnet_von, st.gezeichnet_bis,
+                              Stift{true, platform::mode_copy_pen, static_cast<int16_t>(3 * w)}, bruch, pumpzeit,
+                              gepumpt);
+                    app::op_anz(app::res_txt(txt_normal));
+                    durchgang(*f, art, st.gezeichnet_von, st.gezeichnet_bis, Stift{false, platform::mode_copy_pen, w},
+                              bruch, pumpzeit, gepumpt);
+                }
+                const int16_t modus =
+                    app::state().zeich_einst.font_size[19] != 0 ? platform::mode_mask_pen : platform::mode_copy_pen;
+                if (von >= 0 && bis > 0) {
+                    const int32_t akt = trackp_akt();
+                    if (art != -1 && (akt == von || akt == bis)) mark_zeigen(-1);
+                    st.gezeichnet_von = von;
+                    st.gezeichnet_bis = bis;
+                    app::op_anz(app::res_txt(txt_hervor));
+                    durchgang(*f, art, st.gezeichnet_von, st.gezeichnet_bis,
+                              Stift{false, modus, static_cast<int16_t>(3 * w)}, bruch, pumpzeit, gepumpt);
+                    st.hervorgehoben = true;
+                }
+                f->draw_mode = platform::mode_copy_pen;
+                f->draw_width = 1;
+            }
+        } catch (const Abbruch& a) {
+            abgebrochen = true;
+            eigen = a.flag;
+        }
+        f->refresh();
+    } catch (const std::exception& e) {
+        platform::report_error(e, "mark_bereich");
+    }
+    app::op_anz(abgebrochen ? app::res_txt(txt_abgebrochen) : std::string());
+    // The job of its own owns the flag; a job that called it keeps its own stop or restart,
+    // and a stop pressed while the stretch was drawn reaches it too.
+    if (eigener_job) j.job_abbruch = 0;
+    else j.job_abbruch = aussen != 0 ? aussen : eigen;
+    platform::SetBusyPointer(false);
+}
+
+} // namespace
+
+MarkBereichStand& mark_bereich_stand() {
+    static MarkBereichStand s;
+    return s;
+}
+
+void reset_mark_bereich() { mark_bereich_stand() = MarkBereichStand{}; }
+
+void mark_bereich(int16_t art, int32_t von, int32_t bis) { zeichnen(art, von, bis, false); }
+
+void mark_bereich_job(int16_t art, int32_t von, int32_t bis) { zeichnen(art, von, bis, true); }
+
+void linie_clip_x(float& p1, float& q1, float& p2, float& q2, float c) {
+    if (p1 == p2 || p2 == c) return;
+    q1 = (c - p2) * (q1 - q2) / (p1 - p2) + q2;
+    p1 = c;
+    q2 = (q2 - q1) * (-c) / (p2 - c) + q1;
+    p2 = 0;
+}
+
+} // namespace draw

@@ -1,0 +1,164 @@
+// The evaluation in the drawing control panel: the report painted in the box Ausw with its
+// yellow bar, the point controls and menus as the evaluation set them, and the warning label
+// at the box's line.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+
+#include "app/jobs.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "draw/auswert.h"
+#include "draw/current_point.h"
+#include "draw/track_values.h"
+#include "draw/trackpoints.h"
+#include "geo/pos_fixture.h"
+#include "model/route_standins.h"
+#include "model/save_commands.h"
+#include "model/waypoints.h"
+#include "platform/events.h"
+#include "platform/text.h"
+#include "print/druck_hilfen.h"
+#include "support/language_texts.h"
+#include "support/scripted_boxes_fixture.h"
+#include "support/temp_dir.h"
+#include "ui/base/translation.h"
+#include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_st_ausw.h"
+
+namespace {
+
+class ZeichStAusw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::reset_state();
+        testsupport::load_shipped_texts();
+        app::reset_jobs();
+        model::reset_state();
+        model::reset_save_state();
+        model::reset_route_standins();
+        draw::reset_state();
+        draw::reset_auswert();
+        print::reset_state();
+        app::state().ini_datei = dir.file("pelmoro.ini");
+        app::state().profil = "Standard";
+        // The point report writes the position on the main window's datum.
+        geo::reset_state();
+        geo::state().datum_tab = {postest::datum("WGS 84", 0, 0, 0, 0, 0)};
+        geo::state().datum_liste = {"WGS 84"};
+        geo::state().datum_wgs84 = 0;
+        geo::state().datum = 0;
+        geo::state().posform = 0;
+    }
+    void TearDown() override {
+        scope.reset();
+        draw::reset_auswert();
+        print::reset_state();
+        draw::reset_state();
+        model::reset_route_standins();
+        model::reset_save_state();
+        model::reset_state();
+        app::reset_jobs();
+        app::reset_state();
+    }
+    ui::zeich_st& panel() {
+        if (!scope) scope = std::make_unique<ui::ZeichStScope>();
+        ui::zeich_st& w = scope->window();
+        w.show();
+        return w;
+    }
+    // Six points, a pause before point 3.
+    void punkte() {
+        draw::DrawState& d = draw::state();
+        d.trackp.assign(6, draw::trackp_rec{});
+        for (int i = 0; i < 6; ++i) {
+            d.trackp[i].lon = 20000 * i;
+            d.trackp[i].time = 1000 + 60 * i + (i >= 3 ? 300 : 0);
+            d.trackp[i].alt = static_cast<int16_t>(400 + i);
+        }
+        d.trackp[0].trk_start = 1;
+        d.trackp[0].seg_start = -1;
+        d.trackp[3].seg_start = -1;
+        d.trackp_max = 5;
+        draw::track_kumulieren();
+    }
+    QAction* loesch(ui::zeich_st& w, int i) {
+        for (QAction* a : w.loeschen->actions())
+            if (a->property(ui::index_property).isValid() && a->property(ui::index_property).toInt() == i) return a;
+        return nullptr;
+    }
+
+    testsupport::ScriptedBoxesScope boxes;
+    testsupport::TempDir dir;
+    platform::ScriptedTime zeit{500.0};
+    std::unique_ptr<ui::ZeichStScope> scope;
+};
+
+TEST_F(ZeichStAusw, EditModeShowsThePointReportWithItsYellowBar) {
+    punkte();
+    ui::zeich_st& w = panel();
+    w.Edit_t_Click();
+    auto* box = qobject_cast<ui::AuswBild*>(w.Ausw);
+    ASSERT_NE(box, nullptr);
+    const QImage bild = w.Ausw->grab().toImage();
+    // Line 2 carries the start note on a yellow bar across the box.
+    const int y = 2 * box->zeilen_hoehe() + box->zeilen_hoehe() / 2;
+    EXPECT_EQ(bild.pixel(bild.width() - 3, y), qRgb(255, 255, 0));
+    EXPECT_NE(bild.pixel(bild.width() - 3, 0), qRgb(255, 255, 0));
+    EXPECT_EQ(w.Pause->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(w.first[0]->isEnabled());
+    EXPECT_TRUE(w.first[1]->isEnabled());
+    EXPECT_TRUE(w.ausw_sel[0]->isChecked());
+    EXPECT_EQ(platform::from_qstring(loesch(w, 3)->text()), app::res_txt(4670, 1));
+    EXPECT_EQ(platform::from_qstring(loesch(w, 0)->text()), app::res_txt(4390) + "\t" + app::res_txt(4395));
+    EXPECT_FALSE(loesch(w, 1)->isEnabled());
+
+    draw::trackp_akt_setzen(3);
+    EXPECT_EQ(w.Pause->checkState(), Qt::Checked);
+    EXPECT_TRUE(w.first[0]->isEnabled());
+    EXPECT_EQ(app::state().zeich_einst.auswert_aktiv, 0);
+}
+
+TEST_F(ZeichStAusw, ARangeChecksItsMenuEntriesAndTheScope) {
+    punkte();
+    ui::zeich_st& w = panel();
+    app::state().mark_von = 0;
+    app::state().mark_bis = 5;
+    w.Edit_t_Click();
+    EXPECT_TRUE(w.ausw_sel[1]->isChecked());
+    EXPECT_TRUE(w.mark[4]->isChecked());
+    EXPECT_TRUE(loesch(w, 1)->isEnabled());
+    EXPECT_EQ(draw::auswert_panel().Ausw.zeile_text(0).rfind(app::res_txt(4410), 0), 0u);
+}
+
+TEST_F(ZeichStAusw, AWarningShowsAtTheBoxLineForASecond) {
+    punkte();
+    for (draw::trackp_rec& p : draw::state().trackp) p.time = 0;
+    ui::zeich_st& w = panel();
+    std::vector<std::pair<bool, int>> gesehen;
+    auto vorher = draw::auswert_nachbarn().warn_anzeigen;
+    draw::auswert_nachbarn().warn_anzeigen = [&] {
+        vorher();
+        auto* l = w.zeich_pu->findChild<QLabel*>(QStringLiteral("Warn"));
+        gesehen.push_back({l && l->isVisible(), l ? l->y() : -1});
+    };
+    app::state().mark_von = 1;
+    app::state().mark_bis = 4;
+    w.Edit_t_Click();
+    ASSERT_EQ(gesehen.size(), 2u);
+    EXPECT_TRUE(gesehen[0].first);
+    EXPECT_FALSE(gesehen[1].first);
+    EXPECT_GT(gesehen[0].second, w.Ausw->y());
+    EXPECT_GE(zeit.schlafen_ms, 1000);
+}
+
+} // namespace
