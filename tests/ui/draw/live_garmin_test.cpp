@@ -48,9 +48,10 @@ TEST_F(LiveGarmin, PollsEveryTwoSecondsWithTheReceiversTime) {
     for (int i = 0; i <= d().trackp_max; ++i) {
         const draw::trackp_rec& p = d().trackp[static_cast<size_t>(i)];
         SCOPED_TRACE(i);
-        // Every 2 s of the receiver's clock; the first exchange opens the port and may take
+        // Every 2 s of the receiver's clock, which counts whole seconds, so that one poll
+        // may read it a second early or late; the first exchange opens the port and may take
         // longer than 1.5 s, which starts the rhythm again from there.
-        if (i >= 2) EXPECT_EQ(p.time - d().trackp[static_cast<size_t>(i) - 1].time, 2);
+        if (i >= 2) EXPECT_NEAR(p.time - d().trackp[static_cast<size_t>(i) - 1].time, 2, 1);
         if (i == 1) EXPECT_GE(p.time - d().trackp[0].time, 2);
         // The position of the receiver's time (the answers may straddle a second; the radians
         // pass through single precision on the way).
@@ -58,6 +59,8 @@ TEST_F(LiveGarmin, PollsEveryTwoSecondsWithTheReceiversTime) {
         EXPECT_NEAR(p.lon, livetest::semi(11.5167 + (p.time - t0) * 1e-6 * 180 / M_PI), 700);
         EXPECT_EQ(p.alt, ui::keine_hoehe);  // the poll gives no altitude
     }
+    const int n = d().trackp_max;
+    EXPECT_NEAR(d().trackp[static_cast<size_t>(n)].time - d().trackp[1].time, 2 * (n - 1), 1);
     // One poll per 2 s of the clock.
     EXPECT_NEAR(positionsfragen(sim), zeit.vergangen() / 2, 1.01);
     EXPECT_FALSE(gps::garmin().port_open());
@@ -113,7 +116,7 @@ TEST_F(LiveGarmin, PollsOverTheUsbTransportToo) {
     laufen(zeit, [&] { return d().trackp_max >= 2; }, 60, unterwegs(sim, zeit));
     ASSERT_GE(d().trackp_max, 2);
     EXPECT_TRUE(meldungen().empty());
-    EXPECT_EQ(d().trackp[2].time - d().trackp[1].time, 2);
+    EXPECT_NEAR(d().trackp[2].time - d().trackp[1].time, 2, 1);
     EXPECT_NEAR(d().trackp[0].lat, semi(48.1173), 40);
 }
 

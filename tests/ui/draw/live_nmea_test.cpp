@@ -173,7 +173,8 @@ TEST_F(LiveNmea, AFixLostIsShownAsNoDataAfterSevenSecondsAndFoundAgain) {
     ASSERT_GE(keine_daten_ab, 0);
     EXPECT_GT(keine_daten_ab, 7.5);
     EXPECT_LT(keine_daten_ab, 10.5);
-    // The fixes after the silence start a segment of the same track.
+    // The fixes after the silence go on in the same track and segment (a cycle without data
+    // takes no part in the recording).
     ASSERT_GE(d().trackp_max, 3);
     int segmente = 0;
     for (int i = 0; i <= d().trackp_max; ++i) segmente += d().trackp[static_cast<size_t>(i)].seg_start != 0;
