@@ -46,6 +46,15 @@ struct Zeichnung {
     int16_t karte_status = 0;
     // -100: no live position drawn.
     float akt_pos_x = -100;
+    // The live position for the drawing window's blink timer: y in drawing units (-100
+    // none), 0 fresh or -1 stale, the heading arrow's length in drawing units (0 none) and
+    // its direction in radians clockwise from north.
+    float akt_pos_y = -100;
+    int16_t akt_pos_alt = 0;
+    float akt_pos_weg = 0;
+    float akt_pos_kurs = 0;
+    // The drawing window's blink phase: 0 nothing blinks, 1 and 2 alternate.
+    int16_t blink_phase = 0;
     // Blinking map objects of the drawing.
     int32_t blink_objekte = 0;
     // The hit map.

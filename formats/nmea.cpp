@@ -9,6 +9,7 @@
 #include "app/state.h"
 #include "draw/trackpoints.h"
 #include "formats/jobs.h"
+#include "formats/nmea_satz.h"
 #include "formats/fields.h"
 #include "formats/track_imports.h"
 #include "formats/track_text.h"
@@ -48,18 +49,10 @@ std::string_view teil(std::string_view s, size_t from, size_t len = std::string_
     return from < s.size() ? s.substr(from, len) : std::string_view();
 }
 
-// The talkers whose RMC and GGA sentences are read: GPS, several systems, GLONASS, Galileo,
-// BeiDou (both ids).
-constexpr std::string_view talker[] = {"$GP", "$GN", "$GL", "$GA", "$GB", "$BD"};
-
 // The sentence of a line when it is an RMC or GGA of a known talker: "RMC", "GGA" or empty.
 std::string_view satz(std::string_view line) {
-    if (line.size() < 6 || (line.size() > 6 && line[6] != ',')) return {};
-    const std::string_view art = line.substr(3, 3);
-    if (art != "RMC" && art != "GGA") return {};
-    for (std::string_view t : talker)
-        if (line.starts_with(t)) return art;
-    return {};
+    if (line.size() < 6 || line[0] != '$' || (line.size() > 6 && line[6] != ',')) return {};
+    return nmea_satzart(line.substr(1, 5));
 }
 
 // The UTC time of a sentence without its fraction: the key that pairs RMC and GGA of one fix.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <string_view>
 
 #include "app/ini.h"
 #include "app/jobs.h"
@@ -32,6 +33,8 @@ constexpr char ETX = 0x03;
 constexpr size_t empfang_max = 2048;
 // The serial control's input buffer.
 constexpr int in_buffer = 8192;
+// Sentences kept in comm_puffer while nobody takes them.
+constexpr size_t satz_puffer_max = 65536;
 
 constexpr int txt_wiederholen = 1530;
 
@@ -185,47 +188,46 @@ std::string garmin_comm_impl(int16_t pid, std::string daten, int16_t erwartet, b
     }
 }
 
-// Sentences of the Magellan link and the live position recording.
+// Sentences of the Magellan link and the live position recording: every whole sentence
+// that came ("$" to CR LF) is appended to comm_puffer behind those not yet taken; one with
+// a wrong checksum is dropped alone. Bytes before a "$" are noise; a sentence cut off by a
+// new "$" goes. What has not yet reached its CR LF waits for the next call.
 void sentences(GpsState& st) {
-    const size_t dollar = st.empfang.find('$');
-    if (dollar == std::string::npos) {
-        st.empfang.clear();
-        return;
-    }
-    st.empfang.erase(0, dollar);
-    if (st.empfang.size() < 2 || st.empfang.compare(st.empfang.size() - 2, 2, "\r\n") != 0) return;
-    // Sentences not yet taken out of the buffer stay before the new ones.
     std::string neu;
-    neu.swap(st.empfang);
+    for (;;) {
+        const size_t dollar = st.empfang.find('$');
+        if (dollar == std::string::npos) {
+            st.empfang.clear();
+            break;
+        }
+        st.empfang.erase(0, dollar);
+        const size_t ende = st.empfang.find("\r\n");
+        if (ende == std::string::npos) break;
+        std::string satz = st.empfang.substr(0, ende + 2);
+        st.empfang.erase(0, ende + 2);
+        const size_t letzter = satz.rfind('$');
+        if (letzter != 0) {
+            trace_zeile("cut " + hex_dump(satz.substr(0, letzter), true));
+            satz.erase(0, letzter);
+        }
+        if (!nmea_pruefsumme_ok(std::string_view(satz).substr(1, satz.size() - 3), false)) {
+            trace_zeit(" checksum error");
+            trace_dump(satz);
+            continue;
+        }
+        neu += satz;
+    }
+    if (neu.empty()) return;
     trace_leer();
     trace_zeit(" nmea receive");
     trace_dump(neu);
-    bool fehler = false;
-    uint8_t x = 0;
-    const std::string& p = neu;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const char ch = p[i];
-        if (ch == '$') {
-            x = 0;
-        } else if (ch == '*') {
-            const std::string hex = p.substr(i + 1, 2);
-            unsigned v = 0;
-            bool ok = hex.size() == 2 && std::sscanf(hex.c_str(), "%2x", &v) == 1 &&
-                      std::isxdigit(static_cast<unsigned char>(hex[0])) &&
-                      std::isxdigit(static_cast<unsigned char>(hex[1]));
-            if (!ok || v != x) fehler = true;
-            i += 2;
-        } else {
-            x ^= static_cast<uint8_t>(ch);
-        }
-    }
-    if (fehler) {
-        trace_zeit(" checksum error");
-        trace_dump(neu);
-        st.comm_puffer.clear();
-        return;
-    }
     st.comm_puffer += neu;
+    // Nobody takes the sentences out (no reader waits): the oldest whole ones go, so that
+    // the buffer stays small.
+    if (st.comm_puffer.size() > satz_puffer_max) {
+        const size_t ab = st.comm_puffer.find('$', st.comm_puffer.size() - satz_puffer_max / 2);
+        st.comm_puffer.erase(0, ab == std::string::npos ? st.comm_puffer.size() : ab);
+    }
 }
 
 } // namespace
@@ -247,6 +249,22 @@ std::string garmin_frame(uint8_t id, const std::string& daten_in) {
     frame += DLE;
     frame += ETX;
     return frame;
+}
+
+bool nmea_pruefsumme_ok(std::string_view rumpf, bool pflicht) {
+    const size_t stern = rumpf.find('*');
+    if (stern == std::string_view::npos) return !pflicht;
+    if (stern + 3 != rumpf.size()) return false;
+    uint8_t x = 0;
+    for (size_t i = 0; i < stern; ++i) x ^= static_cast<uint8_t>(rumpf[i]);
+    const auto ziffer = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    const int h = ziffer(rumpf[stern + 1]), l = ziffer(rumpf[stern + 2]);
+    return h >= 0 && l >= 0 && h * 16 + l == x;
 }
 
 std::string com_geraet(int port) {
@@ -297,13 +315,17 @@ void Garmin_OnComm(const std::string& input) {
     int schritt = 1;
     try {
         st.empfang += input;
-        if (st.empfang.size() > empfang_max) st.empfang.erase(0, st.empfang.size() - empfang_max);
+        const bool saetze = app::state().gps_protokoll > 0 || st.nmea_live != 0;
+        // Sentences are taken out of everything that came; a fast line can bring more than
+        // the assembly buffer holds in one read.
+        if (!saetze && st.empfang.size() > empfang_max) st.empfang.erase(0, st.empfang.size() - empfang_max);
         for (;;) {
             schritt = 2;
             if (st.empfang.empty()) return;
             schritt = 3;
-            if (app::state().gps_protokoll > 0 || st.nmea_live != 0) {
+            if (saetze) {
                 sentences(st);
+                if (st.empfang.size() > empfang_max) st.empfang.clear();
                 return;
             }
             schritt = 4;

@@ -7,6 +7,7 @@
 // Garmin_OnComm nested inside garmin_comm's wait.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace gps {
 
@@ -64,6 +65,11 @@ void transfer_abbrechen();
 // rest waits for the next call), or whole sentences while the Magellan link or the live
 // position recording reads sentences.
 void Garmin_OnComm(const std::string& input);
+
+// The checksum of an NMEA sentence given without its "$" and its line end: true when the
+// two hexadecimal digits after its "*" (and nothing after them) equal the exclusive-or of
+// every character before the "*". A sentence without "*" passes unless pflicht is set.
+bool nmea_pruefsumme_ok(std::string_view rumpf, bool pflicht);
 
 // The frame of a packet before it goes on the wire: DLE, id, size, data, checksum; every
 // DLE from the id to the checksum doubled; DLE ETX. Data beyond 255 bytes is not sent.

@@ -146,18 +146,58 @@ TEST_F(Framing, SentencesWhileTheMagellanLinkReads) {
     app::state().gps_protokoll = 1;
     feed("xx$PMGNCMD,END*3D\r\n");
     EXPECT_EQ(puffer(), "$PMGNCMD,END*3D\r\n");
-    // A second sentence that is not complete holds back both.
+    // A whole sentence goes on at once; the one not yet complete waits for its end.
     state().comm_puffer.clear();
     feed("$PMGNCMD,END*3D\r\n$PMGNCSM,");
-    EXPECT_EQ(puffer(), "");
+    EXPECT_EQ(puffer(), "$PMGNCMD,END*3D\r\n");
     feed("3D*12\r\n");
     EXPECT_EQ(puffer(), "$PMGNCMD,END*3D\r\n$PMGNCSM,3D*12\r\n");
-    // A wrong checksum in any sentence empties the buffer.
-    feed("$PMGNCMD,END*3D\r\n$PMGNCMD,END*3E\r\n");
-    EXPECT_EQ(puffer(), "");
+    // New sentences are appended behind those not yet taken; one with a wrong checksum
+    // goes alone.
+    feed("$PMGNCMD,END*3E\r\n$PMGNCMD,END*3D\r\n");
+    EXPECT_EQ(puffer(), "$PMGNCMD,END*3D\r\n$PMGNCSM,3D*12\r\n$PMGNCMD,END*3D\r\n");
     // A sentence without checksum is not checked; the live recording reads sentences too.
+    state().comm_puffer.clear();
     app::state().gps_protokoll = 0;
     state().nmea_live = 1;
     feed("$GPGGA,1,2\r\n");
     EXPECT_EQ(puffer(), "$GPGGA,1,2\r\n");
+}
+
+TEST_F(Framing, SentencesDamagedOrCutAreDroppedAlone) {
+    state().nmea_live = 1;
+    struct Fall {
+        const char* was;
+        std::string eingang;
+        std::string erwartet;
+    };
+    const std::string gut = "$PMGNCMD,END*3D\r\n";
+    const std::vector<Fall> faelle = {
+        {"checksum digits in lower case", "$PMGNCMD,END*3d\r\n", "$PMGNCMD,END*3d\r\n"},
+        {"one digit only", "$PMGNCMD,END*3\r\n" + gut, gut},
+        {"no hexadecimal digits", "$PMGNCMD,END*G0\r\n" + gut, gut},
+        {"text after the checksum", "$PMGNCMD,END*3Dx\r\n" + gut, gut},
+        {"a sentence cut off by the next one", "$GPRMC,12$PMGNCMD,END*3D\r\n", gut},
+        {"noise between sentences", gut + "\x01\xFFzz" + gut, gut + gut},
+        {"binary garbage without any sentence", std::string("\x10\x03\x00\xFF\r\n", 5), ""},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        state().comm_puffer.clear();
+        state().empfang.clear();
+        feed(f.eingang);
+        EXPECT_EQ(puffer(), f.erwartet);
+        EXPECT_TRUE(state().empfang.empty());
+    }
+    // A batch split at every byte gives the same sentences.
+    state().comm_puffer.clear();
+    const std::string zwei = "$GPGGA,1*4B\r\n" + gut;
+    for (char c : zwei) feed(std::string(1, c));
+    EXPECT_EQ(puffer(), zwei);
+    // More than the frame assembly buffer in one read is all taken.
+    state().comm_puffer.clear();
+    std::string viel;
+    for (int i = 0; i < 300; ++i) viel += gut;
+    feed(viel);
+    EXPECT_EQ(puffer(), viel);
 }

@@ -1,5 +1,9 @@
 #include "support/garmin_sim.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
 #include <unistd.h>
 
 #include <chrono>
@@ -354,7 +358,42 @@ std::vector<GarminPacket> GarminSim::antworten_fuer(const GarminPacket& p, bool 
                       prx_data = l002 ? 27 : 19, rte_hdr = l002 ? 37 : 29, rte_wpt = l002 ? 39 : 30;
         const int cmd_wpt = a011 ? 21 : 7, cmd_prx = a011 ? 17 : 3, cmd_rte = a011 ? 8 : 4, cmd_trk = 6;
         const int cmd = p.data.empty() ? -1 : static_cast<uint8_t>(p.data[0]);
-        if (p.id == command_data && cmd == 0) {
+        if (p.id == command_data && cmd == 2 && hat_position_) {
+            std::string d(16, '\0');
+            for (int k = 0; k < 2; ++k) {
+                const double v = k == 0 ? lat_ : lon_;
+                uint64_t u;
+                std::memcpy(&u, &v, sizeof u);
+                for (int b = 0; b < 8; ++b) d[static_cast<size_t>(k * 8 + b)] = static_cast<char>(u >> (8 * b) & 0xFF);
+            }
+            if (position_kurz_ > 0) d.resize(static_cast<size_t>(position_kurz_));
+            out.push_back({17, d});
+        } else if (p.id == command_data && cmd == 5 && uhr_ != 0) {
+            // Date_Time_Data: month, day, year and hour (16 bits each but the first two),
+            // minute, second.
+            const int64_t tage = uhr_ / 86400, rest = uhr_ % 86400;
+            int y = 1989, m = 12, t = 31;
+            for (int64_t k = 0; k < tage; ++k) {
+                static const int mt[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+                const bool sj = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+                const int max = m == 2 && sj ? 29 : mt[m - 1];
+                if (++t > max) {
+                    t = 1;
+                    if (++m > 12) {
+                        m = 1;
+                        ++y;
+                    }
+                }
+            }
+            std::string d;
+            d += static_cast<char>(m);
+            d += static_cast<char>(t);
+            d += le16(static_cast<uint16_t>(y));
+            d += le16(static_cast<uint16_t>(rest / 3600));
+            d += static_cast<char>(rest / 60 % 60);
+            d += static_cast<char>(rest % 60);
+            out.push_back({14, d});
+        } else if (p.id == command_data && cmd == 0) {
             // Abort_Transfer: the download that ran stops (the queue went with this packet).
             ++abbrueche_;
             hochladen_ = false;
@@ -420,4 +459,139 @@ std::vector<GarminPacket> GarminSim::usb_paket(const GarminPacket& p) {
     return antworten_fuer(p, static_cast<bool>(script), scripted);
 }
 
+void GarminSim::position_setzen(double lat_rad, double lon_rad) {
+    std::lock_guard<std::mutex> l(mutex_);
+    hat_position_ = true;
+    lat_ = lat_rad;
+    lon_ = lon_rad;
+}
+
+void GarminSim::uhr_setzen(int32_t sekunden) {
+    std::lock_guard<std::mutex> l(mutex_);
+    uhr_ = sekunden;
+}
+
+void GarminSim::position_kurz(int bytes) {
+    std::lock_guard<std::mutex> l(mutex_);
+    position_kurz_ = bytes;
+}
+
+std::pair<double, double> GarminSim::position() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return {lat_, lon_};
+}
+
+void GarminSim::nmea(const Nmea& n) {
+    std::lock_guard<std::mutex> l(mutex_);
+    nmea_ = n;
+}
+
+namespace {
+
+std::string mit_pruefsumme(const std::string& rumpf, bool falsch = false) {
+    uint8_t x = 0;
+    for (char c : rumpf) x ^= static_cast<uint8_t>(c);
+    if (falsch) x ^= 0x5A;
+    char z[4];
+    std::snprintf(z, sizeof z, "%02X", x);
+    return "$" + rumpf + "*" + z + "\r\n";
+}
+
+// ddmm.mmmm with the given number of degree digits, and the hemisphere letter.
+std::string grad_minuten(double rad, int stellen, char plus, char minus, char& halb) {
+    double g = rad * 180.0 / M_PI;
+    halb = g < 0 ? minus : plus;
+    g = std::fabs(g);
+    int grad = static_cast<int>(g);
+    double min = (g - grad) * 60.0;
+    if (std::round(min * 10000) >= 600000) {
+        ++grad;
+        min = 0;
+    }
+    char b[32];
+    std::snprintf(b, sizeof b, "%0*d%07.4f", stellen, grad, min);
+    return b;
+}
+
+} // namespace
+
+std::string GarminSim::nmea_batch() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    const int32_t t = uhr_;
+    const int64_t tage = t / 86400, rest = t % 86400;
+    // Civil date of the day count from 1989-12-31.
+    int y = 1989, m = 12, d = 31;
+    for (int64_t k = 0; k < tage; ++k) {
+        static const int mt[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool sj = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        if (++d > (m == 2 && sj ? 29 : mt[m - 1])) {
+            d = 1;
+            if (++m > 12) {
+                m = 1;
+                ++y;
+            }
+        }
+    }
+    char zeit[16], datum[16];
+    std::snprintf(zeit, sizeof zeit, "%02d%02d%02d.00", static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+                  static_cast<int>(rest % 60));
+    std::snprintf(datum, sizeof datum, "%02d%02d%02d", d, m, y % 100);
+    char ns, ew;
+    const std::string la = grad_minuten(lat_, 2, 'N', 'S', ns), lo = grad_minuten(lon_, 3, 'E', 'W', ew);
+    const std::string zeitfeld = nmea_.feld_ersatz.empty() ? std::string(zeit) : nmea_.feld_ersatz;
+    const std::string status = nmea_.ungueltig > 0 ? "V" : "A";
+    const std::string rmc = nmea_.talker + "RMC," + zeitfeld + "," + status + "," + la + "," + ns + "," + lo + "," + ew +
+                            ",0.0,0.0," + datum + ",,";
+    char h[32];
+    std::snprintf(h, sizeof h, "%.1f", nmea_.hoehe);
+    const std::string gga = nmea_.talker + "GGA," + zeit + "," + la + "," + ns + "," + lo + "," + ew + ",1,08,0.9," + h +
+                            ",M,47.0,M,,";
+    const auto satz = [&](const std::string& r, bool falsch) {
+        return nmea_.stern_fehlt ? "$" + r + "\r\n" : mit_pruefsumme(r, falsch);
+    };
+    std::string b = satz(gga, false) + satz(rmc, nmea_.pruefsumme_falsch > 0) +
+                    mit_pruefsumme("GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00");
+    if (!nmea_.datum.empty()) b += mit_pruefsumme("PGRMM," + nmea_.datum);
+    return b;
+}
+
+void GarminSim::nmea_sekunde() {
+    std::string b, muell;
+    int stueck = 0;
+    bool stumm = false;
+    long baud = 0;
+    b = nmea_batch();
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        if (nmea_.stumm > 0) {
+            --nmea_.stumm;
+            stumm = true;
+        }
+        if (nmea_.pruefsumme_falsch > 0) --nmea_.pruefsumme_falsch;
+        if (nmea_.ungueltig > 0) --nmea_.ungueltig;
+        muell = nmea_.muell;
+        stueck = nmea_.stueckeln;
+        baud = nmea_.baud;
+        ++uhr_;
+        lon_ += nmea_.ost_rad_pro_s;
+    }
+    if (stumm) return;
+    b = muell + b;
+    // (A custom rate the terminal does not report is taken as set.)
+    const long host = pty_.baud();
+    if (host != 0 && host != baud) {
+        // Another rate at the host's end: every byte arrives as something else.
+        for (char& c : b) c = static_cast<char>(static_cast<uint8_t>(c) * 7 + 0x80);
+    }
+    if (stueck <= 0) {
+        pty_.schreiben(b, stop_);
+        return;
+    }
+    for (size_t i = 0; i < b.size(); i += static_cast<size_t>(stueck)) {
+        pty_.schreiben(b.substr(i, static_cast<size_t>(stueck)), stop_);
+        ::usleep(200);
+    }
+}
+
 } // namespace testsupport
+

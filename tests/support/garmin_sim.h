@@ -122,6 +122,43 @@ public:
     // packet may still be on its way. True when it came.
     bool abschluss_quittiert(double sekunden) const;
 
+    // The unit's position (radians, WGS 84) and clock (seconds since 1989-12-31 00:00 UTC):
+    // Command_Data Transfer_Posn (2) is answered with Position_Data (two little-endian
+    // doubles, latitude first), Transfer_Time (5) with Date_Time_Data. Until set, the unit
+    // has no fix and answers neither.
+    void position_setzen(double lat_rad, double lon_rad);
+    void uhr_setzen(int32_t sekunden);
+    // Position_Data with only this many data bytes (0: the whole 16).
+    void position_kurz(int bytes);
+
+    // NMEA mode: the sentences a unit set to NMEA output sends by itself once a second,
+    // at the rate it was set to (nmea_baud). nmea_sekunde() sends the next second's batch
+    // ($GPRMC, $GPGGA, $PGRMM, each with its checksum) from the unit's position and clock
+    // and then moves the clock on by one second. When the host's line runs at another rate,
+    // the host receives garbage, as on a real line.
+    struct Nmea {
+        long baud = 4800;
+        std::string talker = "GP";      // GN for a unit with several satellite systems
+        std::string datum = "WGS 84";   // the map datum of $PGRMM; empty: no $PGRMM
+        double hoehe = 44.5;            // metres in $GPGGA
+        bool stern_fehlt = false;       // RMC and GGA without checksum
+        int pruefsumme_falsch = 0;      // the next n batches carry a wrong RMC checksum
+        int ungueltig = 0;              // the next n fixes are void (status V)
+        int stumm = 0;                  // the next n seconds send nothing
+        std::string muell;              // noise before every batch
+        int stueckeln = 0;              // batches written in pieces of this many bytes
+        std::string feld_ersatz;        // a replacement of the RMC time field (bad text)
+        double ost_rad_pro_s = 1e-6;    // the unit moves east by this much every second
+    };
+    void nmea(const Nmea& n);
+    void nmea_sekunde();
+    // The unit's position now (radians).
+    std::pair<double, double> position() const;
+    // The batch nmea_sekunde() would send now (without faults of the line).
+    std::string nmea_batch() const;
+    // The rate of the host's end of the line.
+    long host_baud() const { return pty_.baud(); }
+
     // Scripted replies to a host packet that is neither ACK, NAK nor Product_Rqst: the first
     // is sent at once after the ACK, each further one after the host's ACK of the one before.
     void antworten(std::function<std::vector<GarminPacket>(const GarminPacket&)> fn);
@@ -163,6 +200,11 @@ private:
     int abbrueche_ = 0;
     bool abschluss_offen_ = false;  // its Xfer_Cmplt sent, the host's ACK not yet come
     int host_pakete_ = 0;
+    bool hat_position_ = false;
+    double lat_ = 0, lon_ = 0;
+    int32_t uhr_ = 0;
+    int position_kurz_ = 0;
+    Nmea nmea_;
     uint32_t rauschen_ = 12345;
 };
 

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +27,37 @@ SimPty::~SimPty() {
     ::close(wake_[1]);
     ::close(master_);
     ::close(slave_);
+}
+
+namespace {
+// The kernel's termios2, which carries custom rates (BOTHER) as numbers.
+struct termios2_k {
+    tcflag_t c_iflag, c_oflag, c_cflag, c_lflag;
+    cc_t c_line;
+    cc_t c_cc[19];
+    speed_t c_ispeed, c_ospeed;
+};
+constexpr tcflag_t bother = 0010000;
+} // namespace
+
+long SimPty::baud() const {
+    termios2_k t2 {};
+    if (::ioctl(slave_, _IOR('T', 0x2A, termios2_k), &t2) == 0 && (t2.c_cflag & CBAUD) == bother)
+        return static_cast<long>(t2.c_ospeed);
+    termios t {};
+    if (::tcgetattr(slave_, &t) != 0) return 0;
+    switch (::cfgetospeed(&t)) {
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    case B230400: return 230400;
+    default: return 0;
+    }
 }
 
 void SimPty::wecken() {

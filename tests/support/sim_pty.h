@@ -18,6 +18,9 @@ public:
     const std::string& device() const { return device_; }
     int master() const { return master_; }
 
+    // The line speed the program set on its end (baud; 0 when not known).
+    long baud() const;
+
     // Ends a wait() at once.
     void wecken();
     // Waits up to timeout_ms (-1: without limit) for bytes from the program or a wakening,

@@ -225,6 +225,7 @@ zeich_st::zeich_st(QWidget* parent) : QWidget(parent, Qt::Window) {
     bauen();
     menues_bauen();
     edit_track_bauen();
+    live_bauen();
     // Key preview: the panel sees every key of its controls first; the typing fields keep
     // the focus flags.
     installEventFilter(this);
@@ -513,14 +514,17 @@ void zeich_st::menues_bauen() {
     eintrag(foto_m, "foto", 5430, 11);
 
     connect(Track_datei_lesen, &QAction::triggered, this, [this] {
+        pos_stop = -1;
         Track_datei_lesen_Click();
         auffrischen();
     });
     connect(Track_Garmin_lesen, &QAction::triggered, this, [this] {
+        pos_stop = -1;
         Track_Garmin_lesen_Click();
         auffrischen();
     });
     connect(Track_Garmin_Speichern, &QAction::triggered, this, [this] {
+        pos_stop = -1;
         Track_Garmin_Speichern_Click();
         auffrischen();
     });

@@ -106,6 +106,9 @@ public:
 
     // --- Live position panel (zeich_pos) ---
     QComboBox* rec_interv;
+    QLabel* pos_pos = nullptr;          // the position text
+    QLabel* pos_interv_text = nullptr;  // the interval list's caption
+    QPushButton* pos_ok = nullptr;      // "Stop"
 
     // --- Menus ---
     QMenu *datei, *gar, *Kart, *opt, *hh, *best_p;
@@ -125,6 +128,8 @@ public:
     bool eingabe_fokus = false;
     // The live position loop ends when this is -1.
     int16_t pos_stop = 0;
+    // The recording interval of the live position in seconds, 0 no recording.
+    int16_t rec_sek = 0;
 
     // --- Window events ---
     void Form_Load();
@@ -156,6 +161,11 @@ public:
     void blatt_x_Change();
     void blatt_y_Change();
     void font_s_Click();
+    // The live position (its loop runs inside the first call; a call while it runs asks
+    // it to stop), its Stop button and its recording interval list.
+    void akt_pos_Click();
+    void pos_ok_Click();
+    void rec_interv_Click();
 
     // Shows the window, brings it up and runs its activation.
     void zeigen();
@@ -178,6 +188,7 @@ private:
     void bauen();
     void menues_bauen();
     void edit_track_bauen();
+    void live_bauen();
     void redraw_nach_aenderung();
     void druck_veraltet();
     // The drag feedback: copy for files the panel takes, else refused.

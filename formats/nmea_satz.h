@@ -1,0 +1,14 @@
+#pragma once
+// The kind of an NMEA 0183 sentence by its name, whatever satellite system's talker sent it:
+// receivers with several systems send $GNRMC, $GLGGA ... where GPS-only units send $GPRMC.
+// The track log reader and the live position read the same sentences through this.
+#include <string_view>
+
+namespace formats {
+
+// The sentence type ("RMC", "GGA") of a sentence name without its "$" (for example "GNRMC")
+// when the talker is one whose positions are read: GP (GPS), GN (several systems), GL
+// (GLONASS), GA (Galileo), GB and BD (BeiDou). Empty for any other name.
+std::string_view nmea_satzart(std::string_view name);
+
+} // namespace formats
