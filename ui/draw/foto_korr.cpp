@@ -172,7 +172,7 @@ std::string foto_korr::betrag_text(int64_t d) {
 void foto_korr::made_here_Click() {
     try {
         DurchsuchenAuftrag auf;
-        auf.titel = app::res_txt(5817);
+        auf.titel = platform::Replace(app::res_txt(5817), "&", "");
         auf.filter_namen = {"JPG file"};
         auf.filter_muster = {"*.jpg"};
         const std::string last = app::ini_read("Main", "Last_Foto");

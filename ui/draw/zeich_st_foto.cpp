@@ -144,7 +144,8 @@ void foto_Click(int16_t Index) {
         const bool waehlen = (Index == 0 && foto.empty()) || ((Index == 1 || Index == 3) && fotos.empty());
         if (waehlen) {
             DurchsuchenAuftrag auf;
-            auf.titel = app::res_txt(Index == 0 ? 5783 : Index == 1 ? 5784 : 5796);
+            // The menu texts serve as titles, without their access-key marks.
+            auf.titel = platform::Replace(app::res_txt(Index == 0 ? 5783 : Index == 1 ? 5784 : 5796), "&", "");
             auf.filter_namen = {"JPG file"};
             auf.filter_muster = {"*.jpg"};
             auf.vorgabe = vorgabe_last_foto();

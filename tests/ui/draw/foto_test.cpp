@@ -31,6 +31,7 @@
 #include "platform/date.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
@@ -332,7 +333,7 @@ TEST_F(FotoFenster, SteppingButtonsMoveTheCurrentPointAndStopAtTheEnd) {
 TEST_F(FotoFenster, MenuLocatesAPhotoAndATypedTime) {
     const std::string p = foto("a.jpg", t0 + 60 * 40 + 10);
     ui::foto_menu_nachbarn().durchsuchen = [&](const ui::DurchsuchenAuftrag& a) {
-        EXPECT_EQ(a.titel, app::res_txt(5783));
+        EXPECT_EQ(a.titel, platform::Replace(app::res_txt(5783), "&", ""));
         ui::DurchsuchenErgebnis r;
         r.abgebrochen = false;
         r.dateien = {p};
@@ -384,7 +385,7 @@ TEST_F(FotoFenster, MenuSlideShowRunsTheJobOnTheChosenPhotos) {
     const std::string a = foto("a.jpg", t0 + 60 * 20);
     const std::string b = foto("b.jpg", t0 + 60 * 30);
     ui::foto_menu_nachbarn().durchsuchen = [&](const ui::DurchsuchenAuftrag& auf) {
-        EXPECT_EQ(auf.titel, app::res_txt(5796));
+        EXPECT_EQ(auf.titel, platform::Replace(app::res_txt(5796), "&", ""));
         EXPECT_TRUE(app::state().foto_aktiv);
         ui::DurchsuchenErgebnis r;
         r.abgebrochen = false;
