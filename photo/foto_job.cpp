@@ -121,6 +121,8 @@ private:
         marken_.assign(ds.trackp.size(), {});
         for (draw::trackp_rec& p : ds.trackp) p.foto.clear();
         const float tol = toleranz(opt2);
+        // The track does not change while the job runs: its timed points are listed once.
+        const ZeitIndex index;
         platform::SetBusyPointer(true);
         platform::DoEvents();
         const int32_t n = static_cast<int32_t>(namen_.size());
@@ -139,7 +141,7 @@ private:
             const int32_t t = foto_zeit(pfad, true);
             float dist = 0;
             int32_t gap = 0;
-            const int32_t i = trackp_zeit_suchen(t, dist, gap, modus_ == 'S', tol);
+            const int32_t i = trackp_zeit_suchen(t, dist, gap, modus_ == 'S', tol, &index);
             if (i < 0) {
                 melden_an(nicht_gefunden_, txt_nicht_gefunden, name);
             } else {

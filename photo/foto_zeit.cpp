@@ -77,7 +77,24 @@ int32_t foto_zeit(const std::string& file, bool mit_korrektur) {
     return t;
 }
 
+ZeitIndex::ZeitIndex() {
+    const draw::DrawState& ds = draw::state();
+    const int32_t last = std::min<int32_t>(ds.trackp_max, static_cast<int32_t>(ds.trackp.size()) - 1);
+    int32_t vorher = 0;
+    for (int32_t i = 0; i <= last; ++i) {
+        const int32_t ti = ds.trackp[static_cast<size_t>(i)].time;
+        if (!app::has_time(ti)) continue;
+        if (ti < vorher) steigend_ = false;
+        vorher = ti;
+        punkte_.push_back(i);
+    }
+}
+
 int32_t trackp_zeit_suchen(int32_t t, float& dist, int32_t& gap, bool enden, float tol) {
+    return trackp_zeit_suchen(t, dist, gap, enden, tol, nullptr);
+}
+
+int32_t trackp_zeit_suchen(int32_t t, float& dist, int32_t& gap, bool enden, float tol, const ZeitIndex* index) {
     if (tol == 0) tol = 35;
     dist = 0;
     gap = 0;
@@ -98,7 +115,32 @@ int32_t trackp_zeit_suchen(int32_t t, float& dist, int32_t& gap, bool enden, flo
     int32_t prev_index = 0;
     int32_t prev = 0;
     int32_t found = -1;
+    // One pass over the timed points von .. bis: the first that equals t, or the first later
+    // than t whose timed predecessor in the pass lies before t.
+    auto pass_index = [&](int32_t von, int32_t bis) {
+        prev = 0;
+        const std::vector<int32_t>& pk = index->punkte();
+        const auto a = std::lower_bound(pk.begin(), pk.end(), von);
+        const auto b = std::upper_bound(a, pk.end(), bis);
+        if (a == b) return;
+        const auto k = std::lower_bound(a, b, t, [&](int32_t i, int32_t w) { return zeit(i) < w; });
+        if (k == b) {
+            prev_index = *(b - 1);
+            return;
+        }
+        if (zeit(*k) == t || k != a) {
+            found = *k;
+            if (k != a) {
+                prev_index = *(k - 1);
+                prev = zeit(prev_index);
+            }
+            return;
+        }
+        // The pass's first timed point is already later than t: nothing follows.
+        prev_index = *(b - 1);
+    };
     auto pass = [&](int32_t von, int32_t bis) {
+        if (index && index->steigend()) return pass_index(von, bis);
         prev = 0;
         for (int32_t i = von; i <= bis; ++i) {
             const int32_t ti = zeit(i);

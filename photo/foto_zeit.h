@@ -50,6 +50,21 @@ bool korrektur_sekunden(std::string k, int32_t& sekunden);
 // time span. Points without a time take no part.
 int32_t trackp_zeit_suchen(int32_t t, float& dist, int32_t& gap, bool enden, float tol);
 
+// The timed points of the track in index order, made once for many searches in a track that
+// does not change meanwhile. When their times never decrease, the search finds a time by
+// bisection, with the same result as the scan; otherwise it scans.
+class ZeitIndex {
+public:
+    ZeitIndex();
+    bool steigend() const { return steigend_; }
+    const std::vector<int32_t>& punkte() const { return punkte_; }
+
+private:
+    std::vector<int32_t> punkte_;
+    bool steigend_ = true;
+};
+int32_t trackp_zeit_suchen(int32_t t, float& dist, int32_t& gap, bool enden, float tol, const ZeitIndex* index);
+
 // wert "": the correction stored for ordner ("" none). Otherwise stores wert (trimmed) or,
 // when it is zero or not a correction, removes it (and the file when nothing else is left);
 // the result is then "".

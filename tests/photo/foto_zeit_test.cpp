@@ -4,6 +4,8 @@
 #include "photo/jpeg_bau.h"
 #include "platform/files.h"
 
+#include <random>
+
 using photo::foto_get_korr;
 using photo::foto_zeit;
 using photo::trackp_zeit_suchen;
@@ -138,4 +140,43 @@ TEST_F(FotoZeit, SearchDistanceAgainstToleranceAndPauses) {
     }
     track({});
     EXPECT_EQ(trackp_zeit_suchen(100, dist, gap, true, 0), -1);
+}
+
+// The bisection over the listed timed points gives what the scan gives, for rising times
+// (with repeated times, points without time and segment starts) and for times that fall back.
+TEST_F(FotoZeit, IndexedSearchGivesTheScansResult) {
+    std::mt19937 zufall(7);
+    for (int runde = 0; runde < 40; ++runde) {
+        std::vector<int32_t> z;
+        int32_t t = 1000;
+        const bool ruecksprung = runde % 4 == 3;
+        for (int k = 0; k < 60; ++k) {
+            const unsigned w = zufall() % 10;
+            if (w == 0) z.push_back(0);
+            else if (w == 1) z.push_back(2147483647);
+            else {
+                t += static_cast<int32_t>(zufall() % 3 == 0 ? 0 : zufall() % 5000);
+                if (ruecksprung && w == 2) t -= 3000;
+                z.push_back(t);
+            }
+        }
+        track(z, 20);
+        for (size_t k = 0; k < z.size(); k += 7) draw::state().trackp[k].seg_start = -1;
+        const photo::ZeitIndex index;
+        if (!ruecksprung) {
+            EXPECT_TRUE(index.steigend()) << runde;
+        }
+        for (int n = 0; n < 200; ++n) {
+            draw::state().akt_trackp = static_cast<int32_t>(zufall() % z.size());
+            const int32_t such = 500 + static_cast<int32_t>(zufall() % static_cast<unsigned>(t + 1000));
+            const bool enden = zufall() % 2 == 0;
+            float d1 = 0, d2 = 0;
+            int32_t g1 = 0, g2 = 0;
+            const int32_t a = trackp_zeit_suchen(such, d1, g1, enden, 0);
+            const int32_t b = trackp_zeit_suchen(such, d2, g2, enden, 0, &index);
+            ASSERT_EQ(a, b) << runde << " " << such;
+            EXPECT_EQ(d1, d2);
+            EXPECT_EQ(g1, g2);
+        }
+    }
 }

@@ -42,6 +42,7 @@ FotoBetrachter standard_betrachter() {
         return QProcess::startDetached(program, {pfad});
     };
     b.oeffnen = [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+    b.label = []() -> QLabel* { return zeich_vorhanden() ? zeich_fenster().wp_popup : nullptr; };
     return b;
 }
 
@@ -100,7 +101,7 @@ void foto_zeigen(int32_t i, float x, float y) {
     FotoBetrachter& b = foto_betrachter();
     int32_t d1 = 0, d2 = 0;
     std::vector<std::string> fotos;
-    QLabel* label = zeich_vorhanden() ? zeich_fenster().wp_popup : nullptr;
+    QLabel* label = b.label ? b.label() : nullptr;
     QString stil_vorher;
     still([&] {
         // The window style cannot be chosen for another program here; it is read and kept
@@ -127,7 +128,9 @@ void foto_zeigen(int32_t i, float x, float y) {
         label->setText(t);
         label->resize(w, h);
         float links = x;
-        if (x > zeich_fenster().scale_width() / 2) links = x - static_cast<float>(w);
+        // Right of the window's middle the label ends at the point.
+        const QWidget* fenster = label->parentWidget();
+        if (fenster && x > static_cast<float>(fenster->width()) / 2) links = x - static_cast<float>(w);
         label->move(static_cast<int>(std::lround(links)), static_cast<int>(std::lround(y)));
         stil_vorher = label->styleSheet();
         if (unsicher) label->setStyleSheet(QStringLiteral("background-color: #FF8080;"));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QProcess;
 class QUrl;
 
@@ -25,6 +26,9 @@ struct FotoBetrachter {
     std::function<bool(const QUrl&)> oeffnen;
     // The playback's Play button shows "Play" again (the playback installs it).
     std::function<void()> play_beendet;
+    // The label that names the point's photos: the drawing window's popup label while the
+    // window exists, else none.
+    std::function<QLabel*()> label;
 };
 FotoBetrachter& foto_betrachter();
 

@@ -404,3 +404,38 @@ TEST_F(FotoFenster, MenuSlideShowRunsTheJobOnTheChosenPhotos) {
     ui::foto_Click(1);
     EXPECT_EQ(app::ini_read("Main", "Last_Foto"), "/elsewhere");
 }
+
+TEST_F(FotoFenster, TheLabelNamesThePhotosAndShowsUncertainOnesInLightRed) {
+    QWidget fenster;
+    fenster.resize(800, 600);
+    auto* label = new QLabel(&fenster);
+    label->setStyleSheet("background-color: #FFFFC0;");
+    ui::foto_betrachter().label = [label]() -> QLabel* { return label; };
+    ui::foto_betrachter().starten_frei = [&](const QString&, const QString&) {
+        // While a photo is shown the label stands at the point, light red for an uncertain one.
+        EXPECT_TRUE(label->isVisible() || !fenster.isVisible());
+        EXPECT_EQ(label->text().toStdString(), " " + app::res_txt(5775, 3) + " ");
+        EXPECT_EQ(label->styleSheet().toStdString(), "background-color: #FF8080;");
+        EXPECT_EQ(label->x() + label->width(), 700);
+        return true;
+    };
+    fenster.show();
+    photo::FotoState& st = photo::state();
+    st.foto_prog = "viewer";
+    st.foto_standzeit = "";
+    st.foto_ordner = fotos;
+    draw::state().trackp[5].foto = {"a.jpg", ">b.jpg", "c.jpg"};
+    platform::ScriptedTime zeit;
+    ui::foto_zeigen(5, 700, 40);
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_EQ(label->styleSheet().toStdString(), "background-color: #FFFFC0;");
+    // One certain photo on the left half: the label starts at the point.
+    draw::state().trackp[6].foto = {"d.jpg"};
+    ui::foto_betrachter().starten_frei = [&](const QString&, const QString&) {
+        EXPECT_EQ(label->text().toStdString(), " " + app::res_txt(5776) + " ");
+        EXPECT_EQ(label->x(), 100);
+        EXPECT_EQ(label->styleSheet().toStdString(), "background-color: #FFFFC0;");
+        return true;
+    };
+    ui::foto_zeigen(6, 100, 40);
+}
