@@ -34,7 +34,7 @@ struct Ordner {
         std::filesystem::create_directories(pfad);
         for (int k = 0; k < foto_anzahl; ++k) {
             const int32_t t = start + k * 49 + 7;
-            const std::string zeit = platform::FormatDate(32873 + t / 86400.0, "yyyy:mm:dd hh:nn:ss");
+            const std::string zeit = fotobau::exif_zeit(t);
             fotobau::Jpeg j;
             j.intel = k % 2 == 0;
             j.jfif = true;

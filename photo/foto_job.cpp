@@ -41,10 +41,6 @@ constexpr int txt_platziert = 5772;
 constexpr int txt_zusammen = 5778;
 constexpr int txt_alle_ein_punkt = 5777;
 
-bool ist_jpg(const std::string& name) {
-    return name.size() > 4 && platform::LCase(name.substr(name.size() - 4)) == ".jpg";
-}
-
 // A report list: the heading, a line break, then the names each followed by a blank.
 void melden_an(std::string& liste, int heading, const std::string& name) {
     if (liste.empty()) liste = app::res_txt(heading) + "\r\n";
@@ -302,6 +298,15 @@ private:
 } // namespace
 
 FotoJobNachbarn& foto_job_nachbarn() { return g_nachbarn; }
+
+bool ist_jpg(const std::string& name) {
+    return name.size() >= 4 && platform::LCase(name.substr(name.size() - 4)) == ".jpg";
+}
+
+std::string last_foto_vorgabe() {
+    const std::string last = app::ini_read("Main", "Last_Foto");
+    return ist_jpg(last) ? last : app::path_join(last, "*.jpg");
+}
 
 std::optional<double> zusammen_distanz(const std::string& text) {
     const std::string t = platform::Trim(app::comma_to_point(text));

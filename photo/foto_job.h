@@ -35,6 +35,12 @@ inline constexpr const char* foto_opt_standard = "0 5/1";
 // The merge distance shown when Foto_opt2 has none.
 inline constexpr const char* zusammen_standard = "25";
 
+// A photo's file name: ends in ".jpg", letter case ignored.
+bool ist_jpg(const std::string& name);
+// The preset of the photo file dialogs: Last_Foto (section Main), followed by "/*.jpg"
+// unless it names a photo.
+std::string last_foto_vorgabe();
+
 // The merge distance typed in the options dialog or stored in Foto_opt2: a number with a
 // decimal point or comma; nullopt when it is none.
 std::optional<double> zusammen_distanz(const std::string& text);

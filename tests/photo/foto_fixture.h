@@ -9,6 +9,7 @@
 #include "app/state.h"
 #include "draw/trackpoints.h"
 #include "photo/foto_zeit.h"
+#include "photo/jpeg_bau.h"
 #include "platform/date.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
@@ -32,10 +33,7 @@ protected:
         app::reset_state();
     }
 
-    // Seconds since 1989-12-31 00:00 of a UTC date and time.
-    static int32_t utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-        return static_cast<int32_t>((platform::DateSerial(y, mo, d) + platform::TimeSerial(h, mi, s) - 32873) * 86400.0 + 0.5);
-    }
+    static int32_t utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return fotobau::utc(y, mo, d, h, mi, s); }
     // Points with the given times, 10 m apart northward (about 107.3 semicircles per metre).
     static void track(const std::vector<int32_t>& zeiten, double meter = 10) {
         draw::DrawState& ds = draw::state();

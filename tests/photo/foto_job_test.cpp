@@ -18,11 +18,7 @@
 
 namespace {
 
-// The EXIF text of a moment given in seconds since 1989-12-31 (UTC, the zone rule is +0).
-std::string exif_zeit(int32_t t) {
-    const platform::Date d = 32873 + t / 86400.0;
-    return platform::FormatDate(d, "yyyy:mm:dd hh:nn:ss");
-}
+using fotobau::exif_zeit;
 
 class FotoJob : public FotoFixture {
 protected:

@@ -6,7 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/date.h"
+
 namespace fotobau {
+
+// Seconds since 1989-12-31 00:00 of a date and time (UTC), and the EXIF text of such a
+// moment (under the zone rule "+0" it is the photo's local time).
+inline int32_t utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+    return static_cast<int32_t>((platform::DateSerial(y, mo, d) + platform::TimeSerial(h, mi, s) - 32873) * 86400.0 + 0.5);
+}
+inline std::string exif_zeit(int32_t t) { return platform::FormatDate(32873 + t / 86400.0, "yyyy:mm:dd hh:nn:ss"); }
 
 struct Eintrag {
     uint16_t tag = 0;

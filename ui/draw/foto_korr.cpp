@@ -18,6 +18,7 @@
 #include "draw/current_point.h"
 #include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
+#include "photo/foto_job.h"
 #include "photo/foto_zeit.h"
 #include "platform/boxes.h"
 #include "platform/error.h"
@@ -31,8 +32,6 @@ namespace ui {
 namespace {
 
 QString q(const std::string& s) { return platform::to_qstring(s); }
-
-bool endet_jpg(const std::string& s) { return s.size() >= 4 && platform::LCase(s.substr(s.size() - 4)) == ".jpg"; }
 
 int32_t akt_zeit() {
     const draw::DrawState& ds = draw::state();
@@ -139,7 +138,7 @@ void foto_korr::Form_Activate() {
     try {
         Label2->setText(q(app::res_txt(5816, draw::trackp_akt() + 1)));
         std::string ordner = app::ini_read("Main", "Last_Foto");
-        if (endet_jpg(ordner)) ordner = app::file_dir(ordner);
+        if (photo::ist_jpg(ordner)) ordner = app::file_dir(ordner);
         ordner_zeigen(ordner);
         std::string wert = photo::foto_get_korr(ordner_, "");
         if (wert.empty()) wert = "0:00";
@@ -175,8 +174,7 @@ void foto_korr::made_here_Click() {
         auf.titel = platform::Replace(app::res_txt(5817), "&", "");
         auf.filter_namen = {"JPG file"};
         auf.filter_muster = {"*.jpg"};
-        const std::string last = app::ini_read("Main", "Last_Foto");
-        auf.vorgabe = endet_jpg(last) ? last : app::path_join(last, "*.jpg");
+        auf.vorgabe = photo::last_foto_vorgabe();
         const DurchsuchenErgebnis r = durchsuchen ? durchsuchen(auf) : DurchsuchenErgebnis{};
         if (r.abgebrochen || r.dateien.empty()) return;
         const std::string datei = r.dateien.front();

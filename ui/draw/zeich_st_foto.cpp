@@ -38,17 +38,10 @@ namespace {
 
 constexpr int hilfe_foto = 550;
 
-bool endet_jpg(const std::string& s) { return s.size() >= 4 && platform::LCase(s.substr(s.size() - 4)) == ".jpg"; }
-
-std::string vorgabe_last_foto() {
-    const std::string last = app::ini_read("Main", "Last_Foto");
-    return endet_jpg(last) ? last : app::path_join(last, "*.jpg");
-}
-
 bool ordner_hat_jpg(const std::string& ordner) {
     try {
         for (const platform::DirEntry& e : platform::list_dir(ordner))
-            if (e.is_file && endet_jpg(e.name)) return true;
+            if (e.is_file && photo::ist_jpg(e.name)) return true;
     } catch (...) {
     }
     return false;
@@ -105,7 +98,7 @@ void foto_m_Click() {
         if (!korr) return;
         const std::string last = app::ini_read("Main", "Last_Foto");
         bool an = false;
-        if (endet_jpg(last)) an = platform::file_exists(last);
+        if (photo::ist_jpg(last)) an = platform::file_exists(last);
         else an = !last.empty() && ordner_hat_jpg(last);
         korr->setEnabled(an);
     } catch (...) {
@@ -148,7 +141,7 @@ void foto_Click(int16_t Index) {
             auf.titel = platform::Replace(app::res_txt(Index == 0 ? 5783 : Index == 1 ? 5784 : 5796), "&", "");
             auf.filter_namen = {"JPG file"};
             auf.filter_muster = {"*.jpg"};
-            auf.vorgabe = vorgabe_last_foto();
+            auf.vorgabe = photo::last_foto_vorgabe();
             a.foto_aktiv = true;
             const DurchsuchenErgebnis r = g_nachbarn.durchsuchen ? g_nachbarn.durchsuchen(auf) : DurchsuchenErgebnis{};
             // Leaving the dialog without a choice ends the command.

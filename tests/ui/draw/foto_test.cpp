@@ -42,10 +42,8 @@
 
 namespace {
 
-int32_t utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-    return static_cast<int32_t>((platform::DateSerial(y, mo, d) + platform::TimeSerial(h, mi, s) - 32873) * 86400.0 + 0.5);
-}
-std::string exif_zeit(int32_t t) { return platform::FormatDate(32873 + t / 86400.0, "yyyy:mm:dd hh:nn:ss"); }
+using fotobau::exif_zeit;
+using fotobau::utc;
 
 class FotoFenster : public ::testing::Test {
 protected:
@@ -289,6 +287,15 @@ TEST_F(FotoFenster, CorrectionComputedFromAPhotoTakenAtTheCurrentPoint) {
     k.made_here_Click();
     EXPECT_EQ(boxes->asked.back().text, app::res_txt(5792));
     EXPECT_EQ(k.korr->text().toStdString(), "3d0:00:07");
+    // Rounded to the hour, stored for the folder and applied to its photos.
+    gewaehlt = foto("r.jpg", tp - 62 * 60);
+    boxes->answer(platform::vbYes);
+    boxes->answer(platform::vbOK);
+    k.made_here_Click();
+    k.OKButton_Click();
+    EXPECT_EQ(dir.read("fotos/Pelmoro_korr.ini"), "[Pelmoro time correction]\r\ncorr=1:00\r\n");
+    EXPECT_EQ(photo::foto_zeit(gewaehlt, true), tp - 2 * 60);
+    EXPECT_EQ(photo::foto_zeit(gewaehlt, false), tp - 62 * 60);
 }
 
 TEST_F(FotoFenster, APhotoFromAnotherFolderIsStoredForThatFolder) {
