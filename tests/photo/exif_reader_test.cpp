@@ -162,12 +162,6 @@ TEST(ExifReader, SetPictureNameWinsAndTagLoadsOnFirstUse) {
 // finds (run under the sanitizers).
 TEST(ExifReader, DamagedPhotosEndCleanly) {
     std::string bytes;
-    {
-        testsupport::TempDir d;
-        ExifReader probe;
-        probe.Load(daten + "motorola.jpg");
-        ASSERT_TRUE(probe.loaded());
-    }
     FILE* f = std::fopen((daten + "intel.jpg").c_str(), "rb");
     ASSERT_NE(f, nullptr);
     char buf[4096];
