@@ -173,6 +173,9 @@ struct AppState {
     // Photos waiting to be placed on the track: the first photo's full path, then for each
     // further photo of its folder a NUL and the file name.
     std::string foto_dateien_offen;
+    // True while a photo command chooses or places photos: the main window and the drawing
+    // windows refuse drops meanwhile.
+    bool foto_aktiv = false;
     // The current track file and the format key of the running track file job (the waypoint
     // list's file and format key are kept with the list, model::state()).
     std::string track_datei;

@@ -34,6 +34,10 @@ struct trackp_rec {
     int32_t cum_moving = 0; // the same without the intervals that end at a segment start
     int32_t trk_no = 0;     // index into track_namen
     std::string mark_text;  // the mark the last drawing placed at the point
+    // The photos attached to the point by the slide-show command: file names without folder,
+    // each preceded by ">" when its placement is uncertain. Kept as a list, so that a name
+    // holding a TAB stays one name; never written to track files or the clipboard.
+    std::vector<std::string> foto;
 
     bool operator==(const trackp_rec&) const = default;
 };

@@ -29,6 +29,7 @@
 #include "ui/edit/edit_windows.h"
 #include "ui/edit/t_to_r.h"
 #include "ui/draw/zeich.h"
+#include "ui/draw/zeich_st_foto.h"
 
 namespace {
 
@@ -81,6 +82,10 @@ int laufen(int argc, char** argv) {
     ui::install_edit_windows();
     ui::Form1 form1;
     ui::zeich_installieren();
+    // The photo commands choose photos through the program's file dialog.
+    ui::foto_installieren([&selfil_scope](const ui::DurchsuchenAuftrag& a) {
+        return selfil_scope.impl().window()->durchsuchen(a);
+    });
     ui::zeich_st_nachbarn().neu_WP_Click = ui::neu_WP_Click; // the panel's new-waypoint menu
     ui::ZeichStScope zeich_st; // the drawing control panel, loaded when the drawing first opens
     ui::DruckScope druck(&form1); // the print job and the printer choice

@@ -101,8 +101,9 @@ TEST_F(Form1Test, DroppedFilesOnlyTheFirstLocalOneCounts) {
     }
     // While photos are placed every drop is refused.
     form1test::TestForm1& f = neues_fenster();
-    f.foto_aktiv = true;
+    app::state().foto_aktiv = true;
     EXPECT_FALSE(f.datei_drag_ok({wp}));
+    app::state().foto_aktiv = false;
 }
 
 TEST_F(Form1Test, ADropEventTakesOnlyLocalRegularFiles) {

@@ -11,6 +11,7 @@
 #include "app/helpers.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/auswert.h"
 #include "draw/current_point.h"
 #include "draw/projektion.h"
 #include "draw/track_nachbarn.h"

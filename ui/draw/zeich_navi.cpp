@@ -54,7 +54,7 @@ ZeichNaviNachbarn& zeich_navi_nachbarn() {
 namespace {
 
 constexpr int txt_abbr = 2350;
-constexpr int txt_hilfe = 5424;
+constexpr int txt_hilfe = 5430;
 constexpr int txt_massstab = 5310;
 constexpr int txt_wp_zentrieren = 5530;
 constexpr int hilfe_thema = 600;

@@ -512,6 +512,16 @@ void zeich_st::menues_bauen() {
     eintrag(foto_m, "foto", 5787, 9);
     foto_m->addSeparator();
     eintrag(foto_m, "foto", 5430, 11);
+    for (QAction* a : foto_m->actions()) {
+        if (a->isSeparator()) continue;
+        const int16_t i = static_cast<int16_t>(a->property(index_property).toInt());
+        connect(a, &QAction::triggered, this, [i] {
+            if (zeich_st_nachbarn().foto_Click) zeich_st_nachbarn().foto_Click(i);
+        });
+    }
+    connect(foto_m, &QMenu::aboutToShow, this, [] {
+        if (zeich_st_nachbarn().foto_m_Click) zeich_st_nachbarn().foto_m_Click();
+    });
 
     connect(Track_datei_lesen, &QAction::triggered, this, [this] {
         pos_stop = -1;
@@ -733,8 +743,7 @@ void zeich_st::Form_MouseMove(int, int, double X, double Y) {
 // --- Drops ---
 
 int zeich_st::Form_OLEDragOver(const std::vector<std::string>& dateien) const {
-    const Form1* f = form1_fenster();
-    if ((f && f->foto_aktiv) || dateien.empty()) return 0;
+    if (app::state().foto_aktiv || dateien.empty()) return 0;
     const std::string& d = dateien.front();
     return endet_mit(d, ".gpx") || endet_mit(d, ".jpg") || endet_mit(d, ".t") ? 1 : 0;
 }

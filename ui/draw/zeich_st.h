@@ -40,6 +40,8 @@ struct ZeichStNachbarn {
     std::function<void(int16_t)> mark_Click;
     // The photo commands (2 places the pending photos).
     std::function<void(int16_t)> foto_Click;
+    // The photo menu opens.
+    std::function<void()> foto_m_Click;
     // The new-waypoint menu: 0 a waypoint at the current point, 1 at the mean of the marked
     // range, 2 a route from the marked range.
     std::function<void(int16_t)> neu_WP_Click;

@@ -940,7 +940,7 @@ std::vector<std::string> lokale_dateien(const QMimeData* d) {
 } // namespace
 
 bool Form1::datei_drag_ok(const std::vector<std::string>& dateien) const {
-    if (foto_aktiv || dateien.empty()) return false;
+    if (app::state().foto_aktiv || dateien.empty()) return false;
     const std::string& f = dateien.front();
     return form1_endung(f, ".gpx") || form1_endung(f, ".t") || form1_endung(f, ".wp");
 }
@@ -967,7 +967,7 @@ void Form1::dragMoveEvent(QDragMoveEvent* e) {
 
 void Form1::dropEvent(QDropEvent* e) {
     const std::vector<std::string> dateien = lokale_dateien(e->mimeData());
-    if (foto_aktiv) {
+    if (app::state().foto_aktiv) {
         e->ignore();
         return;
     }

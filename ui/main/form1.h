@@ -118,8 +118,6 @@ public:
     void datei_drop(const std::vector<std::string>& dateien);
     // The drag feedback: true when a drop of these files would be taken.
     bool datei_drag_ok(const std::vector<std::string>& dateien) const;
-    // True while photos are being placed: drops are refused.
-    bool foto_aktiv = false;
 
     // --- Layout ---
     void Form_Resize();

@@ -1,0 +1,73 @@
+#pragma once
+// Photos on the track by their capture time: the capture time of a photo (from its EXIF
+// data, read as local time and corrected by its folder's camera clock correction), the
+// track point of a time, and the correction file "Pelmoro_korr.ini" of a photo folder.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace photo {
+
+// The shared state of the photo functions; tests reset it with reset_state().
+struct FotoState {
+    // The correction cache: the folder last read or written and its correction.
+    bool korr_gueltig = false;
+    std::string korr_ordner;
+    std::string korr_wert;
+    // The slide show's settings, written by the photo job, read by the photo display.
+    std::string foto_prog;
+    std::string foto_standzeit;
+    int16_t foto_schliessen = 0;
+    int16_t foto_warten = 0;
+    std::string foto_ordner;
+    // The viewer's window style (slide_foc), read once while it is 0.
+    int16_t slide_foc = 0;
+    // The photos of the running job FOT as a list: file names may hold "|", TAB or line
+    // ends, so they never travel joined into one text. Empty: the job's parameter names
+    // the photos ("folder/*.jpg" or one path).
+    std::vector<std::string> job_fotos;
+};
+FotoState& state();
+void reset_state();
+
+// The name of a folder's correction file and its one section and key.
+inline constexpr const char* korr_datei_name = "Pelmoro_korr.ini";
+inline constexpr const char* korr_sektion = "Pelmoro time correction";
+inline constexpr const char* korr_schluessel = "corr";
+
+// The capture time of the photo at path, in seconds since 1989-12-31 00:00 UTC; 0 when the
+// file does not exist or holds no capture time. With mit_korrektur the folder's correction
+// is applied. A date or a correction beyond the time range throws platform::Error.
+int32_t foto_zeit(const std::string& file, bool mit_korrektur);
+
+// The seconds that a correction text means (signed: negative when the clock was ahead);
+// false when it applies no correction (it holds no ":").
+bool korrektur_sekunden(std::string k, int32_t& sekunden);
+
+// The index of the track point of time t, -1 when none brackets it. dist > 0: the two
+// points around t lie farther apart than tol metres (0 means 35); gap > 0: t falls into a
+// pause of at least an hour before a segment start, or (enden) lies outside the track's
+// time span. Points without a time take no part.
+int32_t trackp_zeit_suchen(int32_t t, float& dist, int32_t& gap, bool enden, float tol);
+
+// The timed points of the track in index order, made once for many searches in a track that
+// does not change meanwhile. When their times never decrease, the search finds a time by
+// bisection, with the same result as the scan; otherwise it scans.
+class ZeitIndex {
+public:
+    ZeitIndex();
+    bool steigend() const { return steigend_; }
+    const std::vector<int32_t>& punkte() const { return punkte_; }
+
+private:
+    std::vector<int32_t> punkte_;
+    bool steigend_ = true;
+};
+int32_t trackp_zeit_suchen(int32_t t, float& dist, int32_t& gap, bool enden, float tol, const ZeitIndex* index);
+
+// wert "": the correction stored for ordner ("" none). Otherwise stores wert (trimmed) or,
+// when it is zero or not a correction, removes it (and the file when nothing else is left);
+// the result is then "".
+std::string foto_get_korr(const std::string& ordner, std::string wert);
+
+} // namespace photo
