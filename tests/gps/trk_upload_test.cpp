@@ -7,7 +7,11 @@
 #include "app/ini.h"
 #include "app/jobs.h"
 #include "app/link.h"
+#include "draw/gummiband.h"
+#include "draw/mark_bereich.h"
 #include "draw/trackpoints.h"
+#include "platform/aufzeichnung.h"
+#include "print/druck_hilfen.h"
 #include "gps/fields.h"
 #include "gps/trk_transfer.h"
 #include "gps/trk_write.h"
@@ -307,6 +311,39 @@ TEST_F(TrackSenden, SkipAbortAndD300) {
     EXPECT_EQ(alle.back().id, 12);
     for (size_t k = vorher; k < alle.size(); ++k) EXPECT_NE(alle[k].id, 34);
     EXPECT_EQ(op2(), app::res_txt(2830, 0));
+}
+
+TEST_F(TrackSenden, AStopPressedWhileTheTrackIsShownStopsTheSend) {
+    track(5, "A");
+    // The drawing is open: each track is highlighted on it before its dialog. The user
+    // presses stop while that drawing lets events run.
+    struct StopBeimZeichnen : platform::AufzeichnungsFlaeche {
+        void line(float x1, float y1, float x2, float y2, std::optional<uint32_t> farbe,
+                  platform::LinienArt art) override {
+            app::jobs().job_abbruch = 1;
+            AufzeichnungsFlaeche::line(x1, y1, x2, y2, farbe, art);
+        }
+    } flaeche;
+    draw::DrawState& d = draw::state();
+    d.zeichnung.feld_breite = 100;
+    d.zeichnung.feld_hoehe = 100;
+    for (int k = 0; k <= d.trackp_max; ++k) {
+        d.trackp[static_cast<size_t>(k)].scr_x = 10.0f + 10.0f * k;
+        d.trackp[static_cast<size_t>(k)].scr_y = 50;
+    }
+    draw::reset_mark_bereich();
+    draw::set_zeich_sichtbar([] { return true; });
+    print::state().zeich = &flaeche;
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    antworten.push_back(ins_aktive_log());
+    app::job_starten("T_S");
+    print::state().zeich = nullptr;
+    draw::set_zeich_sichtbar(nullptr);
+    draw::reset_mark_bereich();
+    EXPECT_EQ(gezeigt, 1);
+    EXPECT_FALSE(flaeche.nur(platform::Aufruf::Art::linie).empty());
+    EXPECT_TRUE(punkte(sim.tracks()).empty());
 }
 
 TEST_F(TrackSenden, TheMarkedRangeOnlyWhenAsked) {
