@@ -22,6 +22,9 @@ struct TrackNachbarn {
     std::function<void(float x)> mark_zeigen;
     // Draws the marked range on the drawing window; art 0 forgets the range drawn before.
     std::function<void(int16_t art, int32_t von, int32_t bis)> mark_bereich;
+    // Places the profile diagram's marker line at diagram x in the colour; below 0 or with
+    // verbergen set it hides it.
+    std::function<void(float x, int32_t farbe, int16_t verbergen)> mark_d_zeigen;
 };
 
 TrackNachbarn& track_nachbarn();
