@@ -6,8 +6,12 @@
 // counts the passes and refuses a run in which one started.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+
 #include <cstdint>
+#include <cstdlib>
 #include <random>
+#include <string>
 
 #include "app/jobs.h"
 #include "app/state.h"
@@ -16,7 +20,6 @@
 #include "draw/trackpoints.h"
 #include "draw/zeichnung.h"
 #include "engine/zeichnen.h"
-#include "model/list_rows.h"
 #include "model/waypoints.h"
 #include "platform/bild_flaeche.h"
 #include "print/druck_hilfen.h"
@@ -28,7 +31,7 @@ constexpr int anzahl = 100000;
 int32_t semi(double deg) { return static_cast<int32_t>(deg / 180 * 2147483648.0); }
 
 struct Aufbau {
-    platform::BildFlaeche bild{1920, 1080};
+    platform::BildFlaeche bild{(bench::anwendung(), 1920), 1080};
 
     explicit Aufbau(int wegpunkte) {
         app::reset_state();
@@ -87,7 +90,6 @@ struct Aufbau {
             m.wayp.resize(static_cast<size_t>(m.wayp_max + 1));
             m.wayp.push_back(w);
             m.wayp_max = static_cast<int32_t>(m.wayp.size()) - 1;
-            model::waypl_einfueg(m.wayp_max, false);
         }
         zs.zeich_st.zeigen_diag_w.value = wegpunkte > 0 ? 1 : 0;
         zs.zeich_st.zeigen_diag_tt.value = 1;

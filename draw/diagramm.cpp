@@ -631,6 +631,7 @@ void diagramm_zeichnen(int16_t& ziel) {
 
     if (!(l.ymax > l.ymin && zn.diag_x_summe > 0)) {
         keine_daten(l);
+        f.refresh();
         return;
     }
 
@@ -678,7 +679,18 @@ void diagramm_zeichnen(int16_t& ziel) {
 
     const bool wp_marken = p.zeigen_diag_w.value == 1;
     Wegpunkte wps;
-    if (wp_marken) wps.aufbauen(p.zeigen_diag_wm.value == 1);
+    // The track points on the sphere, once: the look-ahead of every mark reuses them.
+    std::vector<geo::Kugelpunkt> kugel_tp;
+    if (wp_marken) {
+        wps.aufbauen(p.zeigen_diag_wm.value == 1);
+        if (!wps.nach_breite.empty()) {
+            kugel_tp.reserve(static_cast<size_t>(l.letzter - l.erster + 1));
+            for (int32_t i = l.erster; i <= l.letzter; ++i) {
+                const trackp_rec& q = tp[static_cast<size_t>(i)];
+                kugel_tp.push_back(geo::kugelpunkt(geo::pos_rec{q.lat, q.lon}));
+            }
+        }
+    }
     int32_t letzter_wp = -1;
     const bool text_marken = p.zeigen_diag_tt.value == 1;
 
@@ -735,7 +747,7 @@ void diagramm_zeichnen(int16_t& ziel) {
         }
 
         if (wp_marken && !wps.nach_breite.empty()) {
-            const geo::Kugelpunkt k = geo::kugelpunkt(geo::pos_rec{pt.lat, pt.lon});
+            const geo::Kugelpunkt& k = kugel_tp[static_cast<size_t>(i - l.erster)];
             float d = 0;
             const int32_t j = wps.erster_nah(pt.lat, k, d);
             if (j < 0) {
@@ -750,8 +762,7 @@ void diagramm_zeichnen(int16_t& ziel) {
                 float best_d = d;
                 const geo::Kugelpunkt& kw = wps.kugel[static_cast<size_t>(j)];
                 for (int32_t k2 = i + 1; k2 <= l.letzter; ++k2) {
-                    const trackp_rec& q = tp[static_cast<size_t>(k2)];
-                    const float dq = geo::dist_kugel(kw, geo::kugelpunkt(geo::pos_rec{q.lat, q.lon}));
+                    const float dq = geo::dist_kugel(kw, kugel_tp[static_cast<size_t>(k2 - l.erster)]);
                     if (dq > 0.5) break;
                     if (dq < best_d) {
                         best_d = dq;
@@ -782,6 +793,8 @@ void diagramm_zeichnen(int16_t& ziel) {
     fenster_spalten.leeren();
 
     y_achse(l);
+    // The window shows the band (also when it was redrawn alone).
+    f.refresh();
 }
 
 } // namespace draw

@@ -151,6 +151,7 @@ Schritt druck_ende(Durchgang& d) {
             }
         }
 
+        f.refresh();
         app::op_anz(app::res_txt(txt_zum_drucker));
         app::job_windows().op_refresh();
         if (app::jobs().job_abbruch != 0) return Schritt::abschluss;
@@ -179,6 +180,7 @@ Schritt druck_ende(Durchgang& d) {
         int16_t ziel = 0;
         print::druck_textbox(h, x, 0, ziel, static_cast<int32_t>(weiss), false);
     }
+    f.refresh();
     return Schritt::weiter;
 }
 
