@@ -341,6 +341,37 @@ float wert(int16_t art, int32_t i) {
     return ohne ? kein_wert : v;
 }
 
+// Whether two points on the sphere lie nearer than (or farther than) a distance in the
+// distance unit: the squared chord decides where it is clearly on one side, the distance
+// itself only close to the limit.
+struct Grenze {
+    double sehne2 = 0;
+    float d = 0;
+    explicit Grenze(float distanz) : d(distanz) {
+        const double s = 2 * std::sin(distanz * app::state().fakt_dist / (2 * erdradius));
+        sehne2 = s * s;
+    }
+    static double sehne2_von(const geo::Kugelpunkt& a, const geo::Kugelpunkt& b) {
+        const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+        return dx * dx + dy * dy + dz * dz;
+    }
+    // -1 nearer, 1 farther, 0 at the limit (then the distance decides).
+    int seite(const geo::Kugelpunkt& a, const geo::Kugelpunkt& b) const {
+        const double c = sehne2_von(a, b);
+        if (c < sehne2 * (1 - 1e-4)) return -1;
+        if (c > sehne2 * (1 + 1e-4)) return 1;
+        return 0;
+    }
+    bool naeher(const geo::Kugelpunkt& a, const geo::Kugelpunkt& b) const {
+        const int s = seite(a, b);
+        return s < 0 || (s == 0 && geo::dist_kugel(a, b) < d);
+    }
+    bool weiter(const geo::Kugelpunkt& a, const geo::Kugelpunkt& b) const {
+        const int s = seite(a, b);
+        return s > 0 || (s == 0 && geo::dist_kugel(a, b) > d);
+    }
+};
+
 // The waypoints that the marks look at, sorted by latitude, with their points on the
 // sphere: a track point only needs those within the mark distance in latitude.
 struct Wegpunkte {
@@ -353,6 +384,7 @@ struct Wegpunkte {
     std::vector<geo::Kugelpunkt> kugel; // by waypoint index
     std::vector<char> betrachtet;       // by waypoint index
     double fenster_semi = 0;            // the latitude window in semicircles
+    Grenze nah{0.2f};                   // the mark distance
 
     void aufbauen(bool nur_markierte) {
         const model::ModelState& m = model::state();
@@ -368,6 +400,7 @@ struct Wegpunkte {
         std::sort(nach_breite.begin(), nach_breite.end(),
                   [](const Eintrag& a, const Eintrag& b) { return a.lat < b.lat; });
         // 0.2 distance units as an angle, with room for rounding.
+        nah = Grenze(0.2f);
         const double winkel = 0.2 * app::state().fakt_dist / erdradius;
         fenster_semi = winkel * 1.01 * 2147483648.0 / std::numbers::pi + 16;
     }
@@ -380,6 +413,7 @@ struct Wegpunkte {
         int32_t best = -1;
         for (; it != nach_breite.end() && it->lat <= hi; ++it) {
             if (best >= 0 && it->index > best) continue;
+            if (nah.seite(it->k, p) > 0) continue;
             const float dj = geo::dist_kugel(it->k, p);
             if (dj < 0.2) {
                 best = it->index;
@@ -681,6 +715,7 @@ void diagramm_zeichnen(int16_t& ziel) {
     Wegpunkte wps;
     // The track points on the sphere, once: the look-ahead of every mark reuses them.
     std::vector<geo::Kugelpunkt> kugel_tp;
+    const Grenze fern(0.5f);
     if (wp_marken) {
         wps.aufbauen(p.zeigen_diag_wm.value == 1);
         if (!wps.nach_breite.empty()) {
@@ -752,8 +787,7 @@ void diagramm_zeichnen(int16_t& ziel) {
             const int32_t j = wps.erster_nah(pt.lat, k, d);
             if (j < 0) {
                 // Farther than 0.5 from the waypoint marked last: it may be marked again.
-                if (letzter_wp >= 0 && geo::dist_kugel(wps.kugel[static_cast<size_t>(letzter_wp)], k) > 0.5)
-                    letzter_wp = -1;
+                if (letzter_wp >= 0 && fern.weiter(wps.kugel[static_cast<size_t>(letzter_wp)], k)) letzter_wp = -1;
             } else if (j != letzter_wp) {
                 letzter_wp = j;
                 // The track point nearest to the waypoint, looking ahead while the track
@@ -762,8 +796,9 @@ void diagramm_zeichnen(int16_t& ziel) {
                 float best_d = d;
                 const geo::Kugelpunkt& kw = wps.kugel[static_cast<size_t>(j)];
                 for (int32_t k2 = i + 1; k2 <= l.letzter; ++k2) {
-                    const float dq = geo::dist_kugel(kw, kugel_tp[static_cast<size_t>(k2 - l.erster)]);
-                    if (dq > 0.5) break;
+                    const geo::Kugelpunkt& kq = kugel_tp[static_cast<size_t>(k2 - l.erster)];
+                    if (fern.weiter(kw, kq)) break;
+                    const float dq = geo::dist_kugel(kw, kq);
                     if (dq < best_d) {
                         best_d = dq;
                         best = k2;
@@ -779,7 +814,7 @@ void diagramm_zeichnen(int16_t& ziel) {
             marke(l, pt.diag_x, pt.text, winkel);
         }
 
-        if (platform::Timer() - zeit > 1) {
+        if (((i - l.erster) % 64 == 0 || i == l.letzter) && platform::Timer() - zeit > 1) {
             const float anteil = l.letzter == l.erster
                                      ? 1.0f
                                      : static_cast<float>(i - l.erster) / static_cast<float>(l.letzter - l.erster);

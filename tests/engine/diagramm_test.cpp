@@ -753,4 +753,35 @@ TEST_F(Diagramm, DenseColumnsKeepTheirPixels) {
     print::state().zeich = &fenster;
 }
 
+// The mark distance of 0.2 in the distance unit, on both sides of the limit.
+TEST_F(Diagramm, WaypointMarkDistanceInTheUnit) {
+    struct Fall {
+        float fakt;
+        double nord_m;
+        bool markiert;
+    } faelle[] = {{1000, 195, true}, {1000, 205, false}, {1609.344f, 0.195 * 1609.344, true},
+                  {1609.344f, 0.205 * 1609.344, false}, {1000, 199.9, true}, {1000, 200.1, false}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.nord_m);
+        app::state().fakt_dist = f.fakt;
+        std::vector<P> ps;
+        for (int i = 0; i <= 40; ++i) ps.push_back({.t = 10 * i, .puls = int16_t(80 + i % 9), .ost_m = 50.0 * i});
+        punkte(ps);
+        model::reset_state();
+        model::ModelState& m = model::state();
+        model::wayp_rec w;
+        w.name = "A";
+        w.lat = semi_m(f.nord_m);
+        w.lon = semi_m(1000);
+        m.wayp.resize(static_cast<size_t>(m.wayp_max + 1));
+        m.wayp.push_back(w);
+        m.wayp_max = static_cast<int32_t>(m.wayp.size()) - 1;
+        arten(2, 5);
+        st().zeigen_diag_w.value = 1;
+        zeichnen();
+        EXPECT_EQ(fenster.nur(Aufruf::Art::text_gedreht).size(), f.markiert ? 1u : 0u);
+    }
+    app::state().fakt_dist = 1000;
+}
+
 } // namespace
