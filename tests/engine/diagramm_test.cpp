@@ -21,6 +21,7 @@
 #include "app/state.h"
 #include "app/times.h"
 #include "draw/diagramm.h"
+#include "draw/point_values.h"
 #include "draw/trackpoints.h"
 #include "draw/zeichnung.h"
 #include "engine/aufzeichnungs_drucker.h"
@@ -32,6 +33,8 @@
 #include "platform/date.h"
 #include "platform/events.h"
 #include "platform/locale.h"
+#include "platform/number.h"
+#include "platform/text.h"
 #include "print/druck_hilfen.h"
 #include "support/language_texts.h"
 #include "support/semicircles.h"
@@ -782,6 +785,56 @@ TEST_F(Diagramm, WaypointMarkDistanceInTheUnit) {
         EXPECT_EQ(fenster.nur(Aufruf::Art::text_gedreht).size(), f.markiert ? 1u : 0u);
     }
     app::state().fakt_dist = 1000;
+}
+
+// Every quantity on every x kind over a small track: the charted values are the point
+// values (speed, vertical speed and slope over the averaging window), the top label is the
+// maximum with its unit, the x length follows the kind, and the x labels stand apart.
+TEST_F(Diagramm, EveryQuantityOnEveryAxis) {
+    std::vector<P> ps;
+    for (int i = 0; i < 30; ++i)
+        ps.push_back({.t = 36000 + 20 * i, .alt = int16_t(400 + 3 * i + (i % 4) * 2), .puls = int16_t(90 + i % 11),
+                      .ost_m = 60.0 * i});
+    const char* einheiten[] = {"", "km/h", "m", "m/min", "%", ""};
+    for (int16_t y = 1; y <= 5; ++y)
+        for (int16_t x = 1; x <= 3; ++x) {
+            SCOPED_TRACE(testing::Message() << "y " << y << " x " << x);
+            punkte(ps);
+            arten(x, y);
+            zeichnen();
+            float ymax = -1e9f;
+            for (int i = 0; i < 30; ++i) {
+                float erwartet = draw::kein_wert;
+                if (y == 2) erwartet = float(p(i).alt);
+                else if (y == 5) erwartet = float(p(i).pulse);
+                else {
+                    std::string art = y == 1 ? "" : (y == 3 ? "V" : "S");
+                    const float v = draw::trackp_wert(i, art);
+                    if (!art.empty()) erwartet = v;
+                }
+                EXPECT_EQ(p(i).value, erwartet) << i;
+                if (erwartet > draw::kein_wert) ymax = std::max(ymax, erwartet);
+            }
+            const double laenge = draw::state().zeichnung.diag_x_summe;
+            if (x == 1) EXPECT_NEAR(laenge, 29 * 0.06, 1e-3);
+            else EXPECT_EQ(laenge, 29 * 20);
+            EXPECT_EQ(p(0).diag_x, links);
+            EXPECT_EQ(p(29).diag_x, rechts);
+            // The top label: the maximum, two blanks and the unit (the pulse has none).
+            const std::string m = (y == 2 || y == 5) ? platform::Format(ymax, "0") : platform::Trim(app::format_dec(ymax, 20));
+            const std::string oben_label = platform::Trim(m + "  " + einheiten[y]);
+            EXPECT_NE(text(oben_label), nullptr) << oben_label;
+            // The labels below the axis do not overlap (a character is 1.2 mm wide).
+            std::vector<Aufruf> unten_labels;
+            for (const Aufruf& a : texte())
+                if (a.y1 == unten) unten_labels.push_back(a);
+            ASSERT_GE(unten_labels.size(), 2u);
+            std::sort(unten_labels.begin(), unten_labels.end(), [](const Aufruf& a, const Aufruf& b) { return a.x1 < b.x1; });
+            for (size_t k = 1; k < unten_labels.size(); ++k)
+                EXPECT_GT(unten_labels[k].x1, unten_labels[k - 1].x1 + 1.2f * (unten_labels[k - 1].text.size() + 1))
+                    << unten_labels[k - 1].text << " / " << unten_labels[k].text;
+            EXPECT_FALSE(gitter().empty());
+        }
 }
 
 } // namespace
