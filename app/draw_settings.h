@@ -63,6 +63,7 @@ struct ZeichStControls {
     // Diagram (Diag, Diag_limits)
     CheckBoxState zeigen_diag_zoom, zeigen_diag, zeigen_diag_w, zeigen_diag_p, zeigen_diag_tt,
         zeigen_diag_s;
+    CheckBoxState zeigen_diag_wm; // only the waypoints marked in the main list are marked
     ListState zeigen_diag_y, zeigen_diag_x, tr_interv, play_speed, rec_interv, Lfarbe_sel;
     // The additional text of track marks: the item data of an entry is its kind (0 .. 10).
     ItemListState tr_interv_z;
@@ -86,6 +87,12 @@ struct ZeichStControls {
     std::string track_titel;          // title box of the loaded tracks
     bool track_titel_visible = false;
     CheckBoxState zeigen_t, OK_alle;  // "Tracks"; "&alle Blätter"
+    // "auch &leere Blätter": print empty sheets too (shown only while OK_alle is ticked).
+    CheckBoxState OK_leer = [] {
+        CheckBoxState c;
+        c.visible = false;
+        return c;
+    }();
     bool OSM_Web_do_enabled = true;   // button "OSM Web"
     // View and scale: Massstab_akt 0 overview, 1 the fixed scale of Massstab_feld, 2 zoom
     // and pan with the mouse.

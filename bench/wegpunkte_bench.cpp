@@ -25,25 +25,13 @@
 
 namespace {
 
-// A GUI application for fonts and pictures, made once.
-void anwendung() {
-    static int argc = 1;
-    static char name[] = "pelmoro_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static QGuiApplication* app = new QGuiApplication(argc, argv);
-        (void)app;
-    }
-}
-
 // n waypoints at random places of a 278.9 × 197.4 mm sheet drawn on a 1920 × 1080 picture.
 struct Szene {
     platform::BildFlaeche fenster{1920, 1080, 96};
     engine::Durchgang d;
 
     explicit Szene(int n, bool namen) {
-        anwendung();
+        bench::anwendung();
         app::reset_state();
         app::reset_jobs();
         model::reset_state();

@@ -26,6 +26,7 @@ struct trackp_rec {
     int16_t pulse = 0;      // beats per minute; pulse_none none
     float scr_x = 0;        // cached screen x of the last drawing; 0 = not computed
     float scr_y = 0;
+    float diag_x = 0;       // x of the point in the last profile diagram; -1 outside its range
     int16_t colour = 0;     // colour number 1 .. 6 the last drawing used; 0 in a new point
     int16_t colour_class = 0; // the colour number trackp_farbe gave in the last drawing (0 as 1)
     float value = 0;        // the quantity last coloured or charted; kein_wert when none

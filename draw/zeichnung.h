@@ -36,6 +36,13 @@ struct Zeichnung {
     float diag_hoehe = 0;
     int16_t diag_x_art = 0;
     int16_t diag_y_art = 0;
+    // The plot rectangle of the last profile diagram (y grows downwards, so diag_y_oben is
+    // the smaller) and the length of its x axis (distance units or seconds).
+    float diag_x_links = 0;
+    float diag_x_rechts = 0;
+    float diag_y_oben = 0;
+    float diag_y_unten = 0;
+    double diag_x_summe = 0;
     // Scale denominator of the drawing and the one at which the view fills the inner area.
     double massstab = 0;
     double massstab_uebersicht = 0;

@@ -138,14 +138,20 @@ void zeich_zeichnen_do(int16_t& ziel) {
         d.trackp_max = draw::state().trackp_max;
 
         Schritt s = Schritt::abschluss;
+        bool fehler = false;
         try {
             s = teilschritte_laufen(d);
         } catch (const std::exception& ex) {
             if (!d.fehler_ignorieren) still([&ex] { platform::report_error(ex, "zeich_zeichnen_do"); });
             s = Schritt::abschluss;
+            fehler = true;
         } catch (...) {
             s = Schritt::abschluss;
+            fehler = true;
         }
+        // A sheet whose printing failed before it was sent is discarded, not left open.
+        if (fehler && d.ziel == 1 && !d.fehler_ignorieren && app::jobs().job_abbruch == 0)
+            still([] { print::drucker().kill_doc(); });
         if (s == Schritt::neustart) {
             e.zeichnen_aktiv = 0;
             continue;

@@ -68,6 +68,9 @@ struct PrintState {
     // window (0); afterwards that target's font size is the heading's. Installed by the
     // dialog.
     std::function<void(int16_t pri)> print_head_zeigen;
+    // The heading the heading dialog left (its label headline); a trailing "<###>" stands
+    // for the scale text.
+    std::string kopf_text;
 };
 
 PrintState& state();

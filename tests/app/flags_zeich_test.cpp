@@ -139,6 +139,18 @@ TEST_F(FlagsZeich, SingleKeys) {
              EXPECT_EQ(t.p().zeigen_diag_sval, "0 100");
              EXPECT_EQ(t.p().zeigen_diag_s.value, 1);
          }},
+        {"Diag_limits with four pairs leaves the pulse's limits empty", "Diag_limits",
+         "0 100$1$-5 5$0$a$1$b$0$",
+         [](FlagsZeich& t) {
+             EXPECT_EQ(t.z().diag_grenze_text[3], "b");
+             EXPECT_EQ(t.z().diag_grenze_text[4], "");
+             EXPECT_EQ(t.z().diag_grenze_an[4], 0);
+         }},
+        {"Diag_limits keeps a fifth pair for the pulse", "Diag_limits", "$0$$0$$0$$0$60 190$1$",
+         [](FlagsZeich& t) {
+             EXPECT_EQ(t.z().diag_grenze_text[4], "60 190");
+             EXPECT_EQ(t.z().diag_grenze_an[4], 1);
+         }},
         {"Map_levels with four modes gets the fifth", "Map_levels",
          " 2,30,60, 3, 5, 4,500,, 3, 4, 6,-5,5, 3, 2, 4,-4,4, 1, 2, 3,",
          [](FlagsZeich& t) {
@@ -211,7 +223,7 @@ TEST_F(FlagsZeich, WrittenForms) {
         {"Map_play", "2"},
         {"Map_rec", "3"},
         {"Map_levels", "-1,30,60, 3, 5, 4,500,, 3, 4, 6,-5,5, 3, 2, 4,-5,5, 3, 2, 4,100,130, 3, 2, 4,"},
-        {"Diag_limits", "$0$$0$$0$$0$"},
+        {"Diag_limits", "$0$$0$$0$$0$$0$"},
         {"Font_size", "8 8 8 8 6 5 6 6 6 6 12 12 2 2 1 3 1 0 0 0 4 4 0"},
         {"Print_head", "A"},
         {"st_options3", "26"},
@@ -229,7 +241,7 @@ TEST_F(FlagsZeich, EverythingRoundTrips) {
     set("K_MAX", " 6");
     set("tracks_split", "0 -1 1 -1");
     set("map_flags", " 1  1");
-    set("Diag_limits", "0 500$1$$0$-10 10$1$x$0$");
+    set("Diag_limits", "0 500$1$$0$-10 10$1$x$0$90 180$1$");
     set("Chart1", "1 0 1 0 1 0 1 0 ");
     set("Chart2", "0 1 0 1 0 1 2 ");
     set("Chart3", "1 0 2 0 1 0 1 0 1");

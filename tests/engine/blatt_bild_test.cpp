@@ -13,12 +13,14 @@
 #include "app/helpers.h"
 #include "app/ini.h"
 #include "app/jobs.h"
+#include "app/restxt.h"
 #include "draw/projektion_fixture.h"
 #include "engine/blatt.h"
 #include "engine/rahmen.h"
 #include "engine/zeichnen.h"
 #include "model/list_rows.h"
 #include "platform/bild_flaeche.h"
+#include "platform/boxes.h"
 #include "support/language_texts.h"
 
 using namespace drawtest;
@@ -219,8 +221,11 @@ TEST_F(BlattBild, FixedScaleShowsTheSheetBoundaries) {
     const int32_t s = mu / 4;
     st.Massstab_feld = "1:" + std::to_string(s);
     st.Massstab_akt = {false, true, false};
+    // Nothing is drawn on this sheet: the pass offers the overview, and No keeps the scale.
+    boxes->answer(platform::vbNo);
     zeichnen();
-    EXPECT_TRUE(boxes->asked.empty());
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(5185));
     EXPECT_EQ(static_cast<int32_t>(z.massstab), s);
     EXPECT_EQ(app::state().zeich_einst.zeich.Caption, app::scale_text(s) + " - Pelmoro");
     // The panel's sheet bars: 10 per whole sheet.

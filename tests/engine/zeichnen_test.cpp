@@ -213,6 +213,8 @@ TEST_F(Zeichnen, SheetControlsFollowTheFixedScale) {
         st.Massstab_akt = f.akt;
         st.Massstab_feld = f.feld;
         draw::state().zeichnung.massstab_uebersicht = f.uebersicht;
+        // Nothing is drawn: away from the overview the pass offers it; No keeps the view.
+        if (!f.akt[0]) boxes->answer(platform::vbNo);
         draw::zeich_auftrag(0);
         const print::PrintState& p = print::state();
         EXPECT_EQ(p.blatt_x.visible, f.sichtbar) << f.feld << " " << f.uebersicht;
@@ -348,11 +350,13 @@ TEST_F(Zeichnen, PrintoutRestartedDiscardsTheJobAndPrintsAgain) {
         engine::zeich_zeichnen_do(null);
     });
     ersetze("tracks", lange_schleife);
+    // Empty sheets are printed too, so that the second pass sends its sheet.
+    app::state().zeich_einst.zeich_st.OK_leer.value = 1;
+    app::state().zeich_einst.zeich_st.OK_leer.visible = true;
     int16_t eins = 1;
     engine::zeich_zeichnen_do(eins);
     EXPECT_EQ(schleifen_laeufe, 2);
-    ASSERT_EQ(drucker_ereignisse.size(), 1u);
-    EXPECT_EQ(drucker_ereignisse[0], "kill");
+    EXPECT_EQ(drucker_ereignisse, (std::vector<std::string>{"kill", "end"}));
     EXPECT_EQ(engine::state().zeichnen_aktiv, 0);
     uhr = nullptr;
 }

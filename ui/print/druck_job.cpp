@@ -78,6 +78,7 @@ DruckScope::DruckScope(Form1* form1) {
         Print_head& d = print_head();
         d.pri->setText(QString::number(pri));
         d.exec();
+        print::state().kopf_text = d.headline_text();
     };
     if (form1) form1->drucker_eigenschaften = [form1](const std::string& name) {
         drucker_eigenschaften_zeigen(name, form1);
