@@ -41,6 +41,7 @@
 #include "print/druck_hilfen.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
+#include "ui/draw/fenster_masse.h"
 #include "ui/draw/zeich_nachbarn.h"
 #include "ui/draw/zeich_wp.h"
 #include "ui/main/form1_list.h"
@@ -66,18 +67,6 @@ constexpr double scrollx_hoehe_tw = 252;
 constexpr double scrolly_breite_tw = 253;
 constexpr double zoomb_breite_tw = 253;
 constexpr double zoomb_hoehe_tw = 246;
-
-// Window pixels and sheet millimetres.
-float mm_x(float px) {
-    const float f = draw::state().zeichnung.fenster_fakt_x;
-    return f != 0 ? px / f : px;
-}
-float mm_y(float py) {
-    const float f = draw::state().zeichnung.fenster_fakt_y;
-    return f != 0 ? py / f : py;
-}
-float px_x(float mm) { return mm * draw::state().zeichnung.fenster_fakt_x; }
-float px_y(float mm) { return mm * draw::state().zeichnung.fenster_fakt_y; }
 
 // Rounds halves to the even neighbour, as indexes of the hit map are taken.
 int32_t runden(float v) { return static_cast<int32_t>(std::nearbyint(v)); }

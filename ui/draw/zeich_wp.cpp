@@ -34,17 +34,6 @@ namespace ui {
 
 namespace wp_intern {
 
-float mm_x(float px) {
-    const float f = draw::state().zeichnung.fenster_fakt_x;
-    return f != 0 ? px / f : px;
-}
-float mm_y(float py) {
-    const float f = draw::state().zeichnung.fenster_fakt_y;
-    return f != 0 ? py / f : py;
-}
-float px_x(float mm) { return mm * draw::state().zeichnung.fenster_fakt_x; }
-float px_y(float mm) { return mm * draw::state().zeichnung.fenster_fakt_y; }
-
 float kreis_radius() { return app::state().zeich_einst.font_size[20] / 5.0f; }
 
 bool im_feld(float x, float y) {

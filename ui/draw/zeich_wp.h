@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class QMimeData;
+#include "ui/base/drop_dateien.h"
 
 namespace ui {
 
@@ -56,9 +56,6 @@ void wp_Form_DblClick();
 // effect (0 none, 1 copy) and the drop, which hands a track or photos to the panel.
 int wp_Form_OLEDragOver(const std::vector<std::string>& dateien);
 void wp_Form_OLEDragDrop(const std::vector<std::string>& dateien);
-// The local regular files of dragged data, canonical, in order; a first entry that is no
-// such file (a remote address, for one) makes the list empty.
-std::vector<std::string> lokale_dateien(const QMimeData* d);
 
 // Installs the branches and the double click in the drawing window's neighbours.
 void zeich_wp_installieren();

@@ -1,8 +1,4 @@
 // The double click on the drawing window and the files dropped on it.
-#include <QFileInfo>
-#include <QMimeData>
-#include <QUrl>
-
 #include "app/helpers.h"
 #include "app/restxt.h"
 #include "app/state.h"
@@ -88,19 +84,6 @@ void wp_Form_DblClick() {
 }
 
 // ---- dropped files ----
-
-std::vector<std::string> lokale_dateien(const QMimeData* d) {
-    std::vector<std::string> out;
-    if (!d || !d->hasUrls()) return out;
-    for (const QUrl& u : d->urls()) {
-        if (!u.isLocalFile()) break;
-        const QFileInfo fi(u.toLocalFile());
-        const QString c = fi.canonicalFilePath();
-        if (c.isEmpty() || !QFileInfo(c).isFile()) break;
-        out.push_back(platform::cp1252_from_utf8(c.toStdString()));
-    }
-    return out;
-}
 
 int wp_Form_OLEDragOver(const std::vector<std::string>& dateien) {
     if (dateien.empty()) return 0;

@@ -4,14 +4,10 @@
 #include <string>
 
 #include "model/waypoints.h"
+#include "ui/draw/fenster_masse.h"
 
 namespace ui::wp_intern {
 
-// Window pixels and sheet units.
-float mm_x(float px);
-float mm_y(float py);
-float px_x(float mm);
-float px_y(float mm);
 // The radius of a waypoint's circle (sheet units).
 float kreis_radius();
 // Whether (x, y), sheet units, lies in the drawing area.

@@ -57,6 +57,7 @@
 #include "ui/main/form1_list.h"
 #include "ui/main/form1_profil.h"
 #include "ui/base/instance_link.h"
+#include "ui/base/drop_dateien.h"
 #include "ui/base/kommentar_link.h"
 #include "ui/dialogs/sellang.h"
 #include "ui/base/translation.h"
@@ -901,23 +902,6 @@ void Form1::wayp_big_timer_Timer() {
 
 // --- Drag and drop ---
 
-namespace {
-
-// The local regular files of a drop, in order; a drop whose first entry is no such file
-// counts as one without files.
-std::vector<std::string> lokale_dateien(const QMimeData* d) {
-    std::vector<std::string> out;
-    if (!d || !d->hasUrls()) return out;
-    for (const QUrl& u : d->urls()) {
-        if (!u.isLocalFile()) break;
-        const QFileInfo fi(u.toLocalFile());
-        if (!fi.isFile()) break;
-        out.push_back(platform::cp1252_from_utf8(fi.absoluteFilePath().toStdString()));
-    }
-    return out;
-}
-
-} // namespace
 
 bool Form1::datei_drag_ok(const std::vector<std::string>& dateien) const {
     if (foto_aktiv || dateien.empty()) return false;
