@@ -25,6 +25,7 @@
 #include "model/wayp_mittel.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
+#include "platform/clipboard.h"
 #include "platform/date.h"
 #include "platform/error.h"
 #include "platform/number.h"
@@ -79,6 +80,19 @@ void mm_wayp_anlegen(zeich& z) {
     z.m_wayp[1]->setVisible(false);
     z.m_wayp[7]->setVisible(false);
 }
+
+namespace {
+
+// Until the cursor commands come with track editing: the press position in the main
+// window's position format onto the clipboard.
+void koordinaten_kopieren() {
+    const app::DrawSettings& e = einst();
+    geo::pos_rec p;
+    draw::xy_to_wgs(mm_x(e.maus_x), mm_y(e.maus_y), p, 0);
+    platform::clipboard().set_text(model::position_spalte_text(p));
+}
+
+} // namespace
 
 void mm_wayp_zeigen(zeich& z, char v) {
     const app::DrawSettings& e = einst();
@@ -137,6 +151,7 @@ void mm_wayp_zeigen(zeich& z, char v) {
     else if (name == QLatin1String("m_nwp")) m_nwp_Click();
     else if (name == QLatin1String("m_coord_copy")) {
         if (n.m_coord_copy_Click) n.m_coord_copy_Click();
+        else koordinaten_kopieren();
     } else if (name == QLatin1String("m_edit")) {
         if (n.m_edit_Click) n.m_edit_Click(index);
     }

@@ -23,6 +23,7 @@
 #include "model/list_rows.h"
 #include "model/routen_fenster.h"
 #include "model/standins.h"
+#include "platform/clipboard.h"
 #include "platform/date.h"
 #include "platform/number.h"
 #include "platform/text.h"
@@ -401,6 +402,41 @@ TEST_F(WpTest, PhotoEntryOnlyForAnExistingJpegAndOpenedThroughTheOpener) {
     EXPECT_EQ(geoeffnet.size(), 1u);
     ASSERT_EQ(boxes->asked.size(), 1u);
     EXPECT_EQ(boxes->asked[0].text, prog);
+}
+
+TEST_F(WpTest, RouteCommandsAndCopyingTheCoordinates) {
+    ui::zeich& z = fenster_zeigen();
+    punkt(60, 50);
+    punkt(100, 80);
+    model::ModelState& m = liste();
+    m.route.resize(1);
+    m.route[0].keys = "WP1$";
+    m.route[0].speeds = "0$";
+    m.route[0].korr = "0$";
+    m.route[0].instr = "$";
+    m.route_max = 0;
+    m.route_akt = 0;
+    m.route_zeile = 0;
+    m.routen_offen = true;
+    app::state().gps_wp_pro_route = 30;
+    // Insert: the clicked waypoint becomes current and goes in at the insertion row.
+    einst().treffer_wp = 0;
+    m.wayp_akt = -1;
+    ui::m_wayp_Click(1);
+    EXPECT_EQ(m.wayp_akt, 0);
+    EXPECT_EQ(m.route[0].keys, "WP0$WP1$");
+    // Remove: the current waypoint leaves the route.
+    m.wayp_akt = 1;
+    ui::m_wayp_Click(2);
+    EXPECT_EQ(m.route[0].keys, "WP0$");
+    // Copy the coordinates of the press: chosen from the popup for empty ground.
+    platform::ScriptedTime uhr(1000, 0.05);
+    waehlen = {"m_coord_copy", 0};
+    QTest::mousePress(&z, Qt::LeftButton, {}, QPoint(300, 240));
+    QTest::mouseRelease(&z, Qt::LeftButton, {}, QPoint(300, 240));
+    geo::pos_rec p;
+    draw::xy_to_wgs(100, 80, p, 0);
+    EXPECT_EQ(platform::clipboard().text(), model::position_spalte_text(p));
 }
 
 TEST_F(WpTest, MarkAndClearCommands) {
