@@ -3,6 +3,7 @@
 #include "ui/draw/zeich_wp.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "app/names.h"
@@ -166,6 +167,9 @@ void verschieben(MausArgs& a) {
         if (!andere.empty() &&
             platform::MsgBox(app::res_txt(5520, std::to_string(m.wayp_markiert), "#", "#"),
                              platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2) == platform::vbYes) {
+            // Many moved rows are shown anew in one pass; a few keep the list's place.
+            std::optional<platform::ListView::RowNoticesHeld> in_einem;
+            if (andere.size() > 50) in_einem.emplace(m.Waypl2);
             for (const int32_t k : andere) {
                 float kx = 0, ky = 0;
                 draw::wp_xy(k, kx, ky);

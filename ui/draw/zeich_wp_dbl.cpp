@@ -1,4 +1,6 @@
 // The double click on the drawing window and the files dropped on it.
+#include <exception>
+
 #include "app/helpers.h"
 #include "app/restxt.h"
 #include "app/state.h"
@@ -8,6 +10,7 @@
 #include "model/routen_fenster.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
+#include "platform/error.h"
 #include "platform/events.h"
 #include "platform/text.h"
 #include "ui/draw/zeich.h"
@@ -56,7 +59,9 @@ void fokus_zum_panel() {
 
 } // namespace
 
-void wp_Form_DblClick() {
+namespace {
+
+void doppelklick() {
     app::DrawSettings& e = einst();
     model::ModelState& m = model::state();
     if (engine::state().zeichnen_aktiv != 0 || e.track_edit_aktiv) return;
@@ -80,6 +85,18 @@ void wp_Form_DblClick() {
     } else {
         editor_oeffnen(e.treffer_wp);
         e.dblklick_zeit = platform::Timer();
+    }
+}
+
+} // namespace
+
+void wp_Form_DblClick() {
+    // A hit map older than the list (a waypoint deleted since the last drawing) can name a
+    // waypoint that is gone: reported, never let through the window's event.
+    try {
+        doppelklick();
+    } catch (const std::exception& ex) {
+        platform::report_error(ex, "Form_DblClick");
     }
 }
 

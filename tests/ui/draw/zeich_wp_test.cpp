@@ -560,6 +560,15 @@ TEST_F(WpTest, DoubleClickOpensThePrefilledEditor) {
         z.Form_DblClick();
         EXPECT_EQ(einst().dblklick_zeit, 5);
     }
+    // A hit map older than the list names a waypoint that is gone: reported, no crash.
+    engine::state().zeichnen_aktiv = 0;
+    einst().track_edit_aktiv = false;
+    einst().treffer_wp = 7;
+    boxes->answer(platform::vbOK);
+    z.Form_DblClick();
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    const std::string& t = boxes->asked[0].text;
+    EXPECT_EQ(t.substr(t.size() - 17), " in Form_DblClick");
 }
 
 TEST_F(WpTest, DoubleClickWithQuickInsertPutsTheWaypointIntoTheRoute) {
