@@ -304,6 +304,10 @@ Schritt blatt_einrichten(Durchgang& d) {
         sh += rollbalken_px / zn.fenster_fakt_y;
     }
     f.set_scale(0, 0, sw, sh);
+    // The window's pixels per sheet unit as the scale now stands: with the scroll bars the
+    // scale reaches beyond the field, and mouse positions must meet what was drawn.
+    zn.fenster_fakt_x = static_cast<float>(f.faktor_x());
+    zn.fenster_fakt_y = static_cast<float>(f.faktor_y());
 
     // 11. The margins.
     if (z.cal_modus != 2) {

@@ -474,6 +474,16 @@ ListView::CellNoticesHeld::~CellNoticesHeld() {
     lv_.notify([](ListViewObserver* o) { o->lv_cells_changed(); });
 }
 
+ListView::RowNoticesHeld::RowNoticesHeld(ListView& lv) : lv_(lv) {
+    if (lv_.rows_held_ == 0) lv_.notify([](ListViewObserver* o) { o->lv_about_to_reset(); });
+    ++lv_.rows_held_;
+}
+
+ListView::RowNoticesHeld::~RowNoticesHeld() {
+    if (--lv_.rows_held_ > 0) return;
+    lv_.notify([](ListViewObserver* o) { o->lv_reset(); });
+}
+
 void ListView::set_cell_text(long pos, int column, const std::string& text) {
     ListRow& r = row_mut(pos);
     if (r.computed && column == source_columns_ && r.cells.empty()) {

@@ -201,6 +201,20 @@ public:
     private:
         ListView& lv_;
     };
+    // While one of these lives, the observers are told of no single change: the first one
+    // announces a reset when it begins and the last one ends it, so that a window shows the
+    // rows, cells and marks anew once, instead of following thousands of removed and added
+    // rows one by one.
+    class RowNoticesHeld {
+    public:
+        explicit RowNoticesHeld(ListView& lv);
+        ~RowNoticesHeld();
+        RowNoticesHeld(const RowNoticesHeld&) = delete;
+        RowNoticesHeld& operator=(const RowNoticesHeld&) = delete;
+
+    private:
+        ListView& lv_;
+    };
     void set_selected(long pos, bool sel);
     // Number of marked rows.
     long selected_count() const;
@@ -242,6 +256,7 @@ private:
     void check_pos(long pos) const;
     void check_header(int k) const;
     template <class F> void notify(F f) {
+        if (rows_held_ > 0) return;
         for (ListViewObserver* o : observers_) f(o);
     }
 
@@ -311,6 +326,7 @@ private:
     mutable ListCell computed_[8];
     mutable size_t computed_next_ = 0;
     int held_ = 0;              // CellNoticesHeld alive
+    int rows_held_ = 0;         // RowNoticesHeld alive
     bool held_changed_ = false; // a cell changed while they were
 };
 

@@ -211,6 +211,21 @@ TEST_F(BlattBild, AWindowThatKeepsItsSizeGetsAFieldOfItsShape) {
     EXPECT_GT(cyan_spalte(bild.bild(), z.rand_links, z.rand_oben + 2, z.rand_oben + z.innen_hoehe - 2), 20);
 }
 
+TEST_F(BlattBild, WithScrollBarsTheWindowFactorsMeetWhatWasDrawn) {
+    // The scroll bars widen the scale beyond the field: a mouse position turned into sheet
+    // units by the window factors must land where the drawing put that unit.
+    app::state().zeich_einst.zeich_bedien = 1;
+    zeichnen();
+    const auto& z = draw::state().zeichnung;
+    EXPECT_NEAR(z.fenster_fakt_x, bild.faktor_x(), 1e-4);
+    EXPECT_NEAR(z.fenster_fakt_y, bild.faktor_y(), 1e-4);
+    EXPECT_LT(z.fenster_fakt_x * z.feld_breite, static_cast<float>(bild.device_width()));
+    // The first waypoint's symbol is drawn at the pixel its cached place gives.
+    const model::wayp_rec& w = model::state().wayp[0];
+    const QPoint p = px(w.scr_x, w.scr_y);
+    EXPECT_LT(qGray(bild.bild().pixel(p.x() + 1, p.y() + 1)), 128);
+}
+
 TEST_F(BlattBild, FixedScaleShowsTheSheetBoundaries) {
     // First the overview, to know its scale; then the print scale a quarter of it, drawn at
     // the print scale: the view spans four sheets each way.

@@ -480,6 +480,36 @@ TEST(ListView, AComputedRowsOneStoredTextReadsAsACellAndSpillsWhenMoreIsStored) 
     EXPECT_EQ(lv.Text(lv.Find("c")), "c0");
 }
 
+TEST(ListView, HeldRowNoticesComeAsOneResetAroundTheChanges) {
+    platform::ListView lv;
+    lv.set_column_count(2);
+    lv.Add("a", "1");
+    lv.Add("b", "2");
+    Recorder rec;
+    lv.add_observer(&rec);
+    {
+        platform::ListView::RowNoticesHeld outer(lv);
+        EXPECT_EQ(rec.log, std::vector<std::string>{"R?"}) << "the reset is announced before any change";
+        {
+            platform::ListView::RowNoticesHeld inner(lv);
+            lv.Remove("a");
+            lv.Add("a", "1b");
+            lv.set_selected(lv.Find("a"), true);
+            platform::ListView::CellNoticesHeld zellen(lv);
+            lv.set_text(1, "x");
+        }
+        EXPECT_EQ(rec.log.size(), 1u) << "nothing more before the last one ends";
+    }
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"R?", "R"}));
+    EXPECT_EQ(keys(lv), (std::vector<std::string>{"b", "a"}));
+    EXPECT_TRUE(lv.Selected(2));
+    // Afterwards single changes are told again.
+    rec.log.clear();
+    lv.set_selected(1, true);
+    EXPECT_EQ(rec.log, std::vector<std::string>{"s1"});
+    lv.remove_observer(&rec);
+}
+
 TEST(ListView, HeldCellNoticesComeAsOneAtTheEnd) {
     platform::ListView lv;
     lv.set_column_count(2);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +40,7 @@
 #include "ui/main/op.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_st_tracks.h"
+#include "ui/draw/zeich.h"
 
 namespace {
 
@@ -174,6 +178,26 @@ TEST_F(TrackJobsTest, AHandedOverTrackOpensThroughTheDrawingCommand) {
     EXPECT_EQ(platform::from_qstring(panel().filnam->text()), app::res_txt(1820, "walk.t"));
     EXPECT_EQ(windows_->window().op2_anz_text(), app::res_txt(2410, " 25"));
     EXPECT_FALSE(windows_->window().isVisible());
+}
+
+TEST_F(TrackJobsTest, ATrackDroppedOnTheDrawingOpensInThePanel) {
+    const std::string pfad = track_datei("walk.t", 25, "Sunday walk");
+    panel().show();
+    ui::zeich z;
+    z.Form_Load();
+    z.show();
+    QMimeData d;
+    d.setUrls({QUrl::fromLocalFile(platform::to_qstring(pfad))});
+    QDragEnterEvent ein(QPoint(20, 20), Qt::CopyAction, &d, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&z, &ein);
+    EXPECT_TRUE(ein.isAccepted());
+    QDropEvent ab(QPointF(20, 20), Qt::CopyAction, &d, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&z, &ab);
+    EXPECT_TRUE(ab.isAccepted());
+    EXPECT_TRUE(meldungen().empty());
+    EXPECT_EQ(draw::state().trackp_max, 24);
+    EXPECT_EQ(app::state().track_datei, pfad);
+    EXPECT_EQ(app::state().track_datei_offen, "");
 }
 
 TEST_F(TrackJobsTest, TheReceiversTrackIsReadByItsJob) {

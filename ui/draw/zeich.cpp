@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -44,6 +46,7 @@
 #include "ui/draw/zeich_masse.h"
 #include "ui/draw/zeich_nachbarn.h"
 #include "ui/draw/zeich_navi.h"
+#include "ui/draw/zeich_wp.h"
 #include "ui/main/form1_list.h"
 
 namespace ui {
@@ -224,8 +227,11 @@ zeich::zeich(QWidget* parent) : QWidget(parent) {
         set_tag(bord[i], std::to_string(6550 + i));
         m_calp->addAction(bord[i]);
     }
+    mm_wayp_anlegen(*this);
     popup_zeigen = [](QMenu& m) { return m.exec(QCursor::pos()); };
     navi_bauen();
+    // Track files and photos dropped on the drawing (karte_b passes its drops on).
+    setAcceptDrops(true);
 
     // Qt's double click must fall inside the release's wait of half a second.
     if (QGuiApplication::styleHints()->mouseDoubleClickInterval() > 500)
@@ -436,6 +442,29 @@ bool zeich::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     return QWidget::eventFilter(o, e);
+}
+
+// ---- dropped files ----
+
+void zeich::dragEnterEvent(QDragEnterEvent* e) { dragMoveEvent(e); }
+
+void zeich::dragMoveEvent(QDragMoveEvent* e) {
+    if (!e->mimeData()->hasUrls()) return e->ignore();
+    if (wp_Form_OLEDragOver(lokale_dateien(e->mimeData())) == 1) {
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void zeich::dropEvent(QDropEvent* e) {
+    if (!e->mimeData()->hasUrls()) return;
+    const std::vector<std::string> dateien = lokale_dateien(e->mimeData());
+    if (wp_Form_OLEDragOver(dateien) != 1) return e->ignore();
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+    wp_Form_OLEDragDrop(dateien);
 }
 
 // ---- press ----

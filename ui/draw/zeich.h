@@ -80,13 +80,22 @@ public:
     std::array<QAction*, 4> calp{};
     std::array<QAction*, 13> bord{};
 
+    // The waypoint popup (built by mm_wayp_anlegen).
+    QMenu* mm_wayp = nullptr;
+    std::array<QAction*, 13> m_wayp{};
+    QAction* m_nwp = nullptr;
+    QAction* m_coord_copy = nullptr;
+    QAction* abbr_0 = nullptr;
+    std::array<QAction*, 3> m_edit{};
+    QAction* abbr_1 = nullptr;
+
     // What the release kept between calls.
     int16_t Mouse_Radius = 0;
     int32_t klick_warten = 0;
     bool hover_zeit_gesetzt = false;
 
-    // The popup of a calibration press: how it is shown (tests replace it). Returns the
-    // chosen action or nullptr.
+    // How the popups of a press or release are shown at the cursor (tests replace it).
+    // Returns the chosen action or nullptr.
     std::function<QAction*(QMenu&)> popup_zeigen;
 
     // ---- Navigation (zeich_navi.cpp): zoom, pan, edge pan, scrolling, the frame ----
@@ -148,6 +157,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void release_dispatch(MausArgs& a);

@@ -5,12 +5,14 @@
 #include "draw/zeich_auftrag.h"
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_wp.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/form1_view.h"
 
 namespace ui {
 
 void zeich_installieren() {
+    zeich_wp_installieren();
     form1_ansicht_nachbarn().zeich_verbergen = [] {
         if (zeich_vorhanden()) zeich_fenster().hide();
     };

@@ -1,4 +1,5 @@
 #include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_wp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -113,21 +114,6 @@ void fokus_auf(const char* name) {
 }
 
 Form1* form1_fenster() { return qobject_cast<Form1*>(fenster("Form1")); }
-
-// The local regular files of a drop, each with its canonical path, in order; a drop whose
-// first entry is no such file counts as one without files.
-std::vector<std::string> lokale_dateien(const QMimeData* d) {
-    std::vector<std::string> out;
-    if (!d || !d->hasUrls()) return out;
-    for (const QUrl& u : d->urls()) {
-        if (!u.isLocalFile()) break;
-        const QFileInfo fi(u.toLocalFile());
-        const QString c = fi.canonicalFilePath();
-        if (c.isEmpty() || !QFileInfo(c).isFile()) break;
-        out.push_back(platform::cp1252_from_utf8(c.toStdString()));
-    }
-    return out;
-}
 
 // Key codes of the window toolkit the panel's handlers test.
 int tastencode(const QKeyEvent* e) {

@@ -57,6 +57,8 @@
 #include "ui/main/form1_list.h"
 #include "ui/main/form1_profil.h"
 #include "ui/base/instance_link.h"
+#include "ui/base/drop_dateien.h"
+#include "ui/base/kommentar_link.h"
 #include "ui/dialogs/sellang.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
@@ -803,28 +805,7 @@ void Form1::Waypl2_DblClick() {
         editor_oeffnen();
         return;
     }
-    // A link: only web and mail addresses and existing local files that are no programs are
-    // handed to the desktop; nothing is ever run as a command.
-    kom = platform::Replace(kom, ">>", ">");
-    app::name_color_suffix(kom);
-    const std::string ziel = platform::Mid(kom, 2);
-    QUrl url;
-    const QString t = platform::to_qstring(ziel).trimmed();
-    const QUrl u(t, QUrl::StrictMode);
-    const QString scheme = u.scheme().toLower();
-    if (u.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-        !u.host().isEmpty()) {
-        url = u;
-    } else if (u.isValid() && scheme == QLatin1String("mailto") && !u.path().isEmpty()) {
-        url = u;
-    } else {
-        std::string pfad = platform::from_qstring(u.isLocalFile() ? u.toLocalFile() : t);
-        if (!pfad.empty() && pfad[0] != '/') pfad = app::path_join(platform::program_folder(), pfad);
-        const QFileInfo fi(QString::fromStdString(platform::utf8_from_cp1252(pfad)));
-        if (fi.isFile() && !fi.isExecutable()) url = QUrl::fromLocalFile(fi.absoluteFilePath());
-    }
-    if (url.isEmpty() || !link_oeffnen(url))
-        platform::MsgBox(ziel, platform::vbExclamation);
+    link_oeffnen_sicher(kommentar_link(kom), false, link_oeffnen);
 }
 
 void Form1::Waypl2_MouseDown(int button, const QPoint& global) {
@@ -921,23 +902,6 @@ void Form1::wayp_big_timer_Timer() {
 
 // --- Drag and drop ---
 
-namespace {
-
-// The local regular files of a drop, in order; a drop whose first entry is no such file
-// counts as one without files.
-std::vector<std::string> lokale_dateien(const QMimeData* d) {
-    std::vector<std::string> out;
-    if (!d || !d->hasUrls()) return out;
-    for (const QUrl& u : d->urls()) {
-        if (!u.isLocalFile()) break;
-        const QFileInfo fi(u.toLocalFile());
-        if (!fi.isFile()) break;
-        out.push_back(platform::cp1252_from_utf8(fi.absoluteFilePath().toStdString()));
-    }
-    return out;
-}
-
-} // namespace
 
 bool Form1::datei_drag_ok(const std::vector<std::string>& dateien) const {
     if (app::state().foto_aktiv || dateien.empty()) return false;
