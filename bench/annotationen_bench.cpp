@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -34,6 +35,7 @@ struct Aufbau {
     platform::BildFlaeche bild{1920, 1080};
 
     Aufbau() {
+        bench::gui_anwendung();
         app::reset_state();
         app::reset_jobs();
         bench::load_shipped_texts();
@@ -48,6 +50,7 @@ struct Aufbau {
         a.zeich_font = "Arial";
         app::DrawSettings& zs = app::state().zeich_einst;
         zs.font_size = {8, 8, 8, 8, 6, 5, 6, 6, 6, 6, 12, 12, 2, 2, 1, 3, 1, 0, 0, 0, 4, 4};
+        if (const char* w = std::getenv("ROUTE_WIDTH")) zs.font_size[12] = static_cast<int16_t>(std::atoi(w));
         app::ZeichStControls& st = zs.zeich_st;
         st.zeigen_t.value = 1;
         st.zeigen_g.value = 1;
@@ -117,21 +120,31 @@ struct Aufbau {
         }
     }
 
-    void pass() {
+    // teile: 1 the grid, 2 the routes with the placing of their labels, 4 the marks, 8 the
+    // route pass alone (its labels queued, then dropped).
+    void pass(int teile = 7) {
         draw::Zeichnung& zn = draw::state().zeichnung;
         zn.pixel_treffer.dimensionieren(279, 198);
         engine::Durchgang d;
         d.format_art = 0;
         d.spalte_y = zn.feld_hoehe;
-        engine::gitter_zeichnen(d);
-        engine::routen_zeichnen(d);
-        // The waypoint pass places the route labels.
-        draw::beschriftung_liste("", "", 0, 0, 0);
-        engine::marken_zeichnen(d);
+        if (teile & 1) engine::gitter_zeichnen(d);
+        if (teile & 2) {
+            engine::routen_zeichnen(d);
+            // The waypoint pass places the route labels.
+            draw::beschriftung_liste("", "", 0, 0, 0);
+        }
+        if (teile & 8) {
+            engine::routen_zeichnen(d);
+            draw::beschriftung_liste("\t", "", 0, 0, 0);
+        }
+        if (teile & 4) engine::marken_zeichnen(d);
         benchmark::DoNotOptimize(d.inhalt_flags);
     }
 };
 
+// Argument: which passes (1 grid, 2 routes, 4 marks; 7 all three; 13 the three without the
+// placing of the route labels, which the waypoint pass does).
 void BM_GridRoutesAndMarks(benchmark::State& state) {
     Aufbau a;
     a.pass(); // the waypoints' places cached, as after the first drawing of the view
@@ -139,10 +152,10 @@ void BM_GridRoutesAndMarks(benchmark::State& state) {
         state.PauseTiming();
         a.bild.cls();
         state.ResumeTiming();
-        a.pass();
+        a.pass(static_cast<int>(state.range(0)));
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_GridRoutesAndMarks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridRoutesAndMarks)->Arg(7)->Arg(13)->Arg(1)->Arg(2)->Arg(8)->Arg(4)->Unit(benchmark::kMillisecond);

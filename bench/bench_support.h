@@ -3,9 +3,12 @@
 // a temporary folder and loaded (the table then stays in use whatever folder is current).
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include <QGuiApplication>
 
 #include "app/jobs.h"
 #include "app/restxt.h"
@@ -19,6 +22,18 @@
 #include "model/waypoints.h"
 
 namespace bench {
+
+// A GUI application for fonts and pictures, made once.
+inline void gui_anwendung() {
+    static int argc = 1;
+    static char name[] = "pelmoro_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static QGuiApplication* app = new QGuiApplication(argc, argv);
+        (void)app;
+    }
+}
 
 inline void load_shipped_texts() {
     namespace fs = std::filesystem;

@@ -25,17 +25,7 @@
 
 namespace {
 
-// A GUI application for fonts and pictures, made once.
-void anwendung() {
-    static int argc = 1;
-    static char name[] = "pelmoro_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static QGuiApplication* app = new QGuiApplication(argc, argv);
-        (void)app;
-    }
-}
+void anwendung() { bench::gui_anwendung(); }
 
 // n waypoints at random places of a 278.9 × 197.4 mm sheet drawn on a 1920 × 1080 picture.
 struct Szene {
