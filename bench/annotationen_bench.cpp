@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -50,7 +49,6 @@ struct Aufbau {
         a.zeich_font = "Arial";
         app::DrawSettings& zs = app::state().zeich_einst;
         zs.font_size = {8, 8, 8, 8, 6, 5, 6, 6, 6, 6, 12, 12, 2, 2, 1, 3, 1, 0, 0, 0, 4, 4};
-        if (const char* w = std::getenv("ROUTE_WIDTH")) zs.font_size[12] = static_cast<int16_t>(std::atoi(w));
         app::ZeichStControls& st = zs.zeich_st;
         st.zeigen_t.value = 1;
         st.zeigen_g.value = 1;

@@ -1,6 +1,7 @@
 // Along the tracks: the pause labels where a track goes on after a gap, the marks at every
 // multiple of a distance, a time interval or an altitude step with their values and extra
 // texts, and the texts of the track points, wrapped into two lines when they are long.
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -119,7 +120,28 @@ std::string zwei(int v) {
     return b;
 }
 
+// The local time of a point's time, with the offset to UTC looked up once per quarter of an
+// hour: every time zone and every switch of daylight saving time falls on a quarter hour.
+class OrtsZeit {
+public:
+    platform::Date operator()(int32_t t) {
+        const int32_t v = t >= 0 ? t / 900 : -((899 - t) / 900);
+        if (v != viertel_) {
+            viertel_ = v;
+            t0_ = t;
+            lokal0_ = app::time_to_local(t);
+        }
+        return lokal0_ + (static_cast<double>(t) - t0_) / 86400.0;
+    }
+
+private:
+    int32_t viertel_ = INT32_MIN;
+    int32_t t0_ = 0;
+    platform::Date lokal0_ = 0;
+};
+
 bool zeitmarken(Lauf& l, int16_t art, int32_t intervall) {
+    OrtsZeit ortszeit;
     const int32_t n = l.ds.trackp_max;
     const int mode = art == 3 ? 0 : art == 4 ? 1 : 3;
     const bool tage = art == 3 && l.p(0).time / 86400 != l.p(n).time / 86400;
@@ -132,14 +154,14 @@ bool zeitmarken(Lauf& l, int16_t art, int32_t intervall) {
         draw::trackp_rec& p = l.p(j);
         p.mark_text.clear();
         if (!l.hat_zeit(j)) continue;
-        double t = app::time_to_local(p.time);
+        double t = ortszeit(p.time);
         l.farbe(j);
         if (mode > 0) {
             if (!basis || j == 0 || p.trk_start > 0) {
                 b = t;
                 basis = true;
             } else if (mode == 1 && p.seg_start != 0 && l.hat_zeit(j - 1)) {
-                b = b + t - app::time_to_local(l.p(j - 1).time);
+                b = b + t - ortszeit(l.p(j - 1).time);
             }
             t -= b;
         }
