@@ -9,6 +9,17 @@
 
 namespace platform {
 
+namespace {
+
+// The pixels a .. b of a picture row w pixels wide, cut to the picture.
+void zeilenstueck(QRgb* zeile, int w, int a, int b, QRgb c) {
+    a = std::max(a, 0);
+    b = std::min(b, w - 1);
+    if (a <= b) std::fill(zeile + a, zeile + b + 1, c);
+}
+
+} // namespace
+
 template class QtMalflaeche<Zeichenflaeche>;
 
 namespace {
@@ -126,12 +137,7 @@ void BildFlaeche::circle(float x, float y, float r, std::optional<uint32_t> farb
     const int w = bild_.width(), h = bild_.height();
     uchar* bits = bild_.bits();
     const qsizetype bpl = bild_.bytesPerLine();
-    // The pixels a .. b of a row, cut to the picture.
-    auto strecke = [w](QRgb* zeile, int a, int b, QRgb c) {
-        a = std::max(a, 0);
-        b = std::min(b, w - 1);
-        if (a <= b) std::fill(zeile + a, zeile + b + 1, c);
-    };
+    auto strecke = [w](QRgb* zeile, int a, int b, QRgb c) { zeilenstueck(zeile, w, a, b, c); };
     for (int dy = std::max(-R, -cy); dy <= R && cy + dy < h; ++dy) {
         QRgb* zeile = reinterpret_cast<QRgb*>(bits + (cy + dy) * bpl);
         const size_t a = static_cast<size_t>(std::abs(dy));
@@ -158,11 +164,7 @@ void BildFlaeche::ring(float x, float y, double rp, uint32_t farbe) {
     const int w = bild_.width(), h = bild_.height();
     uchar* bits = bild_.bits();
     const qsizetype bpl = bild_.bytesPerLine();
-    auto strecke = [w](QRgb* zeile, int a, int b, QRgb f) {
-        a = std::max(a, 0);
-        b = std::min(b, w - 1);
-        if (a <= b) std::fill(zeile + a, zeile + b + 1, f);
-    };
+    auto strecke = [w](QRgb* zeile, int a, int b, QRgb f) { zeilenstueck(zeile, w, a, b, f); };
     for (int dy = std::max(-R, -cy); dy <= R && cy + dy < h; ++dy) {
         const double q = aussen - static_cast<double>(dy) * dy;
         if (q < 0) continue;

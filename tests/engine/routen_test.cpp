@@ -20,6 +20,7 @@
 #include "draw/trackpoints.h"
 #include "draw/zeichnung.h"
 #include "engine/aufzeichnungs_drucker.h"
+#include "engine/bild_pruefung.h"
 #include "engine/durchgang.h"
 #include "engine/zeichnen.h"
 #include "geo/geodesy.h"
@@ -36,18 +37,8 @@ using platform::Aufruf;
 
 constexpr uint32_t rot = 0x0000FF, gruen = 0x00FF00, weiss = 0xFFFFFF;
 
-uint32_t px(const QImage& b, float x_mm, float y_mm) {
-    return platform::farbe_bgr(QColor(b.pixel(static_cast<int>(x_mm * 4), static_cast<int>(y_mm * 4))));
-}
-
-// The colour occurs within a pixel of the place.
-bool nahe(const QImage& b, float x_mm, float y_mm, uint32_t farbe) {
-    const int x = static_cast<int>(std::lround(x_mm * 4)), y = static_cast<int>(std::lround(y_mm * 4));
-    for (int j = y - 1; j <= y + 1; ++j)
-        for (int i = x - 1; i <= x + 1; ++i)
-            if (platform::farbe_bgr(QColor(b.pixel(i, j))) == farbe) return true;
-    return false;
-}
+using enginetest::nahe;
+using enginetest::px;
 
 // Semicircles of longitude for 3 distance units along the equator, by the program's own
 // distance, so that a leg measures 3.00 units.
