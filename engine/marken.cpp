@@ -1,6 +1,7 @@
 // Along the tracks: the pause labels where a track goes on after a gap, the marks at every
 // multiple of a distance, a time interval or an altitude step with their values and extra
 // texts, and the texts of the track points, wrapped into two lines when they are long.
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -279,9 +280,12 @@ bool hoehenmarken(Lauf& l, int16_t art, double stufe) {
 bool intervall_lesen(const std::string& text, double& wert) {
     const std::string t = platform::Trim(app::comma_to_point(text));
     if (t.empty()) return false;
-    char* ende = nullptr;
-    wert = std::strtod(t.c_str(), &ende);
-    return ende && *ende == '\0' && std::isfinite(wert);
+    // Read with a point whatever the process's locale; a leading "+" is allowed.
+    const char* a = t.data();
+    const char* e = t.data() + t.size();
+    if (*a == '+') ++a;
+    const auto r = std::from_chars(a, e, wert);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(wert);
 }
 
 int32_t minuten_intervall(double wert) {
