@@ -67,6 +67,8 @@ struct ZeichStControls {
     ListState zeigen_diag_y, zeigen_diag_x, tr_interv, play_speed, rec_interv, Lfarbe_sel;
     // The additional text of track marks: the item data of an entry is its kind (0 .. 10).
     ItemListState tr_interv_z;
+    // The interval of the track marks as typed (minutes, distance or altitude units).
+    std::string zeit_feld;
     std::string zeigen_diag_sval, karte_titel2, karte_titel3;
     std::string karte_titel;          // title box of the current map
     std::array<std::string, 2> Lfarbe_schwelle;

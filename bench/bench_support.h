@@ -11,6 +11,8 @@
 #include <string>
 #include <system_error>
 
+#include <QGuiApplication>
+
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"

@@ -1,12 +1,15 @@
 #include "draw/trackpoints.h"
 
+#include "draw/routen_zeichnen.h"
+#include "model/route_insert.h"
 #include "model/standins.h"
 
 namespace draw {
 
 namespace {
 
-// The waypoint list measures distances to the track through its view of the array.
+// The waypoint list measures distances to the track through its view of the array, and the
+// routes window draws single routes through the drawing's route service.
 DrawState make_state() {
     model::TrackSicht& v = model::track_sicht();
     v.trackp_max = [] { return state().trackp_max; };
@@ -14,6 +17,8 @@ DrawState make_state() {
         const trackp_rec& p = state().trackp.at(static_cast<size_t>(i));
         return geo::pos_rec{p.lat, p.lon};
     };
+    // The routes window wipes and redraws its route on the drawing through this service.
+    model::set_routen_zeichnen(routen_zeichnen);
     return DrawState{};
 }
 

@@ -71,9 +71,18 @@ struct RoutePoints {
 
 } // namespace
 
+namespace {
+RoutenZeichnenFn& routen_zeichnung() {
+    static RoutenZeichnenFn fn;
+    return fn;
+}
+} // namespace
+
+void set_routen_zeichnen(RoutenZeichnenFn fn) { routen_zeichnung() = std::move(fn); }
+
 void routen_zeichnen(int16_t mode) {
     if (app::state().zeich_einst.zeich_status == 0) return;
-    if (route_standin().routen_zeichnen) route_standin().routen_zeichnen(mode, -1);
+    if (routen_zeichnung()) routen_zeichnung()(mode, -1);
 }
 
 int32_t wp_of_key(const std::string& key) {

@@ -11,7 +11,6 @@ void reset_route_standins() {
     RouteStandins& s = route_standin();
     reset_routen_fenster();
     s.zeich_st = ZeichStRoutesStandin{};
-    s.routen_zeichnen = nullptr;
 }
 
 } // namespace model

@@ -1,6 +1,6 @@
 #pragma once
-// What the routes need of windows and services that are not built yet: the drawing control
-// panel's route list and the drawing of routes. Each block is plain program state that the
+// What the routes need of windows that are not built yet: the drawing control panel's route
+// list. Each block is plain program state that the
 // real window or service takes over later.
 #include <array>
 #include <cstdint>
@@ -23,10 +23,6 @@ struct ZeichStRoutesStandin {
 
 struct RouteStandins {
     ZeichStRoutesStandin zeich_st;
-
-    // Draws the routes (mode 1 in their colours, 0 erasing them) for waypoint index -1 (all)
-    // or only the routes holding that waypoint; nothing while the drawing is not built.
-    std::function<void(int16_t mode, int32_t wp)> routen_zeichnen;
 };
 
 RouteStandins& route_standin();

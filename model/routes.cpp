@@ -127,6 +127,9 @@ void route_list_zeich() {
     if (!app::state().zeich_offen) return;
     RouteStandins& rs = route_standin();
     ZeichStRoutesStandin& z = rs.zeich_st;
+    // The routes box as the profile set it, unless the panel changed it since.
+    app::ZeichStControls& st = app::state().zeich_einst.zeich_st;
+    if (z.zeigen_r == 0) z.zeigen_r = st.zeigen_r.value;
     if (z.zeigen_r == 0 && s.routen_offen) z.zeigen_r = 2;
     z.routen_m.clear();
     z.routen_m_selected.clear();
@@ -139,6 +142,9 @@ void route_list_zeich() {
                                       s.route_auswahl[static_cast<size_t>(r)] == '1');
     }
     if (z.routen_m_top >= static_cast<long>(z.routen_m.size())) z.routen_m_top = 0;
+    // The drawing reads the panel's route options: they show what the list shows.
+    st.zeigen_r.value = z.zeigen_r;
+    st.routen_m_selected = z.routen_m_selected;
     route_colors_show();
 }
 

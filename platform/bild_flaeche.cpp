@@ -9,6 +9,17 @@
 
 namespace platform {
 
+namespace {
+
+// The pixels a .. b of a picture row w pixels wide, cut to the picture.
+void zeilenstueck(QRgb* zeile, int w, int a, int b, QRgb c) {
+    a = std::max(a, 0);
+    b = std::min(b, w - 1);
+    if (a <= b) std::fill(zeile + a, zeile + b + 1, c);
+}
+
+} // namespace
+
 template class QtMalflaeche<Zeichenflaeche>;
 
 namespace {
@@ -76,6 +87,11 @@ void BildFlaeche::refresh() {
 
 void BildFlaeche::circle(float x, float y, float r, std::optional<uint32_t> farbe) {
     const double rp = std::abs(r * faktor_x());
+    if (draw_mode == mode_copy_pen && draw_style == style_solid && rp <= 12 && fill_style != fill_solid &&
+        (draw_width == 2 || draw_width == 3)) {
+        ring(x, y, rp, farbe ? *farbe : static_cast<uint32_t>(fore_color()));
+        return;
+    }
     if (draw_mode != mode_copy_pen || draw_width > 1 || draw_style != style_solid || rp > 12) {
         QtMalflaeche<Zeichenflaeche>::circle(x, y, r, farbe);
         return;
@@ -121,12 +137,7 @@ void BildFlaeche::circle(float x, float y, float r, std::optional<uint32_t> farb
     const int w = bild_.width(), h = bild_.height();
     uchar* bits = bild_.bits();
     const qsizetype bpl = bild_.bytesPerLine();
-    // The pixels a .. b of a row, cut to the picture.
-    auto strecke = [w](QRgb* zeile, int a, int b, QRgb c) {
-        a = std::max(a, 0);
-        b = std::min(b, w - 1);
-        if (a <= b) std::fill(zeile + a, zeile + b + 1, c);
-    };
+    auto strecke = [w](QRgb* zeile, int a, int b, QRgb c) { zeilenstueck(zeile, w, a, b, c); };
     for (int dy = std::max(-R, -cy); dy <= R && cy + dy < h; ++dy) {
         QRgb* zeile = reinterpret_cast<QRgb*>(bits + (cy + dy) * bpl);
         const size_t a = static_cast<size_t>(std::abs(dy));
@@ -136,6 +147,39 @@ void BildFlaeche::circle(float x, float y, float r, std::optional<uint32_t> farb
         strecke(zeile, cx - m, cx - k - 1, rand);
         strecke(zeile, cx + k + 1, cx + m, rand);
         if (fuellen) strecke(zeile, cx - k, cx + k, innen);
+    }
+    CurrentX = x;
+    CurrentY = y;
+}
+
+void BildFlaeche::ring(float x, float y, double rp, uint32_t farbe) {
+    // The pixels whose centres lie within half the pen's width of the circle line, as a
+    // wide pen strokes it; set directly, the painter letting go of the picture first.
+    maler_ende();
+    const int cx = qt_mal::pixel(dev_x(x)), cy = qt_mal::pixel(dev_y(y));
+    const QRgb c = farbe_qt(farbe).rgb();
+    const double halb = draw_width / 2.0;
+    const double aussen = (rp + halb) * (rp + halb), innen = rp > halb ? (rp - halb) * (rp - halb) : -1;
+    const int R = static_cast<int>(rp + halb);
+    const int w = bild_.width(), h = bild_.height();
+    uchar* bits = bild_.bits();
+    const qsizetype bpl = bild_.bytesPerLine();
+    auto strecke = [w](QRgb* zeile, int a, int b, QRgb f) { zeilenstueck(zeile, w, a, b, f); };
+    for (int dy = std::max(-R, -cy); dy <= R && cy + dy < h; ++dy) {
+        const double q = aussen - static_cast<double>(dy) * dy;
+        if (q < 0) continue;
+        const int m = static_cast<int>(std::sqrt(q));
+        QRgb* zeile = reinterpret_cast<QRgb*>(bits + (cy + dy) * bpl);
+        const double qi = innen - static_cast<double>(dy) * dy;
+        if (qi <= 0) {
+            strecke(zeile, cx - m, cx + m, c);
+            continue;
+        }
+        // The pixels strictly inside the inner edge stay.
+        int k = static_cast<int>(std::sqrt(qi));
+        if (static_cast<double>(k) * k >= qi) --k;
+        strecke(zeile, cx - m, cx - k - 1, c);
+        strecke(zeile, cx + k + 1, cx + m, c);
     }
     CurrentX = x;
     CurrentY = y;
@@ -241,6 +285,25 @@ bool BildFlaeche::duenne_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
     case mode_xor_pen: bresenham(bild_, px0, py0, px1, py1, [s](uint32_t d) { return d ^ s; }); break;
     case mode_invert: bresenham(bild_, px0, py0, px1, py1, [](uint32_t d) { return ~d; }); break;
     default: bresenham(bild_, px0, py0, px1, py1, [s](uint32_t) { return s; }); break;
+    }
+    return true;
+}
+
+bool BildFlaeche::breite_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
+    // The thin line beside itself across its direction: 2 pixels (0, +1) or 3 (-1, 0, +1)
+    // wide, as the painter's pen of that width covers it.
+    const int breite = draw_width;
+    const double rand = breite;
+    double x0 = ax + rand, y0 = ay + rand, x1 = bx + rand, y1 = by + rand;
+    if (!schneiden(x0, y0, x1, y1, bild_.width() + 2 * rand, bild_.height() + 2 * rand)) return true;
+    if (!bild_.isDetached()) maler_ende();
+    const uint32_t s = farbe_qt(farbe).rgb() & 0xFFFFFFu;
+    const int px0 = static_cast<int>(std::lround(x0 - rand)), py0 = static_cast<int>(std::lround(y0 - rand));
+    const int px1 = static_cast<int>(std::lround(x1 - rand)), py1 = static_cast<int>(std::lround(y1 - rand));
+    const bool flach = std::abs(px1 - px0) >= std::abs(py1 - py0);
+    for (int d = breite == 3 ? -1 : 0; d <= 1; ++d) {
+        const int ox = flach ? 0 : d, oy = flach ? d : 0;
+        bresenham(bild_, px0 + ox, py0 + oy, px1 + ox, py1 + oy, [s](uint32_t) { return s; });
     }
     return true;
 }

@@ -40,7 +40,8 @@ public:
     void cls() override;
     void refresh() override;
     // Small circles in copy mode with a thin solid outline (waypoint symbols, by the
-    // hundred thousand) are set pixel by pixel; every other circle is painted.
+    // hundred thousand) and small unfilled ones with a pen 2 or 3 pixels wide (route points)
+    // are set pixel by pixel; every other circle is painted.
     void circle(float x, float y, float r, std::optional<uint32_t> farbe = {}) override;
     // Fetches the rows of a small circle set pixel by pixel ahead.
     void circle_vormerken(float x, float y, float r) override;
@@ -54,9 +55,12 @@ protected:
     // Thin solid lines go straight into the pixels: a track draws its many short segments
     // one by one, and the painter's own set-up per line would cost more than the pixels.
     bool duenne_linie(int ax, int ay, int bx, int by, uint32_t farbe) override;
+    bool breite_linie(int ax, int ay, int bx, int by, uint32_t farbe) override;
 
 private:
     void maler_ende();
+    // An unfilled small circle of rp pixels stroked with the pen's width, set pixel by pixel.
+    void ring(float x, float y, double rp, uint32_t farbe);
 
     QImage bild_;
     QImage hintergrund_;

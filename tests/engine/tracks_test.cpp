@@ -23,6 +23,7 @@
 #include "draw/trackpoints.h"
 #include "draw/zeichnung.h"
 #include "engine/aufzeichnungs_drucker.h"
+#include "engine/bild_pruefung.h"
 #include "engine/durchgang.h"
 #include "engine/zeichnen.h"
 #include "platform/aufzeichnung.h"
@@ -40,18 +41,8 @@ using platform::Aufruf;
 constexpr uint32_t blau = 0xFF0000, rot = 0x0000FF, cyan = 0xFFFF00, schwarz = 0, weiss = 0xFFFFFF;
 constexpr float nirgends = -1e20f;
 
-uint32_t px(const QImage& b, float x_mm, float y_mm) {
-    return platform::farbe_bgr(QColor(b.pixel(static_cast<int>(x_mm * 4), static_cast<int>(y_mm * 4))));
-}
-
-// The colour occurs within a pixel of the place (a sloping line or a circle's outline).
-bool nahe(const QImage& b, float x_mm, float y_mm, uint32_t farbe) {
-    const int x = static_cast<int>(std::lround(x_mm * 4)), y = static_cast<int>(std::lround(y_mm * 4));
-    for (int j = y - 1; j <= y + 1; ++j)
-        for (int i = x - 1; i <= x + 1; ++i)
-            if (platform::farbe_bgr(QColor(b.pixel(i, j))) == farbe) return true;
-    return false;
-}
+using enginetest::nahe;
+using enginetest::px;
 
 // A point of the fixture: its place on the sheet (mm) and its flags.
 struct Punkt {

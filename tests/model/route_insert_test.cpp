@@ -105,7 +105,7 @@ TEST_F(InsertTest, FirstInsertionNamesANewRouteAndGivesItAColour) {
     state().wayp_akt = wp('C');
     app::state().zeich_einst.zeich_status = 1;
     std::vector<std::pair<int16_t, int32_t>> drawn;
-    route_standin().routen_zeichnen = [&](int16_t m, int32_t w) { drawn.emplace_back(m, w); };
+    model::set_routen_zeichnen([&](int16_t m, int32_t w) { drawn.emplace_back(m, w); });
     model::route_insert_wps(0);
     EXPECT_EQ(state().route[1].keys, "C$");
     EXPECT_EQ(state().route[1].name, model::route_name_fix("<" + app::res_txt(1650) + "02?>"));
@@ -114,6 +114,7 @@ TEST_F(InsertTest, FirstInsertionNamesANewRouteAndGivesItAColour) {
     EXPECT_EQ(state().route_zeile, 1); // the extra row
     EXPECT_EQ(win().m_rlist.back().tag, "RN");
     EXPECT_EQ(drawn, (std::vector<std::pair<int16_t, int32_t>>{{0, -1}, {1, -1}}));
+    model::set_routen_zeichnen(nullptr);
 }
 
 TEST_F(InsertTest, RemovingDropsThePointAndTheLegEndingAtIt) {

@@ -141,6 +141,19 @@ TEST_F(RouteTest, PanelRouteListFollowsTheMaskAndPaintsColourMarks) {
     EXPECT_EQ(z.route_farbe[1], static_cast<uint32_t>(app::color_rgb(4)));
     EXPECT_EQ(z.route_farbe[2], static_cast<uint32_t>(app::color_rgb(0)));
     EXPECT_EQ(z.route_farbe[3], static_cast<uint32_t>(app::color_rgb(0))); // beyond the routes
+    // The drawing reads the same: routes shown, the same rows chosen.
+    const app::ZeichStControls& st = app::state().zeich_einst.zeich_st;
+    EXPECT_EQ(st.zeigen_r.value, 2);
+    EXPECT_EQ(st.routen_m_selected, z.routen_m_selected);
+}
+
+TEST_F(RouteTest, PanelRouteListKeepsTheRoutesBoxOfTheProfile) {
+    add_route("One", "A$", "", "", "", 3);
+    app::state().zeich_offen = true;
+    app::state().zeich_einst.zeich_st.zeigen_r.value = 1;
+    model::route_list_zeich();
+    EXPECT_EQ(route_standin().zeich_st.zeigen_r, 1);
+    EXPECT_EQ(app::state().zeich_einst.zeich_st.zeigen_r.value, 1);
 }
 
 TEST_F(RouteTest, CheckRepairsNamesAndClearsItemZero) {

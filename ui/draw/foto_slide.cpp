@@ -53,7 +53,8 @@ foto_slide::foto_slide(QWidget* parent) : QDialog(parent) {
     zusammen_feld->setObjectName("zusammen_feld");
     zusammen_e = new QLabel("km", this);
     zusammen_e->setObjectName("zusammen_e");
-    set_tag(zusammen_e, "5970");
+    // Its text is the altitude unit's name, set when the options are shown (the number the
+    // layout gives it is the track marks' progress text).
     OKButton = new QPushButton("OK", this);
     OKButton->setObjectName("OKButton");
     set_tag(OKButton, "30");

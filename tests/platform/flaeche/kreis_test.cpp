@@ -106,6 +106,45 @@ TEST(KleinerKreis, OtherModesAndWideLinesArePainted) {
     EXPECT_EQ(f.bild().pixelColor(20, 20), blau);
 }
 
+// A pen 2 or 3 pixels wide on an unfilled small circle: the pixels within half the width of
+// the circle line, set directly; the inside and the outside stay.
+TEST(KleinerKreis, WidePensGiveARingAsThickAsThePen) {
+    for (int16_t breite : {2, 3}) {
+        platform::BildFlaeche f(40, 40);
+        f.draw_width = breite;
+        f.fill_style = platform::fill_transparent;
+        f.circle(20, 20, 6, 0xFFu);
+        const QImage& b = f.bild();
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const double d = std::hypot(x - 20, y - 20);
+                if (std::fabs(d - 6) < breite / 2.0 - 0.01) EXPECT_EQ(b.pixelColor(x, y), rot) << breite << " " << x << "," << y;
+                if (std::fabs(d - 6) > breite / 2.0 + 0.01) EXPECT_EQ(b.pixelColor(x, y), weiss) << breite << " " << x << "," << y;
+            }
+    }
+}
+
+TEST(KleinerKreis, WideLinesAreAsWideAsThePen) {
+    platform::BildFlaeche f(40, 40);
+    f.draw_width = 3;
+    f.line(2, 10, 37, 10, 0xFFu);  // flat: three rows
+    f.draw_width = 2;
+    f.line(20, 15, 20, 38, 0xFF0000u); // steep: two columns
+    f.line(-1000, 30, 1000, 30, 0xFFu); // far beyond the picture: cut to it
+    const QImage& b = f.bild();
+    for (int y : {9, 10, 11}) EXPECT_EQ(b.pixelColor(20, y), rot) << y;
+    EXPECT_EQ(b.pixelColor(20, 8), weiss);
+    EXPECT_EQ(b.pixelColor(20, 12), weiss);
+    EXPECT_EQ(b.pixelColor(20, 25), blau);
+    EXPECT_EQ(b.pixelColor(21, 25), blau);
+    EXPECT_EQ(b.pixelColor(19, 25), weiss);
+    EXPECT_EQ(b.pixelColor(22, 25), weiss);
+    EXPECT_EQ(b.pixelColor(0, 30), rot);
+    EXPECT_EQ(b.pixelColor(39, 31), rot);
+    EXPECT_EQ(b.pixelColor(5, 32), weiss);
+    EXPECT_FLOAT_EQ(f.CurrentX, 1000);
+}
+
 TEST(KleinerKreis, APaintedFigureAfterwardsStillDraws) {
     platform::BildFlaeche f(40, 40);
     f.circle(10, 10, 3, 0xFFu);

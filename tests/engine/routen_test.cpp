@@ -1,0 +1,400 @@
+// The route pass on a window picture and a printout: legs, the start triangle, the circles
+// within and the box at the end, the leg texts and running sums handed to the deferred
+// labels, missing route points, the route list's choice, the hit map and the route points
+// for the waypoint pass; and the quick redraw of single routes between passes. Screen places
+// are put into the waypoints' caches, so every pixel is computed from millimetres.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/jobs.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "draw/ansicht.h"
+#include "draw/mark_bereich.h"
+#include "draw/routen_zeichnen.h"
+#include "draw/track_marken.h"
+#include "draw/trackpoints.h"
+#include "draw/zeichnung.h"
+#include "engine/aufzeichnungs_drucker.h"
+#include "engine/bild_pruefung.h"
+#include "engine/durchgang.h"
+#include "engine/zeichnen.h"
+#include "geo/geodesy.h"
+#include "model/route_insert.h"
+#include "model/waypoints.h"
+#include "platform/bild_flaeche.h"
+#include "platform/locale.h"
+#include "print/druck_hilfen.h"
+#include "support/language_texts.h"
+
+namespace {
+
+using platform::Aufruf;
+
+constexpr uint32_t rot = 0x0000FF, gruen = 0x00FF00, weiss = 0xFFFFFF;
+
+using enginetest::nahe;
+using enginetest::px;
+
+// Semicircles of longitude for 3 distance units along the equator, by the program's own
+// distance, so that a leg measures 3.00 units.
+int32_t drei_einheiten() {
+    float d = 0;
+    int16_t b = 0;
+    geo::dist_int(geo::pos_rec{0, 1000000}, geo::pos_rec{0, 0}, d, b);
+    return static_cast<int32_t>(std::lround(3.0 * 1000000 / d));
+}
+
+class Routen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::reset_state();
+        app::reset_jobs();
+        draw::reset_state();
+        draw::reset_ansicht();
+        model::reset_state();
+        print::reset_state();
+        engine::reset_state();
+        testsupport::load_shipped_texts();
+        platform::locale().decimal = '.';
+        app::DrawSettings& z = app::state().zeich_einst;
+        z.zeich_status = 2;
+        z.font_size = {8, 8, 8, 8, 6, 5, 6, 6, 6, 6, 12, 12, 2, 2, 1, 3, 1, 0, 0, 0, 4, 4};
+        z.zeich_st.zeigen_r.value = 1;
+        draw::Zeichnung& zn = draw::state().zeichnung;
+        zn.feld_breite = 200;
+        zn.feld_hoehe = 100;
+        zn.pixel_treffer.dimensionieren(200, 100);
+        bild.set_scale(0, 0, 200, 100);
+        print::state().zeich = &bild;
+        auto d = std::make_unique<enginetest::AufzeichnungsDrucker>();
+        drucker = d.get();
+        print::drucker_setzen(std::move(d), 0);
+        l3 = drei_einheiten();
+    }
+    void TearDown() override {
+        print::reset_state();
+        draw::reset_state();
+        draw::reset_ansicht();
+        model::reset_state();
+        engine::reset_state();
+        app::reset_jobs();
+        app::reset_state();
+        app::res_txt_reset();
+    }
+    // A waypoint at a place of the sheet (mm) and a position on the equator.
+    int32_t wegpunkt(const std::string& name, float x, float y, int32_t lon) {
+        model::ModelState& m = model::state();
+        model::wayp_rec w;
+        w.name = name;
+        w.lon = lon;
+        w.scr_x = x;
+        w.scr_y = y;
+        m.wayp.push_back(w);
+        return ++m.wayp_max;
+    }
+    void route(const std::string& keys, int16_t farbe = 4, const std::string& speeds = "",
+               const std::string& korr = "", const std::string& instr = "", const std::string& name = "Trip") {
+        model::ModelState& m = model::state();
+        model::route_rec r;
+        r.keys = keys;
+        r.color = farbe;
+        r.speeds = speeds;
+        r.korr = korr;
+        r.instr = instr;
+        r.name = name + std::string(16 - name.size(), ' ');
+        m.route.push_back(r);
+        m.route_max = static_cast<int32_t>(m.route.size()) - 1;
+    }
+    // A, B, C along a line, 3 units apart, and a waypoint D off the routes.
+    void abc() {
+        wegpunkt("A", 20, 50, 0);
+        wegpunkt("B", 100, 50, l3);
+        wegpunkt("C", 180, 50, 2 * l3);
+        wegpunkt("D", 100, 80, 0);
+    }
+    engine::Schritt zeichnen(int16_t ziel = 0) {
+        d.ziel = ziel;
+        return engine::routen_zeichnen(d);
+    }
+    static app::ZeichStControls& st() { return app::state().zeich_einst.zeich_st; }
+    static const std::vector<draw::BeschriftungEintrag>& labels() { return draw::state().zeichnung.beschriftungen; }
+    static int16_t ds(int i) { return model::state().wayp[static_cast<size_t>(i)].draw_state; }
+
+    platform::BildFlaeche bild{800, 400};
+    enginetest::AufzeichnungsDrucker* drucker = nullptr;
+    engine::Durchgang d;
+    int32_t l3 = 0;
+};
+
+TEST_F(Routen, LegsAndMarksOfAThreePointRoute) {
+    abc();
+    model::state().wayp[3].draw_state = 2; // left over from an earlier pass
+    route("A$B$C$");
+    st().zeigen_rn.value = 1;
+    ASSERT_EQ(zeichnen(), engine::Schritt::weiter);
+    const QImage& b = bild.bild();
+    b.save("routen_abc.png");
+
+    EXPECT_EQ(px(b, 60, 50), rot);  // leg A-B in the route's colour (4: red)
+    EXPECT_EQ(px(b, 140, 50), rot); // leg B-C
+    // The triangle at A: base 2 mm below the point, apex 2 mm above.
+    EXPECT_TRUE(nahe(b, 20, 52, rot));
+    EXPECT_TRUE(nahe(b, 18.2f, 52, rot));
+    EXPECT_TRUE(nahe(b, 20, 48.2f, rot));
+    EXPECT_EQ(px(b, 20, 46), weiss);
+    // The circle at B, radius 4 / 5 mm, drawn again over the leg B-C.
+    EXPECT_TRUE(nahe(b, 100, 49.2f, rot));
+    EXPECT_TRUE(nahe(b, 100, 50.8f, rot));
+    // The box at C from 178 to 182.
+    EXPECT_TRUE(nahe(b, 180, 48, rot));
+    EXPECT_TRUE(nahe(b, 182, 50, rot));
+    EXPECT_TRUE(nahe(b, 180, 52, rot));
+    EXPECT_EQ(px(b, 180, 53), weiss);
+    // The name a quarter of the way from A to B; no leg texts were asked for.
+    ASSERT_EQ(labels().size(), 1u);
+    EXPECT_EQ(labels()[0].text1, "Trip");
+    EXPECT_FLOAT_EQ(labels()[0].x, 40);
+    EXPECT_FLOAT_EQ(labels()[0].y, 50);
+    EXPECT_EQ(labels()[0].farbe, static_cast<int32_t>(rot));
+    // Route points in the hit map and for the waypoint pass.
+    const draw::TrefferKarte& t = draw::state().zeichnung.pixel_treffer;
+    EXPECT_EQ(t.at(20, 50, 0), 1000);
+    EXPECT_EQ(t.at(100, 50, 0), 1000);
+    EXPECT_EQ(t.at(180, 50, 0), 1000);
+    EXPECT_EQ(t.at(60, 50, 0), 0);
+    EXPECT_EQ(d.inhalt_flags & 2, 2);
+    EXPECT_EQ(ds(0), 1);
+    EXPECT_EQ(ds(1), 1);
+    EXPECT_EQ(ds(2), 1);
+    EXPECT_EQ(ds(3), 0);
+    EXPECT_EQ(bild.draw_width, 1);
+}
+
+TEST_F(Routen, LegTimesSpeedsDistancesBearingsAndSums) {
+    abc();
+    route("A$B$C$", 2, "$6$6$", "$$10$", "$left$right$");
+    st().zeigen_rd.value = 1;
+    st().zeigen_rz.value = 1;
+    st().zeigen_rsum.value = 1;
+    ASSERT_EQ(zeichnen(), engine::Schritt::weiter);
+    // Times from the leg speeds, the running time at each point.
+    ASSERT_EQ(labels().size(), 4u);
+    EXPECT_EQ(labels()[0].text1, "0:30");
+    EXPECT_EQ(labels()[0].text2, "6.0 km/h");
+    EXPECT_FLOAT_EQ(labels()[0].x, 60);
+    EXPECT_EQ(labels()[0].farbe, static_cast<int32_t>(gruen));
+    EXPECT_EQ(labels()[1].text1, "0:30");
+    EXPECT_FLOAT_EQ(labels()[1].x, 100);
+    EXPECT_EQ(labels()[3].text1, "1:00");
+    EXPECT_FLOAT_EQ(labels()[3].x, 180);
+    EXPECT_EQ(d.hinweis_text, "");
+
+    // Distances and bearings (plus the leg's correction) and the instruction last.
+    draw::state().zeichnung.beschriftungen.clear();
+    st().zeigen_rs.value = 1;
+    st().zeigen_rt.value = 1;
+    zeichnen();
+    ASSERT_EQ(labels().size(), 4u);
+    EXPECT_EQ(labels()[0].text1, "0:30 3.00km 090\xB0");
+    EXPECT_EQ(labels()[0].text2, "6.0 km/h\tleft");
+    EXPECT_EQ(labels()[1].text1, "0:30 3.00km");
+    EXPECT_EQ(labels()[2].text1, "0:30 3.00km 100\xB0");
+    EXPECT_EQ(labels()[2].text2, "6.0 km/h\tright");
+    EXPECT_EQ(labels()[3].text1, "1:00 6.00km");
+
+    // A pace unit writes minutes per unit distance.
+    draw::state().zeichnung.beschriftungen.clear();
+    app::AppState& a = app::state();
+    a.einheit_speed = 3;
+    a.einheit_speed_text = "min/km";
+    st().zeigen_rs.value = 0;
+    st().zeigen_rt.value = 0;
+    zeichnen();
+    EXPECT_EQ(labels()[0].text2, "10:00 min/km");
+}
+
+TEST_F(Routen, LegsWithoutSpeedTurnTheTimeSumsOff) {
+    abc();
+    route("A$B$C$", 4, "$$6$");
+    st().zeigen_rd.value = 1;
+    st().zeigen_rz.value = 1;
+    st().zeigen_rsum.value = 1;
+    zeichnen();
+    // A-B has no speed: no texts; B-C has one, but the sums stay off for the route.
+    ASSERT_EQ(labels().size(), 1u);
+    EXPECT_EQ(labels()[0].text1, "0:30");
+    EXPECT_FLOAT_EQ(labels()[0].x, 140);
+    EXPECT_EQ(d.hinweis_text, "");
+    // No leg of any route with a speed: the closing note says why no times are shown.
+    draw::state().zeichnung.beschriftungen.clear();
+    model::state().route[0].speeds = "$0$x$";
+    zeichnen();
+    EXPECT_TRUE(labels().empty());
+    EXPECT_EQ(d.hinweis_text, app::res_txt(5090));
+}
+
+TEST_F(Routen, MissingRoutePointsAreSkippedButCounted) {
+    abc();
+    // B is missing: A joined to C; C is still the last of three keys and gets the box.
+    route("A$X$C$");
+    zeichnen();
+    QImage b = bild.bild();
+    EXPECT_EQ(px(b, 100, 50), rot);
+    EXPECT_TRUE(nahe(b, 182, 50, rot));
+    EXPECT_EQ(ds(1), 0);
+
+    // A missing last key leaves a circle at the last point found, not the box.
+    bild.cls();
+    model::state().route[0].keys = "A$B$X$";
+    zeichnen();
+    b = bild.bild();
+    EXPECT_TRUE(nahe(b, 100, 49.2f, rot));
+    EXPECT_EQ(px(b, 102, 50), weiss);
+
+    // A missing first key: the first point found is joined to nothing, not to the corner
+    // or to the last point of the route before.
+    bild.cls();
+    model::state().route[0].keys = "C$";
+    route("X$A$B$", 2);
+    zeichnen();
+    b = bild.bild();
+    b.save("routen_fehlend.png");
+    EXPECT_EQ(px(b, 10, 25), weiss);  // towards the corner
+    EXPECT_EQ(px(b, 140, 50), weiss); // from C of the route before
+    EXPECT_EQ(px(b, 60, 50), gruen);  // A-B
+    EXPECT_TRUE(nahe(b, 20, 49.2f, gruen)) << "A counts as the second key: a circle";
+}
+
+TEST_F(Routen, OnlyTheChosenRoutes) {
+    abc();
+    wegpunkt("E", 100, 20, 0);
+    route("A$D$", 4);
+    route("B$E$", 2);
+    route("C$D$", 3);
+    st().zeigen_rm.value = 1;
+    st().routen_m_selected = {true, false}; // route 2 has no row: drawn all the same
+    zeichnen();
+    const QImage& b = bild.bild();
+    EXPECT_TRUE(nahe(b, 60, 65, rot));
+    EXPECT_EQ(px(b, 100, 35), weiss);
+    EXPECT_TRUE(nahe(b, 140, 65, 0xFF0000));
+    EXPECT_EQ(ds(1), 0);
+    EXPECT_EQ(ds(4), 0);
+    EXPECT_EQ(ds(3), 1);
+}
+
+TEST_F(Routen, PrintedInColourAndOverAWhiteUnderlay) {
+    abc();
+    route("A$B$C$");
+    app::state().druck_sw = true;
+    st().zeigen_k.value = 1;
+    st().zeigen_k_w.value = 1;
+    ASSERT_EQ(zeichnen(1), engine::Schritt::weiter);
+    const std::vector<Aufruf> linien = drucker->nur(Aufruf::Art::linie);
+    ASSERT_FALSE(linien.empty());
+    // Each leg twice: white and 5 × 2 wide, then in the route's colour 2 wide.
+    int weisse = 0, farbige = 0;
+    for (const Aufruf& a : linien) {
+        if (a.farbe == weiss && a.draw_width == 10) ++weisse;
+        if (a.farbe == rot && a.draw_width == 2 && a.y1 == 50 && a.y2 == 50) ++farbige;
+    }
+    EXPECT_EQ(weisse, 2);
+    EXPECT_GE(farbige, 2);
+    // The circle at B with radius 4 / 10, the box at C from 179 to 181 on paper.
+    const std::vector<Aufruf> kreise = drucker->nur(Aufruf::Art::kreis);
+    ASSERT_FALSE(kreise.empty());
+    EXPECT_FLOAT_EQ(kreise[0].x1, 100);
+    EXPECT_FLOAT_EQ(kreise[0].x2, 0.4f);
+    const std::vector<Aufruf> boxen = drucker->nur(Aufruf::Art::box);
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_FLOAT_EQ(boxen[0].x1, 179);
+    EXPECT_FLOAT_EQ(boxen[0].x2, 181);
+    EXPECT_EQ(boxen[0].farbe, rot);
+    // The window shows the underlay 3 × 2 pixels wide: white beside the red leg.
+    EXPECT_EQ(px(bild.bild(), 60, 50), rot);
+    EXPECT_EQ(drucker->draw_width, 1);
+}
+
+// The quick redraw between passes.
+TEST_F(Routen, QuickRedrawWipesAndRestoresRoutesThroughAWaypoint) {
+    abc();
+    const int32_t w5 = wegpunkt("W5", 100, 10, 0);
+    wegpunkt("W55", 20, 90, 0);
+    route("A$W5$", 4);
+    route("C$W55$", 2);
+    route("W5$C$", 3);
+    draw::routen_zeichnen(1, w5);
+    QImage b = bild.bild();
+    b.save("routen_schnell.png");
+    EXPECT_TRUE(nahe(b, 60, 30, rot));
+    EXPECT_TRUE(nahe(b, 140, 30, 0xFF0000));
+    EXPECT_EQ(px(b, 100, 70), weiss) << "a key that merely begins with W5 does not count";
+    // Wiped in white, then drawn again.
+    draw::routen_zeichnen(0, w5);
+    b = bild.bild();
+    EXPECT_EQ(px(b, 60, 30), weiss);
+    EXPECT_EQ(px(b, 140, 30), weiss);
+    draw::routen_zeichnen(1, w5);
+    EXPECT_TRUE(nahe(bild.bild(), 60, 30, rot));
+    EXPECT_EQ(bild.draw_width, 1);
+    EXPECT_EQ(bild.fore_color(), 0);
+
+    // The routes window reaches the current route through the model.
+    bild.cls();
+    model::state().route_akt = 1;
+    model::routen_zeichnen(1);
+    b = bild.bild();
+    EXPECT_TRUE(nahe(b, 100, 70, gruen));
+    EXPECT_EQ(px(b, 60, 30), weiss);
+}
+
+TEST_F(Routen, QuickRedrawDrawsNothingWhenItMustNot) {
+    abc();
+    route("A$B$", 4);
+    route("A$X$C$", 2);
+    model::state().route_akt = 0;
+    // Routes hidden, or no drawing on the window.
+    st().zeigen_r.value = 0;
+    draw::routen_zeichnen(1, -1);
+    EXPECT_EQ(px(bild.bild(), 60, 50), weiss);
+    st().zeigen_r.value = 2;
+    app::state().zeich_einst.zeich_status = 0;
+    draw::routen_zeichnen(1, -1);
+    EXPECT_EQ(px(bild.bild(), 60, 50), weiss);
+    app::state().zeich_einst.zeich_status = 2;
+    // Only the chosen routes: a current route beyond the rows of the list is not drawn.
+    st().zeigen_rm.value = 1;
+    st().routen_m_selected = {true};
+    model::state().route_akt = 1;
+    draw::routen_zeichnen(1, -1);
+    EXPECT_EQ(px(bild.bild(), 100, 50), weiss);
+    // A missing point: one leg from A to C.
+    st().zeigen_rm.value = 0;
+    draw::routen_zeichnen(1, -1);
+    EXPECT_EQ(px(bild.bild(), 100, 50), gruen);
+}
+
+TEST(RoutenFiguren, StretchingASegmentAcrossABand) {
+    float a1 = 1, b1 = 1, a2 = 3, b2 = 3;
+    draw::linie_clip_x(a1, b1, a2, b2, 10);
+    EXPECT_FLOAT_EQ(a1, 10);
+    EXPECT_FLOAT_EQ(b1, 10);
+    EXPECT_FLOAT_EQ(a2, 0);
+    EXPECT_FLOAT_EQ(b2, 0);
+    // Parallel to the lines, or ending on the first one: unchanged.
+    float p[4] = {2, 1, 2, 5};
+    draw::linie_clip_x(p[0], p[1], p[2], p[3], 10);
+    EXPECT_EQ((std::vector<float>(p, p + 4)), (std::vector<float>{2, 1, 2, 5}));
+    float q[4] = {3, 1, 10, 5};
+    draw::linie_clip_x(q[0], q[1], q[2], q[3], 10);
+    EXPECT_EQ((std::vector<float>(q, q + 4)), (std::vector<float>{3, 1, 10, 5}));
+}
+
+} // namespace
