@@ -63,6 +63,7 @@ struct ZeichStControls {
     // Diagram (Diag, Diag_limits)
     CheckBoxState zeigen_diag_zoom, zeigen_diag, zeigen_diag_w, zeigen_diag_p, zeigen_diag_tt,
         zeigen_diag_s;
+    CheckBoxState zeigen_diag_wm;     // waypoint marks in the diagram: only the marked ones
     ListState zeigen_diag_y, zeigen_diag_x, tr_interv, play_speed, rec_interv, Lfarbe_sel;
     // The additional text of track marks: the item data of an entry is its kind (0 .. 10).
     ItemListState tr_interv_z;
@@ -86,6 +87,7 @@ struct ZeichStControls {
     std::string track_titel;          // title box of the loaded tracks
     bool track_titel_visible = false;
     CheckBoxState zeigen_t, OK_alle;  // "Tracks"; "&alle Blätter"
+    CheckBoxState OK_leer;            // "auch &leere Blätter", shown with OK_alle
     bool OSM_Web_do_enabled = true;   // button "OSM Web"
     // View and scale: Massstab_akt 0 overview, 1 the fixed scale of Massstab_feld, 2 zoom
     // and pan with the mouse.
@@ -93,8 +95,6 @@ struct ZeichStControls {
     std::string Massstab_feld;
     // What is drawn: waypoints, routes (three states).
     CheckBoxState zeigen_w, zeigen_r;
-    // The print button (OK element 1).
-    bool OK1_enabled = true;
     // The panel itself is shown.
     bool visible = false;
     int16_t punkt_index_max = 0;      // the current point's scroll bar (16-bit positions)

@@ -15,16 +15,6 @@ void zeich_installieren() {
         if (zeich_vorhanden()) zeich_fenster().hide();
     };
     form1_nachbarn().zeich_layout_schreiben = zeich_pos_schreiben;
-    // The panel's draw buttons: the window opens (loaded at its first use) and is drawn.
-    zeich_st_nachbarn().zeichnen = [] {
-        zeich& z = zeich_fenster();
-        app::state().zeich_einst.zeich_status = 2;
-        z.show();
-        z.raise();
-        z.activateWindow();
-        const int16_t modus = 0;
-        draw::zeich_auftrag(modus);
-    };
     // A new waypoint made from the track is circled on the drawing at once; the next
     // drawing pass replaces the circle.
     draw::route_aus_track_nachbarn().wp_kreis = [](int32_t i, float radius) {

@@ -37,6 +37,7 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "draw/current_point.h"
+#include "draw/optionen.h"
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
 #include "draw/trackpoints.h"
@@ -288,10 +289,6 @@ void zeich_st::bauen() {
     set_tag(OK_alle, "5800");
     set_tag(OK_leer, "5799");
     set_tag(print_whynot, "6001");
-    for (QPushButton* k : {OK[0], OK[2]})
-        if (k) connect(k, &QPushButton::clicked, this, [] {
-            if (zeich_st_nachbarn().zeichnen) zeich_st_nachbarn().zeichnen();
-        });
 
     // What is drawn
     QWidget* r1 = Rahmen1;
@@ -450,16 +447,22 @@ void zeich_st::menues_bauen() {
     font_s = eintrag(opt, "font_s", 670);
     QMenu* g = menue_neu(opt, "g_mitt_m", 680);
     const int g_txt[6] = {690, 697, 698, 699, 700, 710};
-    for (int i = 0; i < 6; ++i) eintrag(g, "g_mitt", g_txt[i], i)->setCheckable(true);
+    for (int i = 0; i < 6; ++i) {
+        g_mitt[i] = eintrag(g, "g_mitt", g_txt[i], i);
+        g_mitt[i]->setCheckable(true);
+    }
     opt->addMenu(g);
     QMenu* tl = menue_neu(opt, "tr_lesen", 6443);
-    eintrag(tl, "tr_split", 6456)->setCheckable(true);
-    eintrag(tl, "tr_name", 6453)->setCheckable(true);
+    tr_split = eintrag(tl, "tr_split", 6456);
+    tr_split->setCheckable(true);
+    tr_name = eintrag(tl, "tr_name", 6453);
+    tr_name->setCheckable(true);
     tl->addSeparator();
     for (int i = 0; i < 3; ++i) eintrag(tl, "tr_trim", 6445 + i, i)->setCheckable(true);
     opt->addMenu(tl);
     QMenu* ts = menue_neu(opt, "tr_speich", 6455);
-    for (int i = 0; i < 2; ++i) eintrag(ts, "tr_zeit", 6457 + i, i)->setCheckable(true);
+    for (int i = 0; i < 2; ++i) tr_zeit[i] = eintrag(ts, "tr_zeit", 6457 + i, i);
+    tr_zeit[0]->setCheckable(true);
     opt->addMenu(ts);
     QMenu* sv = menue_neu(opt, "st_sel_m", 6450);
     st_sel[0] = eintrag(sv, "st_sel", 6460, 0);
@@ -539,6 +542,8 @@ void zeich_st::menues_bauen() {
             auffrischen();
         });
     connect(font_s, &QAction::triggered, this, [this] { font_s_Click(); });
+    track_optionen_bauen();
+    optionen_bauen();
 }
 
 void zeich_st::edit_track_bauen() {
@@ -641,6 +646,7 @@ void zeich_st::Form_Load() {
     z.rec_interv.list_count = 11;
     z.rec_interv.list_index = -1;
 
+    optionen_texte();
     best_p->menuAction()->setVisible(app::ini_read("Main", "map_options") == "yes");
     z.zeigen_w.value = model::state().wayp_max >= 0 ? 1 : 0;
     zeigen_w->setChecked(z.zeigen_w.value == 1);
@@ -799,6 +805,7 @@ void zeich_st::dropEvent(QDropEvent* e) {
 // --- Window events ---
 
 bool zeich_st::eventFilter(QObject* o, QEvent* e) {
+    if (optionen_ereignis(o, e)) return true;
     switch (e->type()) {
     case QEvent::KeyPress: {
         // The key goes first to the focused control: the panel previews it there once.
@@ -877,12 +884,9 @@ void zeich_st::closeEvent(QCloseEvent* e) {
 // --- Close, window-to-front choice, help ---
 
 void zeich_st::druck_veraltet() {
-    app::ZeichStControls& z = app::state().zeich_einst.zeich_st;
-    model::save_state().zeich_st_OK1_enabled = false;
+    draw::druck_veraltet();
     OK[1]->setEnabled(false);
-    z.OK_alle.visible = false;
     OK_alle->hide();
-    z.OSM_Web_do_enabled = false;
     OSM_Web_do->setEnabled(false);
 }
 
@@ -1099,6 +1103,8 @@ void zeich_st::zeigen() {
 }
 
 void zeich_st::auffrischen() {
+    // Showing the values runs none of the option handlers.
+    optionen_still still(*this);
     app::AppState& a = app::state();
     const app::DrawSettings& zs = a.zeich_einst;
     const app::ZeichStControls& z = zs.zeich_st;
@@ -1156,6 +1162,8 @@ void zeich_st::auffrischen() {
     blatt_y_num->setText(platform::to_qstring(p.blatt_y_num.empty() ? std::string("1") : p.blatt_y_num));
     blatt_x_num->setVisible(p.blatt_x_num_visible);
     blatt_y_num->setVisible(p.blatt_y_num_visible);
+
+    optionen_zeigen();
 
     // The Edit Track panel shows the current point.
     zeich_pu->setVisible(zs.track_edit_aktiv);
