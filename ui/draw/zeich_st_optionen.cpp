@@ -421,6 +421,7 @@ void zeich_st::optionen_bauen() {
         const std::string name = d.name;
         connect(w, &QCheckBox::clicked, this, [this, name] { option_Click(name); });
     }
+    Edit_t->raise();
     set_tag(Zeigen_ws, std::to_string(txt_opt_symbol));
     set_tag(zeigen_wss, std::to_string(txt_opt_anzeigemodus));
     // The route list's choice.
@@ -432,8 +433,11 @@ void zeich_st::optionen_bauen() {
     routen_m->setSelectionMode(QAbstractItemView::MultiSelection);
     routen_m->installEventFilter(this);
 
-    // The mouse over an option's check box shows its frame.
+    // The mouse over an option's check box shows its frame; the frames pass their moves on.
     for (QCheckBox* b : {zeigen_k, zeigen_diag, zeigen_t, zeigen_r, zeigen_w}) b->setMouseTracking(true);
+    for (QGroupBox* g : {Rahmen1, Rahmen4, rahmen_k, Rahmen_diag, Rahmen_t, Rahmen_r, Rahmen_w, TrimT, zeich_cal,
+                         zeich_pos, zeich_pu})
+        g->setMouseTracking(true);
 
     // The diagram frame's lists and limits.
     o.zeigen_diag_y = new QComboBox(Rahmen_diag);
@@ -480,8 +484,8 @@ void zeich_st::optionen_bauen() {
     o.zeit_e = schild(Rahmen_t, "zeit_e", 2960, 330, 900, 0);
     o.Label3 = schild(Rahmen_t, "Label3", 120, 660, 1900, txt_opt_zusatztext);
     o.tr_interv_z = liste(Rahmen_t, "tr_interv_z", 2100, 630, 1900);
-    schild(Rahmen_t, "Label2", 120, 1020, 1900, txt_opt_linienfarbe);
-    o.Lfarbe_sel = liste(Rahmen_t, "Lfarbe_sel", 2100, 990, 1900);
+    schild(Rahmen_t, "Label2", 120, 1020, 2400, txt_opt_linienfarbe);
+    o.Lfarbe_sel = liste(Rahmen_t, "Lfarbe_sel", 2580, 990, 1560);
     // The thresholds and the colour boxes of the three classes in one row below.
     for (int i = 0; i < 2; ++i) {
         o.Lfarbe_schwelle[static_cast<size_t>(i)] = feld(Rahmen_t, "Lfarbe_schwelle", 120 + i * 900, 1320, 800);
@@ -553,6 +557,8 @@ void zeich_st::optionen_texte() {
     z.zeigen_diag_x.list_count = static_cast<int16_t>(o.zeigen_diag_x->count());
     z.Lfarbe_sel.list_count = static_cast<int16_t>(o.Lfarbe_sel->count());
     z.tr_interv.list_count = static_cast<int16_t>(o.tr_interv->count());
+    // The scale field shows the fixed scale from the start.
+    if (z.Massstab_feld.empty()) z.Massstab_feld = app::scale_text(app::state().massstab_vorgabe);
     const bool drucken = model::save_state().zeich_st_OK1_enabled, web = z.OSM_Web_do_enabled;
     tr_interv_Click();
     Lfarbe_sel_Click();
@@ -826,6 +832,14 @@ bool zeich_st::optionen_ereignis(QObject* o, QEvent* e) {
         for (QCheckBox* b : {zeigen_k, zeigen_diag, zeigen_t, zeigen_r, zeigen_w})
             if (o == b && b != zeigen_k) {
                 rahmen_zeigen(platform::from_qstring(b->objectName()));
+                return false;
+            }
+        // The frames hand the pointer's moves to the panel.
+        for (QGroupBox* g : {Rahmen1, Rahmen4, rahmen_k, Rahmen_diag, Rahmen_t, Rahmen_r, Rahmen_w, TrimT, zeich_cal,
+                             zeich_pos, zeich_pu})
+            if (o == g) {
+                const QPointF q = g->mapTo(flaeche, static_cast<QMouseEvent*>(e)->position().toPoint());
+                Form_MouseMove(0, 0, twips_from_px(this, static_cast<int>(q.x())), twips_from_px(this, static_cast<int>(q.y())));
                 return false;
             }
         break;
