@@ -244,6 +244,23 @@ TEST_F(ZeichStOptionenTest, TheWhiteBoxMarksTheFrameOnShow) {
     EXPECT_FALSE(box("zeigen_diag")->isEnabled());
 }
 
+TEST_F(ZeichStOptionenTest, AClickTicksAnUntickedBoxAndUnticksATickedOrGreyedOne) {
+    box("zeigen_r")->click();
+    EXPECT_EQ(z().zeigen_r.value, 1);
+    EXPECT_EQ(model::route_standin().zeich_st.zeigen_r, 1);
+    EXPECT_EQ(wert(box("zeigen_r")), 1);
+    EXPECT_FALSE(p().Rahmen_r->isHidden());
+    EXPECT_TRUE(box("gesamt_r")->isEnabled());
+    box("zeigen_r")->click();
+    EXPECT_EQ(z().zeigen_r.value, 0);
+    EXPECT_FALSE(box("gesamt_r")->isEnabled());
+    // A greyed box is unticked by a click.
+    p().option_setzen("Zeigen_wn", 2);
+    box("Zeigen_wn")->click();
+    EXPECT_EQ(z().Zeigen_wn.value, 0);
+    EXPECT_EQ(wert(box("Zeigen_wn")), 0);
+}
+
 TEST_F(ZeichStOptionenTest, TracksSwitchedOnWithoutATrackOfferTheFileAndTheReceiver) {
     // The file dialog is cancelled (no dialog installed), the receiver question answered No.
     box("zeigen_t")->setCheckState(Qt::Unchecked);

@@ -398,20 +398,8 @@ void zeich_st::bauen() {
                 b->checkState() == Qt::Checked ? 1 : b->checkState() == Qt::PartiallyChecked ? 2 : 0);
         });
     };
-    haken(zeigen_w, &app::ZeichStControls::zeigen_w);
-    haken(zeigen_t, &app::ZeichStControls::zeigen_t);
-    haken(zeigen_g, &app::ZeichStControls::zeigen_g);
-    haken(zeigen_diag, &app::ZeichStControls::zeigen_diag);
-    haken(zeigen_k, &app::ZeichStControls::zeigen_k);
-    haken(Zeigen_ws, &app::ZeichStControls::Zeigen_ws);
+    // The option boxes of the selection take their clicks in option_Click.
     haken(zeigen_k_b, &app::ZeichStControls::zeigen_k_b);
-    haken(OK_alle, &app::ZeichStControls::OK_alle);
-    connect(zeigen_r, &QCheckBox::clicked, this, [this] {
-        const int16_t v = static_cast<int16_t>(zeigen_r->checkState() == Qt::Checked ? 1
-                                               : zeigen_r->checkState() == Qt::PartiallyChecked ? 2 : 0);
-        app::state().zeich_einst.zeich_st.zeigen_r.value = v;
-        model::route_standin().zeich_st.zeigen_r = v;
-    });
     connect(Massstab_feld, &QLineEdit::textEdited, this, [](const QString& t) {
         app::state().zeich_einst.zeich_st.Massstab_feld = platform::from_qstring(t);
     });

@@ -84,10 +84,6 @@ constexpr int txt_kein_track = 6430;
 
 app::ZeichStControls& ctl() { return app::state().zeich_einst.zeich_st; }
 
-int16_t wert_von(const QCheckBox* b) {
-    return static_cast<int16_t>(b->checkState() == Qt::Checked ? 1 : b->checkState() == Qt::PartiallyChecked ? 2 : 0);
-}
-
 // The value of an option by its control's name.
 app::CheckBoxState& box(zeich_st& p, const std::string& name) { return ctl().*(p.optionen_->boxen.at(name).feld); }
 int16_t v(zeich_st& p, const std::string& name) { return box(p, name).value; }
@@ -523,7 +519,7 @@ void zeich_st::optionen_bauen() {
     });
 
     // The scale frame.
-    o.Bertext = schild(Rahmen4, "Bertext", 3000, 240, 1800, txt_opt_bereich);
+    o.Bertext = schild(Rahmen4, "Bertext", 2760, 240, 2080, txt_opt_bereich);
     for (int i = 0; i < 3; ++i) {
         auto* r = new QRadioButton(Rahmen4);
         r->setObjectName("Massstab_akt");
@@ -611,9 +607,8 @@ void zeich_st::optionen_zeigen() {
 void zeich_st::option_Click(const std::string& name) {
     ZeichStOptionen::Box& b = optionen_->boxen.at(name);
     app::CheckBoxState& s = ctl().*b.feld;
-    int16_t wert = wert_von(b.w);
-    // A click on a greyed box unticks it.
-    if (s.value == 2 && wert != 0) wert = 0;
+    // A click ticks an unticked box and unticks a ticked or greyed one.
+    const int16_t wert = s.value == 0 ? 1 : 0;
     s.value = wert;
     if (name == "zeigen_r") model::route_standin().zeich_st.zeigen_r = wert;
     if (b.handler) b.handler(*this);
