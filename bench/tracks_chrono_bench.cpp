@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "bench_support.h"
 #include "draw/tracks_chrono.h"
 #include "draw/trackpoints.h"
 #include "platform/boxes.h"
@@ -58,6 +59,7 @@ struct JaBoxen {
 
 void BM_TracksSortieren(benchmark::State& state) {
     app::reset_state();
+    bench::load_shipped_texts();
     draw::reset_state();
     std::vector<int> reihe(tracks);
     std::iota(reihe.begin(), reihe.end(), 0);
@@ -81,6 +83,7 @@ BENCHMARK(BM_TracksSortieren)->Unit(benchmark::kMillisecond);
 
 void BM_TracksVerketten(benchmark::State& state) {
     app::reset_state();
+    bench::load_shipped_texts();
     draw::reset_state();
     std::vector<int> reihe(tracks);
     std::iota(reihe.begin(), reihe.end(), 0);

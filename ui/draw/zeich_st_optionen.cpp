@@ -374,12 +374,12 @@ void zeich_st::optionen_bauen() {
         {"zeigen_wc", &C::zeigen_wc, ui::zeigen_wc, txt_opt_koordinaten, &zeich_st::Rahmen_w, 120, 1320, 2200},
         {"zeigen_wd", &C::zeigen_wd, ui::zeigen_wd, txt_opt_datum, &zeich_st::Rahmen_w, 2400, 720, 2200},
         {"zeigen_wm", &C::zeigen_wm, nullptr, txt_opt_nur_markierte, &zeich_st::Rahmen_w, 2400, 120, 2200},
-        {"zeigen_rn", &C::zeigen_rn, nullptr, txt_opt_routennamen, &zeich_st::Rahmen_r, 120, 120, 1400},
-        {"zeigen_rs", &C::zeigen_rs, ui::zeigen_rd, 3160, &zeich_st::Rahmen_r, 1560, 120, 1400},
-        {"zeigen_rd", &C::zeigen_rd, ui::zeigen_rd, txt_opt_dauer, &zeich_st::Rahmen_r, 3000, 120, 1400},
-        {"zeigen_rz", &C::zeigen_rz, ui::zeigen_rz, txt_opt_zweig, &zeich_st::Rahmen_r, 1560, 420, 1400},
-        {"zeigen_rsum", &C::zeigen_rsum, ui::zeigen_rsum, txt_opt_summe, &zeich_st::Rahmen_r, 3000, 420, 1400},
-        {"zeigen_rt", &C::zeigen_rt, nullptr, txt_opt_anweisungen, &zeich_st::Rahmen_r, 120, 420, 1400},
+        {"zeigen_rn", &C::zeigen_rn, nullptr, txt_opt_routennamen, &zeich_st::Rahmen_r, 120, 120, 1500},
+        {"zeigen_rs", &C::zeigen_rs, ui::zeigen_rd, 3160, &zeich_st::Rahmen_r, 1680, 120, 1300},
+        {"zeigen_rd", &C::zeigen_rd, ui::zeigen_rd, txt_opt_dauer, &zeich_st::Rahmen_r, 3060, 120, 1300},
+        {"zeigen_rz", &C::zeigen_rz, ui::zeigen_rz, txt_opt_zweig, &zeich_st::Rahmen_r, 1680, 420, 1300},
+        {"zeigen_rsum", &C::zeigen_rsum, ui::zeigen_rsum, txt_opt_summe, &zeich_st::Rahmen_r, 3060, 420, 1300},
+        {"zeigen_rt", &C::zeigen_rt, nullptr, txt_opt_anweisungen, &zeich_st::Rahmen_r, 120, 420, 1500},
         {"zeigen_rm", &C::zeigen_rm, ui::zeigen_rm, txt_opt_nur_markierte, &zeich_st::Rahmen_r, 2880, 732, 1500},
         {"zeigen_diag_s", &C::zeigen_diag_s, ui::zeigen_diag_s, txt_opt_min_max, &zeich_st::Rahmen_diag, 120, 480, 1900},
         {"zeigen_diag_w", &C::zeigen_diag_w, ui::zeigen_diag_w, txt_opt_wp_marken, &zeich_st::Rahmen_diag, 120, 840, 1900},
@@ -553,6 +553,20 @@ void zeich_st::optionen_texte() {
     z.zeigen_diag_x.list_count = static_cast<int16_t>(o.zeigen_diag_x->count());
     z.Lfarbe_sel.list_count = static_cast<int16_t>(o.Lfarbe_sel->count());
     z.tr_interv.list_count = static_cast<int16_t>(o.tr_interv->count());
+    // What the options enable and show follows their values from the start.
+    zeigen_rd(*this);
+    routen_m->setVisible(z.zeigen_rm.value == 1);
+    for (QWidget* f : route_farbe) f->setVisible(z.zeigen_rm.value == 1);
+    freigeben(*this, "zeigen_wss", z.Zeigen_ws.value == 1);
+    freigeben(*this, "Zeigen_wn", z.zeigen_wss.value == 0);
+    freigeben(*this, "zeigen_wk", z.zeigen_wss.value == 0);
+    zeigen_wc(*this);
+    zeigen_diag_w(*this);
+    freigeben(*this, "gesamt_w", z.zeigen_w.value == 1);
+    freigeben(*this, "gesamt_wm", z.zeigen_w.value == 1 && z.gesamt_w.value == 1);
+    freigeben(*this, "gesamt_r", z.zeigen_r.value != 0);
+    freigeben(*this, "gesamt_t", z.zeigen_t.value == 1);
+    OK_leer->setVisible(z.OK_alle.value == 1);
     // The scale field shows the fixed scale from the start.
     if (z.Massstab_feld.empty()) z.Massstab_feld = app::scale_text(app::state().massstab_vorgabe);
     const bool drucken = model::save_state().zeich_st_OK1_enabled, web = z.OSM_Web_do_enabled;
