@@ -57,14 +57,15 @@ struct JaBoxen {
     std::unique_ptr<platform::Boxes> alt;
 };
 
-void BM_TracksSortieren(benchmark::State& state) {
+// The tracks in the order of `reihe` ordered again and again, each run from the same array
+// and answered Yes; returns how many questions the last run asked.
+size_t ordnen(benchmark::State& state, const std::vector<int>& reihe, bool ohne_zeiten, int16_t angehaengt) {
     app::reset_state();
     bench::load_shipped_texts();
     draw::reset_state();
-    std::vector<int> reihe(tracks);
-    std::iota(reihe.begin(), reihe.end(), 0);
-    std::shuffle(reihe.begin(), reihe.end(), std::mt19937(4711));
-    const std::vector<draw::trackp_rec> vorlage = tracks_bauen(reihe);
+    std::vector<draw::trackp_rec> vorlage = tracks_bauen(reihe);
+    if (ohne_zeiten)
+        for (draw::trackp_rec& p : vorlage) p.time = 0;
     JaBoxen boxen;
     for (auto _ : state) {
         state.PauseTiming();
@@ -73,37 +74,28 @@ void BM_TracksSortieren(benchmark::State& state) {
         d.trackp_max = static_cast<int32_t>(vorlage.size()) - 1;
         boxen.ja();
         state.ResumeTiming();
-        draw::tracks_chronologisch(0);
+        draw::tracks_chronologisch(angehaengt);
         benchmark::DoNotOptimize(d.trackp.data());
     }
-    if (draw::state().trackp[0].time != 100000000) state.SkipWithError("not sorted");
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(tracks) * punkte);
+    return boxen.boxen->asked.size();
+}
+
+void BM_TracksSortieren(benchmark::State& state) {
+    std::vector<int> reihe(tracks);
+    std::iota(reihe.begin(), reihe.end(), 0);
+    std::shuffle(reihe.begin(), reihe.end(), std::mt19937(4711));
+    ordnen(state, reihe, false, 0);
+    if (draw::state().trackp[0].time != 100000000) state.SkipWithError("not sorted");
 }
 BENCHMARK(BM_TracksSortieren)->Unit(benchmark::kMillisecond);
 
 void BM_TracksVerketten(benchmark::State& state) {
-    app::reset_state();
-    bench::load_shipped_texts();
-    draw::reset_state();
     std::vector<int> reihe(tracks);
     std::iota(reihe.begin(), reihe.end(), 0);
     // Track 1 lies at the end of the chain: everything after track 0 is rewritten.
     std::rotate(reihe.begin() + 1, reihe.begin() + 2, reihe.end());
-    std::vector<draw::trackp_rec> vorlage = tracks_bauen(reihe);
-    for (draw::trackp_rec& p : vorlage) p.time = 0;
-    JaBoxen boxen;
-    for (auto _ : state) {
-        state.PauseTiming();
-        draw::DrawState& d = draw::state();
-        d.trackp = vorlage;
-        d.trackp_max = static_cast<int32_t>(vorlage.size()) - 1;
-        boxen.ja();
-        state.ResumeTiming();
-        draw::tracks_chronologisch(-1);
-        benchmark::DoNotOptimize(d.trackp.data());
-    }
-    if (boxen.boxen->asked.size() != 1) state.SkipWithError("chaining not offered");
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(tracks) * punkte);
+    if (ordnen(state, reihe, true, -1) != 1) state.SkipWithError("chaining not offered");
 }
 BENCHMARK(BM_TracksVerketten)->Unit(benchmark::kMillisecond);
 

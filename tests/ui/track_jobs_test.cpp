@@ -128,6 +128,10 @@ protected:
         d.trackp[0].seg_start = -1;
         d.trackp[0].trk_start = 1;
         d.trackp_max = n - 1;
+        return speichern(name, titel);
+    }
+    // Writes the loaded points under the title as an own track file and empties the list.
+    std::string speichern(const std::string& name, const std::string& titel) {
         app::state().zeich_einst.zeich_st.track_titel = titel;
         app::state().job_datei = dir_.file(name);
         app::state().track_format = "Track";
@@ -346,14 +350,7 @@ protected:
         d.trackp[0].seg_start = -1;
         d.trackp[0].trk_start = 1;
         d.trackp_max = n - 1;
-        app::state().zeich_einst.zeich_st.track_titel = "Title of " + name;
-        app::state().job_datei = dir_.file(name);
-        app::state().track_format = "Track";
-        formats::D_T_Schreiben("");
-        draw::reset_state();
-        app::state().zeich_einst.zeich_st.track_titel.clear();
-        app::state().job_datei.clear();
-        return dir_.file(name);
+        return speichern(name, "Title of " + name);
     }
     std::vector<int32_t> zeiten() const {
         std::vector<int32_t> v;
