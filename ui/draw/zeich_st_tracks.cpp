@@ -336,10 +336,9 @@ int32_t track_datei_datum(const std::string& pfad) {
         if (!in.read(pos, 8)) return 0;
         unsigned char t[4];
         if (!in.read(reinterpret_cast<char*>(t), 4)) return 0;
-        int32_t zeit = static_cast<int32_t>(static_cast<uint32_t>(t[0]) | (static_cast<uint32_t>(t[1]) << 8) |
+        const int32_t zeit = static_cast<int32_t>(static_cast<uint32_t>(t[0]) | (static_cast<uint32_t>(t[1]) << 8) |
                                             (static_cast<uint32_t>(t[2]) << 16) | (static_cast<uint32_t>(t[3]) << 24));
-        if (zeit == app::keine_zeit) zeit = 0;
-        if (zeit > 0) return zeit;
+        if (app::has_time(zeit)) return zeit;
         in.seekg(1, std::ios::cur);
         if (version >= 200) {
             const uint16_t n = u16(in);
