@@ -448,6 +448,22 @@ TEST_F(PanelTracksTest, AStarNameReadsEveryMatchingFileAndCutsALongTitle) {
     EXPECT_EQ(draw::state().trackp_max, 5);
 }
 
+TEST_F(PanelTracksTest, ASecondOpenWhileOneRunsReturnsAtOnce) {
+    const std::string a = spur("a.t", 2, 1000, 0);
+    ui::zeich_akt_Click();
+    int innen = -1;
+    const app::JobFn leser = app::register_job("T_O", [&innen](const std::string&) { innen = ui::Track_datei_lesen_Click(); });
+    selfil_->answers.push_back({a, ""});
+    panel().Track_datei_lesen->trigger();
+    app::register_job("T_O", leser);
+    EXPECT_EQ(innen, 0);
+    EXPECT_EQ(selfil_->modes.size(), 1u);
+    // Afterwards the command runs again.
+    selfil_->answers.push_back({a, ""});
+    EXPECT_EQ(ui::Track_datei_lesen_Click(), 1);
+    EXPECT_EQ(draw::state().trackp_max, 1);
+}
+
 TEST_F(PanelTracksTest, AHandedOverFileIsTakenOnlyWhenItIsATrackFile) {
     const std::string wp = dir_.write("list.wp", "PELmoro waypoints");
     ui::zeich_akt_Click();
