@@ -101,10 +101,10 @@ void read_all(DrawSettings& z) {
         p.best_plac[1] = z.best_karte_opt[1] != 0;
     }
 
-    // Diagram axis limits per charted quantity: five pairs (speed, altitude, vertical speed,
-    // slope, pulse); a file with four pairs leaves the pulse's limits empty and off.
+    // Diagram axis limits per charted quantity
+    // One pair for each of the five charted quantities (older files hold four).
     s = ini_read(sec, "Diag_limits");
-    for (size_t i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < z.diag_grenze_text.size(); ++i) {
         z.diag_grenze_text[i] = get_token(s, "$");
         z.diag_grenze_an[i] = platform::CLng(platform::Val(get_token(s, "$")));
     }
@@ -303,7 +303,8 @@ void flags_zeich_write() {
     ini_write(sec, "Map_levels", lv);
 
     std::string dl;
-    for (size_t i = 0; i < 5; ++i) dl += z.diag_grenze_text[i] + "$" + num(z.diag_grenze_an[i]) + "$";
+    for (size_t i = 0; i < z.diag_grenze_text.size(); ++i)
+        dl += z.diag_grenze_text[i] + "$" + num(z.diag_grenze_an[i]) + "$";
     ini_write(sec, "Diag_limits", dl);
 
     // Element 10 is kept with the opposite sign in the file.

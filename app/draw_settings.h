@@ -102,8 +102,6 @@ struct ZeichStControls {
     std::string Massstab_feld;
     // What is drawn: waypoints, routes (three states).
     CheckBoxState zeigen_w, zeigen_r;
-    // The print button (OK element 1).
-    bool OK1_enabled = true;
     // The panel itself is shown.
     bool visible = false;
     int16_t punkt_index_max = 0;      // the current point's scroll bar (16-bit positions)

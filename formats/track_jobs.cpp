@@ -9,6 +9,7 @@
 #include "app/state.h"
 #include "draw/current_point.h"
 #include "draw/mark_bereich.h"
+#include "draw/optionen.h"
 #include "draw/track_marken.h"
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
@@ -196,10 +197,7 @@ void track_anzeige_neu() {
         draw::mark_zeigen(-1);
         draw::mark_bereich(0, a.mark_von, a.mark_bis);
     }
-    model::save_state().zeich_st_OK1_enabled = false;
-    z.zeich_st.OK_alle.visible = false;
-    d.head_neu = -1;
-    z.zeich_st.OSM_Web_do_enabled = false;
+    draw::option_geaendert();
 }
 
 // --- The writer ---

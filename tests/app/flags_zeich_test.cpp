@@ -241,7 +241,7 @@ TEST_F(FlagsZeich, EverythingRoundTrips) {
     set("K_MAX", " 6");
     set("tracks_split", "0 -1 1 -1");
     set("map_flags", " 1  1");
-    set("Diag_limits", "0 500$1$$0$-10 10$1$x$0$90 180$1$");
+    set("Diag_limits", "0 500$1$$0$-10 10$1$x$0$50, 200$1$");
     set("Chart1", "1 0 1 0 1 0 1 0 ");
     set("Chart2", "0 1 0 1 0 1 2 ");
     set("Chart3", "1 0 2 0 1 0 1 0 1");
@@ -265,6 +265,9 @@ TEST_F(FlagsZeich, EverythingRoundTrips) {
     app::flags_zeich_read();
     EXPECT_EQ(z().font_size[10], -14);
     EXPECT_EQ(p().zeigen_diag_sval, "-10 10");
+    // The fifth quantity (the pulse) keeps its own limits.
+    EXPECT_EQ(z().diag_grenze_text[4], "50, 200");
+    EXPECT_EQ(z().diag_grenze_an[4], 1);
     app::flags_zeich_write();
     for (size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(ini_read("P", keys[i]), before[i]) << keys[i];
 

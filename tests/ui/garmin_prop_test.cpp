@@ -28,6 +28,7 @@
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
+#include "ui/draw/zeich_st_tracks.h"
 #include "ui/main/form1_files.h"
 #include "ui/gps/garmin_link.h"
 #include "ui/gps/garmin_prop.h"
@@ -476,6 +477,39 @@ TEST_F(GarminPropTest, SwitchingOffWaitsForTheReceiversAcknowledgement) {
     ASSERT_EQ(boxes_->asked.size(), 1u);
     EXPECT_EQ(boxes_->asked[0].text, app::res_txt(9102));
     ui::form1_nachbarn().form1_entladen = nullptr;
+    ui::form1_nachbarn().garmin_comm = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GarminPropTest, ThePanelSwitchesTheReceiverOffWithoutWaiting) {
+    ui::garmin_link_installieren();
+    {
+        GarminSim sim(testsupport::etrex_legend());
+        verbinden(sim);
+        boxes_->answer(platform::vbOK);
+        ui::zeich_st_gar_off_Click();
+        ASSERT_EQ(boxes_->asked.size(), 1u);
+        EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1161));
+        EXPECT_EQ(boxes_->asked[0].flags, platform::vbCritical | platform::vbOKOnly);
+        // Command 8 (power off) as its two bytes in a Command_Data packet.
+        EXPECT_TRUE(sim.warte_auf(
+            [](const std::vector<testsupport::GarminPacket>& ps) {
+                for (const testsupport::GarminPacket& p : ps)
+                    if (p.id == 10 && p.data == std::string("\x08\x00", 2)) return true;
+                return false;
+            },
+            2.0));
+    }
+    // Without a port nothing is sent and the box says why.
+    app::state().gps_port = 0;
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbOK);
+    ui::zeich_st_gar_off_Click();
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1000));
     ui::form1_nachbarn().garmin_comm = nullptr;
 }
 

@@ -3,7 +3,9 @@
 // operations window's button while a file is read or written.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -31,11 +33,13 @@
 #include "model/standins.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
+#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
+#include "app/ini.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/op.h"
 #include "ui/draw/zeich_st.h"
@@ -128,6 +132,10 @@ protected:
         d.trackp[0].seg_start = -1;
         d.trackp[0].trk_start = 1;
         d.trackp_max = n - 1;
+        return speichern(name, titel);
+    }
+    // Writes the loaded points under the title as an own track file and empties the list.
+    std::string speichern(const std::string& name, const std::string& titel) {
         app::state().zeich_einst.zeich_st.track_titel = titel;
         app::state().job_datei = dir_.file(name);
         app::state().track_format = "Track";
@@ -213,10 +221,13 @@ TEST_F(TrackJobsTest, TheReceiversTrackIsReadByItsJob) {
         EXPECT_EQ(draw::state().trackp_max, -1);
         EXPECT_EQ(draw::state().track_max, 0);
     });
+    platform::ScriptedTime zeit; // the pause after the read
+    boxes_->answer(platform::vbNo); // in place of the loaded tracks
     ui::T_Garmin_Lesen_Click();
     app::register_job("T_L", nullptr);
     EXPECT_EQ(laeufe, 1);
-    EXPECT_TRUE(meldungen().empty());
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1290, app::res_txt(1291, "GPS"))});
+    EXPECT_EQ(draw::state().track_namen, std::vector<std::string>{"(GPS)"});
     EXPECT_EQ(app::state().track_datei_offen, "");
 }
 
@@ -259,7 +270,8 @@ TEST_F(TrackJobsTest, ThePanelOpensAppendsAndSavesTracks) {
         EXPECT_EQ(draw::state().trackp[i].trk_start, vorher[i].trk_start) << i;
     }
     EXPECT_EQ(draw::state().track_namen, std::vector<std::string>{"both.t"});
-    EXPECT_EQ(meldungen().size(), 2u); // the two append questions
+    // The two append questions, and the offer to chain b (its end lies nearest to a's end).
+    EXPECT_EQ(meldungen().size(), 3u);
 }
 
 TEST_F(TrackJobsTest, TheBatchConversionSavesEveryTrackFileAsGpxBesideIt) {
@@ -339,6 +351,350 @@ TEST_F(TrackJobsTest, AStoppedSaveKeepsTheOldFileAndTheChangeMark) {
     EXPECT_EQ(jetzt, alt);
     EXPECT_FALSE(platform::file_exists(pfad + "b"));
     EXPECT_TRUE(model::save_state().track_geaendert);
+}
+
+} // namespace
+
+namespace {
+
+using namespace std::string_literals;
+
+// A track file of n points from time t0 on (t0 0: no times), its points running north from
+// lat0 by the step.
+class PanelTracksTest : public TrackJobsTest {
+protected:
+    std::string spur(const std::string& name, int n, int32_t t0, int32_t lat0, int32_t schritt = 100) {
+        draw::DrawState& d = draw::state();
+        d.trackp.assign(static_cast<size_t>(n), draw::trackp_rec{});
+        for (int i = 0; i < n; ++i) {
+            d.trackp[i].lat = lat0 + schritt * i;
+            d.trackp[i].time = t0 == 0 ? 0 : t0 + i;
+            d.trackp[i].pulse = draw::pulse_none;
+        }
+        d.trackp[0].seg_start = -1;
+        d.trackp[0].trk_start = 1;
+        d.trackp_max = n - 1;
+        return speichern(name, "Title of " + name);
+    }
+    std::vector<int32_t> zeiten() const {
+        std::vector<int32_t> v;
+        for (int32_t i = 0; i <= draw::state().trackp_max; ++i) v.push_back(draw::state().trackp[i].time);
+        return v;
+    }
+};
+
+TEST_F(PanelTracksTest, AppendedTracksOutOfOrderAreSortedThenChained) {
+    const std::string spaet = spur("late.t", 2, 2000000, 0);
+    const std::string frueh = spur("early.t", 2, 1000000, 100000);
+    // Starts at 900 and runs south to 400: its end lies nearest to the end of "late".
+    const std::string zurueck = spur("back.t", 2, 0, 900, -500);
+    ui::zeich_akt_Click();
+    selfil_->answers.push_back({spaet, ""});
+    panel().Track_datei_lesen->trigger();
+    EXPECT_TRUE(meldungen().empty());
+
+    // Appended out of order: sorted after Yes, no chaining offered after a sort.
+    selfil_->answers.push_back({frueh, ""});
+    boxes_->answer(platform::vbYes);
+    boxes_->answer(platform::vbYes);
+    panel().Track_datei_lesen->trigger();
+    EXPECT_EQ(meldungen(), (std::vector<std::string>{app::res_txt(1290, "early.t " + app::res_txt(3730)),
+                                                     app::res_txt(2412)}));
+    EXPECT_EQ(zeiten(), (std::vector<int32_t>{1000000, 1000001, 2000000, 2000001}));
+    EXPECT_EQ(draw::state().trackp[0].trk_no, 1); // the track keeps its name
+
+    // A track without times appended: in order, but from the end of "early" (lat 100100)
+    // the start of "back" (900) lies nearest, and from its end (400) the end of "late"
+    // (100): chained after Yes, "late" turned round.
+    boxes_->asked.clear();
+    selfil_->answers.push_back({zurueck, ""});
+    boxes_->answer(platform::vbYes);
+    boxes_->answer(platform::vbYes);
+    panel().Track_datei_lesen->trigger();
+    EXPECT_EQ(meldungen(), (std::vector<std::string>{app::res_txt(1290, "back.t " + app::res_txt(3730)),
+                                                     app::res_txt(2413)}));
+    const draw::DrawState& d = draw::state();
+    ASSERT_EQ(d.trackp_max, 5);
+    const int32_t lat[6] = {100000, 100100, 900, 400, 100, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(d.trackp[i].lat, lat[i]) << i;
+    EXPECT_NE(d.trackp[4].trk_start, 0);
+    EXPECT_EQ(d.trackp[5].trk_start, 0);
+    EXPECT_EQ(d.trackp[4].time, 2000001);
+
+    // Saved as one own track file and read back in place of the loaded tracks.
+    model::save_state().track_geaendert = true;
+    selfil_->answers.push_back({dir_.file("all.t"), ""});
+    panel().Track_Datei_speich[1]->trigger();
+    const std::vector<draw::trackp_rec> vorher = d.trackp;
+    boxes_->asked.clear();
+    selfil_->answers.push_back({dir_.file("all.t"), ""});
+    boxes_->answer(platform::vbNo);
+    panel().Track_datei_lesen->trigger();
+    ASSERT_EQ(d.trackp_max, 5);
+    for (int i = 0; i <= 5; ++i) {
+        EXPECT_EQ(d.trackp[i].lat, vorher[i].lat) << i;
+        EXPECT_EQ(d.trackp[i].time, vorher[i].time) << i;
+    }
+}
+
+TEST_F(PanelTracksTest, AChangedTrackIsSavedOrKeptBeforeAnotherOpens) {
+    const std::string a = spur("a.t", 3, 1000, 0);
+    ui::zeich_akt_Click();
+    selfil_->answers.push_back({a, ""});
+    panel().Track_datei_lesen->trigger();
+    model::save_state().track_geaendert = true;
+    // Cancel at the save question: no dialog, nothing changes.
+    boxes_->answer(platform::vbCancel);
+    panel().Track_datei_lesen->trigger();
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1060, "a.t")});
+    EXPECT_EQ(selfil_->modes.size(), 1u);
+    EXPECT_TRUE(model::save_state().track_geaendert);
+}
+
+TEST_F(PanelTracksTest, AStarNameReadsEveryMatchingFileAndCutsALongTitle) {
+    for (const char* n : {"x1.t", "x2.t", "x3.t"}) spur(n, 2, 1000, 0);
+    dir_.write("x4.txt", "not a track");
+    ui::zeich_akt_Click();
+    selfil_->answers.push_back({dir_.file("x*.t"), ""});
+    panel().Track_datei_lesen->trigger();
+    EXPECT_EQ(draw::state().trackp_max, 5);
+    EXPECT_EQ(draw::state().track_namen.size(), 3u);
+    EXPECT_EQ(windows_->window().op2_anz_text(), app::res_txt(2411, 3));
+    // The titles of the three files, joined, are cut to 30 characters.
+    const std::string& titel = app::state().zeich_einst.zeich_st.track_titel;
+    EXPECT_EQ(titel, std::string("Title of x1.t & Title of x2.t & Title of x3.t").substr(0, 30) + "...");
+    // A pattern that matches nothing reads nothing and clears the pending name.
+    boxes_->asked.clear();
+    selfil_->answers.push_back({dir_.file("none*.t"), ""});
+    boxes_->answer(platform::vbYes);
+    EXPECT_EQ(panel_->window().isVisible(), true);
+    ui::Track_datei_lesen_Click();
+    EXPECT_EQ(draw::state().trackp_max, 5);
+}
+
+TEST_F(PanelTracksTest, ASecondOpenWhileOneRunsReturnsAtOnce) {
+    const std::string a = spur("a.t", 2, 1000, 0);
+    ui::zeich_akt_Click();
+    int innen = -1;
+    const app::JobFn leser = app::register_job("T_O", [&innen](const std::string&) { innen = ui::Track_datei_lesen_Click(); });
+    selfil_->answers.push_back({a, ""});
+    panel().Track_datei_lesen->trigger();
+    app::register_job("T_O", leser);
+    EXPECT_EQ(innen, 0);
+    EXPECT_EQ(selfil_->modes.size(), 1u);
+    // Afterwards the command runs again.
+    selfil_->answers.push_back({a, ""});
+    EXPECT_EQ(ui::Track_datei_lesen_Click(), 1);
+    EXPECT_EQ(draw::state().trackp_max, 1);
+}
+
+TEST_F(PanelTracksTest, AHandedOverFileIsTakenOnlyWhenItIsATrackFile) {
+    const std::string wp = dir_.write("list.wp", "PELmoro waypoints");
+    ui::zeich_akt_Click();
+    app::state().track_datei_offen = wp + "|";
+    EXPECT_EQ(ui::Track_datei_lesen_Click(), 0);
+    EXPECT_TRUE(selfil_->modes.empty());
+    EXPECT_EQ(app::state().track_datei_offen, "");
+    app::state().track_datei_offen = dir_.file("missing.t") + "|";
+    EXPECT_EQ(ui::Track_datei_lesen_Click(), 0);
+    EXPECT_TRUE(selfil_->modes.empty());
+    // A GPX file presets its format key and is confirmed without the user.
+    const std::string gpx = dir_.write("a.gpx",
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"x\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+        "<trk><name>T</name><trkseg><trkpt lat=\"47.2\" lon=\"8.2\"/><trkpt lat=\"47.3\" lon=\"8.3\"/></trkseg></trk>\n</gpx>\n");
+    app::state().track_datei_offen = gpx + "|";
+    EXPECT_EQ(ui::Track_datei_lesen_Click(), 1);
+    EXPECT_EQ(app::state().track_format, "GPS");
+    EXPECT_EQ(draw::state().trackp_max, 1);
+}
+
+TEST_F(PanelTracksTest, TheReceiverReadAppendsUnderItsOwnName) {
+    const std::string a = spur("a.t", 3, 1000, 0);
+    ui::zeich_akt_Click();
+    selfil_->answers.push_back({a, ""});
+    panel().Track_datei_lesen->trigger();
+    int laeufe = 0;
+    app::register_job("T_L", [&laeufe](const std::string&) {
+        ++laeufe;
+        draw::DrawState& d = draw::state();
+        d.trackp.resize(4);
+        d.trackp[3] = draw::trackp_rec{};
+        d.trackp[3].trk_start = 1;
+        d.trackp[3].time = 5000;
+        d.trackp_max = 3;
+    });
+    platform::ScriptedTime zeit;
+    panel().pos_stop = 0;
+    boxes_->answer(platform::vbYes);
+    panel().Track_Garmin_lesen->trigger();
+    app::register_job("T_L", nullptr);
+    EXPECT_EQ(laeufe, 1);
+    EXPECT_EQ(panel().trim_von, 3);
+    EXPECT_EQ(panel().pos_stop, -1);
+    EXPECT_EQ(draw::state().track_namen, (std::vector<std::string>{"a.t", "(GPS)"}));
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1290, app::res_txt(1291, "GPS"))});
+    // The status stays readable for two seconds.
+    EXPECT_GE(zeit.schlafen_ms, 2000);
+
+    // Changed tracks are not replaced without the save question; Cancel keeps them.
+    model::save_state().track_geaendert = true;
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbNo);
+    boxes_->answer(platform::vbCancel);
+    app::register_job("T_L", [&laeufe](const std::string&) { ++laeufe; });
+    panel().Track_Garmin_lesen->trigger();
+    app::register_job("T_L", nullptr);
+    EXPECT_EQ(laeufe, 1);
+    EXPECT_EQ(draw::state().trackp_max, 3);
+    EXPECT_EQ(meldungen().back(), app::res_txt(1060, "a.t"));
+}
+
+TEST_F(PanelTracksTest, TheFirstTimeOfAnOwnTrackFile) {
+    auto le16 = [](int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; };
+    auto le32 = [](int64_t v) {
+        std::string s;
+        for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    auto kopf = [&](int version) { return std::string("PELmoro track") + le16(version) + le16(2) + "Ti"; };
+    // A version-213 point: item, position, time, flag, text, altitude, pulse.
+    auto punkt213 = [&](int64_t t, const std::string& text) {
+        return "T" + std::string(8, '\1') + le32(t) + "\0"s + le16(static_cast<int>(text.size())) + text + le16(100) + le16(70);
+    };
+    struct Fall {
+        const char* name;
+        std::string inhalt;
+        int32_t zeit;
+    };
+    const std::vector<Fall> faelle = {
+        {"foreign", "PELmoro trace" + le16(213), 0},
+        {"newer", kopf(214) + punkt213(5000, ""), 0},
+        {"no time", kopf(213) + punkt213(0, "a") + punkt213(2147483647, ""), 0},
+        {"odd item", kopf(203) + "X" + std::string(8, '\0') + le32(5000), 0},
+        {"later time", kopf(213) + punkt213(0, "abc") + punkt213(0, "") + punkt213(777777, ""), 777777},
+        {"version 199", kopf(199) + std::string(8, '\0') + le32(0) + "\0"s + std::string(8, '\0') + le32(4242) + "\0"s, 4242},
+        {"cut short", kopf(213) + "T" + std::string(5, '\0'), 0},
+        {"version change", kopf(203) + "A" + le16(213) + punkt213(0, "") + punkt213(999, ""), 999},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(ui::track_datei_datum(dir_.write("f.t", f.inhalt)), f.zeit);
+    }
+    EXPECT_EQ(ui::track_datei_datum(dir_.file("missing.t")), 0);
+    // A file the program wrote gives its first time.
+    EXPECT_EQ(ui::track_datei_datum(spur("w.t", 3, 123456, 0)), 123456);
+}
+
+TEST_F(PanelTracksTest, StampingAFolderSetsEachTrackFilesDate) {
+    spur("one.t", 2, 100000000, 0);
+    spur("two.t", 2, 200000000, 0);
+    dir_.write("three.t", "PELmoro trace");
+    dir_.write("notes.txt", "x");
+    ui::zeich_akt_Click();
+    app::state().track_datei = dir_.file("one.t");
+    // Cancel changes nothing.
+    boxes_->answer(platform::vbCancel);
+    panel().tr_zeit_Click(1);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(6459, "\r\n" + dir_.path())});
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbOK);
+    boxes_->answer(platform::vbOK);
+    panel().tr_zeit_Click(1);
+    EXPECT_EQ(meldungen().back(), app::res_txt(6454, 2, 3, "\r\n" + dir_.path()));
+    // A second run finds every date set already.
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbOK);
+    boxes_->answer(platform::vbOK);
+    panel().tr_zeit_Click(1);
+    EXPECT_EQ(meldungen().back(), app::res_txt(6454, 0, 3, "\r\n" + dir_.path()));
+    // A folder without track files asks nothing.
+    testsupport::TempDir leer;
+    app::state().track_datei = leer.file("x.t");
+    boxes_->asked.clear();
+    panel().tr_zeit_Click(1);
+    EXPECT_TRUE(meldungen().empty());
+}
+
+TEST_F(PanelTracksTest, TrackOptionsAreSavedAtOnce) {
+    ui::zeich_akt_Click();
+    app::state().profil = "Standard";
+    ui::zeich_st& p = panel();
+    const bool teilen = app::state().zeich_einst.track_teilen;
+    p.tr_split->trigger();
+    EXPECT_EQ(app::state().zeich_einst.track_teilen, !teilen);
+    EXPECT_EQ(p.tr_split->isChecked(), !teilen);
+    EXPECT_EQ(app::ini_read("Standard", "tracks_split").substr(0, 2), teilen ? "0 " : "-1");
+    const bool name = app::state().zeich_einst.trackname_datei;
+    p.tr_name->trigger();
+    EXPECT_EQ(app::state().zeich_einst.trackname_datei, !name);
+    p.tr_name->trigger();
+    EXPECT_EQ(app::state().zeich_einst.trackname_datei, name);
+    p.g_mitt[3]->trigger();
+    EXPECT_EQ(app::state().speed_mittel, 3);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(p.g_mitt[i]->isChecked(), i == 3) << i;
+    // "All files" is offered only with a track file and the date option on.
+    app::state().zeich_einst.datei_trackdatum = false;
+    app::state().track_datei = dir_.file("a.t");
+    p.opt_Click();
+    EXPECT_FALSE(p.tr_zeit[1]->isEnabled());
+    p.tr_zeit[0]->trigger();
+    EXPECT_TRUE(app::state().zeich_einst.datei_trackdatum);
+    app::state().track_datei.clear();
+    p.opt_Click();
+    EXPECT_FALSE(p.tr_zeit[1]->isEnabled());
+    app::state().track_datei = dir_.file("a.t");
+    p.opt_Click();
+    EXPECT_TRUE(p.tr_zeit[1]->isEnabled());
+}
+
+TEST_F(PanelTracksTest, TheRecordingInterval) {
+    ui::zeich_akt_Click();
+    ui::zeich_st& p = panel();
+    struct Fall {
+        int eintrag;
+        int16_t sekunden;
+    };
+    for (const Fall& f : {Fall{6, 120}, Fall{11 - 1, 3600}, Fall{3, 10}, Fall{0, 0}}) {
+        p.rec_interv->setCurrentIndex(f.eintrag);
+        EXPECT_EQ(p.rec_sekunden, f.sekunden) << f.eintrag;
+    }
+    // Switching recording on while the position loop runs and tracks are loaded asks once.
+    bool laeuft = true;
+    ui::zeich_st_nachbarn().akt_pos_aktiv = [&laeuft] { return laeuft; };
+    const std::string a = spur("a.t", 3, 1000, 0);
+    selfil_->answers.push_back({a, ""});
+    p.Track_datei_lesen->trigger();
+    boxes_->answer(platform::vbYes);
+    p.rec_interv->setCurrentIndex(3);
+    p.rec_interv->setCurrentIndex(4);
+    EXPECT_EQ(meldungen().size(), 1u);
+    EXPECT_EQ(draw::state().trackp_max, 2);
+    // Changed tracks are not discarded without the save question; Cancel keeps them and
+    // records nothing.
+    p.rec_interv->setCurrentIndex(0);
+    model::save_state().track_geaendert = true;
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbNo);
+    boxes_->answer(platform::vbCancel);
+    p.rec_interv->setCurrentIndex(5);
+    EXPECT_EQ(meldungen(), (std::vector<std::string>{app::res_txt(1290, app::res_txt(1291, "GPS")),
+                                                     app::res_txt(1060, "a.t")}));
+    EXPECT_EQ(draw::state().trackp_max, 2);
+    EXPECT_EQ(p.rec_sekunden, 0);
+    EXPECT_EQ(p.rec_interv->currentIndex(), 0);
+    // Discarded after No: one track named after the live position.
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbNo);
+    boxes_->answer(platform::vbNo);
+    p.rec_interv->setCurrentIndex(5);
+    EXPECT_EQ(draw::state().trackp_max, -1);
+    EXPECT_EQ(draw::state().track_namen, std::vector<std::string>{"(" + app::res_txt(5690) + ")"});
+    EXPECT_EQ(p.rec_sekunden, 60);
+    // Stop asks the loop to end.
+    p.pos_stop = 0;
+    QTest::mouseClick(p.pos_ok, Qt::LeftButton);
+    EXPECT_EQ(p.pos_stop, -1);
+    ui::zeich_st_nachbarn().akt_pos_aktiv = nullptr;
 }
 
 } // namespace

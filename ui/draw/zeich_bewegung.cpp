@@ -55,7 +55,6 @@ using zeich_masse::px_x;
 using zeich_masse::px_y;
 using zeich_masse::runden;
 
-bool frage(const std::function<bool()>& f) { return f && f(); }
 
 // An index outside the hit map, the waypoint list or the map catalogue ends the move silently.
 struct Ausserhalb {};
@@ -92,9 +91,7 @@ void zeich::Form_MouseMove(int16_t button, int16_t, float x, float y) {
         letzte_y_ = y;
 
         const app::AppState& a = app::state();
-        const ZeichNaviNachbarn& nn = zeich_navi_nachbarn();
-        if (a.vorne_edit && (z.cal_modus > 0 || z.track_edit_aktiv) && !frage(nn.play_aktiv) &&
-            !frage(nn.akt_pos_aktiv))
+        if (a.vorne_edit && (z.cal_modus > 0 || z.track_edit_aktiv) && z.play_aktiv == 0 && !z.akt_pos_aktiv)
             model::form_front_delayed(1, 0.5);
         else if (a.vorne_modus >= 1)
             model::form_front_delayed("zeich", 0.5);

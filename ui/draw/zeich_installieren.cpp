@@ -3,7 +3,9 @@
 #include "draw/projektion.h"
 #include "draw/route_from_track.h"
 #include "draw/zeich_auftrag.h"
+#include "print/druck_hilfen.h"
 #include "ui/draw/zeich.h"
+#include "ui/draw/zeich_navi.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_wp.h"
 #include "ui/main/form1_files.h"
@@ -13,20 +15,23 @@ namespace ui {
 
 void zeich_installieren() {
     zeich_wp_installieren();
+    // A scale mode or orientation the drawing window chose shows on the panel at once, and
+    // the print waits for a new drawing.
+    zeich_navi_nachbarn().Massstab_akt_Click = [](int16_t) {
+        print::blatt_rollbalken();
+        if (!zeich_st_vorhanden()) return;
+        zeich_st_fenster().optionen_zeigen();
+        zeich_st_fenster().druck_veraltet();
+    };
+    zeich_navi_nachbarn().quer_Click = [] {
+        if (!zeich_st_vorhanden()) return;
+        zeich_st_fenster().optionen_zeigen();
+        zeich_st_fenster().druck_veraltet();
+    };
     form1_ansicht_nachbarn().zeich_verbergen = [] {
         if (zeich_vorhanden()) zeich_fenster().hide();
     };
     form1_nachbarn().zeich_layout_schreiben = zeich_pos_schreiben;
-    // The panel's draw buttons: the window opens (loaded at its first use) and is drawn.
-    zeich_st_nachbarn().zeichnen = [] {
-        zeich& z = zeich_fenster();
-        app::state().zeich_einst.zeich_status = 2;
-        z.show();
-        z.raise();
-        z.activateWindow();
-        const int16_t modus = 0;
-        draw::zeich_auftrag(modus);
-    };
     // A new waypoint made from the track is circled on the drawing at once; the next
     // drawing pass replaces the circle.
     draw::route_aus_track_nachbarn().wp_kreis = [](int32_t i, float radius) {

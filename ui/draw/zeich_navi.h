@@ -13,9 +13,6 @@ struct ZeichNaviNachbarn {
     // print as stale until the next drawing.
     std::function<void(int16_t index)> Massstab_akt_Click;
     std::function<void()> quer_Click;
-    // Whether a track playback or the live position runs (empty: neither).
-    std::function<bool()> play_aktiv;
-    std::function<bool()> akt_pos_aktiv;
 };
 ZeichNaviNachbarn& zeich_navi_nachbarn();
 

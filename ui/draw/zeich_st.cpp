@@ -41,6 +41,7 @@
 #include "draw/current_point.h"
 #include "draw/auswert.h"
 #include "draw/mark_bereich.h"
+#include "draw/optionen.h"
 #include "draw/track_marken.h"
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
@@ -264,10 +265,6 @@ void zeich_st::bauen() {
     set_tag(OK_alle, "5800");
     set_tag(OK_leer, "5799");
     set_tag(print_whynot, "6001");
-    for (QPushButton* k : {OK[0], OK[2]})
-        if (k) connect(k, &QPushButton::clicked, this, [] {
-            if (zeich_st_nachbarn().zeichnen) zeich_st_nachbarn().zeichnen();
-        });
 
     // What is drawn
     QWidget* r1 = Rahmen1;
@@ -379,20 +376,8 @@ void zeich_st::bauen() {
                 b->checkState() == Qt::Checked ? 1 : b->checkState() == Qt::PartiallyChecked ? 2 : 0);
         });
     };
-    haken(zeigen_w, &app::ZeichStControls::zeigen_w);
-    haken(zeigen_t, &app::ZeichStControls::zeigen_t);
-    haken(zeigen_g, &app::ZeichStControls::zeigen_g);
-    haken(zeigen_diag, &app::ZeichStControls::zeigen_diag);
-    haken(zeigen_k, &app::ZeichStControls::zeigen_k);
-    haken(Zeigen_ws, &app::ZeichStControls::Zeigen_ws);
+    // The option boxes of the selection take their clicks in option_Click.
     haken(zeigen_k_b, &app::ZeichStControls::zeigen_k_b);
-    haken(OK_alle, &app::ZeichStControls::OK_alle);
-    connect(zeigen_r, &QCheckBox::clicked, this, [this] {
-        const int16_t v = static_cast<int16_t>(zeigen_r->checkState() == Qt::Checked ? 1
-                                               : zeigen_r->checkState() == Qt::PartiallyChecked ? 2 : 0);
-        app::state().zeich_einst.zeich_st.zeigen_r.value = v;
-        model::route_standin().zeich_st.zeigen_r = v;
-    });
     connect(Massstab_feld, &QLineEdit::textEdited, this, [](const QString& t) {
         app::state().zeich_einst.zeich_st.Massstab_feld = platform::from_qstring(t);
     });
@@ -428,16 +413,22 @@ void zeich_st::menues_bauen() {
     font_s = eintrag(opt, "font_s", 670);
     QMenu* g = menue_neu(opt, "g_mitt_m", 680);
     const int g_txt[6] = {690, 697, 698, 699, 700, 710};
-    for (int i = 0; i < 6; ++i) eintrag(g, "g_mitt", g_txt[i], i)->setCheckable(true);
+    for (int i = 0; i < 6; ++i) {
+        g_mitt[i] = eintrag(g, "g_mitt", g_txt[i], i);
+        g_mitt[i]->setCheckable(true);
+    }
     opt->addMenu(g);
     QMenu* tl = menue_neu(opt, "tr_lesen", 6443);
-    eintrag(tl, "tr_split", 6456)->setCheckable(true);
-    eintrag(tl, "tr_name", 6453)->setCheckable(true);
+    tr_split = eintrag(tl, "tr_split", 6456);
+    tr_split->setCheckable(true);
+    tr_name = eintrag(tl, "tr_name", 6453);
+    tr_name->setCheckable(true);
     tl->addSeparator();
     for (int i = 0; i < 3; ++i) eintrag(tl, "tr_trim", 6445 + i, i)->setCheckable(true);
     opt->addMenu(tl);
     QMenu* ts = menue_neu(opt, "tr_speich", 6455);
-    for (int i = 0; i < 2; ++i) eintrag(ts, "tr_zeit", 6457 + i, i)->setCheckable(true);
+    for (int i = 0; i < 2; ++i) tr_zeit[i] = eintrag(ts, "tr_zeit", 6457 + i, i);
+    tr_zeit[0]->setCheckable(true);
     opt->addMenu(ts);
     QMenu* sv = menue_neu(opt, "st_sel_m", 6450);
     st_sel[0] = eintrag(sv, "st_sel", 6460, 0);
@@ -530,6 +521,8 @@ void zeich_st::menues_bauen() {
             auffrischen();
         });
     connect(font_s, &QAction::triggered, this, [this] { font_s_Click(); });
+    track_optionen_bauen();
+    optionen_bauen();
 }
 
 void zeich_st::edit_track_bauen() {
@@ -632,6 +625,7 @@ void zeich_st::Form_Load() {
     z.rec_interv.list_count = 11;
     z.rec_interv.list_index = -1;
 
+    optionen_texte();
     best_p->menuAction()->setVisible(app::ini_read("Main", "map_options") == "yes");
     z.zeigen_w.value = model::state().wayp_max >= 0 ? 1 : 0;
     zeigen_w->setChecked(z.zeigen_w.value == 1);
@@ -789,6 +783,7 @@ void zeich_st::dropEvent(QDropEvent* e) {
 // --- Window events ---
 
 bool zeich_st::eventFilter(QObject* o, QEvent* e) {
+    if (optionen_ereignis(o, e)) return true;
     switch (e->type()) {
     case QEvent::KeyPress: {
         // The key goes first to the focused control: the panel previews it there once.
@@ -867,12 +862,9 @@ void zeich_st::closeEvent(QCloseEvent* e) {
 // --- Close, window-to-front choice, help ---
 
 void zeich_st::druck_veraltet() {
-    app::ZeichStControls& z = app::state().zeich_einst.zeich_st;
-    model::save_state().zeich_st_OK1_enabled = false;
+    draw::druck_veraltet();
     OK[1]->setEnabled(false);
-    z.OK_alle.visible = false;
     OK_alle->hide();
-    z.OSM_Web_do_enabled = false;
     OSM_Web_do->setEnabled(false);
 }
 
@@ -1090,6 +1082,8 @@ void zeich_st::zeigen() {
 }
 
 void zeich_st::auffrischen() {
+    // Showing the values runs none of the option handlers.
+    optionen_still still(*this);
     app::AppState& a = app::state();
     const app::DrawSettings& zs = a.zeich_einst;
     const app::ZeichStControls& z = zs.zeich_st;
@@ -1147,6 +1141,8 @@ void zeich_st::auffrischen() {
     blatt_y_num->setText(platform::to_qstring(p.blatt_y_num.empty() ? std::string("1") : p.blatt_y_num));
     blatt_x_num->setVisible(p.blatt_x_num_visible);
     blatt_y_num->setVisible(p.blatt_y_num_visible);
+
+    optionen_zeigen();
 
     // The Edit Track panel shows the current point.
     zeich_pu->setVisible(zs.track_edit_aktiv);

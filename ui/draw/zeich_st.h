@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,39 @@ class QUrl;
 
 namespace ui {
 
+struct ZeichStOptionen;
+
+// Texts of our own for the option controls that the window's design gives no number.
+inline constexpr int txt_opt_symbol = 9643;
+inline constexpr int txt_opt_anzeigemodus = 9644;
+inline constexpr int txt_opt_name = 9645;
+inline constexpr int txt_opt_beschreibung = 9646;
+inline constexpr int txt_opt_nur_druck = 9647;
+inline constexpr int txt_opt_koordinaten = 9648;
+inline constexpr int txt_opt_datum = 9649;
+inline constexpr int txt_opt_nur_markierte = 9650;
+inline constexpr int txt_opt_routennamen = 9651;
+inline constexpr int txt_opt_dauer = 9652;
+inline constexpr int txt_opt_zweig = 9653;
+inline constexpr int txt_opt_summe = 9654;
+inline constexpr int txt_opt_anweisungen = 9655;
+inline constexpr int txt_opt_min_max = 9656;
+inline constexpr int txt_opt_wp_marken = 9657;
+inline constexpr int txt_opt_mit_pausen = 9658;
+inline constexpr int txt_opt_tracktexte = 9659;
+inline constexpr int txt_opt_zoom_bereich = 9660;
+inline constexpr int txt_opt_pausen = 9661;
+inline constexpr int txt_opt_texte = 9662;
+inline constexpr int txt_opt_einzelpunkte = 9663;
+inline constexpr int txt_opt_linienfarbe = 9664;
+inline constexpr int txt_opt_intervalle = 9665;
+inline constexpr int txt_opt_zusatztext = 9666;
+inline constexpr int txt_opt_uebersicht = 9667;  // 9667 .. 9669: the three scale modes
+inline constexpr int txt_opt_bereich = 9670;
+inline constexpr int txt_opt_quer = 9671;
+inline constexpr int txt_opt_auto = 9672;
+inline constexpr int txt_opt_ueber = 9673;
+
 // What the panel asks of windows and commands that live elsewhere. Each may be left empty:
 // the panel then skips the step.
 struct ZeichStNachbarn {
@@ -45,9 +79,18 @@ struct ZeichStNachbarn {
     // The new-waypoint menu: 0 a waypoint at the current point, 1 at the mean of the marked
     // range, 2 a route from the marked range.
     std::function<void(int16_t)> neu_WP_Click;
-    // The draw buttons OK(0) and OK(2): until the panel's own draw and print command is
-    // built, they open the drawing window and draw it on the screen.
-    std::function<void()> zeichnen;
+    // The Edit Track panel's close button.
+    std::function<void()> schliess_pu_Click;
+    // The delete menu of the Edit Track panel (100 opens the trim mode).
+    std::function<void(int16_t)> loesch_Click;
+    // The Trim panel: its buttons (0 starts the trim from trim_von, 3 ends it), whether the
+    // trim mode is on, and its controls for a trim that runs by itself (true: "by hand"
+    // unticked and the cancel button hidden; false: the cancel button shown again).
+    std::function<void(int16_t)> Trim_ok_Click;
+    std::function<bool()> trim_aktiv;
+    std::function<void(bool)> trim_knoepfe;
+    // Clears the statistics picture box Ausw.
+    std::function<void()> ausw_cls;
     // Opens a help page; by default the user's browser.
     std::function<bool(const QUrl&)> hilfe_oeffnen;
 };
@@ -108,9 +151,9 @@ public:
 
     // --- Live position panel (zeich_pos) ---
     QComboBox* rec_interv;
-    QLabel* pos_pos = nullptr;          // the position text
-    QLabel* pos_interv_text = nullptr;  // the interval list's caption
-    QPushButton* pos_ok = nullptr;      // "Stop"
+    QLabel* pos_pos = nullptr;    // the position text
+    QLabel* rec_label = nullptr;  // the interval list's caption
+    QPushButton* pos_ok = nullptr; // "Stop"
 
     // --- Menus ---
     QMenu *datei, *gar, *Kart, *opt, *hh, *best_p;
@@ -121,6 +164,9 @@ public:
     std::array<QAction*, 2> karte_oeffnen{};
     std::array<QAction*, 5> st_sel{};  // 3 is the separator
     std::array<QAction*, 5> hilf{};
+    QAction *tr_split, *tr_name;
+    std::array<QAction*, 2> tr_zeit{};
+    std::array<QAction*, 6> g_mitt{};
     // The popup menus of the Edit Track panel's buttons.
     QMenu *Bereich, *loeschen, *nwp, *foto_m;
     std::array<QAction*, 11> mark{};
@@ -132,6 +178,10 @@ public:
     int16_t pos_stop = 0;
     // The recording interval of the live position in seconds, 0 no recording.
     int16_t rec_sek = 0;
+    // The first point the trim search considers; -1 while the receiver read opened the Edit
+    // Track panel only for trimming.
+    int32_t trim_von = 0;
+    int32_t trim_panel_auto = 0;
 
     // --- Window events ---
     void Form_Load();
@@ -169,6 +219,58 @@ public:
     void pos_ok_Click();
     void rec_interv_Click();
 
+    // --- Track options and the live position panel ---
+    void opt_Click();
+    void tr_split_Click();
+    void tr_name_Click();
+    void tr_zeit_Click(int index);
+    void g_mitt_Click(int index);
+    void gar_off_Click();
+
+    // --- Display options, colours and intervals, scale, drawing and printing ---
+    // A click on the option check box of that name (its value is the widget's), and the
+    // same value set by code: its handler runs when the value changes.
+    void option_Click(const std::string& name);
+    void option_setzen(const std::string& name, int16_t wert);
+    // Shows the option frame of the check box of that name (the mouse over it).
+    void rahmen_zeigen(const std::string& name);
+    void routen_m_DblClick();
+    void routen_m_LostFocus();
+    void zeigen_diag_y_Click();
+    void zeigen_diag_sval_Change();
+    void tr_interv_Click();
+    void tr_interv_z_Click();
+    void Lfarbe_sel_Click();
+    void Lfarbe_schwelle_Change(int index);
+    void Lfarbe_f_Click(int index);
+    void zeit_feld_Change();
+    void Massstab_akt_Click(int index);
+    void Massstab_feld_Change();
+    void Massstab_feld_GotFocus();
+    void Massstab_feld_LostFocus();
+    // 0 and 2 draw on the screen, 1 prints (every sheet with "all sheets").
+    void OK_Click(int index);
+    // Fills the option lists in the current language and shows the options.
+    void optionen_texte();
+    // The widgets show the option values.
+    void optionen_zeigen();
+    // Printing and the web map wait for a new drawing (the print button disabled, "all
+    // sheets" hidden, the web map button disabled).
+    void druck_veraltet();
+    std::shared_ptr<ZeichStOptionen> optionen_;
+    // While one lives, the option widgets are only shown, their handlers do not run.
+    class optionen_still {
+    public:
+        explicit optionen_still(zeich_st& p);
+        ~optionen_still();
+        optionen_still(const optionen_still&) = delete;
+        optionen_still& operator=(const optionen_still&) = delete;
+
+    private:
+        zeich_st& p_;
+        bool vorher_;
+    };
+
     // Shows the window, brings it up and runs its activation.
     void zeigen();
     // Shows the shared state of the panel's controls.
@@ -192,10 +294,13 @@ private:
     void edit_track_bauen();
     void live_bauen();
     void redraw_nach_aenderung();
-    void druck_veraltet();
+    void optionen_bauen();
+    bool optionen_ereignis(QObject* o, QEvent* e);
     // The drag feedback: copy for files the panel takes, else refused.
     void drag_antwort(QDragMoveEvent* e);
+    void track_optionen_bauen();
     bool aktivierung_laeuft_ = false;
+    int16_t rec_interv_vorher_ = 0;
     bool geladen_ = false;
     // The popup that Bearb_Click showed last (tests read it).
 public:

@@ -48,8 +48,6 @@ constexpr int txt_anhaengen_was = 1291;
 constexpr int txt_anhaengen_titel = 3430;
 constexpr int txt_track_geaendert = 1060;
 constexpr int txt_speichern_fehler = 1070;
-constexpr int txt_stop = 5700;
-constexpr int txt_aufzeichnen = 5710;
 constexpr int txt_unveraendert = 6270;
 constexpr int txt_aufgezeichnet = 6271;
 constexpr int txt_keine_daten = 6280;
@@ -149,42 +147,8 @@ void zeich_st::live_bauen() {
     pos_pos = neu<QLabel>(zeich_pos, "pos_pos", 240, 960, 4392, 255);
     pos_pos->setTextFormat(Qt::PlainText);
     set_tag(pos_pos, "");
-    pos_interv_text = neu<QLabel>(zeich_pos, "pos_interv_text", 240, 120, 2400, 255);
-    set_tag(pos_interv_text, std::to_string(txt_aufzeichnen));
-    pos_ok = neu<QPushButton>(zeich_pos, "pos_ok", 3480, 360, 1155, 315);
-    set_tag(pos_ok, std::to_string(txt_stop));
-    connect(pos_ok, &QPushButton::clicked, this, [this] { pos_ok_Click(); });
-    connect(rec_interv, &QComboBox::currentIndexChanged, this, [this] { rec_interv_Click(); });
     akt_pos->setCheckable(true);
     connect(akt_pos, &QAction::triggered, this, [this] { akt_pos_Click(); });
-}
-
-void zeich_st::pos_ok_Click() { pos_stop = -1; }
-
-void zeich_st::rec_interv_Click() {
-    app::AppState& a = app::state();
-    app::DrawSettings& z = a.zeich_einst;
-    const int i = rec_interv->currentIndex();
-    z.zeich_st.rec_interv.list_index = static_cast<int16_t>(i);
-    const std::string t = i >= 0 ? platform::from_qstring(rec_interv->itemText(i)) : std::string();
-    double sek = i > 0 ? platform::Val(t) : 0;
-    if (t.find(" min") != std::string::npos) sek *= 60;
-    else if (t.find(" h") != std::string::npos) sek *= 3600;
-    const int16_t vorher = rec_sek;
-    rec_sek = static_cast<int16_t>(std::min(sek, 32767.0));
-    if (vorher == 0 && rec_sek > 0 && z.akt_pos_aktiv && draw::state().trackp_max >= 0) {
-        // The recorded points go to the held tracks or, after No, form the only track.
-        if (!tracks_verwerfen_fragen(platform::vbYesNo)) {
-            // Changed tracks kept unsaved: nothing is recorded.
-            const QSignalBlocker sperre(rec_interv);
-            rec_interv->setCurrentIndex(0);
-            z.zeich_st.rec_interv.list_index = 0;
-            rec_sek = 0;
-            return;
-        }
-        if (draw::state().track_max < 0) live_track_anlegen();
-    }
-    if (rec_sek == 0) Ausw->update();
 }
 
 void zeich_st::akt_pos_Click() {
