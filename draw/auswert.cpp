@@ -1,5 +1,7 @@
 #include "draw/auswert.h"
 
+#include "draw/diagramm.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -93,12 +95,12 @@ bool bereich_gueltig() {
 
 int16_t play_aktiv() {
     const AuswertNachbarn& n = auswert_nachbarn();
-    return n.play_aktiv ? n.play_aktiv() : int16_t{0};
+    return n.play_aktiv ? n.play_aktiv() : app::state().zeich_einst.play_aktiv;
 }
 
 bool akt_pos_aktiv() {
     const AuswertNachbarn& n = auswert_nachbarn();
-    return n.akt_pos_aktiv && n.akt_pos_aktiv();
+    return n.akt_pos_aktiv ? n.akt_pos_aktiv() : app::state().zeich_einst.akt_pos_aktiv;
 }
 
 std::string zahl(int64_t v) { return std::to_string(v); }
@@ -410,14 +412,20 @@ void punkt_bericht(AuswBox& box, int32_t p) {
 
 void diagramm(bool geaendert) {
     const app::ZeichStControls& st = app::state().zeich_einst.zeich_st;
-    if (geaendert && st.zeigen_diag.value == 1 && st.zeigen_diag_zoom.value == 1 && state().trackp_max > 0 &&
-        auswert_nachbarn().diagramm_zeichnen)
+    if (!(geaendert && st.zeigen_diag.value == 1 && st.zeigen_diag_zoom.value == 1 && state().trackp_max > 0)) return;
+    if (auswert_nachbarn().diagramm_zeichnen) {
         auswert_nachbarn().diagramm_zeichnen(0);
+    } else {
+        int16_t ziel = 0;
+        diagramm_zeichnen(ziel);
+    }
 }
 
 float diag_x(int32_t p) {
     const AuswertNachbarn& n = auswert_nachbarn();
-    return n.diag_x ? n.diag_x(p) : -1.0f;
+    if (n.diag_x) return n.diag_x(p);
+    const std::vector<trackp_rec>& t = state().trackp;
+    return p >= 0 && static_cast<size_t>(p) < t.size() ? t[static_cast<size_t>(p)].diag_x : -1.0f;
 }
 
 float zehntel(float v) { return static_cast<float>(platform::round_half_even(v * 10.0) / 10.0); }

@@ -18,7 +18,7 @@ bool sichtbar() { return zeich_ist_sichtbar(); }
 
 bool live() {
     const MarkNachbarn& n = mark_nachbarn();
-    return n.akt_pos_aktiv && n.akt_pos_aktiv();
+    return n.akt_pos_aktiv ? n.akt_pos_aktiv() : app::state().zeich_einst.akt_pos_aktiv;
 }
 
 void zeigen() {

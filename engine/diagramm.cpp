@@ -9,6 +9,7 @@
 #include "app/state.h"
 #include "draw/current_point.h"
 #include "draw/diagramm.h"
+#include "draw/mark_bereich.h"
 #include "draw/projektion.h"
 #include "draw/track_marken.h"
 #include "draw/track_nachbarn.h"

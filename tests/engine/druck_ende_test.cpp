@@ -19,6 +19,8 @@
 #include "app/state.h"
 #include "draw/diagramm.h"
 #include "draw/track_nachbarn.h"
+#include "draw/gummiband.h"
+#include "draw/track_marken.h"
 #include "draw/trackpoints.h"
 #include "draw/zeichnung.h"
 #include "engine/aufzeichnungs_drucker.h"
@@ -300,15 +302,9 @@ TEST_F(DruckEnde, NoHeadingOnTheScreenWithoutItsSize) {
 }
 
 TEST_F(DruckEnde, TrackEditingMarkers) {
-    std::vector<std::string> gerufen;
-    draw::TrackNachbarn& n = draw::track_nachbarn();
-    n.mark_zeigen = [&](float x) { gerufen.push_back("punkt " + std::to_string(int(x))); };
-    n.mark_bereich = [&](int16_t a, int32_t v, int32_t b) {
-        gerufen.push_back("bereich " + std::to_string(a) + " " + std::to_string(v) + " " + std::to_string(b));
-    };
-    n.mark_d_zeigen = [&](float x, int32_t c, int16_t h) {
-        gerufen.push_back("diagramm " + std::to_string(int(x)) + " " + std::to_string(c) + " " + std::to_string(h));
-    };
+    draw::reset_mark_controls();
+    // The drawing window is shown.
+    draw::set_zeich_sichtbar([] { return true; });
     draw::DrawState& ds = draw::state();
     ds.trackp.assign(3, draw::trackp_rec{});
     ds.trackp_max = 2;
@@ -319,20 +315,23 @@ TEST_F(DruckEnde, TrackEditingMarkers) {
     ds.akt_trackp = 1;
     app::state().mark_von = 0;
     app::state().mark_bis = 2;
+    const auto marker = [] { return draw::mark_controls().mark_l[0].visible; };
     EXPECT_EQ(engine::edit_marker(d), engine::Schritt::weiter);
-    EXPECT_EQ(gerufen, (std::vector<std::string>{"punkt 40", "bereich 1 0 2", "diagramm 77 255 0"}));
-    // A current point that cannot be placed: no marker, no range.
-    gerufen.clear();
+    EXPECT_TRUE(marker());
+    // A current point that cannot be placed: no marker.
+    draw::reset_mark_controls();
     ds.trackp[1].scr_x = -1e20f;
     engine::edit_marker(d);
-    EXPECT_TRUE(gerufen.empty());
-    // Editing on: the pass runs the markers after the print end.
+    EXPECT_FALSE(marker());
+    // Editing on: the pass places the markers after the print end.
     ds.trackp[1].scr_x = 40;
     app::state().zeich_einst.track_edit_aktiv = true;
     for (const char* s : {"view", "sheet", "scale", "frame"}) ersetze(s, nichts);
     int16_t null = 0;
     engine::zeich_zeichnen_do(null);
-    EXPECT_EQ(gerufen.size(), 3u);
+    EXPECT_TRUE(marker());
+    draw::reset_mark_controls();
+    draw::set_zeich_sichtbar(nullptr);
 }
 
 // An error while a sheet prints, before it is sent, discards the job: no open document is

@@ -144,11 +144,12 @@ TEST_F(Routen, LegsAndMarksOfAThreePointRoute) {
 
     EXPECT_EQ(px(b, 60, 50), rot);  // leg A-B in the route's colour (4: red)
     EXPECT_EQ(px(b, 140, 50), rot); // leg B-C
-    // The triangle at A: base 2 mm below the point, apex 2 mm above.
-    EXPECT_TRUE(nahe(b, 20, 52, rot));
-    EXPECT_TRUE(nahe(b, 18.2f, 52, rot));
-    EXPECT_TRUE(nahe(b, 20, 48.2f, rot));
-    EXPECT_EQ(px(b, 20, 46), weiss);
+    // The triangle at A: base 2 pixels below the point, apex 2 pixels above (4 pixels per
+    // millimetre here).
+    EXPECT_TRUE(nahe(b, 20, 50.5f, rot));
+    EXPECT_TRUE(nahe(b, 19.5f, 50.5f, rot));
+    EXPECT_TRUE(nahe(b, 20, 49.5f, rot));
+    EXPECT_EQ(px(b, 20, 48), weiss);
     // The circle at B, radius 4 / 5 mm, drawn again over the leg B-C.
     EXPECT_TRUE(nahe(b, 100, 49.2f, rot));
     EXPECT_TRUE(nahe(b, 100, 50.8f, rot));

@@ -656,11 +656,10 @@ TEST_F(PanelTracksTest, TheRecordingInterval) {
     };
     for (const Fall& f : {Fall{6, 120}, Fall{11 - 1, 3600}, Fall{3, 10}, Fall{0, 0}}) {
         p.rec_interv->setCurrentIndex(f.eintrag);
-        EXPECT_EQ(p.rec_sekunden, f.sekunden) << f.eintrag;
+        EXPECT_EQ(p.rec_sek, f.sekunden) << f.eintrag;
     }
     // Switching recording on while the position loop runs and tracks are loaded asks once.
-    bool laeuft = true;
-    ui::zeich_st_nachbarn().akt_pos_aktiv = [&laeuft] { return laeuft; };
+    app::state().zeich_einst.akt_pos_aktiv = true;
     const std::string a = spur("a.t", 3, 1000, 0);
     selfil_->answers.push_back({a, ""});
     p.Track_datei_lesen->trigger();
@@ -680,7 +679,7 @@ TEST_F(PanelTracksTest, TheRecordingInterval) {
     EXPECT_EQ(meldungen(), (std::vector<std::string>{app::res_txt(1290, app::res_txt(1291, "GPS")),
                                                      app::res_txt(1060, "a.t")}));
     EXPECT_EQ(draw::state().trackp_max, 2);
-    EXPECT_EQ(p.rec_sekunden, 0);
+    EXPECT_EQ(p.rec_sek, 0);
     EXPECT_EQ(p.rec_interv->currentIndex(), 0);
     // Discarded after No: one track named after the live position.
     boxes_->asked.clear();
@@ -689,12 +688,12 @@ TEST_F(PanelTracksTest, TheRecordingInterval) {
     p.rec_interv->setCurrentIndex(5);
     EXPECT_EQ(draw::state().trackp_max, -1);
     EXPECT_EQ(draw::state().track_namen, std::vector<std::string>{"(" + app::res_txt(5690) + ")"});
-    EXPECT_EQ(p.rec_sekunden, 60);
+    EXPECT_EQ(p.rec_sek, 60);
     // Stop asks the loop to end.
     p.pos_stop = 0;
     QTest::mouseClick(p.pos_ok, Qt::LeftButton);
     EXPECT_EQ(p.pos_stop, -1);
-    ui::zeich_st_nachbarn().akt_pos_aktiv = nullptr;
+    app::state().zeich_einst.akt_pos_aktiv = false;
 }
 
 } // namespace

@@ -40,6 +40,8 @@
 #include "ui/draw/zeich_masse.h"
 #include "ui/draw/zeich_nachbarn.h"
 #include "ui/draw/zeich_navi.h"
+
+#include "model/save_commands.h"
 #include "ui/draw/zeich_st.h"
 
 #include <QDesktopServices>
@@ -123,7 +125,7 @@ geo::pos_rec wgs_an(float x_mm, float y_mm) {
 // A change of the panel's scale or orientation leaves the print stale until the next drawing.
 void druck_veraltet() {
     app::ZeichStControls& st = panel();
-    st.OK1_enabled = false;
+    model::save_state().zeich_st_OK1_enabled = false;
     st.OSM_Web_do_enabled = false;
     st.OK_alle.visible = false;
 }

@@ -31,6 +31,7 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "draw/optionen.h"
+#include "draw/track_marken.h"
 #include "draw/trackpoints.h"
 #include "draw/track_nachbarn.h"
 #include "draw/zeich_auftrag.h"

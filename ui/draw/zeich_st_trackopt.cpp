@@ -188,6 +188,8 @@ void zeich_st::rec_interv_Click() {
     rec_interv_vorher_ = neu;
 }
 
+void zeich_st::pos_ok_Click() { pos_stop = -1; }
+
 void zeich_st::gar_off_Click() { zeich_st_gar_off_Click(); }
 
 } // namespace ui

@@ -2,6 +2,8 @@
 // clicks and selection frames, and moving a dragged waypoint with the other marked ones.
 #include "ui/draw/zeich_wp.h"
 
+#include "draw/routen_zeichnen.h"
+
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -96,8 +98,7 @@ bool nicht_gezeichnet(float sx, float sy) {
 
 void routen_zeichnen(int16_t modus, int32_t w) {
     if (einst().zeich_status == 0) return;
-    const auto& f = model::route_standin().routen_zeichnen;
-    if (f) f(modus, w);
+    draw::routen_zeichnen(modus, w);
 }
 
 // Waypoint w moves to p: its routes wiped and redrawn, its time now, its distance and row

@@ -106,8 +106,7 @@ int wp_Form_OLEDragOver(const std::vector<std::string>& dateien) {
     if (dateien.empty()) return 0;
     const std::string& f = dateien.front();
     int effekt = endet(f, ".jpg") || endet(f, ".t") ? 1 : 0;
-    const Form1* f1 = form1();
-    if (f1 && f1->foto_aktiv) effekt = 0;
+    if (app::state().foto_aktiv) effekt = 0;
     return effekt;
 }
 

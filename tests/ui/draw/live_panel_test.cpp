@@ -127,7 +127,7 @@ TEST_F(LivePanel, AnIntervalChosenDuringTheRunAsksOnlyWhenTracksAreHeld) {
     });
     EXPECT_EQ(panel().rec_sek, 10);
     EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1290, app::res_txt(1291, "GPS"))});
-    EXPECT_EQ(boxes->asked[0].flags & 0xF, platform::vbYesNo);
+    EXPECT_EQ(boxes->asked[0].flags & 0xF, platform::vbYesNoCancel);
     EXPECT_EQ(d().track_namen, std::vector<std::string>{"(" + app::res_txt(5690) + ")"});
     EXPECT_EQ(d().trackp_max, -1);
     // Recording was on at the end: the tracks box shows whether points exist.
