@@ -571,6 +571,28 @@ TEST_F(WpTest, DoubleClickOpensThePrefilledEditor) {
     EXPECT_EQ(t.substr(t.size() - 17), " in Form_DblClick");
 }
 
+TEST_F(WpTest, OpenCommandShowsTheClickedWaypointUnlessADrawingRuns) {
+    fenster_zeigen();
+    punkt(60, 50);
+    punkt(100, 80, "shed");
+    einst().treffer_wp = 1;
+    liste().wayp_akt = 0;
+    engine::state().zeichnen_aktiv = 1;
+    ui::m_wayp_Click(0);
+    EXPECT_EQ(liste().wayp_akt, 0);
+    engine::state().zeichnen_aktiv = 0;
+    platform::ScriptedTime uhr(1000, 0.05);
+    std::string kom;
+    QTimer::singleShot(0, [&] {
+        ui::WAYPOINT& w = ui::waypoint_fenster();
+        kom = ui::WAYPOINT::text(w.kom);
+        w.Abbr_Click();
+    });
+    ui::m_wayp_Click(0);
+    EXPECT_EQ(liste().wayp_akt, 1);
+    EXPECT_EQ(kom, "shed");
+}
+
 TEST_F(WpTest, DoubleClickWithQuickInsertPutsTheWaypointIntoTheRoute) {
     ui::zeich& z = fenster_zeigen();
     punkt(60, 50, ">/some/photo.jpg");
