@@ -98,14 +98,7 @@ bool tracks_verwerfen_fragen(int knoepfe) {
     return true;
 }
 
-void farbe(QLabel* l, uint32_t c) {
-    set_back_color(l, c);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, QColor(static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF),
-                                        static_cast<int>(c >> 16 & 0xFF)));
-    l->setPalette(p);
-}
+void farbe(QLabel* l, uint32_t c) { set_back_color(l, c); }
 
 // The NMEA set-up: the rate of the chosen protocol, applied to an open port too (the port
 // reopens with it), and the port opened on the link's device.
@@ -146,12 +139,13 @@ void stueck_zeichnen(const LiveStueck& s) {
 } // namespace
 
 void zeich_st::live_bauen() {
-    pos_pos = neu<QLabel>(zeich_pos, "pos_pos", 240, 960, 4392, 255);
+    pos_pos = neu<QLabel>(zeich_pos, "pos_pos", 240, 1080, 4392, 285);
     pos_pos->setTextFormat(Qt::PlainText);
     set_tag(pos_pos, "");
-    pos_interv_text = neu<QLabel>(zeich_pos, "pos_interv_text", 240, 120, 2400, 255);
+    pos_interv_text = neu<QLabel>(zeich_pos, "pos_interv_text", 240, 300, 2400, 255);
     set_tag(pos_interv_text, std::to_string(txt_aufzeichnen));
-    pos_ok = neu<QPushButton>(zeich_pos, "pos_ok", 3480, 360, 1155, 315);
+    rec_interv->move(rec_interv->x(), px_from_twips(rec_interv, 560));
+    pos_ok = neu<QPushButton>(zeich_pos, "pos_ok", 3480, 540, 1155, 315);
     set_tag(pos_ok, std::to_string(txt_stop));
     connect(pos_ok, &QPushButton::clicked, this, [this] { pos_ok_Click(); });
     connect(rec_interv, &QComboBox::currentIndexChanged, this, [this] { rec_interv_Click(); });
@@ -267,9 +261,7 @@ void zeich_st::akt_pos_Click() {
                 float sx = zn.akt_pos_x, sy = zn.akt_pos_y;
                 draw::wgs_to_screen(f.pos, sx, sy, -1);
                 still_zaehlen(l, f);
-                const uint32_t grund = pos_pos->property(back_color_property).isValid()
-                                           ? pos_pos->property(back_color_property).toUInt()
-                                           : a.liste_farbe;
+                const uint32_t grund = back_color(zeich_pos);
                 farbe(pos_pos, weiss);
                 repaint();
                 platform::Sleep(50);
