@@ -11,6 +11,28 @@
 namespace testsupport {
 
 namespace {
+// The civil date (UTC) of seconds since 1989-12-31 00:00, counted day by day apart from the
+// program's own date code.
+void kalendertag(int64_t sekunden, int& y, int& m, int& d) {
+    static const int mt[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    y = 1989;
+    m = 12;
+    d = 31;
+    for (int64_t k = 0; k < sekunden / 86400; ++k) {
+        const bool sj = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        if (++d > (m == 2 && sj ? 29 : mt[m - 1])) {
+            d = 1;
+            if (++m > 12) {
+                m = 1;
+                ++y;
+            }
+        }
+    }
+}
+} // namespace
+
+
+namespace {
 
 constexpr uint8_t DLE = 0x10;
 constexpr uint8_t ETX = 0x03;
@@ -371,20 +393,9 @@ std::vector<GarminPacket> GarminSim::antworten_fuer(const GarminPacket& p, bool 
         } else if (p.id == command_data && cmd == 5 && uhr_ != 0) {
             // Date_Time_Data: month, day, year and hour (16 bits each but the first two),
             // minute, second.
-            const int64_t tage = uhr_ / 86400, rest = uhr_ % 86400;
-            int y = 1989, m = 12, t = 31;
-            for (int64_t k = 0; k < tage; ++k) {
-                static const int mt[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-                const bool sj = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-                const int max = m == 2 && sj ? 29 : mt[m - 1];
-                if (++t > max) {
-                    t = 1;
-                    if (++m > 12) {
-                        m = 1;
-                        ++y;
-                    }
-                }
-            }
+            const int64_t rest = uhr_ % 86400;
+            int y, m, t;
+            kalendertag(uhr_, y, m, t);
             std::string d;
             d += static_cast<char>(m);
             d += static_cast<char>(t);
@@ -518,20 +529,9 @@ std::string grad_minuten(double rad, int stellen, char plus, char minus, char& h
 std::string GarminSim::nmea_batch() const {
     std::lock_guard<std::mutex> l(mutex_);
     const int32_t t = uhr_;
-    const int64_t tage = t / 86400, rest = t % 86400;
-    // Civil date of the day count from 1989-12-31.
-    int y = 1989, m = 12, d = 31;
-    for (int64_t k = 0; k < tage; ++k) {
-        static const int mt[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        const bool sj = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-        if (++d > (m == 2 && sj ? 29 : mt[m - 1])) {
-            d = 1;
-            if (++m > 12) {
-                m = 1;
-                ++y;
-            }
-        }
-    }
+    const int64_t rest = t % 86400;
+    int y, m, d;
+    kalendertag(t, y, m, d);
     char zeit[16], datum[16];
     std::snprintf(zeit, sizeof zeit, "%02d%02d%02d.00", static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
                   static_cast<int>(rest % 60));

@@ -96,14 +96,7 @@ bool tracks_verwerfen_fragen(int knoepfe) {
     return true;
 }
 
-void farbe(QLabel* l, uint32_t c) {
-    set_back_color(l, c);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, QColor(static_cast<int>(c & 0xFF), static_cast<int>(c >> 8 & 0xFF),
-                                        static_cast<int>(c >> 16 & 0xFF)));
-    l->setPalette(p);
-}
+void farbe(QLabel* l, uint32_t c) { set_back_color(l, c); }
 
 // The NMEA set-up: the rate of the chosen protocol, applied to an open port too (the port
 // reopens with it), and the port opened on the link's device.
@@ -144,7 +137,7 @@ void stueck_zeichnen(const LiveStueck& s) {
 } // namespace
 
 void zeich_st::live_bauen() {
-    pos_pos = neu<QLabel>(zeich_pos, "pos_pos", 240, 960, 4392, 255);
+    pos_pos = neu<QLabel>(zeich_pos, "pos_pos", 240, 1080, 4392, 285);
     pos_pos->setTextFormat(Qt::PlainText);
     set_tag(pos_pos, "");
     akt_pos->setCheckable(true);
@@ -231,9 +224,7 @@ void zeich_st::akt_pos_Click() {
                 float sx = zn.akt_pos_x, sy = zn.akt_pos_y;
                 draw::wgs_to_screen(f.pos, sx, sy, -1);
                 still_zaehlen(l, f);
-                const uint32_t grund = pos_pos->property(back_color_property).isValid()
-                                           ? pos_pos->property(back_color_property).toUInt()
-                                           : a.liste_farbe;
+                const uint32_t grund = back_color(zeich_pos);
                 farbe(pos_pos, weiss);
                 repaint();
                 platform::Sleep(50);

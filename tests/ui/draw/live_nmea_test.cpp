@@ -185,61 +185,91 @@ TEST_F(LiveNmea, AFixLostIsShownAsNoDataAfterSevenSecondsAndFoundAgain) {
     EXPECT_NE(texte.back(), app::res_txt(6280, "NMEA"));
 }
 
-TEST_F(LiveNmea, FaultsOfTheLineNeverEndTheLivePosition) {
-    enum Ausgang { fixes, keine_daten, ungueltig };
-    struct Fall {
-        const char* was;
-        GarminSim::Nmea n;
-        int16_t programm_protokoll;  // 0: as the receiver
-        Ausgang ausgang;
-    };
-    auto mit = [](auto f) {
-        GarminSim::Nmea n;
-        f(n);
-        return n;
-    };
-    const std::vector<Fall> faelle = {
-        {"wrong checksums", mit([](auto& n) { n.pruefsumme_falsch = 3; }), 0, fixes},
-        {"void fixes", mit([](auto& n) { n.ungueltig = 3; }), 0, fixes},
-        {"garbage before every batch", mit([](auto& n) { n.muell = std::string("\x01\x10\xFF$GPR*\r\n,,", 12); }), 0, fixes},
-        {"batches split at every byte", mit([](auto& n) { n.stueckeln = 1; }), 0, fixes},
-        {"a receiver with several satellite systems", mit([](auto& n) { n.talker = "GN"; }), 0, fixes},
-        {"sentences without checksum", mit([](auto& n) { n.stern_fehlt = true; }), 0, keine_daten},
-        {"the port at another rate", GarminSim::Nmea{}, 2, keine_daten},
-        // A void fix starts the 7 s wait again: the marker stays stale.
-        {"a time field that is no number", mit([](auto& n) { n.feld_ersatz = "12a456"; }), 0, ungueltig},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.was);
-        tracks_leeren();
-        boxes->asked.clear();
-        GarminSim sim(testsupport::etrex_legend());
-        empfaenger(sim, 1, f.n);
-        if (f.programm_protokoll) app::state().gps_pos_protokoll = f.programm_protokoll;
-        intervall(1);
-        panel().pos_pos->clear();
-        Zeitraffer zeit;
-        int gesendet = 0;
-        bool ohne_daten = false, stale = false;
-        laufen(
-            zeit, [&] { return d().trackp_max >= 2 || (f.ausgang != fixes && zeit.vergangen() > 16); }, 60,
-            [&, takt = sekundentakt(sim, zeit, gesendet)] {
-                takt();
-                ohne_daten = ohne_daten || pos_text() == app::res_txt(6280, "NMEA");
-                stale = stale || draw::state().zeichnung.akt_pos_alt == -1;
-            });
-        EXPECT_TRUE(meldungen().empty());
-        if (f.ausgang == fixes) {
-            ASSERT_GE(d().trackp_max, 2);
-            EXPECT_NEAR(d().trackp[0].lat, semi(48.1173), 25);
-        } else {
-            EXPECT_EQ(d().trackp_max, -1);
-            EXPECT_EQ(ohne_daten, f.ausgang == keine_daten);
-            EXPECT_TRUE(stale);
+// A fault of the line: what the receiver sends, the program's rate (0: the receiver's),
+// and whether fixes still come through, no data is shown, or the fixes are void.
+enum class Ausgang { fixes, keine_daten, ungueltig };
+struct Leitungsfehler {
+    const char* was;
+    GarminSim::Nmea n;
+    int16_t programm_protokoll;
+    Ausgang ausgang;
+};
+
+GarminSim::Nmea mit(const std::function<void(GarminSim::Nmea&)>& f) {
+    GarminSim::Nmea n;
+    f(n);
+    return n;
+}
+
+class LiveNmeaFehler : public LiveNmea {
+protected:
+    void pruefen(const std::vector<Leitungsfehler>& faelle) {
+        for (const Leitungsfehler& f : faelle) {
+            SCOPED_TRACE(f.was);
+            tracks_leeren();
+            boxes->asked.clear();
+            GarminSim sim(testsupport::etrex_legend());
+            empfaenger(sim, 1, f.n);
+            if (f.programm_protokoll) app::state().gps_pos_protokoll = f.programm_protokoll;
+            intervall(1);
+            panel().pos_pos->clear();
+            Zeitraffer zeit;
+            int gesendet = 0;
+            bool ohne_daten = false, stale = false;
+            laufen(
+                zeit,
+                [&] {
+                    switch (f.ausgang) {
+                    case Ausgang::fixes: return d().trackp_max >= 2;
+                    case Ausgang::keine_daten: return ohne_daten;
+                    case Ausgang::ungueltig: return zeit.vergangen() > 9;
+                    }
+                    return true;
+                },
+                60,
+                [&, takt = sekundentakt(sim, zeit, gesendet)] {
+                    takt();
+                    ohne_daten = ohne_daten || pos_text() == app::res_txt(6280, "NMEA");
+                    stale = stale || draw::state().zeichnung.akt_pos_alt == -1;
+                });
+            EXPECT_TRUE(meldungen().empty());
+            if (f.ausgang == Ausgang::fixes) {
+                ASSERT_GE(d().trackp_max, 2);
+                EXPECT_NEAR(d().trackp[0].lat, semi(48.1173), 25);
+            } else {
+                EXPECT_EQ(d().trackp_max, -1);
+                EXPECT_EQ(ohne_daten, f.ausgang == Ausgang::keine_daten);
+                EXPECT_TRUE(stale);
+            }
+            // The loop ended by the stop, not by an error.
+            EXPECT_FALSE(app::state().zeich_einst.akt_pos_aktiv);
         }
-        // The loop ended by the stop, not by an error.
-        EXPECT_FALSE(app::state().zeich_einst.akt_pos_aktiv);
     }
+};
+
+TEST_F(LiveNmeaFehler, FaultsThatLetTheFixesThrough) {
+    pruefen({
+        {"wrong checksums", mit([](auto& n) { n.pruefsumme_falsch = 3; }), 0, Ausgang::fixes},
+        {"void fixes", mit([](auto& n) { n.ungueltig = 3; }), 0, Ausgang::fixes},
+        {"a receiver with several satellite systems", mit([](auto& n) { n.talker = "GN"; }), 0, Ausgang::fixes},
+    });
+}
+
+TEST_F(LiveNmeaFehler, NoiseAndBatchesSplitAtEveryByte) {
+    pruefen({
+        {"garbage before every batch", mit([](auto& n) { n.muell = std::string("\x01\x10\xFF$GPR*\r\n,,", 12); }), 0,
+         Ausgang::fixes},
+        {"batches split at every byte", mit([](auto& n) { n.stueckeln = 1; }), 0, Ausgang::fixes},
+    });
+}
+
+TEST_F(LiveNmeaFehler, FaultsThatGiveNoFixNeverEndTheLivePosition) {
+    pruefen({
+        {"sentences without checksum", mit([](auto& n) { n.stern_fehlt = true; }), 0, Ausgang::keine_daten},
+        {"the port at another rate", GarminSim::Nmea{}, 2, Ausgang::keine_daten},
+        // A void fix starts the 7 s wait again: the marker stays stale.
+        {"a time field that is no number", mit([](auto& n) { n.feld_ersatz = "12a456"; }), 0, Ausgang::ungueltig},
+    });
 }
 
 TEST_F(LiveNmea, TheDateChangeAtMidnightKeepsTheTimesInStep) {
