@@ -30,7 +30,13 @@ int16_t linienbreite() {
     return w > 0 ? w : int16_t{1};
 }
 
-// Window pixels per drawing unit of the window's present scale.
+} // namespace
+
+MarkControls& mark_controls() {
+    static MarkControls m;
+    return m;
+}
+
 void pixel_faktoren(float& fx, float& fy) {
     const Zeichnung& z = state().zeichnung;
     fx = z.fenster_fakt_x > 0 ? z.fenster_fakt_x : 1;
@@ -42,12 +48,6 @@ void pixel_faktoren(float& fx, float& fy) {
     }
 }
 
-} // namespace
-
-MarkControls& mark_controls() {
-    static MarkControls m;
-    return m;
-}
 
 void reset_mark_controls() { mark_controls() = MarkControls{}; }
 

@@ -43,11 +43,15 @@ struct MarkControls {
     MarkForm mark_q{0, 0, 0, 0, 0xFF0000, 1, false};
     // The diagram's position line.
     MarkLinie mark_d{0, 0, 0, 0, 0xFF0000, 1, false};
+    // The map's border lines while it is calibrated (index as the map's borders).
+    std::array<MarkLinie, 4> borderline{};
     // The phase of the blinking markers: 0 off, 1 and 2 the blink timer's phases.
     int16_t blink_phase = 0;
 };
 
 MarkControls& mark_controls();
+// Window pixels per drawing unit of the window's present scale.
+void pixel_faktoren(float& fx, float& fy);
 void reset_mark_controls();
 
 // What the marks need of the windows: the overlay that shows the controls after a change

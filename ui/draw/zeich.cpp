@@ -1,5 +1,7 @@
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_marken.h"
+#include "ui/draw/zeich_cal.h"
+#include "ui/draw/zeich_tasten.h"
 #include "draw/track_marken.h"
 
 #include <QAction>
@@ -29,6 +31,7 @@
 #include "app/tracelog.h"
 #include "draw/ansicht.h"
 #include "draw/gummiband.h"
+#include "draw/karte_cal.h"
 #include "draw/projektion.h"
 #include "draw/trackpoints.h"
 #include "draw/zeichnung.h"
@@ -259,6 +262,8 @@ void zeich::Form_Load() {
     print::state().zeich = flaeche_.get();
     engine::set_zeich_fenster(fenster_.get());
     marken_installieren(*this);
+    zeich_cal_installieren(*this);
+    zeich_tasten_installieren(*this);
 
     form_sprache(this);
     ZeichNachbarn& n = zeich_nachbarn();
@@ -582,13 +587,14 @@ void zeich::calp_popup(float, float) {
     draw::wgs_to_screen(k.pos00, x0, y0, -1);
     draw::wgs_to_screen(k.posWH, x1, y1, -1);
     const double px0 = px_x(x0), py0 = px_y(y0), px1 = px_x(x1), py1 = px_y(y1);
-    const double W = platform::Val(app::comma_to_point(app::get_token_n(n.cal_x0_caption, "/", 2)));
-    const double H = platform::Val(app::comma_to_point(app::get_token_n(n.cal_y0_caption, "/", 2)));
+    const draw::Kalibrierung& cal = draw::kalibrierung();
+    const double W = platform::Val(app::comma_to_point(app::get_token_n(cal.panel.x[0], "/", 2)));
+    const double H = platform::Val(app::comma_to_point(app::get_token_n(cal.panel.y[0], "/", 2)));
     // Two corners at one window column or row give no picture position: no border items.
     const bool lage = px1 != px0 && py1 != py0;
     const double px = lage ? (z.maus_x - px0) * W / (px1 - px0) : 0;
     const double py = lage ? (z.maus_y - py0) * H / (py1 - py0) : 0;
-    const auto& b = n.border;
+    const auto& b = k.border;
     const bool rechts = 0.7 * W < px && px < W, links = 0 < px && px < 0.3 * W;
     const bool unten = 0 < py && py < 0.3 * H, oben = 0.7 * H < py && py < H;
     const bool irgendein = b[0] > 0 || b[1] > 0 || b[2] > 0 || b[3] > 0;
@@ -611,7 +617,8 @@ void zeich::calp_popup(float, float) {
         bord[static_cast<size_t>(i)]->setVisible(sicht);
         eins = eins || sicht;
     }
-    calp[2]->setEnabled(draw::state().zeichnung.karte_status == 3 && n.cal_geaendert != 1);
+    // The three-point start only where its adjustment is there to take the point.
+    calp[2]->setEnabled(draw::state().zeichnung.karte_status == 3 && cal.cal_geaendert != 1 && n.calp3);
     calp[3]->setVisible(eins);
 
     QAction* gewaehlt = popup_zeigen ? popup_zeigen(*m_calp) : nullptr;

@@ -67,6 +67,7 @@ void MarkOverlay::paintEvent(QPaintEvent*) {
     kreis(g, m.mark_k[1]);
     kreis(g, m.mark_k[0]);
     linie(g, m.mark_d);
+    for (const draw::MarkLinie& l : m.borderline) linie(g, l);
 }
 
 void marken_installieren(zeich& z) {

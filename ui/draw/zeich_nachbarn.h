@@ -22,13 +22,6 @@ struct MausArgs {
 struct ZeichNachbarn {
     // The three-point calibration takes a press as its third point.
     std::function<void(int16_t modus, float x, float y)> calp3;
-    // The panel's calibration captions "picture coordinate/size" (x(0) and y(0)), the crop
-    // borders of the current map (0 right, 1 lower, 2 left, 3 upper; 0 not set) and whether
-    // the calibration changed since the last preview.
-    std::string cal_x0_caption = "0/0";
-    std::string cal_y0_caption = "0/0";
-    std::array<double, 4> border{};
-    int16_t cal_geaendert = 0;
     // The profile diagram's plot rectangle in window pixels, as the last diagram left it.
     float diag_x_links = 0, diag_x_rechts = -1, diag_y_oben = 0, diag_y_unten = -1;
 
