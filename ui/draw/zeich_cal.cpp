@@ -26,6 +26,7 @@
 #include "platform/number.h"
 #include "platform/text.h"
 #include "ui/draw/zeich.h"
+#include "ui/draw/zeich_live.h"
 #include "ui/draw/zeich_masse.h"
 #include "ui/draw/zeich_nachbarn.h"
 #include "ui/draw/zeich_navi.h"
@@ -134,11 +135,12 @@ void kalibrier_marken(int s) {
 // The current-point marker outside calibration: the cross in phase 2, the circles in phase 1.
 void punkt_marke() {
     draw::MarkControls& m = draw::mark_controls();
-    const draw::Zeichnung& zn = draw::state().zeichnung;
-    const bool live = app::state().zeich_einst.akt_pos_aktiv;
-    const bool drinnen = zn.akt_pos_x >= 0 && zn.akt_pos_x <= zn.feld_breite && zn.akt_pos_y >= 0 &&
-                         zn.akt_pos_y <= zn.feld_hoehe;
-    if (live && !drinnen) return;
+    // The live position has its own marker with the heading arrow; it blinks in this phase.
+    if (app::state().zeich_einst.akt_pos_aktiv) {
+        draw::state().zeichnung.blink_phase = m.blink_phase;
+        live_marke_auffrischen();
+        return;
+    }
     const int16_t ph = m.blink_phase;
     m.mark_q.visible = ph == 2;
     for (draw::MarkLinie& l : m.mark_l) l.visible = ph == 2;
@@ -168,6 +170,8 @@ void tick() {
         c.blink_cal = 0;
         if (zn.karte_status == 3) draw::cal_punkt_setzen();
     }
+    // The start of the live position sets the live marker's phase: it blinks from there.
+    if (z.akt_pos_aktiv && phase == 0 && z.cal_modus <= 0) phase = zn.blink_phase;
     if (phase > 0 && takt != 1) {
         ++phase;
         if (phase > 2) phase = 1;

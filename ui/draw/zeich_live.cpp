@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -31,12 +30,7 @@ public:
         setObjectName("live_marke");
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
-        takt_.setInterval(500);
-        QObject::connect(&takt_, &QTimer::timeout, this, [this] {
-            draw::Zeichnung& zn = draw::state().zeichnung;
-            if (zn.blink_phase > 0) zn.blink_phase = static_cast<int16_t>(zn.blink_phase % 2 + 1);
-            update();
-        });
+        // The drawing window's blink timer moves its phase on.
     }
     void auffrischen() {
         const bool an = app::state().zeich_einst.akt_pos_aktiv;
@@ -44,9 +38,7 @@ public:
             setGeometry(parentWidget()->rect());
             show();
             raise();
-            if (!takt_.isActive()) takt_.start();
         } else {
-            takt_.stop();
             hide();
         }
         update();
@@ -66,9 +58,6 @@ protected:
         if (live_pfeil_sichtbar())
             for (const auto& [a, b] : live_pfeil()) p.drawLine(a, b);
     }
-
-private:
-    QTimer takt_;
 };
 
 QPointer<LiveMarke>& marke() {

@@ -16,6 +16,7 @@
 #include "draw/track_marken.h"
 #include "platform/number.h"
 #include "ui/draw/zeich_cal.h"
+#include "ui/draw/zeich_live.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_tasten.h"
 
@@ -341,6 +342,31 @@ TEST_F(ZeichCal, OutsideCalibrationTheCurrentPointBlinksCrossAndCircles) {
     ui::blink_Timer();
     EXPECT_EQ(m.blink_phase, 0);
     EXPECT_FALSE(m.mark_k[0].visible);
+}
+
+TEST_F(ZeichCal, TheLivePositionsMarkerAndArrowBlinkOnTheSameTimer) {
+    bereit();
+    einst().cal_modus = 0;
+    einst().akt_pos_aktiv = true;
+    auto& zn = draw::state().zeichnung;
+    zn.akt_pos_x = 100;
+    zn.akt_pos_y = 100;
+    zn.akt_pos_weg = 10;
+    zn.blink_phase = 1;  // as the start of the live position sets it
+    ui::blink_Timer();
+    EXPECT_EQ(zn.blink_phase, 2);
+    EXPECT_TRUE(ui::live_pfeil_sichtbar());
+    ui::blink_Timer();
+    EXPECT_EQ(zn.blink_phase, 1);
+    EXPECT_FALSE(ui::live_pfeil_sichtbar());  // never in phase 1
+    // Exactly two units or twice the field's height: no arrow.
+    for (float weg : {2.0f, 2 * zn.feld_hoehe}) {
+        zn.akt_pos_weg = weg;
+        if (zn.blink_phase == 1) ui::blink_Timer();
+        EXPECT_EQ(zn.blink_phase, 2);
+        EXPECT_FALSE(ui::live_pfeil_sichtbar()) << weg;
+    }
+    einst().akt_pos_aktiv = false;
 }
 
 TEST_F(ZeichCal, TheBorderItemsSetAndResetTheirBorders) {
