@@ -1,6 +1,7 @@
 #include "ui/draw/zeich_tasten.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -235,7 +236,9 @@ void zeich_tasten_installieren(zeich& z) {
     f->setObjectName("tasten");
     z.installEventFilter(f);
     // Enter on the window's controls reaches the handler as well.
-    for (QWidget* w : z.findChildren<QWidget*>()) w->installEventFilter(f);
+    // The popup menus keep their own keys.
+    for (QWidget* w : z.findChildren<QWidget*>())
+        if (!w->inherits("QMenu") && !w->window()->inherits("QMenu")) w->installEventFilter(f);
     QObject::connect(z.Dummy, &QPushButton::clicked, &z, [&z] { Dummy_Click(z); });
 }
 

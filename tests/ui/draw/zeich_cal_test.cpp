@@ -700,6 +700,8 @@ TEST_F(ZeichTasten, OtherKeysOnlyHandTheFocusOnAndAHiddenPanelIsSkipped) {
     taste(z, Qt::Key_5);
     taste(z, Qt::Key_Return);
     z.Dummy->click();
+    // The popup menus keep their own keys.
+    taste(*z.m_calp, Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(draw::trackp_akt(), 2);
     EXPECT_TRUE(geloescht.empty());
     EXPECT_TRUE(markiert.empty());
