@@ -11,6 +11,7 @@
 #include "draw/track_values.h"
 #include "draw/trackpoints.h"
 #include "geo/state.h"
+#include "trim_fixture.h"
 
 namespace {
 
@@ -225,16 +226,7 @@ void faulty_track() {
     draw::track_kumulieren();
 }
 
-class TrimAutomatisch : public ::testing::Test {
-protected:
-    void SetUp() override {
-        app::reset_state();
-        geo::reset_state();
-        draw::reset_state();
-        app::state().fakt_dist = 1000;
-    }
-    void TearDown() override { draw::reset_state(); }
-};
+class TrimAutomatisch : public TrimFixture {};
 
 // Every category, from the first point and from a later one: the fast pass leaves the same
 // points and counts the same as testing and acting point by point.

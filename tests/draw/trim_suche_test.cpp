@@ -12,6 +12,7 @@
 #include "draw/trackpoints.h"
 #include "geo/state.h"
 #include "support/semicircles.h"
+#include "trim_fixture.h"
 
 namespace {
 
@@ -67,16 +68,7 @@ struct Fall {
     int32_t bis_danach; // unveraendert: the test leaves it as it was
 };
 
-class TrimSuche : public ::testing::TestWithParam<Fall> {
-protected:
-    void SetUp() override {
-        app::reset_state();
-        geo::reset_state();
-        draw::reset_state();
-        app::state().fakt_dist = 1000;
-    }
-    void TearDown() override { draw::reset_state(); }
-};
+class TrimSuche : public TrimFixture, public ::testing::WithParamInterface<Fall> {};
 
 TEST_P(TrimSuche, Fall) {
     const Fall& f = GetParam();
