@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/file_dialog.h"
@@ -629,6 +630,21 @@ TEST_F(PanelTracksTest, TrackOptionsAreSavedAtOnce) {
     EXPECT_EQ(app::state().zeich_einst.trackname_datei, !name);
     p.tr_name->trigger();
     EXPECT_EQ(app::state().zeich_einst.trackname_datei, name);
+    // After a receiver read: no trim, trim always or ask; exactly one entry ticked, kept as
+    // the third number of the key.
+    for (int i : {2, 1, 0, 1}) {
+        p.tr_trim[static_cast<size_t>(i)]->trigger();
+        EXPECT_EQ(app::state().zeich_einst.trim_beim_lesen, i);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(p.tr_trim[static_cast<size_t>(k)]->isChecked(), k == i) << i << k;
+        const std::string wert = app::ini_read("Standard", "tracks_split");
+        std::istringstream zahlen(wert);
+        std::string a, b, c;
+        zahlen >> a >> b >> c;
+        EXPECT_EQ(c, std::to_string(i)) << wert;
+    }
+    app::state().zeich_einst.trim_beim_lesen = 2;
+    p.opt_Click();
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(p.tr_trim[static_cast<size_t>(k)]->isChecked(), k == 2) << k;
     p.g_mitt[3]->trigger();
     EXPECT_EQ(app::state().speed_mittel, 3);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(p.g_mitt[i]->isChecked(), i == 3) << i;

@@ -424,7 +424,10 @@ void zeich_st::menues_bauen() {
     tr_name = eintrag(tl, "tr_name", 6453);
     tr_name->setCheckable(true);
     tl->addSeparator();
-    for (int i = 0; i < 3; ++i) eintrag(tl, "tr_trim", 6445 + i, i)->setCheckable(true);
+    for (int i = 0; i < 3; ++i) {
+        tr_trim[static_cast<size_t>(i)] = eintrag(tl, "tr_trim", 6445 + i, i);
+        tr_trim[static_cast<size_t>(i)]->setCheckable(true);
+    }
     opt->addMenu(tl);
     QMenu* ts = menue_neu(opt, "tr_speich", 6455);
     for (int i = 0; i < 2; ++i) tr_zeit[i] = eintrag(ts, "tr_zeit", 6457 + i, i);

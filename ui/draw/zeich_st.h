@@ -166,6 +166,7 @@ public:
     std::array<QAction*, 5> hilf{};
     QAction *tr_split, *tr_name;
     std::array<QAction*, 2> tr_zeit{};
+    std::array<QAction*, 3> tr_trim{}; // after a receiver read: 0 no trim, 1 trim always, 2 ask
     std::array<QAction*, 6> g_mitt{};
     // The popup menus of the Edit Track panel's buttons.
     QMenu *Bereich, *loeschen, *nwp, *foto_m;
@@ -223,6 +224,7 @@ public:
     void opt_Click();
     void tr_split_Click();
     void tr_name_Click();
+    void tr_trim_Click(int index);
     void tr_zeit_Click(int index);
     void g_mitt_Click(int index);
     void gar_off_Click();

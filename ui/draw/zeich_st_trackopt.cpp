@@ -64,6 +64,7 @@ void zeich_st::track_optionen_bauen() {
     connect(tr_split, &QAction::triggered, this, [this] { tr_split_Click(); });
     connect(tr_name, &QAction::triggered, this, [this] { tr_name_Click(); });
     for (int i = 0; i < 2; ++i) connect(tr_zeit[i], &QAction::triggered, this, [this, i] { tr_zeit_Click(i); });
+    for (int i = 0; i < 3; ++i) connect(tr_trim[i], &QAction::triggered, this, [this, i] { tr_trim_Click(i); });
     for (int i = 0; i < 6; ++i) connect(g_mitt[i], &QAction::triggered, this, [this, i] { g_mitt_Click(i); });
     connect(gar_off, &QAction::triggered, this, [this] { gar_off_Click(); });
 }
@@ -76,6 +77,7 @@ void zeich_st::opt_Click() {
     tr_split->setChecked(z.track_teilen);
     tr_name->setChecked(z.trackname_datei);
     tr_zeit[0]->setChecked(z.datei_trackdatum);
+    for (int i = 0; i < 3; ++i) tr_trim[static_cast<size_t>(i)]->setChecked(i == z.trim_beim_lesen);
     for (int i = 0; i < 6; ++i) g_mitt[static_cast<size_t>(i)]->setChecked(i == a.speed_mittel);
 }
 
@@ -92,6 +94,17 @@ void zeich_st::tr_name_Click() {
     z.trackname_datei = !z.trackname_datei;
     z.zeich_st.tr_name = z.trackname_datei;
     tr_name->setChecked(z.trackname_datei);
+    app::flags_zeich_write();
+}
+
+// What happens after a track was read from the receiver: exactly the chosen entry is ticked.
+void zeich_st::tr_trim_Click(int index) {
+    app::DrawSettings& z = app::state().zeich_einst;
+    for (int i = 0; i < 3; ++i) {
+        tr_trim[static_cast<size_t>(i)]->setChecked(i == index);
+        z.zeich_st.tr_trim[static_cast<size_t>(i)] = i == index;
+    }
+    z.trim_beim_lesen = static_cast<int16_t>(index);
     app::flags_zeich_write();
 }
 
