@@ -5,6 +5,8 @@
 #include "app/helpers.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "app/translation_text.h"
+#include "model/waypoints.h"
 #include "draw/cal_feinjust.h"
 #include "draw/cal_punkt.h"
 #include "draw/karte_cal.h"
@@ -20,6 +22,8 @@
 namespace draw {
 
 namespace {
+
+CalWaypBox g_wayp[2];
 
 bool hat(const std::string& s, char c) { return s.find(c) != std::string::npos; }
 
@@ -117,6 +121,38 @@ void cal_punkt_change(int i, bool kopie) {
         cal_modus_setzen();
     } catch (const std::exception& e) {
         platform::MsgBox(e.what() + std::string(" in lat_change"), platform::vbCritical);
+    }
+}
+
+CalWaypBox& cal_wayp_box(int i) { return g_wayp[i == 0 ? 0 : 1]; }
+
+void cal_wayp_click(int i) {
+    CalPanel& pn = kalibrierung().panel;
+    CalWaypBox& box = cal_wayp_box(i);
+    try {
+        const int32_t n = box.gewaehlt;
+        if (n < 0 || static_cast<size_t>(n) >= box.namen.size() || static_cast<size_t>(n) >= box.daten.size()) return;
+        const int32_t k = box.daten[static_cast<size_t>(n)];
+        const auto& m = model::state();
+        if (k >= 0 && k <= m.wayp_max && static_cast<size_t>(k) < m.wayp.size() &&
+            m.wayp[static_cast<size_t>(k)].name == pn.wayp[i]) {
+            const model::wayp_rec& w = m.wayp[static_cast<size_t>(k)];
+            if (!cal_wayp_sperre) {
+                const geo::pos_rec p{w.lat, w.lon};
+                geo::pos_text(p, pn.zone[i], pn.lon[i], pn.lat[i], 0, -1);
+                cal_punkt_change(i, true);
+                pn.cal_pos[i] = p;
+            }
+            box.tooltip = app::amp_doppeln(platform::LCase(w.comment));
+        } else {
+            box.tooltip.clear();
+            pn.wayp[i].clear();
+        }
+        pn.zeigen_pend = false;
+        cal_check();
+        cal_modus_setzen();
+    } catch (const std::exception& e) {
+        platform::MsgBox(e.what() + std::string(" in wayp_Click"), platform::vbCritical);
     }
 }
 

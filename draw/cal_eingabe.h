@@ -4,6 +4,7 @@
 // following point 1 when coupled).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace draw {
 
@@ -19,5 +20,22 @@ char cal_zone_taste(char key);
 // noted offset; a typed change (not a waypoint's copy) parses the point, marks the
 // waypoint box as typed by hand (text 6370), checks the calibration and marks it changed.
 void cal_punkt_change(int i, bool kopie = false);
+
+// The waypoint boxes of the two points: their entries (the names and, as item data, the
+// waypoints' indexes), the chosen entry and the tooltip. sperre: the calibration command is
+// selecting an entry, the point's boxes stay as they are.
+struct CalWaypBox {
+    std::vector<std::string> namen;
+    std::vector<int32_t> daten;
+    int32_t gewaehlt = -1;
+    std::string tooltip;
+};
+CalWaypBox& cal_wayp_box(int i);
+inline bool cal_wayp_sperre = false;
+
+// A waypoint was chosen for point i: its position goes into the point's boxes (and along to
+// point 2 when coupled), its comment into the tooltip; a stale entry empties the box. The
+// automatic preview is switched off, the calibration checked and marked changed.
+void cal_wayp_click(int i);
 
 } // namespace draw

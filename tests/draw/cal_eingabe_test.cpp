@@ -10,6 +10,7 @@
 #include "draw/cal_feinjust.h"
 #include "draw/karte_cal.h"
 #include "geo/koord_parse.h"
+#include "model/waypoints.h"
 #include "geo/pos_text.h"
 #include "support/language_texts.h"
 #include "projektion_fixture.h"
@@ -100,6 +101,43 @@ TEST_F(CalEingabeTest, ChangeParsesMarksTypedAndPoint2FollowsPoint1) {
         EXPECT_NEAR(deg(neu.lat), 51.72, 2e-4);
         draw::fest_click(false);
     }
+    EXPECT_TRUE(boxes->asked.empty());
+}
+
+TEST_F(CalEingabeTest, WaypointChosenCopiesItsPositionAndStaleEntriesEmptyTheBox) {
+    auto& m = model::state();
+    m.wayp.resize(2);
+    m.wayp[0].name = "Brocken";
+    m.wayp[0].comment = "Gipfel & Turm";
+    m.wayp[0].lat = geotest::pos(51.80, 10.62).lat;
+    m.wayp[0].lon = geotest::pos(51.80, 10.62).lon;
+    m.wayp[1].name = "Wurmberg";
+    m.wayp_max = 1;
+    auto& pn = draw::kalibrierung().panel;
+    auto& box = draw::cal_wayp_box(0);
+    box = {{"Brocken", "Wurmberg"}, {0, 1}, 0, ""};
+    pn.wayp[0] = "Brocken";
+    pn.zeigen_pend = true;
+    draw::cal_wayp_click(0);
+    EXPECT_EQ(pn.wayp[0], "Brocken");
+    EXPECT_EQ(box.tooltip, "gipfel && turm");
+    EXPECT_EQ(pn.cal_pos[0].lat, m.wayp[0].lat);
+    EXPECT_EQ(pn.cal_pos[0].lon, m.wayp[0].lon);
+    geo::pos_rec gelesen;
+    geo::koord_parse(pn.zone[0], pn.lon[0], pn.lat[0], gelesen, -1, -1);
+    EXPECT_NEAR(deg(gelesen.lat), 51.80, 1e-5);
+    EXPECT_FALSE(pn.zeigen_pend);
+    EXPECT_EQ(draw::kalibrierung().cal_geaendert, 1);
+
+    // The waypoint was renamed since the list was filled: the box is emptied, the position stays.
+    m.wayp[1].name = "Achtermann";
+    box.gewaehlt = 1;
+    pn.wayp[0] = "Wurmberg";
+    draw::cal_wayp_click(0);
+    EXPECT_EQ(pn.wayp[0], "");
+    EXPECT_EQ(box.tooltip, "");
+    EXPECT_EQ(pn.cal_pos[0].lat, m.wayp[0].lat);
+    box = {};
     EXPECT_TRUE(boxes->asked.empty());
 }
 
