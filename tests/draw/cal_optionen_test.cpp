@@ -1,0 +1,120 @@
+// The options of the calibration panel: projection, scan resolution, mirrors and the
+// automatic preview.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/jobs.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "draw/ansicht.h"
+#include "draw/cal_ok.h"
+#include "draw/cal_optionen.h"
+#include "draw/karte_cal.h"
+#include "draw/trackpoints.h"
+#include "support/language_texts.h"
+#include "projektion_fixture.h"
+
+namespace {
+
+class CalOptionenTest : public drawtest::DrawTest {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        testsupport::load_shipped_texts();
+        draw::reset_kalibrierung();
+        draw::reset_cal_ok();
+        vorher_ = app::register_job("ZEI", [this](const std::string&) { ++zeichnungen; });
+        draw::zeigen_option_geaendert = [this](int w) { geaendert += std::to_string(w); };
+    }
+    void TearDown() override {
+        app::register_job("ZEI", vorher_);
+        draw::zeigen_option_geaendert = nullptr;
+        draw::reset_cal_ok();
+        draw::reset_kalibrierung();
+        app::state().zeich_einst.cal_modus = 0;
+        DrawTest::TearDown();
+    }
+    void proj(int16_t index, const std::string& text) {
+        draw::cal_ok_state().proj_index = index;
+        draw::cal_ok_state().proj_text = text;
+    }
+    std::string& k0proj() { return draw::ansicht().karten[0].proj; }
+    app::JobFn vorher_;
+    int zeichnungen = 0;
+    std::string geaendert;
+};
+
+TEST_F(CalOptionenTest, ListsActOnlyDuringACalibration) {
+    k0proj() = "alt";
+    draw::kalibrierung().scan_dpi = 75;
+    proj(2, "Mercator");
+    draw::proj_click();
+    draw::proj_change();
+    draw::scanres_change("150 dpi");
+    EXPECT_EQ(k0proj(), "alt");
+    EXPECT_EQ(draw::kalibrierung().scan_dpi, 75);
+    EXPECT_EQ(zeichnungen, 0);
+
+    app::state().zeich_einst.cal_modus = 1;
+    proj(0, app::res_txt(6350));
+    draw::proj_click();
+    EXPECT_EQ(k0proj(), "");
+    EXPECT_EQ(zeichnungen, 1);
+    proj(1, "Conic");
+    draw::proj_click();
+    EXPECT_EQ(k0proj(), "Conic");
+    EXPECT_EQ(zeichnungen, 2);
+    proj(-1, "Mercator,10");
+    draw::proj_change();
+    EXPECT_EQ(k0proj(), "Mercator,10");
+    EXPECT_EQ(zeichnungen, 2);
+
+    struct Fall {
+        const char* text;
+        int16_t dpi;
+    };
+    for (const Fall& f : {Fall{"254 dpi", 254}, Fall{"400", 400}, Fall{"", 0}, Fall{"99999", 0}, Fall{"150.5", 150}}) {
+        draw::scanres_change(f.text);
+        EXPECT_EQ(draw::kalibrierung().scan_dpi, f.dpi) << f.text;
+    }
+    draw::scanres_change(app::res_txt(6350));
+    EXPECT_EQ(draw::kalibrierung().scan_dpi, 0);
+}
+
+TEST_F(CalOptionenTest, MirrorsSetTheirOptions) {
+    auto& st = app::state().zeich_einst.zeich_st;
+    st.zeigen_w.value = 1;
+    st.zeigen_k_b.value = 1;
+    draw::zeigen_cal_click(0, 0);
+    EXPECT_EQ(st.zeigen_w.value, 0);
+    EXPECT_EQ(zeichnungen, 1);
+    draw::zeigen_cal_click(3, 0);
+    EXPECT_EQ(st.zeigen_k_b.value, 0);
+    EXPECT_EQ(zeichnungen, 1);
+    draw::zeigen_cal_click(2, 1);
+    EXPECT_EQ(st.zeigen_g.value, 1);
+    draw::zeigen_cal_click(2, 1);  // unchanged: no handler of the option
+    EXPECT_EQ(geaendert, "032");
+    EXPECT_EQ(zeichnungen, 3);
+}
+
+TEST_F(CalOptionenTest, AutomaticPreviewShowsAPendingChange) {
+    app::state().zeich_einst.cal_modus = 1;
+    auto& kal = draw::kalibrierung();
+    for (int16_t g : {int16_t(0), int16_t(2), int16_t(-1)}) {
+        kal.cal_geaendert = g;
+        draw::zeigen_pend_click(true);
+        EXPECT_EQ(kal.cal_geaendert, g);
+    }
+    // A pending change with incomplete points: the preview runs and reports the points.
+    kal.cal_geaendert = 1;
+    boxes->answer(platform::vbOK);
+    draw::zeigen_pend_click(true);
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(4310));
+    draw::zeigen_pend_click(false);
+    EXPECT_EQ(boxes->asked.size(), 1u);
+}
+
+} // namespace
