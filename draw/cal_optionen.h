@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace draw {
 
@@ -21,5 +22,17 @@ inline std::function<void(int welcher)> zeigen_option_geaendert;
 
 // The automatic preview switched: on with a pending change shows the preview at once.
 void zeigen_pend_click(bool an);
+
+// The lists of the panel as the calibration command fills them from the map just read: the
+// sliders from the calibration (or, for a map without one, from the profile key Scan, which
+// also gives the scan resolution), the scan resolution list and the projection list, whose
+// starting text is remembered whole for the folder question of OK.
+struct CalListen {
+    std::vector<std::string> scanres;
+    int16_t scanres_index = 0;
+    std::string scanres_text;
+    std::vector<std::string> proj;
+};
+CalListen cal_listen_fuellen(bool kalibriert, const std::string& scan_key);
 
 } // namespace draw

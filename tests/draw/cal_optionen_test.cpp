@@ -8,6 +8,7 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "draw/ansicht.h"
+#include "draw/cal_feinjust.h"
 #include "draw/cal_ok.h"
 #include "draw/cal_optionen.h"
 #include "draw/karte_cal.h"
@@ -115,6 +116,48 @@ TEST_F(CalOptionenTest, AutomaticPreviewShowsAPendingChange) {
     EXPECT_EQ(boxes->asked[0].text, app::res_txt(4310));
     draw::zeigen_pend_click(false);
     EXPECT_EQ(boxes->asked.size(), 1u);
+}
+
+TEST_F(CalOptionenTest, ListsFilledFromTheCalibrationOrTheScanDefaults) {
+    draw::feinjust().warten_bis = [](double) {};
+    auto& kal = draw::kalibrierung();
+    auto& ok = draw::cal_ok_state();
+    kal.cal_dehnung = 1.25f;
+    kal.cal_scherung = -0.35f;
+    kal.scan_dpi = 254;
+    k0proj() = "Mercator,48";
+    auto l = draw::cal_listen_fuellen(true, "9 75 9");
+    EXPECT_EQ(kal.panel.dehn_w, 12);  // 12.5 rounds to the even number
+    EXPECT_EQ(kal.panel.Scher_w, -7);
+    EXPECT_EQ(l.scanres.size(), 7u);
+    EXPECT_EQ(l.scanres_index, 5);
+    EXPECT_EQ(l.scanres_text, "254 dpi");
+    EXPECT_EQ(ok.proj_index, 2);
+    EXPECT_EQ(ok.proj_text, "Mercator,48");
+    EXPECT_EQ(ok.proj_vorher, "Mercator,48");
+
+    // A projection that names no entry is still remembered as it stood.
+    k0proj() = "UTM,32";
+    draw::cal_listen_fuellen(true, "");
+    EXPECT_EQ(ok.proj_index, 0);
+    EXPECT_EQ(ok.proj_text, "UTM,32");
+    EXPECT_EQ(ok.proj_vorher, "UTM,32");
+
+    // No calibration: the profile's Scan defaults.
+    k0proj().clear();
+    l = draw::cal_listen_fuellen(false, "1.5 120 x");
+    EXPECT_EQ(kal.panel.dehn_w, 15);
+    EXPECT_EQ(kal.panel.Scher_w, 0);
+    EXPECT_EQ(kal.scan_dpi, 120);
+    EXPECT_EQ(l.scanres_index, 0);
+    EXPECT_EQ(l.scanres_text, "120 dpi");
+    EXPECT_EQ(ok.proj_index, 0);
+    EXPECT_EQ(ok.proj_text, app::res_txt(6350));
+    EXPECT_EQ(ok.proj_vorher, "");
+    l = draw::cal_listen_fuellen(false, "");
+    EXPECT_EQ(kal.panel.dehn_w, 0);
+    EXPECT_EQ(kal.scan_dpi, 0);
+    EXPECT_EQ(l.scanres_text, "");
 }
 
 } // namespace
