@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench_support.h"
 #include "draw/cal_proj_alle.h"
 #include "platform/boxes.h"
 
@@ -23,6 +24,7 @@ void schreiben(const fs::path& p, const std::string& d) {
 }
 
 void BM_CalProjAlle(benchmark::State& state) {
+    bench::load_shipped_texts();
     const fs::path dir = fs::temp_directory_path() / ("pelmoro_cal_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string text = "PELmoro cal\r\n201\r\nTopo\r\n4000 3000\r\n120.0 250.0 614891250 126634167 A\r\n"

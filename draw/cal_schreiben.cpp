@@ -125,10 +125,21 @@ std::string cal_proj_setzen(const std::string& pfad, const std::string& proj) {
                                    : text_proj(d, proj, neu);
     if (!fehler.empty()) return fehler;
     if (neu == d) return "";
-    try {
-        cal_datei_schreiben(pfad, neu);
-    } catch (const platform::Error&) {
-        return "cannot be written";
+    // Only the tail from the first differing byte is written, in place.
+    size_t ab = 0;
+    while (ab < d.size() && ab < neu.size() && d[ab] == neu[ab]) ++ab;
+    {
+        std::fstream f(pfad, std::ios::in | std::ios::out | std::ios::binary);
+        if (!f) return "cannot be written";
+        f.seekp(static_cast<std::streamoff>(ab));
+        f.write(neu.data() + ab, static_cast<std::streamsize>(neu.size() - ab));
+        f.flush();
+        if (!f) return "cannot be written";
+    }
+    if (neu.size() < d.size()) {
+        std::error_code ec;
+        std::filesystem::resize_file(pfad, neu.size(), ec);
+        if (ec) return "cannot be written";
     }
     return "";
 }
