@@ -13,26 +13,22 @@
 #include "model/waypoints.h"
 #include "geo/pos_text.h"
 #include "support/language_texts.h"
+#include "cal_fixture.h"
 #include "projektion_fixture.h"
 
 namespace {
 
 using geotest::deg;
 
-class CalEingabeTest : public drawtest::DrawTest {
+class CalEingabeTest : public caltest::CalFixture {
 protected:
     void SetUp() override {
-        DrawTest::SetUp();
-        testsupport::load_shipped_texts();
-        draw::reset_kalibrierung();
-        draw::reset_feinjust();
+        CalFixture::SetUp();
         draw::feinjust().warten_bis = [](double) {};
     }
     void TearDown() override {
-        draw::reset_feinjust();
-        draw::reset_kalibrierung();
         app::state().gitter_km = false;
-        DrawTest::TearDown();
+        CalFixture::TearDown();
     }
     // Types the keys one by one into a box, the caret at the end.
     std::string tippen(const std::string& keys, bool lat) {

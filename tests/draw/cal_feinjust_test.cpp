@@ -11,28 +11,23 @@
 #include "draw/karte_cal.h"
 #include "geo/pos_text.h"
 #include "support/language_texts.h"
+#include "cal_fixture.h"
 #include "projektion_fixture.h"
 
 namespace {
 
 using geotest::deg;
 
-class CalFeinjustTest : public drawtest::DrawTest {
+class CalFeinjustTest : public caltest::CalFixture {
 protected:
     void SetUp() override {
-        DrawTest::SetUp();
-        testsupport::load_shipped_texts();
-        draw::reset_kalibrierung();
-        draw::reset_feinjust();
+        CalFixture::SetUp();
         app::state().zeich_einst.cal_modus = 1;
         draw::feinjust().warten_bis = [this](double) { ++pausen; };
         draw::feinjust().neu_malen = [this] { ++gemalt; };
     }
     void TearDown() override {
-        draw::reset_feinjust();
-        draw::reset_kalibrierung();
-        app::state().zeich_einst.cal_modus = 0;
-        DrawTest::TearDown();
+        CalFixture::TearDown();
     }
     int pausen = 0;
     int gemalt = 0;

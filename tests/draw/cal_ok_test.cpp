@@ -20,6 +20,7 @@
 #include "model/standins.h"
 #include "platform/boxes.h"
 #include "support/language_texts.h"
+#include "cal_fixture.h"
 #include "projektion_fixture.h"
 
 namespace {
@@ -31,14 +32,10 @@ std::string datei(const std::string& pfad) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class CalOkTest : public drawtest::DrawTest {
+class CalOkTest : public caltest::CalFixture {
 protected:
     void SetUp() override {
-        DrawTest::SetUp();
-        testsupport::load_shipped_texts();
-        draw::reset_kalibrierung();
-        draw::reset_cal_ok();
-        model::standin().datei_job_aktiv = 0;
+        CalFixture::SetUp();
         app::state().ini_datei = dir.write("pelmoro.ini", "");
         app::state().profil = "Test";
         auto& kal = draw::kalibrierung();
@@ -65,11 +62,8 @@ protected:
     }
     void TearDown() override {
         app::register_job("ZEI", vorher_);
-        draw::reset_cal_ok();
-        draw::reset_kalibrierung();
-        app::state().zeich_einst.cal_modus = 0;
         app::state().ini_datei.clear();
-        DrawTest::TearDown();
+        CalFixture::TearDown();
     }
     // The panel's texts of the two points in the selected position format.
     void punkte(const geo::pos_rec& a, const geo::pos_rec& b) {

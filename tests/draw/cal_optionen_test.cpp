@@ -14,27 +14,22 @@
 #include "draw/karte_cal.h"
 #include "draw/trackpoints.h"
 #include "support/language_texts.h"
+#include "cal_fixture.h"
 #include "projektion_fixture.h"
 
 namespace {
 
-class CalOptionenTest : public drawtest::DrawTest {
+class CalOptionenTest : public caltest::CalFixture {
 protected:
     void SetUp() override {
-        DrawTest::SetUp();
-        testsupport::load_shipped_texts();
-        draw::reset_kalibrierung();
-        draw::reset_cal_ok();
+        CalFixture::SetUp();
         vorher_ = app::register_job("ZEI", [this](const std::string&) { ++zeichnungen; });
         draw::zeigen_option_geaendert = [this](int w) { geaendert += std::to_string(w); };
     }
     void TearDown() override {
         app::register_job("ZEI", vorher_);
         draw::zeigen_option_geaendert = nullptr;
-        draw::reset_cal_ok();
-        draw::reset_kalibrierung();
-        app::state().zeich_einst.cal_modus = 0;
-        DrawTest::TearDown();
+        CalFixture::TearDown();
     }
     void proj(int16_t index, const std::string& text) {
         draw::cal_ok_state().proj_index = index;

@@ -10,6 +10,7 @@
 #include "draw/karte_cal.h"
 #include "platform/boxes.h"
 #include "support/language_texts.h"
+#include "cal_fixture.h"
 #include "projektion_fixture.h"
 
 namespace {
@@ -24,11 +25,10 @@ std::string le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>
 const std::string text_kopf = "PELmoro cal\r\n201\r\nT\r\n4 3\r\n1 2 3 4 a\r\n5 6 7 8 b\r\n0.0 0.0\r\n150\r\n";
 const std::string bin_kopf = "PELmoro mapcal" + le16(201) + std::string(52, 'x') + le16(150) + le16(2) + "Ti";
 
-class CalProjAlleTest : public drawtest::DrawTest {
+class CalProjAlleTest : public caltest::CalFixture {
 protected:
     void SetUp() override {
-        DrawTest::SetUp();
-        testsupport::load_shipped_texts();
+        CalFixture::SetUp();
         eigene = dir.write("eigene.cal", text_kopf + " 0   0   0   0  \r\nalt\r\n");
         dir.write("a.cal", text_kopf + " 0   0   0   0  \r\nConic,1,2\r\n");
         dir.write("B.CAL", bin_kopf + le16(3) + "old");

@@ -13,6 +13,7 @@
 #include "model/standins.h"
 #include "platform/error.h"
 #include "support/language_texts.h"
+#include "cal_fixture.h"
 #include "projektion_fixture.h"
 
 namespace {
@@ -30,17 +31,13 @@ std::string binaer(const std::string& titel) {
            le16(static_cast<int>(titel.size())) + titel;
 }
 
-class CalSchreibenTest : public drawtest::DrawTest {
+class CalSchreibenTest : public caltest::CalFixture {
 protected:
     void SetUp() override {
-        DrawTest::SetUp();
-        testsupport::load_shipped_texts();
-        draw::reset_kalibrierung();
-        model::standin().datei_job_aktiv = 0;
+        CalFixture::SetUp();
     }
     void TearDown() override {
-        draw::reset_kalibrierung();
-        DrawTest::TearDown();
+        CalFixture::TearDown();
     }
     draw::karte_rec& k0() { return draw::ansicht().karten[0]; }
 };

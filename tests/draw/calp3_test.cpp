@@ -16,6 +16,7 @@
 #include "draw/projektion.h"
 #include "draw/trackpoints.h"
 #include "platform/boxes.h"
+#include "cal_fixture.h"
 #include "projektion_fixture.h"
 #include "support/language_texts.h"
 
@@ -23,14 +24,10 @@ namespace {
 
 using geotest::pos;
 
-class Calp3Test : public drawtest::DrawTest {
+class Calp3Test : public caltest::CalFixture {
 protected:
     void SetUp() override {
-        DrawTest::SetUp();
-        testsupport::load_shipped_texts();
-        draw::reset_kalibrierung();
-        draw::reset_feinjust();
-        draw::reset_calp3();
+        CalFixture::SetUp();
         geo::state().proj_modus = 1;
         box(47.0, 11.0, 47.2, 11.3);
         auto& m = draw::ansicht().karten[0];
@@ -60,11 +57,7 @@ protected:
     }
     void TearDown() override {
         app::register_job("ZEI", vorher_);
-        draw::reset_calp3();
-        draw::reset_feinjust();
-        draw::reset_kalibrierung();
-        app::state().zeich_einst.cal_modus = 0;
-        DrawTest::TearDown();
+        CalFixture::TearDown();
     }
     void setzen(int16_t d, int16_t s) {
         auto& pn = draw::kalibrierung().panel;
