@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "draw/ansicht.h"
 #include "geo/state.h"
 
 namespace draw {
@@ -109,5 +110,20 @@ void cal_set(const calp_rec& p1, const calp_rec& p2, float& s, int16_t k);
 // and shows rotation, scale and map scale in the hint labels; OK only for a plausible
 // rotation.
 void cal_check();
+
+// The text form of a calibration file: the map record's size, borders, the reference
+// points, stretch, shear, scan resolution, title and, when proj_zeile, the projection line.
+// Every line ends in CR LF, numbers use a decimal point.
+std::string cal_text(const karte_rec& m, const calp_rec (&p)[2], float dehnung, float scherung, int16_t dpi,
+                     const std::string& titel, const std::string& proj, bool proj_zeile);
+// Writes a file whole through a temporary file beside it, so a failed write leaves an
+// existing file as it was; throws platform::Error when it cannot be written.
+void cal_datei_schreiben(const std::string& pfad, const std::string& inhalt);
+
+// Gives a calibration file of either form a new projection in place. The text form keeps
+// its lines up to 9 and gets proj as line 10 (possibly empty); the binary form gets proj as
+// its length-prefixed projection after the title and keeps at least its old length. An
+// empty result means done; otherwise it says why the file was left untouched.
+std::string cal_proj_setzen(const std::string& pfad, const std::string& proj);
 
 } // namespace draw
