@@ -23,6 +23,7 @@
 #include "engine/blatt.h"
 #include "engine/karten_fixture.h"
 #include "engine/rahmen.h"
+#include "engine/test_fenster.h"
 #include "engine/zeichnen.h"
 #include "geo/geodesy.h"
 #include "platform/bild_flaeche.h"
@@ -33,19 +34,6 @@ using namespace drawtest;
 
 namespace {
 
-class Fenster : public engine::ZeichFenster {
-public:
-    explicit Fenster(platform::BildFlaeche& b) : b_(b) {}
-    float breite() const override { return static_cast<float>(b_.device_width()); }
-    float hoehe() const override { return static_cast<float>(b_.device_height()); }
-    void groesse_setzen(float w, float h) override {
-        b_.groesse_setzen(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
-    }
-    float bildschirm_hoehe() const override { return 1000; }
-
-private:
-    platform::BildFlaeche& b_;
-};
 
 class KarteImBild : public DrawTest {
 protected:
@@ -109,7 +97,7 @@ protected:
 
     testsupport::TempDir dir;
     platform::BildFlaeche bild{900, 900};
-    Fenster fenster{bild};
+    enginetest::TestFenster fenster{bild};
     platform::ZeitHooks zeit;
     double uhr = 0;
 };
