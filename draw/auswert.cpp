@@ -395,13 +395,26 @@ void punkt_bericht(AuswBox& box, int32_t p) {
         box.print(platform::Format(static_cast<float>(pt.pulse), "0") + " ", true);
     }
 
-    // The counts over the whole track for the two delete commands.
-    int32_t pausen = 0, anfaenge = 0;
-    for (int32_t i = 1; i <= d.trackp_max; ++i) {
-        const trackp_rec& q = d.trackp[static_cast<size_t>(i)];
-        if (q.seg_start != 0) ++pausen;
-        if (q.trk_start > 0) ++anfaenge;
+    // The counts over the whole track for the two delete commands, kept while the points
+    // stay as they are: a step of the current point costs the same on any length of track.
+    AuswertStand& st = auswert_stand();
+    if (!st.zaehlung_da || st.zaehlung_revision != d.trackp_revision || st.zaehlung_max != d.trackp_max ||
+        st.zaehlung_daten != static_cast<const void*>(d.trackp.data())) {
+        int32_t pausen = 0, anfaenge = 0;
+        for (int32_t i = 1; i <= d.trackp_max; ++i) {
+            const trackp_rec& q = d.trackp[static_cast<size_t>(i)];
+            if (q.seg_start != 0) ++pausen;
+            if (q.trk_start > 0) ++anfaenge;
+        }
+        st.zaehlung_da = true;
+        st.zaehlung_revision = d.trackp_revision;
+        st.zaehlung_max = d.trackp_max;
+        st.zaehlung_daten = d.trackp.data();
+        st.pausen = pausen;
+        st.trackanfaenge = anfaenge;
+        ++st.zaehl_paesse;
     }
+    const int32_t pausen = st.pausen, anfaenge = st.trackanfaenge;
     m.loesch[3].caption = app::res_txt(txt_alle_pausen, zahl(pausen));
     m.loesch[3].enabled = pausen > 0;
     m.loesch[4].caption = app::res_txt(txt_alle_trackmarken, zahl(anfaenge));

@@ -113,6 +113,15 @@ struct AuswertStand {
     double fehler_zeit = -1e9;  // monotonic time of the last error message
     uint64_t aufrufe = 0;    // calls of auswert
     uint64_t bereich_paesse = 0;  // passes over a range
+    // The pauses and track starts of the whole track for the delete menu, counted once per
+    // state of the points (their revision, last index and array).
+    bool zaehlung_da = false;
+    uint64_t zaehlung_revision = 0;
+    int32_t zaehlung_max = -1;
+    const void* zaehlung_daten = nullptr;
+    int32_t pausen = 0;
+    int32_t trackanfaenge = 0;
+    uint64_t zaehl_paesse = 0;    // passes over the whole track for these counts
 };
 AuswertStand& auswert_stand();
 void reset_auswert();

@@ -141,6 +141,8 @@ void zeich::Form_MouseMove(int16_t button, int16_t, float x, float y) {
             return;
         }
 
+        // The playback uses the label for its pauses: no waypoint label meanwhile.
+        if (z.play_aktiv != 0) return;
         // The hover wait: a running wait only starts its 0.3 s anew.
         hover_x_ = x;
         hover_y_ = y;

@@ -213,6 +213,8 @@ zeich_st::zeich_st(QWidget* parent) : QWidget(parent, Qt::Window) {
     menues_bauen();
     edit_track_bauen();
     live_bauen();
+    play_bauen();
+    hand_bauen();
     // Key preview: the panel sees every key of its controls first; the typing fields keep
     // the focus flags.
     installEventFilter(this);
@@ -1167,6 +1169,7 @@ void zeich_st::auffrischen() {
             if (pt.trk_start >= 2 && pt.trk_start <= 7) Farbe[static_cast<size_t>(pt.trk_start - 1)]->setChecked(true);
         }
     }
+    play_abgleich();
 }
 
 // --- The program's panel ---

@@ -148,6 +148,10 @@ public:
     QComboBox* play_speed;
     QScrollBar* punkt_index;
     QPushButton* schliess_pu;
+    // Track playback and hand drawing (zeich_st_play.cpp, zeich_st_hand.cpp).
+    QPushButton* play = nullptr;
+    QLabel* play_stat = nullptr;
+    QCheckBox* handz = nullptr;
 
     // --- Live position panel (zeich_pos) ---
     QComboBox* rec_interv;
@@ -183,6 +187,9 @@ public:
     // Track panel only for trimming.
     int32_t trim_von = 0;
     int32_t trim_panel_auto = 0;
+    // The playback speed: seconds per point when positive, minus the real-time factor when
+    // negative, 0 no waiting. Only play_speed_Click writes it.
+    float play_tempo = 0;
 
     // --- Window events ---
     void Form_Load();
@@ -219,6 +226,17 @@ public:
     void akt_pos_Click();
     void pos_ok_Click();
     void rec_interv_Click();
+    // Track playback: Play starts it (its loop runs inside the call) or stops a running one;
+    // the speed list; the point scroll bar's change and its thumb being dragged.
+    void play_Click();
+    void play_speed_Click();
+    void punkt_index_Change();
+    void punkt_index_Scroll();
+    // Hand drawing: the check box's change (also when code sets it) and the menu entry.
+    void handz_Click();
+    void m_hand_Click();
+    // The point scroll bar, the speed list and the hand drawing box show the shared state.
+    void play_abgleich();
 
     // --- Track options and the live position panel ---
     void opt_Click();
@@ -295,6 +313,8 @@ private:
     void menues_bauen();
     void edit_track_bauen();
     void live_bauen();
+    void play_bauen();
+    void hand_bauen();
     void redraw_nach_aenderung();
     void optionen_bauen();
     bool optionen_ereignis(QObject* o, QEvent* e);

@@ -151,6 +151,7 @@ void ausw_anzeigen(zeich_st& w) {
         w.punkt_index->setEnabled(true);
     }
     w.Ausw->update();
+    w.play_abgleich();
     z.auswert_aktiv = vorher;
 }
 

@@ -95,6 +95,10 @@ bool ende_mit(const std::string& name, const std::string& ext) {
 
 } // namespace
 
+bool track_aenderung_frei() { return geaenderte_tracks_frei(); }
+
+void trackname_anhaengen(const std::string& name) { neuer_trackname(name); }
+
 bool ist_track_datei(const std::string& pfad) {
     const QFileInfo fi(platform::to_qstring(pfad));
     if (!fi.exists() || !fi.isFile()) return false;

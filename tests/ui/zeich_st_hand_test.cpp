@@ -1,0 +1,223 @@
+// Hand drawing switched on the drawing control panel: the new track and its name, the
+// questions about the tracks already loaded, the grey box in the middle of a track, and the
+// track menu's entry.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <string>
+#include <vector>
+
+#include "platform/boxes.h"
+#include "platform/text.h"
+#include "zeich_st_edit_fixture.h"
+
+namespace {
+
+constexpr int32_t t0 = 1150444800;
+
+class HandTest : public edittest::ZeichStEdit {
+protected:
+    // Three tracks of two points each.
+    void drei_tracks() {
+        punkte({t0, t0 + 1, t0 + 2, t0 + 3, t0 + 4, t0 + 5});
+        draw::DrawState& d = draw::state();
+        d.trackp[2].trk_start = d.trackp[4].trk_start = 1;
+        d.trackp[2].seg_start = d.trackp[4].seg_start = -1;
+        for (int i = 0; i < 6; ++i) d.trackp[static_cast<size_t>(i)].trk_no = i / 2;
+        d.track_namen = {"A", "B", "C"};
+        d.track_max = 2;
+        draw::track_kumulieren();
+        app::state().track_datei = dir.file("drei.t");
+        model::save_state().zeich_st_filnam = "drei.t";
+    }
+    static int wert(const QCheckBox* b) {
+        return b->checkState() == Qt::Checked ? 1 : b->checkState() == Qt::PartiallyChecked ? 2 : 0;
+    }
+    // The hand-drawn track's name as the texts give it.
+    std::string name() {
+        std::string t = txt(5730);
+        std::string r;
+        for (char c : t)
+            if (c != '&') r += c;
+        return "(" + r + ")";
+    }
+    std::string frage() { return txt(5731) + "\r\n\r\n" + txt(5732); }
+};
+
+TEST_F(HandTest, WithoutTracksTheBoxStartsTheOnlyTrackWithoutAsking) {
+    ui::zeich_st& w = bearbeiten();
+    w.handz->click();
+    EXPECT_TRUE(boxes->asked.empty());
+    EXPECT_EQ(wert(w.handz), 1);
+    EXPECT_EQ(einst().zeich_st.handz.value, 1);
+    EXPECT_TRUE(w.m_hand->isChecked());
+    const draw::DrawState& d = draw::state();
+    EXPECT_EQ(d.track_max, 0);
+    EXPECT_EQ(d.track_namen, std::vector<std::string>{name()});
+    EXPECT_EQ(name(), "(Hand drawing)");
+
+    // Unticked, hand drawing ends and the track stays.
+    w.handz->click();
+    EXPECT_EQ(einst().zeich_st.handz.value, 0);
+    EXPECT_FALSE(w.m_hand->isChecked());
+    EXPECT_EQ(d.track_namen.size(), 1u);
+}
+
+TEST_F(HandTest, NoKeepsTheTracksAndAppendsTheNewName) {
+    drei_tracks();
+    ui::zeich_st& w = bearbeiten(5);
+    boxes->answer(platform::vbNo);
+    w.handz->click();
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, frage());
+    EXPECT_EQ(boxes->asked[0].flags, platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2);
+    const draw::DrawState& d = draw::state();
+    EXPECT_EQ(d.track_namen, (std::vector<std::string>{"A", "B", "C", name()}));
+    EXPECT_EQ(d.track_max, 3);
+    EXPECT_EQ(d.trackp_max, 5);
+    // At the last point the new points follow it: the box is ticked, not grey.
+    EXPECT_EQ(wert(w.handz), 1);
+}
+
+TEST_F(HandTest, YesDiscardsTheTracksAndLeavesOnlyTheNewOne) {
+    drei_tracks();
+    ui::zeich_st& w = bearbeiten(5);
+    boxes->answer(platform::vbYes);
+    w.handz->click();
+    ASSERT_EQ(boxes->asked.size(), 1u);  // unchanged tracks: no save question
+    const draw::DrawState& d = draw::state();
+    EXPECT_EQ(d.trackp_max, -1);
+    EXPECT_EQ(d.track_max, 0);
+    EXPECT_EQ(d.track_namen, std::vector<std::string>{name()});
+    EXPECT_EQ(draw::trackp_akt(), 0);
+    EXPECT_EQ(platform::from_qstring(w.track_titel->text()), txt(1330));
+    EXPECT_EQ(platform::from_qstring(w.filnam->text()), "Man");
+    EXPECT_TRUE(app::state().track_datei.empty());
+    EXPECT_EQ(wert(w.handz), 1);
+    EXPECT_TRUE(w.m_hand->isChecked());
+}
+
+TEST_F(HandTest, ChangedTracksAreOnlyDiscardedAfterTheSaveQuestion) {
+    struct Fall {
+        int antwort;          // to the save question
+        bool verworfen;       // the tracks went
+    };
+    for (const Fall& f : {Fall{platform::vbNo, true}, Fall{platform::vbCancel, false}}) {
+        drei_tracks();
+        model::save_state().track_geaendert = true;
+        ui::zeich_st& w = bearbeiten(5);
+        boxes->asked.clear();
+        boxes->answer(platform::vbYes);
+        boxes->answer(f.antwort);
+        w.handz->click();
+        ASSERT_EQ(boxes->asked.size(), 2u) << f.antwort;
+        EXPECT_EQ(boxes->asked[1].text, app::res_txt(1060, "drei.t"));
+        EXPECT_EQ(boxes->asked[1].flags, platform::vbYesNoCancel | platform::vbExclamation);
+        const draw::DrawState& d = draw::state();
+        if (f.verworfen) {
+            EXPECT_EQ(d.track_namen, std::vector<std::string>{name()});
+            EXPECT_EQ(wert(w.handz), 1);
+        } else {
+            EXPECT_EQ(d.track_namen, (std::vector<std::string>{"A", "B", "C"}));
+            EXPECT_EQ(d.trackp_max, 5);
+            EXPECT_EQ(wert(w.handz), 0);
+            EXPECT_EQ(einst().zeich_st.handz.value, 0);
+            EXPECT_FALSE(w.m_hand->isChecked());
+        }
+        w.handz->setCheckState(Qt::Unchecked);
+    }
+}
+
+TEST_F(HandTest, AFailedSaveKeepsTheTracksAndHandDrawingOff) {
+    drei_tracks();
+    // The track's file lies in a folder that does not exist: the save fails.
+    app::state().track_datei = dir.file("fehlt/drei.t");
+    model::save_state().track_geaendert = true;
+    ui::zeich_st& w = bearbeiten(5);
+    boxes->answer(platform::vbYes);
+    boxes->answer(platform::vbYes);
+    boxes->on_unexpected = [](const std::string&) {};
+    w.handz->click();
+    bool gemeldet = false;
+    for (const auto& a : boxes->asked) gemeldet = gemeldet || a.text == txt(1070);
+    EXPECT_TRUE(gemeldet);
+    EXPECT_EQ(draw::state().track_namen, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(wert(w.handz), 0);
+}
+
+TEST_F(HandTest, InTheMiddleOfAKeptTrackTheBoxTurnsGrey) {
+    drei_tracks();
+    ui::zeich_st& w = bearbeiten(2);
+    boxes->answer(platform::vbNo);
+    w.handz->click();
+    EXPECT_EQ(wert(w.handz), 2);
+    EXPECT_EQ(einst().zeich_st.handz.value, 2);
+    EXPECT_TRUE(w.m_hand->isChecked());
+    // A click on the grey box ends hand drawing.
+    w.handz->click();
+    EXPECT_EQ(einst().zeich_st.handz.value, 0);
+    EXPECT_FALSE(w.m_hand->isChecked());
+}
+
+TEST_F(HandTest, TheMenuEntryOpensTheEditPanelAndTogglesHandDrawing) {
+    ui::zeich_st& w = panel();
+    ASSERT_FALSE(einst().track_edit_aktiv);
+    einst().zeich_status = 1;  // the drawing is open
+    w.m_hand->trigger();
+    EXPECT_TRUE(einst().track_edit_aktiv);
+    EXPECT_TRUE(w.zeich_pu->isVisibleTo(&w));
+    EXPECT_EQ(einst().zeich_st.handz.value, 1);
+    EXPECT_TRUE(w.m_hand->isChecked());
+    EXPECT_EQ(einst().zeich_st.zeigen_t.value, 1);
+    EXPECT_TRUE(w.track_titel->isVisibleTo(&w));
+    EXPECT_TRUE(w.track_titel->isEnabled());
+    EXPECT_EQ(draw::state().track_namen, std::vector<std::string>{name()});
+    EXPECT_TRUE(boxes->asked.empty());
+
+    // On a grey box the entry turns hand drawing off.
+    w.handz->setCheckState(Qt::PartiallyChecked);
+    w.m_hand->trigger();
+    EXPECT_EQ(einst().zeich_st.handz.value, 0);
+    EXPECT_FALSE(w.m_hand->isChecked());
+    EXPECT_TRUE(einst().track_edit_aktiv);
+}
+
+TEST_F(HandTest, TheMenuEntryDrawsFirstWhenTheDrawingIsClosed) {
+    ui::zeich_st& w = panel();
+    ASSERT_EQ(einst().zeich_status, 0);
+    w.m_hand->trigger();
+    EXPECT_EQ(zeichnungen, 1);
+    EXPECT_EQ(einst().zeich_status, 2);
+    EXPECT_EQ(einst().zeich_st.handz.value, 1);
+}
+
+TEST_F(HandTest, TheNameFollowsTheLanguageTextWithoutItsAcceleratorMark) {
+    // A switch reads the language file again: it stays in reach.
+    testsupport::TempDir d;
+    app::res_build_file(std::string(PELMORO_TEST_DATA) + "/../../data/pelmoro.txt", d.file("pelmoro.res"), true);
+    testsupport::CurrentFolderScope hier(d.path());
+    app::state().sprache = 1;
+    ui::zeich_st& w = bearbeiten();
+    w.handz->click();
+    EXPECT_EQ(draw::state().track_namen, std::vector<std::string>{"(Handzeichnung)"});
+    app::state().sprache = 0;
+    app::res_txt(1520);
+}
+
+TEST_F(HandTest, CodeThatEndsHandDrawingUnticksTheBox) {
+    ui::zeich_st& w = bearbeiten();
+    w.handz->click();
+    ASSERT_TRUE(w.m_hand->isChecked());
+    // The end of the track editing clears the shared value; the panel shows it.
+    einst().zeich_st.handz.value = 0;
+    w.auffrischen();
+    EXPECT_EQ(wert(w.handz), 0);
+    EXPECT_FALSE(w.m_hand->isChecked());
+}
+
+} // namespace
