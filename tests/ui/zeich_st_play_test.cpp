@@ -377,6 +377,27 @@ TEST_F(PlayTest, TheCurrentPointMovedDuringAWaitTakesEffectAtTheNextStep) {
     EXPECT_NEAR(*erreicht(8) - *erreicht(7), 5, 0.01);
 }
 
+TEST_F(PlayTest, TracksDiscardedDuringAWaitEndThePlaybackQuietly) {
+    punkte({t0, t0 + 5, t0 + 10, t0 + 15});
+    ui::zeich_st& w = bearbeiten();
+    tempo(w, 0);
+    mitschreiben(w);
+    aktion = [&] {
+        if (zeit.jetzt > start + 1 && draw::state().trackp_max >= 0) {
+            // As hand drawing does when the user chooses to start alone.
+            draw::DrawState& d = draw::state();
+            d.trackp.clear();
+            d.trackp_max = -1;
+            draw::trackp_akt_setzen(0);
+        }
+    };
+    w.play->click();
+    EXPECT_TRUE(boxes->asked.empty());
+    EXPECT_EQ(einst().play_aktiv, 0);
+    EXPECT_EQ(caption(w), txt(9840));
+    EXPECT_LT(zeit.jetzt, start + 1.5);
+}
+
 TEST_F(PlayTest, AnotherSpeedEndsTheWaitAtOnce) {
     punkte({t0, t0 + 5, t0 + 10, t0 + 15});
     ui::zeich_st& w = bearbeiten();
