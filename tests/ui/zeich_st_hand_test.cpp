@@ -87,9 +87,13 @@ TEST_F(HandTest, NoKeepsTheTracksAndAppendsTheNewName) {
 TEST_F(HandTest, YesDiscardsTheTracksAndLeavesOnlyTheNewOne) {
     drei_tracks();
     ui::zeich_st& w = bearbeiten(5);
+    einst().zeich_status = 2;  // the drawing is shown
     boxes->answer(platform::vbYes);
     w.handz->click();
     ASSERT_EQ(boxes->asked.size(), 1u);  // unchanged tracks: no save question
+    // The drawing is drawn anew without them, the marker hidden.
+    EXPECT_EQ(zeichnungen, 1);
+    EXPECT_FALSE(draw::mark_controls().mark_l[0].visible);
     const draw::DrawState& d = draw::state();
     EXPECT_EQ(d.trackp_max, -1);
     EXPECT_EQ(d.track_max, 0);
