@@ -47,8 +47,12 @@ void einrichten(int32_t n) {
     draw::trackp_akt_setzen(0);
 }
 
+// Argument 0: the number of points; argument 1: 1 when the points changed before every step
+// (the whole-track counts of the point report are taken anew, as after an edit), for
+// comparison.
 void BM_PlaySchritt(benchmark::State& state) {
     const auto n = static_cast<int32_t>(state.range(0));
+    const bool geaendert = state.range(1) != 0;
     einrichten(n);
     platform::ScriptedTime zeit(1000.0);
     ui::PlayLauf lauf(ui::PlayAnzeige{}, [] { return 0.0f; });
@@ -56,34 +60,21 @@ void BM_PlaySchritt(benchmark::State& state) {
     const uint64_t paesse = draw::auswert_stand().zaehl_paesse;
     const uint64_t aufrufe = draw::auswert_stand().aufrufe;
     for (auto _ : state) {
+        if (geaendert) ++draw::state().trackp_revision;
         if (!lauf.schritt()) draw::trackp_akt_setzen(0);
     }
     state.counters["points"] = n;
     state.counters["reports_per_step"] =
         static_cast<double>(draw::auswert_stand().aufrufe - aufrufe) / static_cast<double>(state.iterations());
-    state.counters["report_lines"] = static_cast<double>(draw::auswert_panel().Ausw.eintraege.size());
     state.counters["whole_track_passes"] = static_cast<double>(draw::auswert_stand().zaehl_paesse - paesse);
     app::state().zeich_einst.play_aktiv = 0;
     draw::set_zeich_sichtbar(nullptr);
 }
-BENCHMARK(BM_PlaySchritt)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
-
-// For comparison: the same step when the points changed before it (the whole-track counts
-// of the point report are taken anew), as after every edit.
-void BM_PlaySchrittNachAenderung(benchmark::State& state) {
-    const auto n = static_cast<int32_t>(state.range(0));
-    einrichten(n);
-    platform::ScriptedTime zeit(1000.0);
-    ui::PlayLauf lauf(ui::PlayAnzeige{}, [] { return 0.0f; });
-    lauf.starten();
-    for (auto _ : state) {
-        ++draw::state().trackp_revision;
-        if (!lauf.schritt()) draw::trackp_akt_setzen(0);
-    }
-    state.counters["points"] = n;
-    app::state().zeich_einst.play_aktiv = 0;
-    draw::set_zeich_sichtbar(nullptr);
-}
-BENCHMARK(BM_PlaySchrittNachAenderung)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaySchritt)
+    ->Args({1000, 0})
+    ->Args({1000000, 0})
+    ->Args({1000, 1})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

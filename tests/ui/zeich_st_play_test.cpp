@@ -444,6 +444,28 @@ TEST_F(PlayTest, APointsPhotosAreShownAfterItsWaitAndTakeNothingFromTheSchedule)
     EXPECT_EQ(caption(w), txt(9840));
 }
 
+TEST_F(PlayTest, APhotoDisplayTimeOfZeroStopsThePlayback) {
+    punkte({t0, t0 + 1, t0 + 2, t0 + 3});
+    draw::state().trackp[1].foto = {"bild.jpg"};
+    dir.write("bild.jpg", std::string("\xFF\xD8\xFF\xE0", 4));
+    photo::reset_state();
+    photo::state().foto_ordner = dir.path();
+    photo::state().foto_standzeit = "0/0";
+    const ui::FotoBetrachter vorher = ui::foto_betrachter();
+    int geoeffnet = 0;
+    ui::foto_betrachter().oeffnen = [&](const QUrl&) { return ++geoeffnet > 0; };
+    ui::foto_betrachter().label = nullptr;
+    ui::zeich_st& w = bearbeiten();
+    tempo(w, 9);
+    w.play->click();
+    ui::foto_betrachter() = vorher;
+    photo::reset_state();
+    EXPECT_EQ(geoeffnet, 1);
+    EXPECT_EQ(draw::trackp_akt(), 1);
+    EXPECT_EQ(einst().play_aktiv, 0);
+    EXPECT_EQ(caption(w), txt(9840));
+}
+
 TEST_F(PlayTest, TheSecondLastPointPlaysOneStep) {
     punkte({t0, t0 + 1, t0 + 2});
     ui::zeich_st& w = bearbeiten(1);
