@@ -262,7 +262,8 @@ void PlayLauf::ausklingen() {
     while (notiz_da_) {
         const double jetzt = platform::Timer();
         if (jetzt - notiz_zeit_ > 1 || jetzt < notiz_zeit_) return;
-        events_warten(std::min(notiz_zeit_ + 1 - jetzt, warte_takt));
+        // At least a millisecond: the wait ends only once more than a second has passed.
+        events_warten(std::clamp(notiz_zeit_ + 1 - jetzt, 0.001, warte_takt));
     }
 }
 
