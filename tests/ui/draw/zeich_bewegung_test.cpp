@@ -232,3 +232,26 @@ TEST_F(BewegungTest, AButtonlessMoveCleansUpADragWhoseReleaseWasLost) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BewegungTest, DuringPlaybackTheLabelShowsNoWaypoint) {
+    ui::zeich& z = gezeigt();
+    const int32_t i = wegpunkt(100, 80);
+    const QPoint p = treffer_setzen(i);
+    platform::ScriptedTime uhr(1000, 0.05);
+    // The playback shows its pause in the label: a rest over a waypoint leaves it alone.
+    einst().play_aktiv = 1;
+    z.wp_popup->setText(QStringLiteral("Pause 2:00"));
+    z.wp_popup->show();
+    bewegen(z, p);
+    EXPECT_TRUE(z.wp_popup->isVisible());
+    EXPECT_EQ(text(z.wp_popup), "Pause 2:00");
+    EXPECT_EQ(einst().treffer_wp, -1);
+    einst().play_aktiv = 0;
+    bewegen(z, p + QPoint(1, 0));
+    bewegen(z, p);
+    EXPECT_EQ(einst().treffer_wp, i);
+}
+
+} // namespace
