@@ -91,9 +91,8 @@ TEST_F(HandTest, YesDiscardsTheTracksAndLeavesOnlyTheNewOne) {
     boxes->answer(platform::vbYes);
     w.handz->click();
     ASSERT_EQ(boxes->asked.size(), 1u);  // unchanged tracks: no save question
-    // The drawing is drawn anew without them, the marker hidden.
-    EXPECT_EQ(zeichnungen, 1);
-    EXPECT_FALSE(draw::mark_controls().mark_l[0].visible);
+    // The picture stays for the new track to be drawn on: no drawing is requested.
+    EXPECT_EQ(zeichnungen, 0);
     const draw::DrawState& d = draw::state();
     EXPECT_EQ(d.trackp_max, -1);
     EXPECT_EQ(d.track_max, 0);

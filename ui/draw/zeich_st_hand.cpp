@@ -15,9 +15,7 @@
 #include "app/state.h"
 #include "draw/auswert.h"
 #include "draw/current_point.h"
-#include "draw/track_marken.h"
 #include "draw/trackpoints.h"
-#include "draw/zeich_auftrag.h"
 #include "model/save_commands.h"
 #include "platform/boxes.h"
 #include "platform/error.h"
@@ -109,12 +107,8 @@ void zeich_st::handz_Click() {
                 track_titel->setText(platform::to_qstring(st.track_titel));
                 model::save_state().zeich_st_filnam = "Man";
                 filnam->setText(QStringLiteral("Man"));
+                // The picture stays as it is: the new track is drawn on its view (and map).
                 a.track_datei.clear();
-                // The drawing no longer shows the discarded tracks.
-                if (a.zeich_einst.zeich_status != 0) {
-                    draw::mark_zeigen(-1);
-                    draw::zeich_auftrag(0);
-                }
             }
         }
         trackname_anhaengen(hand_trackname());
