@@ -573,7 +573,7 @@ void zeich_st::edit_track_bauen() {
     set_tag(Ausw, "");
     play_speed = neu<QComboBox>(p, "play_speed", 120, 4620, 2400, 315);
     set_tag(play_speed, "");
-    punkt_index = neu<QScrollBar>(p, "punkt_index", 120, 5040, 3400, 240);
+    punkt_index = neu<QScrollBar>(p, "punkt_index", 120, 5040, 2400, 240);
     punkt_index->setOrientation(Qt::Horizontal);
     set_tag(punkt_index, "");
     schliess_pu = neu<QPushButton>(p, "schliess_pu", 3660, 4620, 1095, 315);

@@ -309,8 +309,9 @@ void zeich_st::play_bauen() {
     set_tag(play, std::to_string(txt_play));
     play_stat = new QLabel(p);
     play_stat->setObjectName("play_stat");
-    play_stat->setGeometry(px_from_twips(play_stat, 3600), px_from_twips(play_stat, 5040),
-                           px_from_twips(play_stat, 1155), px_from_twips(play_stat, 240));
+    // Beside the point scroll bar, wide enough for the notices.
+    play_stat->setGeometry(px_from_twips(play_stat, 2580), px_from_twips(play_stat, 5040),
+                           px_from_twips(play_stat, 2175), px_from_twips(play_stat, 240));
     play_stat->setTextFormat(Qt::PlainText);
     play_stat->setAlignment(Qt::AlignCenter);
     play_stat->setAutoFillBackground(true);
