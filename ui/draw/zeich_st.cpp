@@ -65,6 +65,7 @@
 #include "ui/draw/zeich_st_platz.h"
 #include "ui/draw/zeich_st_selfont.h"
 #include "ui/draw/zeich_st_tracks.h"
+#include "ui/draw/zeich_st_trim.h"
 #include "ui/main/form1.h"
 #include "ui/main/form1_files.h"
 
@@ -213,6 +214,7 @@ zeich_st::zeich_st(QWidget* parent) : QWidget(parent, Qt::Window) {
     menues_bauen();
     edit_track_bauen();
     live_bauen();
+    trim_bauen();
     // Key preview: the panel sees every key of its controls first; the typing fields keep
     // the focus flags.
     installEventFilter(this);
@@ -1197,6 +1199,7 @@ ZeichStScope::ZeichStScope() {
         if (zeich_st_vorhanden()) warn_anzeigen(zeich_st_fenster());
     };
     if (!zeich_st_nachbarn().mark_Click) zeich_st_nachbarn().mark_Click = mark_click_ersatz;
+    trim_installieren();
 }
 
 ZeichStScope::~ZeichStScope() {
