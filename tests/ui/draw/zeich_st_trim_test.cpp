@@ -4,7 +4,9 @@
 // double that records its modes and keeps the copy.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -174,6 +176,25 @@ TEST_F(TrimPanelTest, OpeningShowsTheReadyStateWithTheStoredCategories) {
     EXPECT_EQ(t.Trim_abbr->y(), t.Trim_ok[0]->y());
 }
 
+TEST_F(TrimPanelTest, TheDeleteMenusTrimEntryOpensThePanelForTheWholeTrack) {
+    wiederholte_punkte();
+    panel().trim_von = 5;
+    QAction* trimmen = nullptr;
+    for (QAction* a : panel().loeschen->actions())
+        if (a->property(ui::index_property).toInt() == 10 && !a->isSeparator()) trimmen = a;
+    ASSERT_NE(trimmen, nullptr);
+    trimmen->trigger();
+    EXPECT_EQ(modi, std::vector<int16_t>{100});
+    EXPECT_EQ(panel().trim_von, 0);
+    EXPECT_TRUE(sichtbar(panel().TrimT));
+    EXPECT_TRUE(app::state().zeich_einst.trim_aktiv);
+    // Once the delete menu has its own command, the entry is that command's alone.
+    std::vector<int16_t> menue;
+    ui::zeich_st_nachbarn().loesch_Click = [&menue](int16_t i) { menue.push_back(i); };
+    trimmen->trigger();
+    EXPECT_EQ(modi, std::vector<int16_t>{100});
+}
+
 TEST_F(TrimPanelTest, AnAutomaticTrimOfOneCategoryEndsFinishedWithItsCount) {
     wiederholte_punkte();
     oeffnen("1 0 0 0 0 ", false);
@@ -314,6 +335,37 @@ TEST_F(TrimPanelTest, ClearedSegmentMarksMarkTheTrackChanged) {
     EXPECT_EQ(q(trim().trim_msg->text()), app::res_txt(4810, 0));
     EXPECT_EQ(kat_text(1), app::res_txt(4687) + " (1)");
     EXPECT_TRUE(model::save_state().track_geaendert);
+}
+
+TEST_F(TrimPanelTest, AnAnswerClickedDuringThePreviewGoesOnWithTheNextCandidate) {
+    stillstand();
+    // A second stay of 400 s further on (its range 9 .. 11 before the first one goes).
+    std::vector<P> ps = {{0, 0, 1000, -1, 2}, {100, 0, 1100}, {103, 0, 1200}, {98, 0, 1300}, {101, 0, 1500},
+                         {110, 0, 1600}, {300, 0, 1700}, {500, 0, 1800}, {700, 0, 1900}, {702, 0, 2000},
+                         {699, 0, 2100}, {701, 0, 2300}, {705, 0, 2400}, {900, 0, 2500}, {1100, 0, 2600}};
+    lade(ps);
+    oeffnen("0 0 1 0 0 ", true);
+    ui::ZeichStTrim& t = trim();
+    t.Trim_ok[0]->click();
+    ASSERT_EQ(titel().rfind(app::res_txt(4691, 3, 15), 0), 0u);
+    // "ja" is clicked again while the removal of the first stay is previewed.
+    bool geklickt = false;
+    zeit->immer = [&] {
+        if (!geklickt && draw::state().trackp_max == 11) {
+            geklickt = true;
+            t.Trim_ok[1]->click();
+        }
+    };
+    t.Trim_ok[1]->click();
+    zeit->immer = nullptr;
+    ASSERT_TRUE(geklickt);
+    // Only the first stay went; the second waits for its own answer.
+    EXPECT_EQ(zeiten(), (std::vector<int32_t>{1000, 1100, 1600, 1700, 1800, 1900, 2000, 2100, 2300, 2400, 2500, 2600}));
+    EXPECT_TRUE(sichtbar(t.Trim_Frame1));
+    EXPECT_EQ(titel().rfind(app::res_txt(4691, 7, 12), 0), 0u);
+    t.Trim_ok[1]->click();
+    EXPECT_EQ(zeiten(), (std::vector<int32_t>{1000, 1100, 1600, 1700, 1800, 1900, 2400, 2500, 2600}));
+    EXPECT_EQ(kat_text(2), app::res_txt(4688) + " (2/6)");
 }
 
 TEST_F(TrimPanelTest, AbbrRestoresTheTrackAndCloses) {
