@@ -115,6 +115,8 @@ void ZeichStTrim::bauen() {
         trim_kat_o[i] = neu<QCheckBox>(t, "trim_kat_o", 120, 240 + i * 240, 4632, 240, i);
         set_tag(trim_kat_o[i], std::to_string(txt_kat + i));
         set_back_color(trim_kat_o[i], trim_farbe);
+        // A check box fills its background from the button role; the boxes show their colour.
+        trim_kat_o[i]->setBackgroundRole(QPalette::Window);
     }
     progress = neu<QWidget>(t, "progress", 120, 1440, 4632, 132);
     set_back_color(progress, 0xFF0000);  // blue
@@ -122,6 +124,7 @@ void ZeichStTrim::bauen() {
     Trim_man = neu<QCheckBox>(t, "Trim_man", 120, 1620, 2400, 255);
     set_tag(Trim_man, "4697");
     set_back_color(Trim_man, trim_farbe);
+    Trim_man->setBackgroundRole(QPalette::Window);
     Trim_ok[0] = neu<QPushButton>(t, "Trim_ok", 120, 1920, 1095, 375, 0);
     set_tag(Trim_ok[0], "4698");
     Trim_ok[3] = neu<QPushButton>(t, "Trim_ok", 120, 1920, 1095, 375, 3);
@@ -132,13 +135,13 @@ void ZeichStTrim::bauen() {
     trim_msg->setTextFormat(Qt::PlainText);
     set_tag(trim_msg, "");
 
-    Trim_Frame1 = neu<QGroupBox>(t, "Trim_Frame1", 120, 1620, 4632, 1500);
+    Trim_Frame1 = neu<QGroupBox>(t, "Trim_Frame1", 120, 1560, 4632, 1620);
     set_tag(Trim_Frame1, "4691");
     set_back_color(Trim_Frame1, trim_farbe);
     const std::array<std::pair<int, const char*>, 3> knoepfe{{{1, "4700"}, {2, "4702"}, {4, "4701"}}};
     for (int k = 0; k < 3; ++k) {
         const int i = knoepfe[k].first;
-        Trim_ok[i] = neu<QPushButton>(Trim_Frame1, "Trim_ok", 120 + k * 1140, 300, 1020, 375, i);
+        Trim_ok[i] = neu<QPushButton>(Trim_Frame1, "Trim_ok", 120 + k * 1140, 360, 1020, 375, i);
         set_tag(Trim_ok[i], knoepfe[k].second);
     }
     const std::array<const char*, 3> pfeile{"<", ">", "|"};
@@ -148,12 +151,12 @@ void ZeichStTrim::bauen() {
         Trim_trackp[i]->setText(QString::fromLatin1(pfeile[i]));
         set_tag(Trim_trackp[i], "");
     }
-    Trim_Label1 = neu<QLabel>(Trim_Frame1, "Trim_Label1", 1440, 900, 1455, 255);
+    Trim_Label1 = neu<QLabel>(Trim_Frame1, "Trim_Label1", 1440, 900, 3072, 255);
     set_tag(Trim_Label1, "4695");
     set_back_color(Trim_Label1, gelb);
     Trim_Label1->setAutoFillBackground(false);
     for (int i = 0; i < 2; ++i) {
-        Trim_zoom[i] = neu<QPushButton>(Trim_Frame1, "Trim_zoom", 3000 + i * 840, 840, 780, 375, i);
+        Trim_zoom[i] = neu<QPushButton>(Trim_Frame1, "Trim_zoom", 120 + i * 1320, 1215, 1200, 330, i);
         set_tag(Trim_zoom[i], std::to_string(4693 + i));
     }
     Trim_Frame1->hide();

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -268,6 +269,19 @@ TEST_F(TrimPanelTest, ManualCandidatesAreAnsweredYesNoAndAll) {
     EXPECT_EQ(q(t.trim_msg->text()), app::res_txt(4810, 4));
     EXPECT_EQ(kat_text(4), app::res_txt(4690) + " (1)");
     EXPECT_FALSE(sichtbar(t.Trim_Frame1));
+}
+
+TEST_F(TrimPanelTest, TheRunningCategoryIsPaintedYellow) {
+    wiederholte_punkte();
+    panel().show();
+    ui::form_sprache(&panel());
+    oeffnen("1 0 0 0 1 ", true);
+    trim().Trim_ok[0]->click();
+    QCheckBox* b = trim().trim_kat_o[0];
+    const QImage bild = b->grab().toImage();
+    EXPECT_EQ(QColor(bild.pixel(bild.width() - 3, bild.height() / 2)), QColor(255, 255, 0));
+    const QImage anderes = trim().trim_kat_o[1]->grab().toImage();
+    EXPECT_EQ(QColor(anderes.pixel(anderes.width() - 3, anderes.height() / 2)), QColor(255, 255, 192));
 }
 
 TEST_F(TrimPanelTest, AStayIsShownWithItsLengthAndMarkedAsTheRange) {
