@@ -384,6 +384,7 @@ protected:
         for (int32_t i = 0; i <= draw::state().trackp_max; ++i) v.push_back(draw::state().trackp[i].time);
         return v;
     }
+    void empfangen_nach_laden(int tr_trim);
 };
 
 TEST_F(PanelTracksTest, AppendedTracksOutOfOrderAreSortedThenChained) {
@@ -570,8 +571,9 @@ void empfangen_mit_wiederholung() {
     });
 }
 
-TEST_F(PanelTracksTest, AReceivedTrackIsTrimmedAtOnceWhenChosen) {
-    // The loaded track repeats its points: only the received ones are trimmed.
+// A track file of three points that repeat each other is loaded, the trim after reading is
+// chosen (tr_trim index) with the repeated points ticked, and the receiver's track appended.
+void PanelTracksTest::empfangen_nach_laden(int tr_trim) {
     const std::string a = spur("a.t", 3, 1000, 0, 0);
     ui::zeich_akt_Click();
     selfil_->answers.push_back({a, ""});
@@ -579,13 +581,18 @@ TEST_F(PanelTracksTest, AReceivedTrackIsTrimmedAtOnceWhenChosen) {
     ASSERT_EQ(draw::state().trackp_max, 2);
     app::state().profil = "Standard";
     app::ini_write(app::state().profil, "Trim", "1 0 0 0 0 ");
-    panel().tr_trim[1]->trigger();
+    panel().tr_trim[static_cast<size_t>(tr_trim)]->trigger();
     empfangen_mit_wiederholung();
-    platform::ScriptedTime zeit(1000.0, 0.01);
     panel().pos_stop = 0;
     boxes_->answer(platform::vbYes);
     panel().Track_Garmin_lesen->trigger();
     app::register_job("T_L", nullptr);
+}
+
+TEST_F(PanelTracksTest, AReceivedTrackIsTrimmedAtOnceWhenChosen) {
+    // The loaded track repeats its points: only the received ones are trimmed.
+    platform::ScriptedTime zeit(1000.0, 0.01);
+    empfangen_nach_laden(1);
     EXPECT_EQ(zeiten(), (std::vector<int32_t>{1000, 1001, 1002, 5000, 5002}));
     // The result stood for three seconds, then the panel closed as with "OK".
     EXPECT_GE(zeit.jetzt, 1003.0);
@@ -598,19 +605,8 @@ TEST_F(PanelTracksTest, AReceivedTrackIsTrimmedAtOnceWhenChosen) {
 }
 
 TEST_F(PanelTracksTest, AReceivedTrackOpensTheTrimPanelWhenAskedFor) {
-    const std::string a = spur("a.t", 3, 1000, 0, 0);
-    ui::zeich_akt_Click();
-    selfil_->answers.push_back({a, ""});
-    panel().Track_datei_lesen->trigger();
-    app::state().profil = "Standard";
-    app::ini_write(app::state().profil, "Trim", "1 0 0 0 0 ");
-    panel().tr_trim[2]->trigger();
-    empfangen_mit_wiederholung();
     platform::ScriptedTime zeit(1000.0, 0.01);
-    panel().pos_stop = 0;
-    boxes_->answer(platform::vbYes);
-    panel().Track_Garmin_lesen->trigger();
-    app::register_job("T_L", nullptr);
+    empfangen_nach_laden(2);
     // The user decides: nothing is trimmed yet, the Edit Track panel is open for the trim.
     EXPECT_EQ(draw::state().trackp_max, 5);
     EXPECT_TRUE(app::state().zeich_einst.trim_aktiv);

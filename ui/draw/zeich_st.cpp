@@ -62,6 +62,7 @@
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
 #include "ui/draw/zeich_st_ausw.h"
+#include "ui/draw/zeich_st_bau.h"
 #include "ui/draw/zeich_st_platz.h"
 #include "ui/draw/zeich_st_selfont.h"
 #include "ui/draw/zeich_st_tracks.h"
@@ -178,15 +179,6 @@ ZeichStNachbarn& zeich_st_nachbarn() {
 // --- Building ---
 
 namespace {
-
-template <class W>
-W* neu(QWidget* eltern, const char* name, double l, double t, double b, double h, int index = -1) {
-    W* w = new W(eltern);
-    w->setObjectName(QLatin1String(name));
-    if (index >= 0) w->setProperty(index_property, index);
-    w->setGeometry(px_from_twips(w, l), px_from_twips(w, t), px_from_twips(w, b), px_from_twips(w, h));
-    return w;
-}
 
 QAction* eintrag(QMenu* m, const char* name, int nr, int index = -1) {
     QAction* a = m->addAction(nr > 0 ? txt(nr) : QString());

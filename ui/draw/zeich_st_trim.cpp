@@ -40,6 +40,7 @@
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_navi.h"
 #include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_st_bau.h"
 
 namespace ui {
 
@@ -53,15 +54,6 @@ constexpr uint32_t gelb = 0x00FFFF; // RGB 255, 255, 0
 constexpr uint32_t hellgelb = 0xC0FFFF;
 
 QString txt(int nr) { return platform::to_qstring(app::res_txt(nr)); }
-
-template <class W>
-W* neu(QWidget* eltern, const char* name, double l, double t, double b, double h, int index = -1) {
-    W* w = new W(eltern);
-    w->setObjectName(QLatin1String(name));
-    if (index >= 0) w->setProperty(index_property, index);
-    w->setGeometry(px_from_twips(w, l), px_from_twips(w, t), px_from_twips(w, b), px_from_twips(w, h));
-    return w;
-}
 
 // Passes the mouse movements over a widget on.
 class MausBewegung : public QObject {
