@@ -279,6 +279,16 @@ void ZeichStTrim::lauf(int index) {
                     if (++suche.kat > 4) break;
                     set_back_color(trim_kat_o[suche.kat], gelb);
                 } while (!trim_kat_o[suche.kat]->isChecked());
+                // A pass that asks nothing takes all its candidates in one sweep over the points.
+                if (suche.kat <= 4 && !Trim_man->isChecked() && a.zeich_einst.trim_aktiv &&
+                    suche.start <= d.trackp_max) {
+                    draw::trim_automatisch(suche.kat, suche.start, trim_zaehler);
+                    suche.akt = d.trackp_max;
+                    trim_gefunden = 0;
+                    pass_fertig();
+                    if (!ereignisse(nr)) return;
+                    continue;
+                }
             }
             const double jetzt = platform::Timer();
             if (jetzt - t0 > 1) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/draw_settings.h"
@@ -26,6 +27,7 @@
 #include "draw/current_point.h"
 #include "draw/projektion.h"
 #include "draw/track_nachbarn.h"
+#include "draw/track_values.h"
 #include "draw/trackpoints.h"
 #include "model/save_commands.h"
 #include "model/waypoints.h"
@@ -107,6 +109,7 @@ protected:
         d.trackp_max = static_cast<int32_t>(ps.size()) - 1;
         d.track_namen = {"T"};
         d.track_max = 0;
+        draw::track_kumulieren();  // the elapsed times, as after reading
     }
     // Opens the panel as the Edit Track panel's "Trimmen" does, with the categories stored.
     void oeffnen(const std::string& kategorien, bool manuell) {
@@ -222,6 +225,70 @@ TEST_F(TrimPanelTest, AnAutomaticTrimOfOneCategoryEndsFinishedWithItsCount) {
     EXPECT_EQ(app::ini_read("Standard", "Trim"), "1 0 0 0 0");
     EXPECT_EQ(draw::state().trackp_max, 5);
     EXPECT_EQ(modi, std::vector<int16_t>{100});
+}
+
+// A walk with every kind of fault: repeated points, a stay, a pause, a segment mark within
+// five minutes, an altitude spike and a position spike, in two tracks.
+std::vector<P> fehlerhafter_gang() {
+    std::vector<P> ps;
+    double ost = 0;
+    int32_t t = 100000;
+    for (int i = 0; i < 160; ++i) {
+        P p{0, ost, t, 0, 0, 500};
+        if (i == 0 || i == 90) {
+            p.seg = -1;
+            p.trk = i == 0 ? 2 : 7;
+        }
+        if (i == 40) p.nord = 400;         // out and back at high speed
+        if (i == 60) p.alt = 560;          // an altitude spike
+        if (i == 70) p.seg = -1;           // a segment mark 10 s after its predecessor
+        if (i == 120) p.time = t - 50;     // back in time
+        ps.push_back(p);
+        if (i % 25 == 5) ps.push_back(p);  // a repeated point
+        if (i >= 100 && i < 115) {
+            t += 40;                       // a stay of 600 s within a few metres
+            ost += 0.5;
+        } else if (i == 80) {
+            t += 900;                      // a pause of 15 minutes, 3 m on
+            ost += 3;
+        } else {
+            t += 10;
+            ost += 12;
+        }
+    }
+    return ps;
+}
+
+TEST_F(TrimPanelTest, TheAutomaticTrimEndsAsAnsweringAllToEveryCandidate) {
+    lade(fehlerhafter_gang());
+    oeffnen("1 1 1 1 1 ", false);
+    trim().Trim_ok[0]->click();
+    const std::vector<draw::trackp_rec> automatisch(draw::state().trackp.begin(),
+                                                    draw::state().trackp.begin() + draw::state().trackp_max + 1);
+    std::vector<std::string> texte;
+    for (int k = 0; k < 5; ++k) texte.push_back(kat_text(k));
+    const std::string meldung = q(trim().trim_msg->text());
+    // Every category found something.
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(texte[k].find("(0"), std::string::npos) << texte[k];
+
+    lade(fehlerhafter_gang());
+    oeffnen("1 1 1 1 1 ", true);
+    trim().Trim_ok[0]->click();
+    int fragen = 0;
+    while (sichtbar(trim().Trim_Frame1) && fragen < 20) {
+        ++fragen;
+        trim().Trim_ok[2]->click();
+    }
+    EXPECT_EQ(fragen, 5);  // each category asks once
+    const draw::DrawState& d = draw::state();
+    ASSERT_EQ(d.trackp_max + 1, static_cast<int32_t>(automatisch.size()));
+    for (int32_t i = 0; i <= d.trackp_max; ++i) {
+        const draw::trackp_rec &a = automatisch[static_cast<size_t>(i)], &b = d.trackp[static_cast<size_t>(i)];
+        EXPECT_EQ(std::tie(a.lat, a.lon, a.time, a.seg_start, a.trk_start, a.alt, a.text),
+                  std::tie(b.lat, b.lon, b.time, b.seg_start, b.trk_start, b.alt, b.text)) << i;
+    }
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(kat_text(k), texte[k]);
+    EXPECT_EQ(q(trim().trim_msg->text()), meldung);
 }
 
 TEST_F(TrimPanelTest, WithNoCategoryTheTrimFinishesAtOnce) {
