@@ -787,6 +787,10 @@ bool zeich_st::eventFilter(QObject* o, QEvent* e) {
         QWidget* fw = focusWidget();
         if (o != (fw ? fw : this)) break;
         auto* k = static_cast<QKeyEvent*>(e);
+        // Enter answers the trim panel through its default button.
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !eingabe_fokus && trim_ &&
+            trim_->eingabe_taste())
+            return true;
         if (o == beschr_feld) model::save_state().track_geaendert = true;
         int code = tastencode(k);
         Form_KeyDown(code, umschalt(k->modifiers()));

@@ -183,7 +183,7 @@ void ZeichStTrim::trim_oeffnen() {
     trim_gefunden = 0;
     trim_alle_kat = -1;
     Trim_ok[0]->show();
-    Trim_ok[0]->setDefault(true);
+    standard_setzen(Trim_ok[0]);
     Trim_ok[0]->setFocus();
     abbr_setzen(1320, twips_from_px(Trim_ok[0], Trim_ok[0]->y()));
     Trim_ok[3]->hide();
@@ -198,6 +198,17 @@ void ZeichStTrim::trim_oeffnen() {
         set_back_color(trim_kat_o[i], trim_farbe);
         if (gespeichert) trim_kat_o[i]->setChecked(platform::Val(app::get_token(werte, " ")) == 1);
     }
+}
+
+void ZeichStTrim::standard_setzen(QPushButton* b) {
+    for (QPushButton* k : Trim_ok) k->setDefault(k == b);
+    standard_ = b;
+}
+
+bool ZeichStTrim::eingabe_taste() {
+    if (!p_.TrimT->isVisible() || !standard_ || !standard_->isVisible() || !standard_->isEnabled()) return false;
+    standard_->click();
+    return true;
 }
 
 void ZeichStTrim::trim_knoepfe(bool automatisch) {
@@ -371,7 +382,7 @@ void ZeichStTrim::fertig() {
     trim_msg->setText(platform::to_qstring(app::res_txt(txt_entfernt, trim_max_start - d.trackp_max)));
     Trim_ok[0]->hide();
     Trim_ok[3]->show();
-    Trim_ok[3]->setDefault(true);
+    standard_setzen(Trim_ok[3]);
     Trim_ok[3]->setFocus();
     Trim_Frame1->hide();
     Trim_man->show();
@@ -406,7 +417,7 @@ void ZeichStTrim::kandidat_zeigen() {
     }
     Trim_Frame1->setTitle(platform::to_qstring(titel));
     Trim_ok[0]->hide();
-    Trim_ok[1]->setDefault(true);
+    standard_setzen(Trim_ok[1]);
     Trim_ok[1]->setFocus();
     Trim_Label1->setAutoFillBackground(false);
     for (QPushButton* z : Trim_zoom) z->setEnabled(a.zeich_einst.zeich_status != 0);
@@ -484,7 +495,7 @@ void ZeichStTrim::trim_punkt_zeigen() {
     draw::zeich_auftrag(0);
     Trim_ok[1]->setEnabled(true);
     Trim_ok[4]->setEnabled(true);
-    Trim_ok[1]->setDefault(true);
+    standard_setzen(Trim_ok[1]);
     Trim_ok[1]->setFocus();
 }
 

@@ -65,9 +65,14 @@ struct ZeichStTrim {
     // For a trim that runs by itself after a receiver read: true unticks "manuell" and hides
     // "Abbr", false shows "Abbr" again.
     void trim_knoepfe(bool automatisch);
+    // Enter on the panel: clicks the trim panel's default button ("Trim", "ja" or "OK") while
+    // it is shown; false when the key is not the trim's.
+    bool eingabe_taste();
 
 private:
     zeich_st& p_;
+    QPushButton* standard_ = nullptr;
+    void standard_setzen(QPushButton* b);
     void bauen();
     // "OK": keeps the result and closes the panel (speichern false: without writing the
     // chosen categories, for an empty track).

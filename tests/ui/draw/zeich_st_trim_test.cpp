@@ -351,6 +351,17 @@ TEST_F(TrimPanelTest, TheRunningCategoryIsPaintedYellow) {
     EXPECT_EQ(QColor(anderes.pixel(anderes.width() - 3, anderes.height() / 2)), QColor(255, 255, 192));
 }
 
+TEST_F(TrimPanelTest, EnterAcceptsTheShownCandidate) {
+    wiederholte_punkte();
+    panel().show();
+    oeffnen("1 0 0 0 0 ", true);
+    trim().Trim_ok[0]->click();
+    ASSERT_EQ(titel(), app::res_txt(4691, 2, 9));
+    QTest::keyClick(trim().Trim_ok[1], Qt::Key_Return);
+    EXPECT_EQ(draw::state().trackp_max, 7);
+    EXPECT_EQ(titel(), app::res_txt(4691, 3, 8));
+}
+
 TEST_F(TrimPanelTest, AStayIsShownWithItsLengthAndMarkedAsTheRange) {
     stillstand();
     oeffnen("0 0 1 0 0 ", true);
