@@ -565,6 +565,23 @@ TEST_F(TrimPanelTest, ZoomHalvesOrDoublesTheSpanAroundTheCurrentPoint) {
     EXPECT_EQ(durchgaenge, vorher + 2);
 }
 
+TEST_F(TrimPanelTest, ZoomingOutNearTheDateLineKeepsTheBoxWithinThePositions) {
+    stillstand();
+    // The stay just west of 180 degrees.
+    const int32_t ziel = 2147483647 - 20000;
+    const int32_t d_lon = ziel - draw::state().trackp[2].lon;
+    for (draw::trackp_rec& r : draw::state().trackp) r.lon += d_lon;
+    oeffnen("0 0 1 0 0 ", true);
+    trim().Trim_ok[0]->click();
+    geo::pos_rec span;
+    draw::bild_ausdehnung(span);
+    ASSERT_GT(span.lon, 40000);
+    trim().Trim_zoom[1]->click();
+    const draw::trackp_rec& p = draw::state().trackp[2];
+    EXPECT_EQ(geo::state().box_max.lon, 2147483647);
+    EXPECT_NEAR(geo::state().box_min.lon, static_cast<double>(p.lon) - span.lon, 1);
+}
+
 TEST_F(TrimPanelTest, ACandidateOutsideTheMiddleOfTheDrawingIsCentred) {
     const draw::Zeichnung& zn = draw::state().zeichnung;
     // The stay's first point moved to a place of the inner drawing area (fractions of it).
