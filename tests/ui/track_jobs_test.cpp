@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -45,6 +46,7 @@
 #include "ui/main/op.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_st_tracks.h"
+#include "ui/draw/zeich_st_trim.h"
 #include "ui/draw/zeich.h"
 
 namespace {
@@ -382,6 +384,7 @@ protected:
         for (int32_t i = 0; i <= draw::state().trackp_max; ++i) v.push_back(draw::state().trackp[i].time);
         return v;
     }
+    void empfangen_nach_laden(int tr_trim);
 };
 
 TEST_F(PanelTracksTest, AppendedTracksOutOfOrderAreSortedThenChained) {
@@ -548,6 +551,76 @@ TEST_F(PanelTracksTest, TheReceiverReadAppendsUnderItsOwnName) {
     EXPECT_EQ(laeufe, 1);
     EXPECT_EQ(draw::state().trackp_max, 3);
     EXPECT_EQ(meldungen().back(), app::res_txt(1060, "a.t"));
+}
+
+// A received track of three points, the second repeating the first.
+void empfangen_mit_wiederholung() {
+    app::register_job("T_L", [](const std::string&) {
+        draw::DrawState& d = draw::state();
+        const int32_t n = d.trackp_max + 1;
+        d.trackp.resize(static_cast<size_t>(n) + 3);
+        for (int32_t i = 0; i < 3; ++i) {
+            draw::trackp_rec& r = d.trackp[static_cast<size_t>(n + i)];
+            r = draw::trackp_rec{};
+            r.lat = i == 2 ? 9000 : 5000;
+            r.time = 5000 + i;
+        }
+        d.trackp[static_cast<size_t>(n)].trk_start = 1;
+        d.trackp[static_cast<size_t>(n)].seg_start = -1;
+        d.trackp_max = n + 2;
+    });
+}
+
+// A track file of three points that repeat each other is loaded, the trim after reading is
+// chosen (tr_trim index) with the repeated points ticked, and the receiver's track appended.
+void PanelTracksTest::empfangen_nach_laden(int tr_trim) {
+    const std::string a = spur("a.t", 3, 1000, 0, 0);
+    ui::zeich_akt_Click();
+    selfil_->answers.push_back({a, ""});
+    panel().Track_datei_lesen->trigger();
+    ASSERT_EQ(draw::state().trackp_max, 2);
+    app::state().profil = "Standard";
+    app::ini_write(app::state().profil, "Trim", "1 0 0 0 0 ");
+    panel().tr_trim[static_cast<size_t>(tr_trim)]->trigger();
+    empfangen_mit_wiederholung();
+    panel().pos_stop = 0;
+    boxes_->answer(platform::vbYes);
+    panel().Track_Garmin_lesen->trigger();
+    app::register_job("T_L", nullptr);
+}
+
+TEST_F(PanelTracksTest, AReceivedTrackIsTrimmedAtOnceWhenChosen) {
+    // The loaded track repeats its points: only the received ones are trimmed.
+    platform::ScriptedTime zeit(1000.0, 0.01);
+    empfangen_nach_laden(1);
+    EXPECT_EQ(zeiten(), (std::vector<int32_t>{1000, 1001, 1002, 5000, 5002}));
+    // The result stood for three seconds, then the panel closed as with "OK".
+    EXPECT_GE(zeit.jetzt, 1003.0);
+    EXPECT_FALSE(app::state().zeich_einst.trim_aktiv);
+    EXPECT_TRUE(panel().TrimT->isHidden());
+    EXPECT_FALSE(panel().trim().Trim_man->isChecked());
+    EXPECT_FALSE(panel().trim().Trim_abbr->isHidden());
+    EXPECT_EQ(app::ini_read(app::state().profil, "Trim"), "1 0 0 0 0");
+    EXPECT_EQ(platform::from_qstring(panel().trim().trim_msg->text()), app::res_txt(4810, 1));
+}
+
+TEST_F(PanelTracksTest, AReceivedTrackOpensTheTrimPanelWhenAskedFor) {
+    platform::ScriptedTime zeit(1000.0, 0.01);
+    empfangen_nach_laden(2);
+    // The user decides: nothing is trimmed yet, the Edit Track panel is open for the trim.
+    EXPECT_EQ(draw::state().trackp_max, 5);
+    EXPECT_TRUE(app::state().zeich_einst.trim_aktiv);
+    EXPECT_FALSE(panel().TrimT->isHidden());
+    EXPECT_EQ(panel().trim_panel_auto, -1);
+    int geschlossen = 0;
+    ui::zeich_st_nachbarn().schliess_pu_Click = [&geschlossen] { ++geschlossen; };
+    panel().trim().Trim_ok[0]->click();
+    EXPECT_EQ(zeiten(), (std::vector<int32_t>{1000, 1001, 1002, 5000, 5002}));
+    panel().trim().Trim_ok[3]->click();
+    ui::zeich_st_nachbarn().schliess_pu_Click = nullptr;
+    EXPECT_EQ(geschlossen, 1);
+    EXPECT_EQ(panel().trim_panel_auto, 0);
+    EXPECT_FALSE(app::state().zeich_einst.trim_aktiv);
 }
 
 TEST_F(PanelTracksTest, TheFirstTimeOfAnOwnTrackFile) {

@@ -62,9 +62,11 @@
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
 #include "ui/draw/zeich_st_ausw.h"
+#include "ui/draw/zeich_st_bau.h"
 #include "ui/draw/zeich_st_platz.h"
 #include "ui/draw/zeich_st_selfont.h"
 #include "ui/draw/zeich_st_tracks.h"
+#include "ui/draw/zeich_st_trim.h"
 #include "ui/main/form1.h"
 #include "ui/main/form1_files.h"
 
@@ -178,15 +180,6 @@ ZeichStNachbarn& zeich_st_nachbarn() {
 
 namespace {
 
-template <class W>
-W* neu(QWidget* eltern, const char* name, double l, double t, double b, double h, int index = -1) {
-    W* w = new W(eltern);
-    w->setObjectName(QLatin1String(name));
-    if (index >= 0) w->setProperty(index_property, index);
-    w->setGeometry(px_from_twips(w, l), px_from_twips(w, t), px_from_twips(w, b), px_from_twips(w, h));
-    return w;
-}
-
 QAction* eintrag(QMenu* m, const char* name, int nr, int index = -1) {
     QAction* a = m->addAction(nr > 0 ? txt(nr) : QString());
     a->setObjectName(QLatin1String(name));
@@ -215,6 +208,7 @@ zeich_st::zeich_st(QWidget* parent) : QWidget(parent, Qt::Window) {
     live_bauen();
     play_bauen();
     hand_bauen();
+    trim_bauen();
     // Key preview: the panel sees every key of its controls first; the typing fields keep
     // the focus flags.
     installEventFilter(this);
@@ -795,6 +789,10 @@ bool zeich_st::eventFilter(QObject* o, QEvent* e) {
         QWidget* fw = focusWidget();
         if (o != (fw ? fw : this)) break;
         auto* k = static_cast<QKeyEvent*>(e);
+        // Enter answers the trim panel through its default button.
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !eingabe_fokus && trim_ &&
+            trim_->eingabe_taste())
+            return true;
         if (o == beschr_feld) model::save_state().track_geaendert = true;
         int code = tastencode(k);
         Form_KeyDown(code, umschalt(k->modifiers()));
@@ -1200,6 +1198,7 @@ ZeichStScope::ZeichStScope() {
         if (zeich_st_vorhanden()) warn_anzeigen(zeich_st_fenster());
     };
     if (!zeich_st_nachbarn().mark_Click) zeich_st_nachbarn().mark_Click = mark_click_ersatz;
+    trim_installieren();
 }
 
 ZeichStScope::~ZeichStScope() {

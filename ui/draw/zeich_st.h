@@ -33,6 +33,7 @@ class QUrl;
 namespace ui {
 
 struct ZeichStOptionen;
+struct ZeichStTrim;
 
 // Texts of our own for the option controls that the window's design gives no number.
 inline constexpr int txt_opt_symbol = 9643;
@@ -278,6 +279,9 @@ public:
     // sheets" hidden, the web map button disabled).
     void druck_veraltet();
     std::shared_ptr<ZeichStOptionen> optionen_;
+    // The trim panel TrimT: its controls, the run and its state.
+    ZeichStTrim& trim();
+    std::shared_ptr<ZeichStTrim> trim_;
     // While one lives, the option widgets are only shown, their handlers do not run.
     class optionen_still {
     public:
@@ -321,6 +325,7 @@ private:
     // The drag feedback: copy for files the panel takes, else refused.
     void drag_antwort(QDragMoveEvent* e);
     void track_optionen_bauen();
+    void trim_bauen();
     bool aktivierung_laeuft_ = false;
     int16_t rec_interv_vorher_ = 0;
     bool geladen_ = false;
