@@ -94,8 +94,10 @@ int32_t mittel32(int32_t a, int32_t b) {
     return static_cast<int32_t>(platform::round_half_even((static_cast<double>(a) + b) / 2));
 }
 
-// Longitudes average along the shorter way round: half the signed difference modulo 2^32.
+// Longitudes average along the shorter way round: across the date line by half the signed
+// difference modulo 2^32.
 int32_t mittel_lon(int32_t a, int32_t b) {
+    if (std::abs(static_cast<int64_t>(b) - a) <= int64_t{1} << 31) return mittel32(a, b);
     const auto diff = static_cast<int32_t>(static_cast<uint32_t>(b) - static_cast<uint32_t>(a));
     const auto halb = static_cast<int64_t>(platform::round_half_even(diff / 2.0));
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(a) + halb));
