@@ -107,6 +107,9 @@ bool einfuegen() {
         return false;
     }
     if (antwort == platform::vbYes) block = umgekehrt(block);
+    // The points join the track they are pasted into (the text carries no track number).
+    const int32_t nr = d.trackp_max >= 0 ? d.trackp[static_cast<size_t>(trackp_akt())].trk_no : 0;
+    for (trackp_rec& r : block) r.trk_no = nr;
     block.front().seg_start = -1;
     // The points were checked whole before; they go in in one step.
     d.trackp.resize(static_cast<size_t>(d.trackp_max + 1));
