@@ -414,6 +414,7 @@ void trackp_kopie_nehmen() {
 
 void trackp_kopie_verwerfen() {
     DrawState& d = state();
+    if (d.trackp_kopie_max < 0 && d.trackp_kopie.empty() && !d.rueckgaengig_an) return;
     d.trackp_kopie.clear();
     d.trackp_kopie.shrink_to_fit();
     d.trackp_kopie_max = -1;
