@@ -36,12 +36,7 @@ protected:
         draw::reset_auswert();
         draw::reset_mark_controls();
         model::save_state().track_geaendert = false;
-        geo::reset_state();
-        geo::GeoState& g = geo::state();
-        g.datum_tab = {postest::datum("WGS 84", 0, 0, 0, 0, 0)};
-        g.datum_liste = {"WGS 84"};
-        g.datum_wgs84 = 0;
-        g.datum = 0;
+        postest::nur_wgs84();
         testsupport::load_shipped_texts();
         vorher_ = platform::set_clipboard(nullptr);
         app::state().zeich_einst.track_edit_aktiv = true;

@@ -38,12 +38,7 @@ protected:
         draw::reset_auswert();
         draw::reset_mark_controls();
         model::save_state().track_geaendert = false;
-        geo::reset_state();
-        geo::GeoState& g = geo::state();
-        g.datum_tab = {postest::datum("WGS 84", 0, 0, 0, 0, 0)};
-        g.datum_liste = {"WGS 84"};
-        g.datum_wgs84 = 0;
-        g.datum = 0;
+        postest::nur_wgs84();
         testsupport::load_shipped_texts();
         platform::locale().decimal = '.';
         app::state().zeich_einst.track_edit_aktiv = true;
