@@ -440,4 +440,11 @@ TEST_F(TrackLoeschen, AlignmentRefusals) {
     EXPECT_FALSE(gezeigt);
     EXPECT_EQ(boxes->asked.back().text, app::res_txt(6501));
     EXPECT_EQ(boxes->asked.back().flags, platform::vbCritical);
+    // No usable range: the error report, nothing changed.
+    bereich(-1, -1);
+    boxes->answer(platform::vbOK);
+    draw::track_loeschen(draw::tl_hoehe);
+    EXPECT_FALSE(gezeigt);
+    EXPECT_EQ(boxes->asked.back().text, "Subscript out of range in track_l\xF6schen");
+    EXPECT_EQ(p(0).alt, 100);
 }
