@@ -46,7 +46,7 @@ protected:
             if (c != '&') r += c;
         return "(" + r + ")";
     }
-    std::string frage() { return txt(5731) + "\r\n\r\n" + txt(5732); }
+    std::string frage() { return txt(9841) + "\r\n\r\n" + txt(5732); }
 };
 
 TEST_F(HandTest, WithoutTracksTheBoxStartsTheOnlyTrackWithoutAsking) {

@@ -30,7 +30,7 @@ namespace ui {
 namespace {
 
 constexpr int txt_handz = 5730;          // "&Hand drawing"
-constexpr int txt_hand_neu = 5731;       // the loaded tracks stay ...
+constexpr int txt_hand_neu = 9841;       // the loaded tracks stay ...
 constexpr int txt_hand_allein = 5732;    // ... or go: the question
 constexpr int txt_titel_leer = 1330;
 
