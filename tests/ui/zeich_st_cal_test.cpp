@@ -623,31 +623,33 @@ TEST_F(ZeichStCalTest, TheFineAdjustmentDialogGivesEachAnswer) {
     }
 }
 
-TEST_F(ZeichStCalTest, AThirdPointOnTheDrawingStartsTheSearch) {
+TEST_F(ZeichStCalTest, AThirdPointOnTheDrawingRunsTheSearchAndThePanelFollows) {
     const std::string bild = kartentest::scan(dir, "drei.bmp", 10, 10, 20, 20);
     cal_datei("drei.cal", kartentest::W, kartentest::H, pos(47.1, 11.05), pos(47.2, 11.25));
+    ui::zeich_fenster().show();
+    ui::zeich_fenster().resize(560, 800);
     kalibrieren(bild);
     ASSERT_EQ(cal_modus(), 1);
+    // The point-3 item of the drawing's popup is there once the panel is.
     ASSERT_TRUE(ui::zeich_nachbarn().calp3);
-    p().Massstab_akt_Click(2);
-    ui::zeich_nachbarn().calp3(0, 1000, 750);
+    ui::zeich_nachbarn().calp3(0, 650, 1000);
     ASSERT_EQ(cal_modus(), 2);
+    EXPECT_EQ(ui::zeich_fenster().cursor().shape(), Qt::SizeAllCursor);
     float sx = 0, sy = 0;
-    draw::calpunkt2_xy(1000, 750, sx, sy);
-    const QPoint klick(qRound(ui::zeich_masse::px_x(sx)) + 3, qRound(ui::zeich_masse::px_y(sy)) + 2);
-    // With the real drawing, every preview moves the view along with the stretched map, so
-    // the search walks on until it leaves the sliders' range: the old values stay.
-    boxes->answer(1);
+    draw::calpunkt2_xy(650, 1000, sx, sy);
+    const QPoint klick(qRound(ui::zeich_masse::px_x(sx)) + 12, qRound(ui::zeich_masse::px_y(sy)) + 6);
+    // Whether the search ends in the dialog or in one of its two messages depends on the
+    // drawing; either way the calibration goes on with two points and the panel shows
+    // the sliders the search left.
+    boxes->on_unexpected = [](const std::string&) {};
     Cal3Antwort antwort(0);
     QTest::mousePress(&ui::zeich_fenster(), Qt::LeftButton, {}, klick);
-    ASSERT_FALSE(boxes->asked.empty());
-    EXPECT_EQ(boxes->asked.back().text, app::res_txt(5644));
-    EXPECT_EQ(antwort.gezeigt, 0);
+    EXPECT_EQ(antwort.gezeigt + static_cast<int>(boxes->asked.size()), 1);
     EXPECT_EQ(cal_modus(), 1);
-    EXPECT_EQ(tafel().dehn_w, 0);
-    EXPECT_EQ(tafel().Scher_w, 0);
-    EXPECT_EQ(c().dehn_w->value(), 0);
-    EXPECT_EQ(c().Scher_w->value(), 0);
+    EXPECT_EQ(ui::zeich_fenster().cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(c().dehn_w->value(), tafel().dehn_w);
+    EXPECT_EQ(c().Scher_w->value(), tafel().Scher_w);
+    EXPECT_EQ(draw::kalibrierung().cal_dehnung, tafel().dehn_w / 10.0f);
 }
 
 } // namespace

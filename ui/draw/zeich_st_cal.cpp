@@ -239,7 +239,7 @@ void zeich_st::cal_bauen() {
     c.scher_0 = neu<QPushButton>(c.Frame1, "scher_0", 4180, 610, 450, 300);
     for (QPushButton* b : {c.dehn_0, c.scher_0}) {
         b->setText(QStringLiteral("0"));
-        set_tag(b, "0 " + std::to_string(txt_cal_null));
+        set_tag(b, std::to_string(txt_cal_null) + " " + std::to_string(txt_null_tip));
         b->hide();
     }
 
@@ -271,9 +271,9 @@ void zeich_st::cal_bauen() {
 
     c.karte_titel = neu<QLineEdit>(f, "karte_titel", 120, 6160, 4752, 285);
     beschriften(c.karte_titel, txt_cal_titel);
-    c.zeigen_cal_w = neu<QCheckBox>(f, "zeigen_cal_w", 120, 6520, 1500, 255);
-    c.zeigen_cal_t = neu<QCheckBox>(f, "zeigen_cal_t", 1680, 6520, 1500, 255);
-    c.zeigen_cal_g = neu<QCheckBox>(f, "zeigen_cal_g", 3240, 6520, 1600, 255);
+    c.zeigen_cal_w = neu<QCheckBox>(f, "zeigen_cal_w", 120, 6520, 1620, 255);
+    c.zeigen_cal_t = neu<QCheckBox>(f, "zeigen_cal_t", 1800, 6520, 1500, 255);
+    c.zeigen_cal_g = neu<QCheckBox>(f, "zeigen_cal_g", 3360, 6520, 1500, 255);
     c.zeigen_cal_blink = neu<QCheckBox>(f, "zeigen_cal_blink", 120, 6800, 2200, 255);
     c.zeigen_pend = neu<QCheckBox>(f, "zeigen_pend", 2400, 6800, 2400, 255);
     for (int i = 0; i < 3; ++i) beschriften(std::array<QCheckBox*, 3>{c.zeigen_cal_w, c.zeigen_cal_t, c.zeigen_cal_g}[i],
@@ -425,8 +425,10 @@ void zeich_st::cal_zeigen() {
         liste_fuellen(c.wayp[i], b.namen);
         if (b.gewaehlt >= 0 && b.gewaehlt < c.wayp[i]->count() && c.wayp[i]->currentIndex() != b.gewaehlt)
             c.wayp[i]->setCurrentIndex(b.gewaehlt);
-        if (c.wayp[i]->currentText() != platform::to_qstring(pn.wayp[i]))
+        if (c.wayp[i]->currentText() != platform::to_qstring(pn.wayp[i])) {
             c.wayp[i]->setEditText(platform::to_qstring(pn.wayp[i]));
+            c.wayp_feld[i]->setCursorPosition(0);
+        }
         c.wayp[i]->setToolTip(platform::to_qstring(b.tooltip));
     }
     label_setzen(c.Tip[0], pn.tip[0]);
@@ -667,10 +669,7 @@ void zeich_st::karte_kalibrieren_Click() {
             const int16_t status_vorher = z.zeich_status;
             z.zeich_status = 0;
             cal_zeigen();
-            for (QPushButton* b : {c.dehn_0, c.scher_0}) {
-                set_tag(b, "0 " + std::to_string(txt_null_tip));
-                b->setToolTip(txt(txt_null_tip));
-            }
+            for (QPushButton* b : {c.dehn_0, c.scher_0}) b->setToolTip(txt(txt_null_tip));
             z.zeich_status = status_vorher;
         }
 

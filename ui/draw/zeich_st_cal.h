@@ -59,7 +59,7 @@ inline constexpr int txt_cal_zeigen = 9689;      // 9689 .. 9691: waypoints, tra
 inline constexpr int txt_cal_auto = 9692;
 inline constexpr int txt_cal_vorschau = 9693;
 inline constexpr int txt_cal_fest = 9694;
-inline constexpr int txt_cal_null = 9695;        // the reset buttons' tooltip before the command sets one
+inline constexpr int txt_cal_null = 9695;        // the reset buttons' caption "0"
 
 // Installs the calibration hooks of the drawing side that need the panel: closing the
 // panel, the cross pointer, the running pass, the repaint before the sliders' pause, the

@@ -79,22 +79,26 @@ std::string letzte_karte() { return app::get_token_n(app::ini_read("Main", "Last
 void zeich_st::karte_bauen() {
     karte_ = std::make_shared<ZeichStKarte>();
     ZeichStKarte& k = *karte_;
-    k.Hell = neu<QScrollBar>(rahmen_k, "Hell", 1080, 1020, 1560, 255);
+    k.Hell = neu<QScrollBar>(rahmen_k, "Hell", 1080, 1020, 1500, 225);
     k.Hell->setOrientation(Qt::Horizontal);
     k.Hell->setRange(ctl().Hell.min, ctl().Hell.max);
     k.Hell->setSingleStep(1);
     k.Hell->setPageStep(1);
     set_tag(k.Hell, "");
-    k.Hell_anz = neu<QLabel>(rahmen_k, "Hell_anz", 2760, 1040, 1150, 235);
+    k.Hell_anz = neu<QLabel>(rahmen_k, "Hell_anz", 2700, 1020, 1200, 225);
     set_tag(k.Hell_anz, "");
-    k.karte_titel2 = neu<QLineEdit>(rahmen_k, "karte_titel2", 120, 1320, 3732, 255);
-    k.karte_titel3 = neu<QLineEdit>(rahmen_k, "karte_titel3", 120, 1575, 3732, 255);
+    k.karte_titel2 = neu<QLineEdit>(rahmen_k, "karte_titel2", 120, 1260, 1800, 225);
+    k.karte_titel3 = neu<QLineEdit>(rahmen_k, "karte_titel3", 1980, 1260, 1900, 225);
     for (QLineEdit* t : {k.karte_titel2, k.karte_titel3}) {
         // Read and copied, never edited.
         t->setReadOnly(true);
         set_tag(t, std::to_string(txt_karte_titel_tip));
     }
     if (auto* w = findChild<QCheckBox*>("weich")) w->setTristate(true);
+    // The frame leaves the row of "Grid", "Diagram" and "Map" below it free, so that the map
+    // box stays reachable while its frame shows.
+    rahmen_k->resize(rahmen_k->width(), px_from_twips(rahmen_k, 1500));
+    zeigen_k_b->move(zeigen_k_b->x(), px_from_twips(zeigen_k_b, 60));
     connect(k.Hell, &QScrollBar::valueChanged, this, [this] { Hell_Change(); });
     for (int i = 0; i < 2; ++i)
         connect(karte_oeffnen[static_cast<size_t>(i)], &QAction::triggered, this, [this, i] {
