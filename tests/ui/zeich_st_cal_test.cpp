@@ -97,15 +97,7 @@ protected:
         model::reset_save_state();
         model::reset_route_standins();
         model::standin().datei_job_aktiv = 0;
-        draw::reset_kalibrierung();
-        draw::reset_feinjust();
-        draw::reset_cal_ok();
-        draw::reset_calp3();
-        draw::reset_karten_bilder();
-        draw::karten_cache_leeren();
-        draw::reset_mark_controls();
-        ui::zeich_nachbarn() = ui::ZeichNachbarn{};
-        ui::zeich_st_nachbarn() = ui::ZeichStNachbarn{};
+        kalibrierung_zuruecksetzen();
         app::state().ini_datei = dir.file("pelmoro.ini");
         app::state().profil = "Standard";
         app::state().zeich_einst.zeich_st.zeigen_w.value = 1;
@@ -127,6 +119,15 @@ protected:
         app::set_selfil_impl(std::move(vorher_wahl_));
         platform::set_zeit_hooks(zeit_);
         app::state().zeich_einst.cal_modus = 0;
+        kalibrierung_zuruecksetzen();
+        engine::reset_state();
+        app::reset_jobs();
+        model::reset_route_standins();
+        model::reset_save_state();
+        DrawTest::TearDown();
+    }
+    // The calibration, the map pictures, the markers and the windows' neighbours as new.
+    static void kalibrierung_zuruecksetzen() {
         draw::reset_kalibrierung();
         draw::reset_feinjust();
         draw::reset_cal_ok();
@@ -136,11 +137,6 @@ protected:
         draw::reset_mark_controls();
         ui::zeich_nachbarn() = ui::ZeichNachbarn{};
         ui::zeich_st_nachbarn() = ui::ZeichStNachbarn{};
-        engine::reset_state();
-        app::reset_jobs();
-        model::reset_route_standins();
-        model::reset_save_state();
-        DrawTest::TearDown();
     }
     ui::zeich_st& p() { return scope_->window(); }
     ui::ZeichStCal& c() { return *p().cal_; }
@@ -476,6 +472,59 @@ TEST_F(ZeichStCalTest, ACancelledChoiceLeavesCalibrationOff) {
     EXPECT_EQ(app::state().zeich_einst.web_modus, 0);
     EXPECT_EQ(app::state().zeich_einst.zeich_st.zeigen_diag.value, 0);
     EXPECT_EQ(app::state().zeich_einst.zeich_st.zeigen_k_best.value, 0);
+}
+
+TEST_F(ZeichStCalTest, PointTwoFollowsPointOneWhenCoupled) {
+    const std::string bild = kartentest::scan(dir, "fest.bmp", 10, 10, 20, 20);
+    kalibrieren(bild);
+    tippen(c().lat[0], "N47.1");
+    tippen(c().lon[0], "E11.05");
+    tippen(c().lat[1], "N47.2");
+    tippen(c().lon[1], "E11.25");
+    c().fest->click();
+    EXPECT_TRUE(draw::feinjust().fest);
+    // Point 1 moves north by 0.05 degrees: point 2 keeps its distance and bearing.
+    tippen(c().lat[0], "N47.15");
+    const std::string lat2 = q(c().lat[1]->text());
+    EXPECT_EQ(lat2, tafel().lat[1]);
+    EXPECT_NE(lat2, "N47.2");
+    EXPECT_NEAR(geotest::deg(tafel().cal_pos[1].lat), 47.25, 1e-3) << lat2;
+    EXPECT_NEAR(geotest::deg(tafel().cal_pos[1].lon), 11.25, 2e-3);
+    // The waypoint lists take no typing.
+    QTest::keyClicks(c().wayp[1]->lineEdit(), "xyz");
+    EXPECT_EQ(q(c().wayp[1]->currentText()), app::res_txt(6370));
+}
+
+TEST_F(ZeichStCalTest, TheProjectionScanResolutionAndMirrorsOfThePanel) {
+    const std::string bild = kartentest::scan(dir, "opt.bmp", 10, 10, 20, 20);
+    cal_datei("opt.cal", kartentest::W, kartentest::H, pos(47.1, 11.05), pos(47.2, 11.25));
+    kalibrieren(bild);
+    const int gezeichnet = engine::state().durchgaenge;
+    // Choosing "Mercator" sets the map's projection and draws; typing a list sets it whole
+    // without a drawing.
+    c().Proj->setCurrentIndex(2);
+    emit c().Proj->activated(2);
+    EXPECT_EQ(karte().proj, "Mercator");
+    EXPECT_GT(engine::state().durchgaenge, gezeichnet);
+    const int danach = engine::state().durchgaenge;
+    c().Proj->setEditText("Conic,47,48");
+    EXPECT_EQ(karte().proj, "Conic,47,48");
+    EXPECT_EQ(engine::state().durchgaenge, danach);
+    c().Proj->setCurrentIndex(0);
+    emit c().Proj->activated(0);
+    EXPECT_EQ(karte().proj, "");
+    // A typed resolution.
+    c().scanres->setEditText("400");
+    EXPECT_EQ(draw::kalibrierung().scan_dpi, 400);
+    // The mirrors set the panel's own options.
+    auto& st = app::state().zeich_einst.zeich_st;
+    c().zeigen_cal_g->setChecked(true);
+    EXPECT_EQ(st.zeigen_g.value, 1);
+    EXPECT_TRUE(c().zeigen_cal_g->isChecked());
+    c().zeigen_cal_blink->setChecked(true);
+    EXPECT_EQ(st.zeigen_k_b.value, 1);
+    c().zeigen_cal_blink->setChecked(false);
+    EXPECT_EQ(st.zeigen_k_b.value, 0);
 }
 
 // --- Opening maps and the map options --------------------------------------------------

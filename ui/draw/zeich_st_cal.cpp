@@ -48,6 +48,7 @@
 #include "ui/base/twips.h"
 #include "ui/dialogs/cal3_accept.h"
 #include "ui/draw/zeich.h"
+#include "ui/draw/zeich_st_bau.h"
 #include "ui/draw/zeich_masse.h"
 #include "ui/draw/zeich_nachbarn.h"
 #include "ui/draw/zeich_st.h"
@@ -66,15 +67,6 @@ constexpr int txt_uebernehmen = 6340;
 app::ZeichStControls& ctl() { return app::state().zeich_einst.zeich_st; }
 draw::CalPanel& tafel() { return draw::kalibrierung().panel; }
 QString txt(int nr) { return platform::to_qstring(app::res_txt(nr)); }
-
-template <class W>
-W* neu(QWidget* eltern, const char* name, double l, double t, double b, double h, int index = -1) {
-    W* w = new W(eltern);
-    w->setObjectName(QLatin1String(name));
-    if (index >= 0) w->setProperty(index_property, index);
-    w->setGeometry(px_from_twips(w, l), px_from_twips(w, t), px_from_twips(w, b), px_from_twips(w, h));
-    return w;
-}
 
 // A caption of the language file (its number in the tag) or, without one, the text as it stands.
 void beschriften(QWidget* w, int nr) { set_tag(w, std::to_string(nr)); }
@@ -187,47 +179,47 @@ void zeich_st::cal_bauen() {
     ZeichStCal& c = *cal_;
     QGroupBox* f = zeich_cal;
     f->resize(px_from_twips(f, 4992), px_from_twips(f, 7500));
-    c.Tip[0] = neu<QLabel>(f, "Tip", 120, 240, 4750, 195, 0);
+    c.Tip[0] = steuerelement<QLabel>(f, "Tip", 120, 240, 4750, 195, 0);
     for (int i = 0; i < 2; ++i) {
         const double l = 1740 + i * 1620;
-        c.Punkt_l[i] = neu<QLabel>(f, "Punkt_l", l, 420, 1500, 195, i);
+        c.Punkt_l[i] = steuerelement<QLabel>(f, "Punkt_l", l, 420, 1500, 195, i);
         beschriften(c.Punkt_l[i], txt_cal_punkt + i);
-        c.x[i] = neu<QLabel>(f, "x", l, 640, 1500, 195, i);
-        c.y[i] = neu<QLabel>(f, "y", l, 840, 1500, 195, i);
-        c.zone[i] = neu<QLineEdit>(f, "zone", l, 1080, 1500, 285, i);
-        c.lon[i] = neu<QLineEdit>(f, "lon", l, 1390, 1500, 285, i);
-        c.lat[i] = neu<QLineEdit>(f, "lat", l, 1700, 1500, 285, i);
-        c.wayp[i] = neu<QComboBox>(f, "wayp", l, 2040, 1500, 315, i);
+        c.x[i] = steuerelement<QLabel>(f, "x", l, 640, 1500, 195, i);
+        c.y[i] = steuerelement<QLabel>(f, "y", l, 840, 1500, 195, i);
+        c.zone[i] = steuerelement<QLineEdit>(f, "zone", l, 1080, 1500, 285, i);
+        c.lon[i] = steuerelement<QLineEdit>(f, "lon", l, 1390, 1500, 285, i);
+        c.lat[i] = steuerelement<QLineEdit>(f, "lat", l, 1700, 1500, 285, i);
+        c.wayp[i] = steuerelement<QComboBox>(f, "wayp", l, 2040, 1500, 315, i);
         c.wayp[i]->setEditable(true);
         c.wayp[i]->setInsertPolicy(QComboBox::NoInsert);
         for (QWidget* w : {static_cast<QWidget*>(c.zone[i]), static_cast<QWidget*>(c.lon[i]),
                            static_cast<QWidget*>(c.lat[i]), static_cast<QWidget*>(c.wayp[i])})
             set_tag(w, "");
     }
-    c.Bezeichnung3 = neu<QLabel>(f, "Bezeichnung3", 120, 640, 1580, 195);
+    c.Bezeichnung3 = steuerelement<QLabel>(f, "Bezeichnung3", 120, 640, 1580, 195);
     beschriften(c.Bezeichnung3, txt_cal_position);
-    c.T_zone = neu<QLabel>(f, "T_zone", 120, 1125, 1580, 195);
+    c.T_zone = steuerelement<QLabel>(f, "T_zone", 120, 1125, 1580, 195);
     beschriften(c.T_zone, 4240);
-    c.T_lon = neu<QLabel>(f, "T_lon", 120, 1435, 1580, 195);
-    c.T_lat = neu<QLabel>(f, "T_lat", 120, 1745, 1580, 195);
+    c.T_lon = steuerelement<QLabel>(f, "T_lon", 120, 1435, 1580, 195);
+    c.T_lat = steuerelement<QLabel>(f, "T_lat", 120, 1745, 1580, 195);
     c.T_lon->setText(txt(txt_laenge));
     c.T_lat->setText(txt(txt_breite));
     set_tag(c.T_lon, "");
     set_tag(c.T_lat, "");
-    c.kopiert = neu<QLabel>(f, "kopiert", 120, 2100, 1580, 195);
+    c.kopiert = steuerelement<QLabel>(f, "kopiert", 120, 2100, 1580, 195);
     beschriften(c.kopiert, 5650);
-    c.fest = neu<QCheckBox>(f, "fest", 1740, 2400, 3100, 255);
+    c.fest = steuerelement<QCheckBox>(f, "fest", 1740, 2400, 3100, 255);
     beschriften(c.fest, txt_cal_fest);
 
-    c.Frame1 = neu<QGroupBox>(f, "Frame1", 120, 2680, 4752, 920);
+    c.Frame1 = steuerelement<QGroupBox>(f, "Frame1", 120, 2680, 4752, 920);
     beschriften(c.Frame1, 5642);
-    c.dehn_t = neu<QLabel>(c.Frame1, "dehn_t", 120, 280, 1750, 195);
+    c.dehn_t = steuerelement<QLabel>(c.Frame1, "dehn_t", 120, 280, 1750, 195);
     beschriften(c.dehn_t, txt_cal_dehnung);
-    c.Scher_t = neu<QLabel>(c.Frame1, "Scher_t", 120, 600, 1750, 195);
+    c.Scher_t = steuerelement<QLabel>(c.Frame1, "Scher_t", 120, 600, 1750, 195);
     beschriften(c.Scher_t, txt_cal_scherung);
-    c.dehn_w = neu<QScrollBar>(c.Frame1, "dehn_w", 1920, 260, 2160, 255);
+    c.dehn_w = steuerelement<QScrollBar>(c.Frame1, "dehn_w", 1920, 260, 2160, 255);
     c.dehn_w->setRange(draw::dehn_w_min, draw::dehn_w_max);
-    c.Scher_w = neu<QScrollBar>(c.Frame1, "Scher_w", 1920, 580, 2160, 255);
+    c.Scher_w = steuerelement<QScrollBar>(c.Frame1, "Scher_w", 1920, 580, 2160, 255);
     c.Scher_w->setRange(draw::scher_w_min, draw::scher_w_max);
     for (QScrollBar* s : {c.dehn_w, c.Scher_w}) {
         s->setOrientation(Qt::Horizontal);
@@ -235,32 +227,32 @@ void zeich_st::cal_bauen() {
         s->setPageStep(10);
         set_tag(s, "");
     }
-    c.dehn_0 = neu<QPushButton>(c.Frame1, "dehn_0", 4180, 235, 450, 300);
-    c.scher_0 = neu<QPushButton>(c.Frame1, "scher_0", 4180, 555, 450, 300);
+    c.dehn_0 = steuerelement<QPushButton>(c.Frame1, "dehn_0", 4180, 235, 450, 300);
+    c.scher_0 = steuerelement<QPushButton>(c.Frame1, "scher_0", 4180, 555, 450, 300);
     for (QPushButton* b : {c.dehn_0, c.scher_0}) {
         b->setText(QStringLiteral("0"));
         set_tag(b, std::to_string(txt_cal_null) + " " + std::to_string(txt_null_tip));
         b->hide();
     }
 
-    c.Frame2 = neu<QGroupBox>(f, "Frame2", 120, 3660, 4752, 580);
+    c.Frame2 = steuerelement<QGroupBox>(f, "Frame2", 120, 3660, 4752, 580);
     beschriften(c.Frame2, 3746);
-    c.Proj = neu<QComboBox>(c.Frame2, "Proj", 120, 220, 4500, 315);
+    c.Proj = steuerelement<QComboBox>(c.Frame2, "Proj", 120, 220, 4500, 315);
     c.Proj->setEditable(true);
     c.Proj->setInsertPolicy(QComboBox::NoInsert);
     set_tag(c.Proj, "");
 
-    c.Rahmen2 = neu<QGroupBox>(f, "Rahmen2", 120, 4300, 4752, 1420);
+    c.Rahmen2 = steuerelement<QGroupBox>(f, "Rahmen2", 120, 4300, 4752, 1420);
     beschriften(c.Rahmen2, txt_cal_kontrolle);
-    c.Tip[4] = neu<QLabel>(c.Rahmen2, "Tip", 120, 300, 1600, 195, 4);
+    c.Tip[4] = steuerelement<QLabel>(c.Rahmen2, "Tip", 120, 300, 1600, 195, 4);
     beschriften(c.Tip[4], txt_cal_scan);
-    c.scanres = neu<QComboBox>(c.Rahmen2, "scanres", 1800, 240, 2000, 315);
+    c.scanres = steuerelement<QComboBox>(c.Rahmen2, "scanres", 1800, 240, 2000, 315);
     c.scanres->setEditable(true);
     c.scanres->setInsertPolicy(QComboBox::NoInsert);
     set_tag(c.scanres, "");
     for (int i = 1; i <= 3; ++i) {
         // The first hint may take two lines.
-        c.Tip[i] = neu<QLabel>(c.Rahmen2, "Tip", 120, i == 1 ? 600 : 580 + 210 * i, 4500, i == 1 ? 390 : 195, i);
+        c.Tip[i] = steuerelement<QLabel>(c.Rahmen2, "Tip", 120, i == 1 ? 600 : 580 + 210 * i, 4500, i == 1 ? 390 : 195, i);
         c.Tip[i]->setAutoFillBackground(true);
         c.Tip[i]->setWordWrap(i == 1);
     }
@@ -269,20 +261,20 @@ void zeich_st::cal_bauen() {
         if (t != c.Tip[4]) set_tag(t, "");
     }
 
-    c.karte_titel = neu<QLineEdit>(f, "karte_titel", 120, 5780, 4752, 285);
+    c.karte_titel = steuerelement<QLineEdit>(f, "karte_titel", 120, 5780, 4752, 285);
     beschriften(c.karte_titel, txt_cal_titel);
-    c.zeigen_cal_w = neu<QCheckBox>(f, "zeigen_cal_w", 120, 6120, 2300, 255);
-    c.zeigen_cal_t = neu<QCheckBox>(f, "zeigen_cal_t", 2520, 6120, 2300, 255);
-    c.zeigen_cal_g = neu<QCheckBox>(f, "zeigen_cal_g", 120, 6400, 2300, 255);
-    c.zeigen_cal_blink = neu<QCheckBox>(f, "zeigen_cal_blink", 2520, 6400, 2300, 255);
-    c.zeigen_pend = neu<QCheckBox>(f, "zeigen_pend", 120, 6680, 4600, 255);
+    c.zeigen_cal_w = steuerelement<QCheckBox>(f, "zeigen_cal_w", 120, 6120, 2300, 255);
+    c.zeigen_cal_t = steuerelement<QCheckBox>(f, "zeigen_cal_t", 2520, 6120, 2300, 255);
+    c.zeigen_cal_g = steuerelement<QCheckBox>(f, "zeigen_cal_g", 120, 6400, 2300, 255);
+    c.zeigen_cal_blink = steuerelement<QCheckBox>(f, "zeigen_cal_blink", 2520, 6400, 2300, 255);
+    c.zeigen_pend = steuerelement<QCheckBox>(f, "zeigen_pend", 120, 6680, 4600, 255);
     for (int i = 0; i < 3; ++i) beschriften(std::array<QCheckBox*, 3>{c.zeigen_cal_w, c.zeigen_cal_t, c.zeigen_cal_g}[i],
                                             txt_cal_zeigen + i);
     beschriften(c.zeigen_cal_blink, 5910);
     beschriften(c.zeigen_pend, txt_cal_auto);
     const int ok_txt[3] = {30, txt_cal_vorschau, 2350};
     for (int i = 0; i < 3; ++i) {
-        c.cal_ok[i] = neu<QPushButton>(f, "cal_ok", 120 + i * 1600, 7000, 1500, 375, i);
+        c.cal_ok[i] = steuerelement<QPushButton>(f, "cal_ok", 120 + i * 1600, 7000, 1500, 375, i);
         beschriften(c.cal_ok[i], ok_txt[i]);
     }
     // The column of each point: zone, the upper row, the lower row, then the waypoint.
@@ -484,11 +476,7 @@ void zeich_st::karte_kalibrieren_Click() {
     }
     try {
         // 2: the web map off, the best-map boxes shown, diagram, coupling and best map off.
-        z.web_modus = 0;
-        ctl().OSM_Rahmen_visible = false;
-        ctl().Karte_OSM = {false, false};
-        ctl().zeigen_k_best.visible = true;
-        ctl().zeigen_k_best4.visible = true;
+        web_karte_aus();
         option_setzen("zeigen_diag", 0);
         c.fest->setChecked(false);
         option_setzen("zeigen_k_best", 0);

@@ -28,6 +28,7 @@
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
 #include "ui/draw/zeich.h"
+#include "ui/draw/zeich_st_bau.h"
 #include "ui/draw/zeich_st.h"
 
 namespace ui {
@@ -64,31 +65,31 @@ void titel_aus_letzter_karte() {
     ctl().karte_titel3.clear();
 }
 
-template <class W>
-W* neu(QWidget* eltern, const char* name, double l, double t, double b, double h) {
-    W* w = new W(eltern);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(px_from_twips(w, l), px_from_twips(w, t), px_from_twips(w, b), px_from_twips(w, h));
-    return w;
-}
-
 } // namespace
+
+void web_karte_aus() {
+    app::state().zeich_einst.web_modus = 0;
+    ctl().OSM_Rahmen_visible = false;
+    ctl().Karte_OSM = {false, false};
+    ctl().zeigen_k_best.visible = true;
+    ctl().zeigen_k_best4.visible = true;
+}
 
 std::string letzte_karte() { return app::get_token_n(app::ini_read("Main", "Last_K0"), "|", 1); }
 
 void zeich_st::karte_bauen() {
     karte_ = std::make_shared<ZeichStKarte>();
     ZeichStKarte& k = *karte_;
-    k.Hell = neu<QScrollBar>(rahmen_k, "Hell", 1080, 1020, 1500, 225);
+    k.Hell = steuerelement<QScrollBar>(rahmen_k, "Hell", 1080, 1020, 1500, 225);
     k.Hell->setOrientation(Qt::Horizontal);
     k.Hell->setRange(ctl().Hell.min, ctl().Hell.max);
     k.Hell->setSingleStep(1);
     k.Hell->setPageStep(1);
     set_tag(k.Hell, "");
-    k.Hell_anz = neu<QLabel>(rahmen_k, "Hell_anz", 2700, 1020, 1200, 225);
+    k.Hell_anz = steuerelement<QLabel>(rahmen_k, "Hell_anz", 2700, 1020, 1200, 225);
     set_tag(k.Hell_anz, "");
-    k.karte_titel2 = neu<QLineEdit>(rahmen_k, "karte_titel2", 120, 1260, 1800, 225);
-    k.karte_titel3 = neu<QLineEdit>(rahmen_k, "karte_titel3", 1980, 1260, 1900, 225);
+    k.karte_titel2 = steuerelement<QLineEdit>(rahmen_k, "karte_titel2", 120, 1260, 1800, 225);
+    k.karte_titel3 = steuerelement<QLineEdit>(rahmen_k, "karte_titel3", 1980, 1260, 1900, 225);
     for (QLineEdit* t : {k.karte_titel2, k.karte_titel3}) {
         // Read and copied, never edited.
         t->setReadOnly(true);
@@ -136,11 +137,7 @@ void zeich_st::karte_oeffnen_Click(int index) {
     app::DrawSettings& z = a.zeich_einst;
     draw::Kalibrierung& kal = draw::kalibrierung();
     try {
-        z.web_modus = 0;
-        ctl().OSM_Rahmen_visible = false;
-        ctl().Karte_OSM = {false, false};
-        ctl().zeigen_k_best.visible = true;
-        ctl().zeigen_k_best4.visible = true;
+        web_karte_aus();
         option_setzen("zeigen_k_best", static_cast<int16_t>(1 - index));
         if (z.cal_modus > 0) {
             z.cal_modus = 0;

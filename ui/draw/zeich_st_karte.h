@@ -34,6 +34,9 @@ void zeigen_k_best4_Click(zeich_st& p);
 void zeigen_k_b_Click(zeich_st& p);
 void weich_Click(zeich_st& p);
 
+// The web map off: its frame and menu marks cleared, the best-map boxes shown.
+void web_karte_aus();
+
 // The text before the first "|" of [Main] Last_K0: the map chosen last.
 std::string letzte_karte();
 
