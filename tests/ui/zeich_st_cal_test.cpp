@@ -527,6 +527,23 @@ TEST_F(ZeichStCalTest, TheProjectionScanResolutionAndMirrorsOfThePanel) {
     EXPECT_EQ(st.zeigen_k_b.value, 0);
 }
 
+TEST_F(ZeichStCalTest, TheFirstClickIntoTheTitleSelectsItsPlaceholder) {
+    const std::string bild = kartentest::scan(dir, "titel.bmp", 10, 10, 20, 20);
+    kalibrieren(bild);
+    c().karte_titel->setText("<Title?> of the map");
+    QApplication::setActiveWindow(&p());
+    c().fest->setFocus();
+    c().karte_titel->setFocus();
+    EXPECT_TRUE(p().eingabe_fokus);
+    QTest::mouseClick(c().karte_titel, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(q(c().karte_titel->selectedText()), "<Title?>");
+    // A second click behaves as usual.
+    QTest::mouseClick(c().karte_titel, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(c().karte_titel->selectedText().isEmpty());
+    QTest::keyClicks(c().karte_titel, "X");
+    EXPECT_EQ(app::state().zeich_einst.zeich_st.karte_titel, q(c().karte_titel->text()));
+}
+
 // --- Opening maps and the map options --------------------------------------------------
 
 TEST_F(ZeichStCalTest, OpeningAFolderOrOneMapSetsPathsAndTitles) {
