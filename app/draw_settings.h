@@ -38,8 +38,8 @@ struct ItemListState : ListState {
 
 struct ScrollState {
     // The range of the brightness steps (25 units of the brightness function each).
-    int16_t min = -4;
-    int16_t max = 4;
+    int16_t min = -2;
+    int16_t max = 9;
     int16_t value = 0;
 };
 

@@ -73,6 +73,7 @@ void cal_ok_click(int16_t index) {
     if (g_ok.maus_kreuz) g_ok.maus_kreuz();
     if (g_ok.zeichnen_laeuft && g_ok.zeichnen_laeuft()) return;
     Kalibrierung& c = kalibrierung();
+    c.cal_datei_neu = c.cal_datei;
     if (index == 2) {
         if (c.cal_geaendert > 0) {
             platform::MsgBox(app::res_txt(1220), platform::vbCritical);

@@ -107,6 +107,14 @@ void titel_zeigen(const std::string& titel, const std::string& t) {
     st.karte_titel3 = k_best() ? std::string() : titel;
 }
 
+// The size the calibration of the current map gives, kept apart from the record, which the
+// drawing pass sets to the picture's real size.
+void groesse_merken(int16_t k, const karte_rec& m) {
+    if (k != 0) return;
+    g_kal.cal_breite = m.width;
+    g_kal.cal_hoehe = m.height;
+}
+
 void binaer_lesen(const std::string& t, int16_t k) {
     platform::BinReader r;
     if (!r.load(t)) throw platform::Error("File not found: " + t);
@@ -118,6 +126,7 @@ void binaer_lesen(const std::string& t, int16_t k) {
     karte_rec& m = karte(k);
     m.width = r.i32();
     m.height = r.i32();
+    groesse_merken(k, m);
     for (calp_rec& p : g_kal.cal_punkt) {
         p.x = r.i32();
         p.y = r.i32();
@@ -162,6 +171,7 @@ void text_lesen(platform::LineReader& f, const std::string& t, int16_t k) {
         Zeile l(zeile());
         m.width = ganz(l.zahl(0));
         m.height = ganz(l.zahl(1));
+        groesse_merken(k, m);
     }
     punkt_lesen(zeile(), g_kal.cal_punkt[0]);
     punkt_lesen(zeile(), g_kal.cal_punkt[1]);
@@ -280,6 +290,7 @@ void map_import(const std::string& t, int16_t k) {
         } else if (anfang == "IWH,Map") {
             m.width = ganz(platform::Val(feld(2)));
             m.height = ganz(platform::Val(feld(3)));
+            groesse_merken(k, m);
             groesse = true;
         }
     }
@@ -367,7 +378,9 @@ std::optional<CalKopf> cal_kopf_lesen(const std::string& pfad) {
 void karte_cal_lesen(std::string t, int16_t k) {
     Kalibrierung& c = g_kal;
     if (t.empty()) {
+        bool ini = false;
         if (c.karte_datei.empty()) {
+            ini = true;
             std::string v = app::ini_read("Main", "Last_K0");
             size_t bar = v.find('|');
             if (bar != std::string::npos) v.resize(bar);
@@ -377,9 +390,12 @@ void karte_cal_lesen(std::string t, int16_t k) {
             c.cal_datei.clear();
             return;
         }
-        c.cal_datei = app::file_base(c.karte_datei) + ".cal";
+        // The current map's own file, unless its calibration is to be read from another one
+        // (the calibration command starting from the map calibrated last).
+        if (c.cal_datei.empty() || ini) c.cal_datei = app::file_base(c.karte_datei) + ".cal";
         t = c.cal_datei;
     }
+    if (k == 0) c.cal_breite = c.cal_hoehe = 0;
     try {
         status() = 0;
         const std::string base = app::file_base(t);

@@ -62,6 +62,11 @@ struct Kalibrierung {
     std::string karte_datei;    // picture of the current map
     std::string cal_datei;      // its calibration file
     bool cal_neu = false;       // a new map waits for its calibration
+    // The calibration file that was current when the panel's OK, preview or cancel was
+    // last used; empty until then.
+    std::string cal_datei_neu;
+    // The picture size the calibration read last for map 0 gives (0: none given).
+    int32_t cal_breite = 0, cal_hoehe = 0;
     CalPanel panel;
     // -1 inputs of an imported OziExplorer calibration (not watched), 0 unchanged, 1 an
     // input changed since the last preview, 2 the preview is shown.

@@ -209,6 +209,8 @@ zeich_st::zeich_st(QWidget* parent) : QWidget(parent, Qt::Window) {
     play_bauen();
     hand_bauen();
     trim_bauen();
+    karte_bauen();
+    cal_bauen();
     // Key preview: the panel sees every key of its controls first; the typing fields keep
     // the focus flags.
     installEventFilter(this);
@@ -293,7 +295,7 @@ void zeich_st::bauen() {
     Zeigen_ws = neu<QCheckBox>(Rahmen_w, "Zeigen_ws", 120, 120, 2000, 255);
     zeigen_wss = neu<QCheckBox>(Rahmen_w, "zeigen_wss", 120, 420, 2400, 255);
     zeigen_k_b = neu<QCheckBox>(rahmen_k, "zeigen_k_b", 120, 120, 3600, 255);
-    set_tag(zeigen_k_b, "5911");
+    set_tag(zeigen_k_b, "5910");
     // The route list with its colour marks behind it, reaching out on the right.
     for (int i = 0; i < 5; ++i) {
         route_farbe[i] = neu<QWidget>(Rahmen_r, "route_farbe", 960, 0, 2172, 72, i);
@@ -366,14 +368,7 @@ void zeich_st::bauen() {
     connect(track_titel, &QLineEdit::textEdited, this, [](const QString& t) {
         app::state().zeich_einst.zeich_st.track_titel = platform::from_qstring(t);
     });
-    auto haken = [this](QCheckBox* b, app::CheckBoxState app::ZeichStControls::*feld) {
-        connect(b, &QCheckBox::clicked, this, [b, feld] {
-            (app::state().zeich_einst.zeich_st.*feld).value = static_cast<int16_t>(
-                b->checkState() == Qt::Checked ? 1 : b->checkState() == Qt::PartiallyChecked ? 2 : 0);
-        });
-    };
     // The option boxes of the selection take their clicks in option_Click.
-    haken(zeigen_k_b, &app::ZeichStControls::zeigen_k_b);
     connect(Massstab_feld, &QLineEdit::textEdited, this, [](const QString& t) {
         app::state().zeich_einst.zeich_st.Massstab_feld = platform::from_qstring(t);
     });
@@ -1094,6 +1089,8 @@ void zeich_st::auffrischen() {
     if (track_titel->text() != titel) track_titel->setText(titel);
     track_titel->setVisible(z.track_titel_visible);
     filnam->setText(platform::to_qstring(model::save_state().zeich_st_filnam));
+    karte_zeigen();
+    cal_zeigen();
     auto haken = [](QCheckBox* b, const app::CheckBoxState& s) {
         b->setCheckState(s.value == 1 ? Qt::Checked : s.value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     };

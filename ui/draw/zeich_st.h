@@ -34,6 +34,8 @@ namespace ui {
 
 struct ZeichStOptionen;
 struct ZeichStTrim;
+struct ZeichStKarte;
+struct ZeichStCal;
 
 // Texts of our own for the option controls that the window's design gives no number.
 inline constexpr int txt_opt_symbol = 9643;
@@ -295,6 +297,17 @@ public:
         bool vorher_;
     };
 
+    // --- Maps: opening, the map options of rahmen_k and the calibration panel zeich_cal ---
+    // 0 a map folder, 1 one map picture.
+    void karte_oeffnen_Click(int index);
+    void karte_kalibrieren_Click();
+    void Hell_Change();
+    // The map frame and the calibration panel show the shared state.
+    void karte_zeigen();
+    void cal_zeigen();
+    std::shared_ptr<ZeichStKarte> karte_;
+    std::shared_ptr<ZeichStCal> cal_;
+
     // Shows the window, brings it up and runs its activation.
     void zeigen();
     // Shows the shared state of the panel's controls.
@@ -326,6 +339,8 @@ private:
     void drag_antwort(QDragMoveEvent* e);
     void track_optionen_bauen();
     void trim_bauen();
+    void karte_bauen();
+    void cal_bauen();
     bool aktivierung_laeuft_ = false;
     int16_t rec_interv_vorher_ = 0;
     bool geladen_ = false;

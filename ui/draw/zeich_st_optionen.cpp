@@ -50,6 +50,7 @@
 #include "ui/base/twips.h"
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_st_karte.h"
 #include "ui/draw/zeich_st_tracks.h"
 #include "ui/main/form1.h"
 #include "ui/main/form1_files.h"
@@ -364,11 +365,16 @@ void zeich_st::optionen_bauen() {
         {"zeigen_t", &C::zeigen_t, ui::zeigen_t, 0, nullptr, 0, 0, 0},
         {"zeigen_g", &C::zeigen_g, nullptr, 0, nullptr, 0, 0, 0},
         {"zeigen_diag", &C::zeigen_diag, ui::zeigen_diag, 0, nullptr, 0, 0, 0},
-        {"zeigen_k", &C::zeigen_k, nullptr, 0, nullptr, 0, 0, 0},
+        {"zeigen_k", &C::zeigen_k, ui::zeigen_k_Click, 0, nullptr, 0, 0, 0},
         {"Zeigen_ws", &C::Zeigen_ws, ui::Zeigen_ws, 0, nullptr, 0, 0, 0},
         {"zeigen_wss", &C::zeigen_wss, ui::zeigen_wss, 0, nullptr, 0, 0, 0},
         {"OK_alle", &C::OK_alle, ui::OK_alle, 0, nullptr, 0, 0, 0},
         {"OK_leer", &C::OK_leer, nullptr, 0, nullptr, 0, 0, 0},
+        {"zeigen_k_b", &C::zeigen_k_b, ui::zeigen_k_b_Click, 0, nullptr, 0, 0, 0},
+        {"zeigen_k_w", &C::zeigen_k_w, nullptr, 5900, &zeich_st::rahmen_k, 120, 300, 3600},
+        {"zeigen_k_best", &C::zeigen_k_best, ui::zeigen_k_best_Click, 5925, &zeich_st::rahmen_k, 120, 540, 3700},
+        {"zeigen_k_best4", &C::zeigen_k_best4, ui::zeigen_k_best4_Click, 5926, &zeich_st::rahmen_k, 480, 780, 3340},
+        {"weich", &C::weich, ui::weich_Click, 3778, &zeich_st::rahmen_k, 120, 1020, 900},
         {"Zeigen_wn", &C::Zeigen_wn, nullptr, txt_opt_name, &zeich_st::Rahmen_w, 120, 720, 2200},
         {"zeigen_wk", &C::zeigen_wk, ui::zeigen_wk, txt_opt_beschreibung, &zeich_st::Rahmen_w, 120, 1020, 2200},
         {"zeigen_wkd", &C::zeigen_wkd, nullptr, txt_opt_nur_druck, &zeich_st::Rahmen_w, 2400, 1020, 2200},
@@ -401,7 +407,7 @@ void zeich_st::optionen_bauen() {
         {"ueber", &C::ueber, nullptr, txt_opt_ueber, &zeich_st::Rahmen4, 240, 2160, 3600},
     };
     QCheckBox* vorhanden[] = {zeigen_w, zeigen_r, zeigen_t, zeigen_g, zeigen_diag, zeigen_k,
-                              Zeigen_ws, zeigen_wss, OK_alle, OK_leer};
+                              Zeigen_ws, zeigen_wss, OK_alle, OK_leer, zeigen_k_b};
     size_t alt = 0;
     for (const BoxDef& d : defs) {
         QCheckBox* w = nullptr;
