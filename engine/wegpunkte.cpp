@@ -213,6 +213,9 @@ Schritt wegpunkte_zeichnen(Durchgang& d) {
 
         // 5. Route points and shown waypoints in the colours of their comments.
         {
+            // The colour suffix of the last comment that had one: comments repeat.
+            std::string letzter_kommentar;
+            int16_t letzte_endung = 255;
             Takt t(d);
             for (int32_t i = 0; i <= n; ++i) {
                 vormerken(i + voraus, false);
@@ -223,9 +226,13 @@ Schritt wegpunkte_zeichnen(Durchgang& d) {
                     if (innen(x, y)) {
                         // A comment without "&" has no colour suffix.
                         uint32_t farbe = symbol_farbe(255);
-                        if (wp(i).comment.find('&') != std::string::npos) {
-                            std::string kommentar = wp(i).comment;
-                            farbe = symbol_farbe(app::name_color_suffix(kommentar));
+                        if (const std::string& kommentar = wp(i).comment; kommentar.find('&') != std::string::npos) {
+                            if (kommentar != letzter_kommentar) {
+                                std::string k = kommentar;
+                                letzte_endung = app::name_color_suffix(k);
+                                letzter_kommentar = kommentar;
+                            }
+                            farbe = symbol_farbe(letzte_endung);
                         }
                         f.fill_color = farbe;
                         if (drucken) d.drucker().fill_color = farbe;
