@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/state.h"
@@ -183,17 +184,22 @@ namespace {
 
 constexpr double meter_pro_grad = 111319.49079327357;
 
+// The same numbers 0 .. 32767 on every run, from the seed.
+struct Zufall {
+    uint32_t zustand;
+    uint32_t operator()() {
+        zustand = zustand * 1103515245u + 12345u;
+        return (zustand >> 16) & 0x7fff;
+    }
+};
+
 // A recorded-looking track with every kind of fault: three tracks (start values 1, 4, 7),
 // segments, repeated points, points back in time, a long stay, a pause, position spikes and
 // altitude spikes.
 void faulty_track() {
     draw::DrawState& d = draw::state();
     d.trackp.clear();
-    uint32_t zufall = 12345;
-    auto naechste = [&zufall] {
-        zufall = zufall * 1103515245u + 12345u;
-        return (zufall >> 16) & 0x7fff;
-    };
+    Zufall naechste{12345};
     double x = 0, y = 0;
     int32_t t = 100000;
     for (int k = 0; k < 3000; ++k) {
@@ -268,13 +274,8 @@ TEST_F(TrimAutomatisch, WieSchrittFuerSchritt) {
 // some at a track's or segment's start, single fast legs without a turn, and a stay of
 // some hundred points (longer than the pass keeps worked out).
 void luecken_track() {
-    draw::DrawState& d = draw::state();
-    d.trackp.clear();
-    uint32_t zufall = 4646;
-    auto naechste = [&zufall] {
-        zufall = zufall * 1103515245u + 12345u;
-        return (zufall >> 16) & 0x7fff;
-    };
+    std::vector<draw::trackp_rec> punkte;
+    Zufall naechste{4646};
     double x = 0, y = 0;
     int32_t t = 200000;
     for (int k = 0; k < 4000; ++k) {
@@ -298,8 +299,10 @@ void luecken_track() {
         if (k % 97 == 0 && !stay) r.seg_start = -1;
         if (k % 450 == 0) r.trk_start = static_cast<int16_t>(1 + k / 450);
         if (r.trk_start) r.seg_start = -1;
-        d.trackp.push_back(r);
+        punkte.push_back(r);
     }
+    draw::DrawState& d = draw::state();
+    d.trackp = std::move(punkte);
     d.trackp_max = static_cast<int32_t>(d.trackp.size()) - 1;
     draw::track_kumulieren();
 }
