@@ -34,6 +34,14 @@ bool TrefferKarte::block_setzen(int32_t x0, int32_t x1, int32_t y0, int32_t y1, 
     if (x0 > x1 || y0 > y1 || !innen(x0, y0, ebene) || !innen(x1, y1, ebene)) return false;
     const size_t nx = static_cast<size_t>(w_) + 5, ny = static_cast<size_t>(h_) + 5;
     int32_t* zeile = zellen_.data() + (static_cast<size_t>(ebene) * ny + static_cast<size_t>(y0 + 2)) * nx;
+    if (x1 - x0 == 4) {
+        // The 5 × 5 block of a waypoint, by the hundred thousand: five cells a row, unrolled.
+        for (int32_t j = y0; j <= y1; ++j, zeile += nx) {
+            int32_t* z = zeile + (x0 + 2);
+            z[0] = z[1] = z[2] = z[3] = z[4] = n;
+        }
+        return true;
+    }
     for (int32_t j = y0; j <= y1; ++j, zeile += nx) std::fill(zeile + (x0 + 2), zeile + (x1 + 3), n);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/jobs.h"
@@ -77,6 +78,19 @@ std::string kopf_text(const model::wayp_rec& w) {
     return platform::Trim(t);
 }
 
+// Lets the window gather its small circles while the discs and symbols are drawn, and sets
+// them however the stages end.
+class KreiseSammeln {
+public:
+    explicit KreiseSammeln(platform::Zeichenflaeche& f) : f_(f) { f_.kreise_sammeln(true); }
+    ~KreiseSammeln() { f_.kreise_sammeln(false); }
+    KreiseSammeln(const KreiseSammeln&) = delete;
+    KreiseSammeln& operator=(const KreiseSammeln&) = delete;
+
+private:
+    platform::Zeichenflaeche& f_;
+};
+
 } // namespace
 
 uint32_t symbol_farbe(int16_t slot) {
@@ -134,6 +148,11 @@ Schritt wegpunkte_zeichnen(Durchgang& d) {
     if (st.zeigen_w.value == 1 || st.zeigen_r.value >= 1) {
         f.fill_style = platform::fill_solid;
         if (drucken) d.drucker().fill_style = platform::fill_solid;
+
+        // The discs and symbols land at scattered places of the picture: the window sets
+        // them band by band when they are all there (or the picture is shown before).
+        std::optional<KreiseSammeln> sammeln;
+        sammeln.emplace(f);
 
         // 3. White discs under the shown waypoints, over a map with white borders.
         if ((st.zeigen_k.value & st.zeigen_k_w.value) != 0) {
@@ -194,6 +213,9 @@ Schritt wegpunkte_zeichnen(Durchgang& d) {
 
         // 5. Route points and shown waypoints in the colours of their comments.
         {
+            // The colour suffix of the last comment that had one: comments repeat.
+            std::string letzter_kommentar;
+            int16_t letzte_endung = 255;
             Takt t(d);
             for (int32_t i = 0; i <= n; ++i) {
                 vormerken(i + voraus, false);
@@ -204,9 +226,13 @@ Schritt wegpunkte_zeichnen(Durchgang& d) {
                     if (innen(x, y)) {
                         // A comment without "&" has no colour suffix.
                         uint32_t farbe = symbol_farbe(255);
-                        if (wp(i).comment.find('&') != std::string::npos) {
-                            std::string kommentar = wp(i).comment;
-                            farbe = symbol_farbe(app::name_color_suffix(kommentar));
+                        if (const std::string& kommentar = wp(i).comment; kommentar.find('&') != std::string::npos) {
+                            if (kommentar != letzter_kommentar) {
+                                std::string k = kommentar;
+                                letzte_endung = app::name_color_suffix(k);
+                                letzter_kommentar = kommentar;
+                            }
+                            farbe = symbol_farbe(letzte_endung);
                         }
                         f.fill_color = farbe;
                         if (drucken) d.drucker().fill_color = farbe;
@@ -237,6 +263,8 @@ Schritt wegpunkte_zeichnen(Durchgang& d) {
                 if (fortschritt(t, i)) return Schritt::abschluss;
             }
         }
+
+        sammeln.reset();
 
         // 7. The route labels the route pass collected.
         if (drucken) d.drucker().fill_style = platform::fill_transparent;

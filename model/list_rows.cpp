@@ -653,9 +653,12 @@ int32_t lv_wp_index(int32_t row) {
     const std::string& key = state().Waypl2.Key(row + 1);
     // A key as row_key writes it is read directly; any other the way it always was.
     int32_t i = 0;
-    if (key.size() >= 2 && key.size() <= 10 && key[0] == 'I' && key[1] >= '0' && key[1] <= '9') {
-        const auto r = std::from_chars(key.data() + 1, key.data() + key.size(), i);
-        if (r.ec == std::errc() && r.ptr == key.data() + key.size()) return i;
+    if (key.size() >= 2 && key.size() <= 10 && key[0] == 'I') {
+        // Up to nine digits: no overflow.
+        size_t p = 1;
+        for (; p < key.size() && key[p] >= '0' && key[p] <= '9'; ++p) i = i * 10 + (key[p] - '0');
+        if (p == key.size()) return i;
+        i = 0;
     }
     return static_cast<int32_t>(platform::Val(key.substr(1)));
 }

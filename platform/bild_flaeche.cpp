@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include "platform/qt_malflaeche_impl.h"
 
@@ -17,6 +19,17 @@ void zeilenstueck(QRgb* zeile, int w, int a, int b, QRgb c) {
     b = std::min(b, w - 1);
     if (a <= b) std::fill(zeile + a, zeile + b + 1, c);
 }
+
+// The same cut to the columns x0 .. x1.
+void zeilenstueck(QRgb* zeile, int x0, int x1, int a, int b, QRgb c) {
+    a = std::max(a, x0);
+    b = std::min(b, x1);
+    if (a <= b) std::fill(zeile + a, zeile + b + 1, c);
+}
+
+// Four pixels.
+typedef uint32_t Vier __attribute__((vector_size(16)));
+
 
 } // namespace
 
@@ -45,11 +58,13 @@ void BildFlaeche::maler_ende() {
 }
 
 const QImage& BildFlaeche::bild() {
+    gesammelte_setzen();
     maler_ende();
     return bild_;
 }
 
 void BildFlaeche::groesse_setzen(int breite, int hoehe) {
+    gesammelt_.clear();
     maler_ende();
     bild_ = QImage(std::max(1, breite), std::max(1, hoehe), QImage::Format_RGB32);
     dpi_setzen(bild_, dpi_);
@@ -96,8 +111,6 @@ void BildFlaeche::circle(float x, float y, float r, std::optional<uint32_t> farb
         QtMalflaeche<Zeichenflaeche>::circle(x, y, r, farbe);
         return;
     }
-    // The pixels are written directly: the painter lets go of the picture first.
-    maler_ende();
     const int cx = qt_mal::pixel(dev_x(x)), cy = qt_mal::pixel(dev_y(y));
     // The colours as pixel values, looked up once for a run of circles in the same colours.
     auto pixelwert = [](uint32_t farbe, uint32_t& letzte, QRgb& wert) {
@@ -116,6 +129,8 @@ void BildFlaeche::circle(float x, float y, float r, std::optional<uint32_t> farb
     // of the centre (-1 beyond its top and bottom), and half the width of its inside (the
     // pixels with no outside neighbour), kept for the next circle of that size.
     if (rp != kreis_radius_) {
+        // The circles gathered so far have the old half-widths.
+        gesammelte_setzen();
         kreis_radius_ = rp;
         const double grenze = rp * rp + rp;
         kreis_halb_.clear();
@@ -132,29 +147,176 @@ void BildFlaeche::circle(float x, float y, float r, std::optional<uint32_t> farb
         kreis_innen_.assign(kreis_halb_.size(), -1);
         for (int dy = 0; dy <= r; ++dy)
             kreis_innen_[static_cast<size_t>(dy)] = std::min({halb(dy) - 1, halb(dy - 1), halb(dy + 1)});
+        stuecke_teilen();
     }
-    const int R = static_cast<int>(kreis_halb_.size()) - 1;
-    const int w = bild_.width(), h = bild_.height();
-    uchar* bits = bild_.bits();
-    const qsizetype bpl = bild_.bytesPerLine();
-    auto strecke = [w](QRgb* zeile, int a, int b, QRgb c) { zeilenstueck(zeile, w, a, b, c); };
-    for (int dy = std::max(-R, -cy); dy <= R && cy + dy < h; ++dy) {
-        QRgb* zeile = reinterpret_cast<QRgb*>(bits + (cy + dy) * bpl);
-        const size_t a = static_cast<size_t>(std::abs(dy));
-        const int m = kreis_halb_[a];
-        // Inside pixels with an outside neighbour form the outline.
-        const int k = kreis_innen_[a];
-        strecke(zeile, cx - m, cx - k - 1, rand);
-        strecke(zeile, cx + k + 1, cx + m, rand);
-        if (fuellen) strecke(zeile, cx - k, cx + k, innen);
-    }
+    const Kreis k{cx, cy, rand, innen};
     CurrentX = x;
     CurrentY = y;
+    if (sammeln_) {
+        if (!gesammelt_.empty() && fuellen != gesammelt_fuellen_) gesammelte_setzen();
+        try {
+            gesammelt_.push_back(k);
+            gesammelt_fuellen_ = fuellen;
+            return;
+        } catch (const std::bad_alloc&) {
+            // No room to gather: this one and those before are set at once.
+            gesammelte_setzen();
+        }
+    }
+    // The pixels are written directly: the painter lets go of the picture first.
+    maler_ende();
+    kreis_setzen(k, fuellen);
+}
+
+void BildFlaeche::kreis_setzen(const Kreis& k, bool fuellen) {
+    const Pixel p{bild_.bits(), bild_.bytesPerLine(), bild_.width(), bild_.height()};
+    kreis_setzen(k, fuellen, Feld{0, 0, p.w - 1, p.h - 1}, p);
+}
+
+void BildFlaeche::kreis_setzen(const Kreis& k, bool fuellen, const Feld& feld, const Pixel& p) {
+    // Everything in locals: the pixel writes could otherwise alias them.
+    const int kx = k.x, ky = k.y;
+    const QRgb rand = k.rand, fuell = k.innen;
+    const int R = static_cast<int>(kreis_halb_.size()) - 1;
+    const int a0 = std::max(ky - R, feld.y0), a1 = std::min(ky + R, feld.y1);
+    uchar* const bits = p.bits;
+    const qsizetype bpl = p.bpl;
+    // Most circles lie wholly inside the field's width: their rows are written by the
+    // pieces worked out for their size.
+    if (kx - R >= feld.x0 && kx + R <= feld.x1) {
+        const Vier fuell4 = {fuell, fuell, fuell, fuell};
+        const int* anfang = fuellen ? voll_anfang_.data() : rand_anfang_.data();
+        const int* stuecke = fuellen ? voll_stuecke_.data() : rand_stuecke_.data();
+        for (int py = a0; py <= a1; ++py) {
+            QRgb* z = reinterpret_cast<QRgb*>(bits + py * bpl) + kx;
+            const size_t a = static_cast<size_t>(std::abs(py - ky));
+            const int* s = stuecke + anfang[3 * a];
+            const int* const vier_ende = stuecke + anfang[3 * a + 1];
+            const int* const innen_ende = stuecke + anfang[3 * a + 2];
+            const int* const ende = stuecke + anfang[3 * a + 3];
+            for (; s < vier_ende; ++s) std::memcpy(z + *s, &fuell4, sizeof fuell4);
+            for (; s < innen_ende; ++s) z[*s] = fuell;
+            for (; s < ende; ++s) z[*s] = rand;
+        }
+        return;
+    }
+    const int x0 = feld.x0, x1 = feld.x1;
+    for (int py = a0; py <= a1; ++py) {
+        QRgb* zeile = reinterpret_cast<QRgb*>(bits + py * bpl);
+        const size_t a = static_cast<size_t>(std::abs(py - ky));
+        const int m = kreis_halb_[a];
+        // Inside pixels with an outside neighbour form the outline.
+        const int i = kreis_innen_[a];
+        zeilenstueck(zeile, x0, x1, kx - m, kx - i - 1, rand);
+        zeilenstueck(zeile, x0, x1, kx + i + 1, kx + m, rand);
+        if (fuellen) zeilenstueck(zeile, x0, x1, kx - i, kx + i, fuell);
+    }
+}
+
+void BildFlaeche::stuecke_teilen() {
+    // Per row |dy| three runs of offsets from the centre: filled, its inside four pixels at
+    // a time from its left end, the last four ending at its right end (overlapping the ones
+    // before), or pixel by pixel when narrower than four; then its outline pixels, apart
+    // from the inside. Unfilled: the outline pixels alone.
+    voll_anfang_.assign(1, 0);
+    voll_stuecke_.clear();
+    rand_anfang_.assign(1, 0);
+    rand_stuecke_.clear();
+    auto ende = [](std::vector<int>& anfang, const std::vector<int>& stuecke) {
+        anfang.push_back(static_cast<int>(stuecke.size()));
+    };
+    for (size_t a = 0; a < kreis_halb_.size(); ++a) {
+        const int m = kreis_halb_[a], i = kreis_innen_[a];
+        const bool vierer = 2 * i + 1 >= 4;
+        if (vierer) {
+            for (int dx = -i;; dx += 4) {
+                if (dx + 3 > i) dx = i - 3;
+                voll_stuecke_.push_back(dx);
+                if (dx + 3 >= i) break;
+            }
+        }
+        ende(voll_anfang_, voll_stuecke_);
+        ende(rand_anfang_, rand_stuecke_);
+        if (!vierer)
+            for (int dx = -i; dx <= i; ++dx) voll_stuecke_.push_back(dx);
+        ende(voll_anfang_, voll_stuecke_);
+        ende(rand_anfang_, rand_stuecke_);
+        for (int dx = -m; dx <= m; ++dx)
+            if (std::abs(dx) > i) {
+                voll_stuecke_.push_back(dx);
+                rand_stuecke_.push_back(dx);
+            }
+        ende(voll_anfang_, voll_stuecke_);
+        ende(rand_anfang_, rand_stuecke_);
+    }
+}
+
+void BildFlaeche::kreise_sammeln(bool an) {
+    if (!an) gesammelte_setzen();
+    sammeln_ = an;
+}
+
+void BildFlaeche::gesammelte_setzen() {
+    if (gesammelt_.empty()) return;
+    maler_ende();
+    const int R = static_cast<int>(kreis_halb_.size()) - 1;
+    const Pixel p{bild_.bits(), bild_.bytesPerLine(), bild_.width(), bild_.height()};
+    // Tiles of 16 rows × 128 pixels (8 KiB): a tile stays in the first-level cache while
+    // its circles are set.
+    constexpr int zeilen_bits = 4, spalten_bits = 7;
+    const int nx = (p.w >> spalten_bits) + 1, ny = (p.h >> zeilen_bits) + 1;
+    const size_t kacheln = static_cast<size_t>(nx) * static_cast<size_t>(ny);
+    // The tiles a circle reaches: columns c0 .. c1 and rows b0 .. b1; false when it lies
+    // wholly outside the picture.
+    struct Bereich {
+        int c0, c1, b0, b1;
+    };
+    auto bereich = [&](const Kreis& k, Bereich& r) {
+        const int x0 = std::max(k.x - R, 0), x1 = std::min(k.x + R, p.w - 1);
+        const int y0 = std::max(k.y - R, 0), y1 = std::min(k.y + R, p.h - 1);
+        if (x0 > x1 || y0 > y1) return false;
+        r = Bereich{x0 >> spalten_bits, x1 >> spalten_bits, y0 >> zeilen_bits, y1 >> zeilen_bits};
+        return true;
+    };
+    bool gekachelt = true;
+    try {
+        // The circles of each tile in their order (a counting sort by tile): tile t's are
+        // kachel_kreise_[kachel_anfang_[t] .. kachel_anfang_[t + 1]).
+        kachel_anfang_.assign(kacheln + 2, 0);
+        Bereich r{};
+        for (const Kreis& k : gesammelt_)
+            if (bereich(k, r))
+                for (int b = r.b0; b <= r.b1; ++b)
+                    for (int c = r.c0; c <= r.c1; ++c) ++kachel_anfang_[static_cast<size_t>(b * nx + c) + 2];
+        for (size_t t = 1; t < kachel_anfang_.size(); ++t) kachel_anfang_[t] += kachel_anfang_[t - 1];
+        kachel_kreise_.resize(kachel_anfang_.back());
+        for (const Kreis& k : gesammelt_)
+            if (bereich(k, r))
+                for (int b = r.b0; b <= r.b1; ++b)
+                    for (int c = r.c0; c <= r.c1; ++c)
+                        kachel_kreise_[kachel_anfang_[static_cast<size_t>(b * nx + c) + 1]++] = k;
+    } catch (const std::bad_alloc&) {
+        gekachelt = false;
+    }
+    if (gekachelt) {
+        for (int b = 0; b < ny; ++b)
+            for (int c = 0; c < nx; ++c) {
+                const size_t t = static_cast<size_t>(b * nx + c);
+                const Feld feld{c << spalten_bits, b << zeilen_bits, std::min(((c + 1) << spalten_bits) - 1, p.w - 1),
+                                std::min(((b + 1) << zeilen_bits) - 1, p.h - 1)};
+                for (uint32_t j = kachel_anfang_[t]; j < kachel_anfang_[t + 1]; ++j)
+                    kreis_setzen(kachel_kreise_[j], gesammelt_fuellen_, feld, p);
+            }
+    } else {
+        for (const Kreis& k : gesammelt_) kreis_setzen(k, gesammelt_fuellen_, Feld{0, 0, p.w - 1, p.h - 1}, p);
+    }
+    gesammelt_.clear();
 }
 
 void BildFlaeche::ring(float x, float y, double rp, uint32_t farbe) {
     // The pixels whose centres lie within half the pen's width of the circle line, as a
     // wide pen strokes it; set directly, the painter letting go of the picture first.
+    gesammelte_setzen();
     maler_ende();
     const int cx = qt_mal::pixel(dev_x(x)), cy = qt_mal::pixel(dev_y(y));
     const QRgb c = farbe_qt(farbe).rgb();
@@ -186,6 +348,8 @@ void BildFlaeche::ring(float x, float y, double rp, uint32_t farbe) {
 }
 
 void BildFlaeche::circle_vormerken(float x, float y, float r) {
+    // Gathered circles are set band by band later.
+    if (sammeln_) return;
     const double rp = std::abs(r * faktor_x());
     if (rp != kreis_radius_ || !bild_.isDetached()) return;
     const int cx = qt_mal::pixel(dev_x(x)), cy = qt_mal::pixel(dev_y(y));
@@ -203,6 +367,7 @@ void BildFlaeche::circle_vormerken(float x, float y, float r) {
 }
 
 QPainter& BildFlaeche::maler() {
+    gesammelte_setzen();
     if (!maler_) maler_ = std::make_unique<QPainter>();
     if (!maler_->isActive()) {
         maler_->begin(&bild_);
@@ -269,6 +434,7 @@ void bresenham(QImage& b, int x0, int y0, int x1, int y1, Op op) {
 } // namespace
 
 bool BildFlaeche::duenne_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
+    gesammelte_setzen();
     double x0 = ax, y0 = ay, x1 = bx, y1 = by;
     if (!schneiden(x0, y0, x1, y1, bild_.width(), bild_.height())) return true;
     // Writing the pixels must not separate the picture from the painter that draws on it.
@@ -290,6 +456,7 @@ bool BildFlaeche::duenne_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
 }
 
 bool BildFlaeche::breite_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
+    gesammelte_setzen();
     // The thin line beside itself across its direction: 2 pixels (0, +1) or 3 (-1, 0, +1)
     // wide, as the painter's pen of that width covers it.
     const int breite = draw_width;

@@ -45,6 +45,10 @@ public:
     void circle(float x, float y, float r, std::optional<uint32_t> farbe = {}) override;
     // Fetches the rows of a small circle set pixel by pixel ahead.
     void circle_vormerken(float x, float y, float r) override;
+    // Small filled or unfilled circles set pixel by pixel are gathered while on and set
+    // tile by tile of the picture, each tile's circles in their order: the same pixels as
+    // one by one, without writes scattered over the whole picture.
+    void kreise_sammeln(bool an) override;
     // Called by refresh (the window shows the picture); nothing when not set.
     std::function<void()> bei_refresh;
 
@@ -59,6 +63,29 @@ protected:
 
 private:
     void maler_ende();
+    // A small circle set pixel by pixel: centre, outline and fill values.
+    struct Kreis {
+        int x, y;
+        QRgb rand, innen;
+    };
+    // The picture's pixels.
+    struct Pixel {
+        uchar* bits;
+        qsizetype bpl;
+        int w, h;
+    };
+    // A part of the picture: columns x0 .. x1, rows y0 .. y1.
+    struct Feld {
+        int x0, y0, x1, y1;
+    };
+    // Sets a small circle with the current row half-widths, on the whole picture or the
+    // part of it in the field.
+    void kreis_setzen(const Kreis& k, bool fuellen);
+    void kreis_setzen(const Kreis& k, bool fuellen, const Feld& feld, const Pixel& p);
+    // Works out the pieces of the rows of the current half-widths.
+    void stuecke_teilen();
+    // Sets the gathered circles.
+    void gesammelte_setzen();
     // An unfilled small circle of rp pixels stroked with the pen's width, set pixel by pixel.
     void ring(float x, float y, double rp, uint32_t farbe);
 
@@ -71,9 +98,22 @@ private:
     double kreis_radius_ = -1;
     std::vector<int> kreis_halb_;
     std::vector<int> kreis_innen_;
+    // How the rows of a circle of that size wholly inside the picture are written, filled
+    // and unfilled: per row |dy| from anfang[3 |dy|] the offsets from the centre of the
+    // pieces of four inside pixels, then of single inside pixels, then of the outline pixels
+    // (up to anfang[3 |dy| + 3]).
+    std::vector<int> voll_anfang_, voll_stuecke_;
+    std::vector<int> rand_anfang_, rand_stuecke_;
     // Their outline and fill colours and the pixel values of those.
     uint32_t rand_farbe_ = 0xFFFFFFFF, fuell_farbe_ = 0xFFFFFFFF;
     QRgb rand_wert_ = 0, fuell_wert_ = 0;
+    // The gathered circles (all of the current half-widths, all filled or none), and the
+    // circles of each tile of the picture (tile t's from kachel_anfang_[t]).
+    bool sammeln_ = false;
+    bool gesammelt_fuellen_ = false;
+    std::vector<Kreis> gesammelt_;
+    std::vector<uint32_t> kachel_anfang_;
+    std::vector<Kreis> kachel_kreise_;
 };
 
 } // namespace platform

@@ -153,6 +153,10 @@ public:
     // A hint that a circle about (x, y) with the radius r follows soon: a surface may fetch
     // its pixels ahead. Draws nothing.
     virtual void circle_vormerken(float x, float y, float r) { (void)x, (void)y, (void)r; }
+    // While on, a surface may gather the circles that follow and set them later, when it
+    // goes off, before anything else is drawn and before its picture is read: pixel for
+    // pixel what drawing them one by one in their order gives.
+    virtual void kreise_sammeln(bool an) { (void)an; }
     // One point in the colour (fore colour when none).
     virtual void pset(float x, float y, std::optional<uint32_t> farbe = {}) = 0;
     // A filled box from (x0, y0) to (x1, y1) without a frame, in copy mode.

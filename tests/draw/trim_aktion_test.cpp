@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/state.h"
@@ -183,17 +184,22 @@ namespace {
 
 constexpr double meter_pro_grad = 111319.49079327357;
 
+// The same numbers 0 .. 32767 on every run, from the seed.
+struct Zufall {
+    uint32_t zustand;
+    uint32_t operator()() {
+        zustand = zustand * 1103515245u + 12345u;
+        return (zustand >> 16) & 0x7fff;
+    }
+};
+
 // A recorded-looking track with every kind of fault: three tracks (start values 1, 4, 7),
 // segments, repeated points, points back in time, a long stay, a pause, position spikes and
 // altitude spikes.
 void faulty_track() {
     draw::DrawState& d = draw::state();
     d.trackp.clear();
-    uint32_t zufall = 12345;
-    auto naechste = [&zufall] {
-        zufall = zufall * 1103515245u + 12345u;
-        return (zufall >> 16) & 0x7fff;
-    };
+    Zufall naechste{12345};
     double x = 0, y = 0;
     int32_t t = 100000;
     for (int k = 0; k < 3000; ++k) {
@@ -228,36 +234,91 @@ void faulty_track() {
 
 class TrimAutomatisch : public TrimFixture {};
 
+// Tests and acts point by point from start on a track that erzeugen makes, then makes it
+// anew and runs the fast pass: both leave the same points and count the same.
+void wie_schritt_fuer_schritt(void (*erzeugen)(), int32_t kat, int32_t start) {
+    SCOPED_TRACE(::testing::Message() << "kat " << kat << " start " << start);
+    erzeugen();
+    draw::TrimZaehler z1{};
+    draw::TrimSuche t;
+    t.kat = kat;
+    t.start = start;
+    t.akt = start;
+    int32_t weg1 = 0;
+    for (;;) {
+        if (draw::trim_punkte_suchen(t)) weg1 += draw::trim_kandidat_entfernen(t, z1);
+        if (t.akt >= draw::state().trackp_max) break;
+        ++t.akt;
+    }
+    const std::vector<draw::trackp_rec> erwartet(draw::state().trackp.begin(),
+                                                  draw::state().trackp.begin() + draw::state().trackp_max + 1);
+    erzeugen();
+    draw::TrimZaehler z2{};
+    const int32_t weg2 = draw::trim_automatisch(kat, start, z2);
+    EXPECT_EQ(weg2, weg1);
+    EXPECT_EQ(z2, z1);
+    EXPECT_EQ(draw::state().trackp_max, static_cast<int32_t>(erwartet.size()) - 1);
+    EXPECT_EQ(draw::state().trackp.size(), erwartet.size());
+    EXPECT_TRUE(draw::state().trackp == erwartet);
+}
+
 // Every category, from the first point and from a later one: the fast pass leaves the same
 // points and counts the same as testing and acting point by point.
 TEST_F(TrimAutomatisch, WieSchrittFuerSchritt) {
-    for (int32_t start : {0, 1500}) {
-        for (int32_t kat = 0; kat < draw::trim_kat_anzahl; ++kat) {
-            SCOPED_TRACE(::testing::Message() << "kat " << kat << " start " << start);
-            faulty_track();
-            draw::TrimZaehler z1{};
-            draw::TrimSuche t;
-            t.kat = kat;
-            t.start = start;
-            t.akt = start;
-            int32_t weg1 = 0;
-            for (;;) {
-                if (draw::trim_punkte_suchen(t)) weg1 += draw::trim_kandidat_entfernen(t, z1);
-                if (t.akt >= draw::state().trackp_max) break;
-                ++t.akt;
-            }
-            const std::vector<draw::trackp_rec> erwartet(draw::state().trackp.begin(),
-                                                          draw::state().trackp.begin() + draw::state().trackp_max + 1);
-            faulty_track();
-            draw::TrimZaehler z2{};
-            const int32_t weg2 = draw::trim_automatisch(kat, start, z2);
-            EXPECT_EQ(weg2, weg1);
-            EXPECT_EQ(z2, z1);
-            EXPECT_EQ(draw::state().trackp_max, static_cast<int32_t>(erwartet.size()) - 1);
-            EXPECT_EQ(draw::state().trackp.size(), erwartet.size());
-            EXPECT_TRUE(draw::state().trackp == erwartet);
+    for (int32_t start : {0, 1500})
+        for (int32_t kat = 0; kat < draw::trim_kat_anzahl; ++kat) wie_schritt_fuer_schritt(faulty_track, kat, start);
+}
+
+// A track whose average-speed windows end at every kind of border and whose spikes come in
+// runs: points without a time, many tracks and segments, spikes of one to three points,
+// some at a track's or segment's start, single fast legs without a turn, and a stay of
+// some hundred points (longer than the pass keeps worked out).
+void luecken_track() {
+    std::vector<draw::trackp_rec> punkte;
+    Zufall naechste{4646};
+    double x = 0, y = 0;
+    int32_t t = 200000;
+    for (int k = 0; k < 4000; ++k) {
+        draw::trackp_rec r;
+        const int32_t lauf = k % 211;
+        const bool stay = k > 2000 && k < 2600;
+        const bool spitze =
+            !stay && ((lauf >= 100 && lauf < 100 + (k / 211) % 3 + 1) || k % 450 == 1 || k % 97 == 1);
+        if (stay) {
+            x += (naechste() % 3) - 1.0;
+            t += 1;
+        } else {
+            x += k % 173 == 0 ? 400 : 6 + naechste() % 6;
+            y += (naechste() % 5) - 2.0;
+            t += 1;
         }
+        r.lat = static_cast<int32_t>((y + (spitze ? 250 : 0)) / meter_pro_grad / 180.0 * 2147483648.0);
+        r.lon = static_cast<int32_t>(x / meter_pro_grad / 180.0 * 2147483648.0);
+        r.time = k % 37 == 5 && !stay ? 0 : t;
+        r.alt = static_cast<int16_t>(300 + naechste() % 4);
+        if (k % 97 == 0 && !stay) r.seg_start = -1;
+        if (k % 450 == 0) r.trk_start = static_cast<int16_t>(1 + k / 450);
+        if (r.trk_start) r.seg_start = -1;
+        punkte.push_back(r);
     }
+    draw::DrawState& d = draw::state();
+    d.trackp = std::move(punkte);
+    d.trackp_max = static_cast<int32_t>(d.trackp.size()) - 1;
+    draw::track_kumulieren();
+}
+
+TEST_F(TrimAutomatisch, WieSchrittFuerSchrittAnGrenzenUndInLaeufen) {
+    for (int32_t start : {0, 30, 2100})
+        for (int32_t kat = 0; kat < draw::trim_kat_anzahl; ++kat) wie_schritt_fuer_schritt(luecken_track, kat, start);
+    // The track has what the comparison needs: position spikes and the stay are found.
+    luecken_track();
+    draw::TrimZaehler z{};
+    draw::trim_automatisch(draw::trim_positionen, 0, z);
+    EXPECT_GT(z[draw::trim_positionen + 1], 20);
+    draw::trim_automatisch(draw::trim_stillstand, 0, z);
+    EXPECT_GT(z[0], 0);
+    // A stay's scan reaches past what the pass keeps worked out.
+    EXPECT_GT(z[draw::trim_stillstand + 1], 256);
 }
 
 TEST_F(TrimAutomatisch, FindetJedeArt) {

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "app/jobs.h"
@@ -174,6 +175,57 @@ TEST_F(WegpunkteTest, TheHitMapHoldsTheSymbolsAndTheirLabels) {
     EXPECT_EQ(d.inhalt_flags & 2, 2);
     // Every label placed.
     for (int32_t i : {a, b, c}) EXPECT_EQ(model::state().wayp[static_cast<size_t>(i)].draw_state, 0);
+}
+
+// A picture surface that sets every small circle at once, none gathered.
+class EinzelnFlaeche : public platform::BildFlaeche {
+public:
+    using BildFlaeche::BildFlaeche;
+    void kreise_sammeln(bool) override {}
+};
+
+// The pass gathers its discs and symbols: the picture and the hit map are those of the same
+// pass drawing each at once, on windows of several sizes (symbol radii of 1 to 6 pixels),
+// over a map with white discs, with coloured, marked and overlapping waypoints and some
+// beyond the drawing field.
+TEST_F(WegpunkteTest, GatheredSymbolsGiveThePictureAndHitMapOfSymbolsDrawnOneByOne) {
+    panel().zeigen_w.value = 1;
+    panel().zeigen_k.value = 1;
+    panel().zeigen_k_w.value = 1;
+    std::mt19937 zufall(46);
+    std::uniform_real_distribution<float> x(-3, 203), y(-3, 103);
+    const char* const kommentare[] = {"", "&R", "&DB", "x&X", "&G", "plain", "&Y"};
+    for (int i = 0; i < 2000; ++i) {
+        const float wx = x(zufall), wy = y(zufall);
+        wp("W" + std::to_string(i), kommentare[i % 7], wx, wy, i % 5 == 0);
+    }
+    for (const auto& [breite, hoehe] : {std::pair{800, 400}, std::pair{1500, 750}, std::pair{250, 125}}) {
+        auto durchgang = [&](platform::BildFlaeche& f) {
+            print::state().zeich = &f;
+            f.set_scale(0, 0, 200, 100);
+            f.fill_box(0, 0, 200, 100, 0x808000);
+            karte().dimensionieren(200, 100);
+            EXPECT_EQ(beide(), engine::Schritt::weiter);
+            const draw::TrefferKarte k = karte();
+            print::state().zeich = &fenster;
+            return k;
+        };
+        platform::BildFlaeche gesammelt(breite, hoehe);
+        EinzelnFlaeche einzeln(breite, hoehe);
+        const draw::TrefferKarte k1 = durchgang(gesammelt);
+        const draw::TrefferKarte k2 = durchgang(einzeln);
+        EXPECT_EQ(gesammelt.bild(), einzeln.bild()) << breite;
+        int unterschiede = 0, belegt = 0;
+        for (int32_t e = 0; e <= 1; ++e)
+            for (int32_t cy = -2; cy <= k1.ub_y(); ++cy)
+                for (int32_t cx = -2; cx <= k1.ub_x(); ++cx) {
+                    if (k1.at(cx, cy, e) != k2.at(cx, cy, e)) ++unterschiede;
+                    if (e == 1 && k1.at(cx, cy, e) != 0) ++belegt;
+                }
+        EXPECT_EQ(unterschiede, 0) << breite;
+        // The symbols were drawn at all: most of the field is covered.
+        EXPECT_GT(belegt, 10000) << breite;
+    }
 }
 
 TEST_F(WegpunkteTest, SymbolsAreColouredByTheirSuffixAndMarkedOnesRed) {

@@ -7,6 +7,8 @@
 #include <QImage>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "platform/bild_flaeche.h"
 #include "platform/flaeche.h"
@@ -154,6 +156,92 @@ TEST(KleinerKreis, APaintedFigureAfterwardsStillDraws) {
     EXPECT_EQ(b.pixelColor(13, 10), rot);
     EXPECT_EQ(b.pixelColor(20, 30), blau);
     EXPECT_EQ(b.pixelColor(33, 10), rot);
+}
+
+// Circles gathered and set tile by tile give the pixels of the same circles drawn one by
+// one: every radius of the pixel-by-pixel path, filled and unfilled, on pictures whose
+// edges cut tiles, circles overlapping, on tile borders and beyond the picture, the
+// radius, fill and colours changing in between, and the picture read or drawn on halfway.
+TEST(KleinerKreis, GatheredCirclesGiveThePixelsOfCirclesDrawnOneByOne) {
+    struct Fall {
+        int breite, hoehe;
+        float radius;
+        bool gefuellt;
+    };
+    const Fall faelle[] = {{300, 200, 5.5f, true}, {300, 200, 5.5f, false}, {129, 17, 3.3f, true},
+                           {260, 40, 12, true},    {260, 40, 12, false},    {50, 50, 0.4f, true},
+                           {200, 70, 1, true},     {200, 70, 1.5f, true},   {200, 70, 2, false},
+                           {1, 1, 2, true},        {257, 33, 6.7f, true}};
+    for (const Fall& c : faelle) {
+        platform::BildFlaeche gesammelt(c.breite, c.hoehe), einzeln(c.breite, c.hoehe);
+        std::mt19937 zufall(static_cast<unsigned>(c.breite * 31 + c.hoehe));
+        std::uniform_real_distribution<float> x(-15, c.breite + 15.0f), y(-15, c.hoehe + 15.0f);
+        std::uniform_int_distribution<uint32_t> farbe(0, 0xFFFFFF);
+        struct Kreis {
+            float x, y, r;
+            uint32_t rand, innen;
+            bool gefuellt;
+        };
+        std::vector<Kreis> kreise;
+        for (int i = 0; i < 600; ++i) {
+            // Now and then another size or fill style, the button face's system colour.
+            const float r = i % 97 == 96 ? c.radius + 1 : c.radius;
+            const bool gefuellt = i % 151 == 150 ? !c.gefuellt : c.gefuellt;
+            const uint32_t innen = i % 50 == 7 ? platform::farbe_button_face : farbe(zufall);
+            kreise.push_back({x(zufall), y(zufall), r, farbe(zufall), innen, gefuellt});
+        }
+        // Circles centred on tile borders and the picture's corners.
+        for (float kx : {127.0f, 128.0f, 0.0f, c.breite - 1.0f})
+            for (float ky : {15.0f, 16.0f, 0.0f, c.hoehe - 1.0f})
+                kreise.push_back({kx, ky, c.radius, 0xFF, 0xFF00, c.gefuellt});
+        gesammelt.kreise_sammeln(true);
+        for (size_t i = 0; i < kreise.size(); ++i) {
+            const Kreis& k = kreise[i];
+            for (platform::BildFlaeche* f : {&gesammelt, &einzeln}) {
+                f->fill_style = k.gefuellt ? platform::fill_solid : platform::fill_transparent;
+                f->fill_color = k.innen;
+                f->set_fore_color(static_cast<int32_t>(k.rand & 0xFF00FF));
+                f->circle(k.x, k.y, k.r, i % 3 == 0 ? std::optional<uint32_t>(k.rand) : std::nullopt);
+            }
+            if (i == 300) {
+                // Read halfway: what is gathered so far shows.
+                EXPECT_EQ(gesammelt.bild(), einzeln.bild()) << c.breite << "x" << c.hoehe << " r " << c.radius;
+            }
+            if (i == 400)
+                for (platform::BildFlaeche* f : {&gesammelt, &einzeln}) f->line(0, 3, c.breite - 1.0f, 8, 0xFF0000u);
+        }
+        gesammelt.kreise_sammeln(false);
+        EXPECT_EQ(gesammelt.bild(), einzeln.bild()) << c.breite << "x" << c.hoehe << " r " << c.radius;
+        EXPECT_FLOAT_EQ(gesammelt.CurrentX, einzeln.CurrentX);
+        EXPECT_FLOAT_EQ(gesammelt.CurrentY, einzeln.CurrentY);
+    }
+}
+
+// While gathering, circles that are not set pixel by pixel (other modes, wide pens, large
+// radii) are painted in their turn, after the small ones before them.
+TEST(KleinerKreis, GatheringKeepsTheOrderWithPaintedCircles) {
+    platform::BildFlaeche gesammelt(60, 40), einzeln(60, 40);
+    for (platform::BildFlaeche* f : {&gesammelt, &einzeln}) {
+        if (f == &gesammelt) f->kreise_sammeln(true);
+        f->fill_style = platform::fill_solid;
+        f->fill_color = 0xFF;
+        f->circle(20, 20, 5);
+        f->fill_color = 0xFF0000;
+        f->circle(30, 20, 20, 0xFF00u); // large and blue: painted
+        f->fill_color = 0xFF;
+        f->circle(40, 20, 5);
+        f->draw_width = 3;
+        f->fill_style = platform::fill_transparent;
+        f->circle(40, 20, 4, 0xFF0000u); // a ring
+        f->draw_width = 1;
+        f->fill_style = platform::fill_solid;
+        f->circle(10, 10, 3);
+        f->kreise_sammeln(false);
+    }
+    EXPECT_EQ(gesammelt.bild(), einzeln.bild());
+    // The small red disc drawn after the large circle lies on top of it.
+    EXPECT_EQ(gesammelt.bild().pixelColor(40, 20), QColor(255, 0, 0));
+    EXPECT_EQ(gesammelt.bild().pixelColor(10, 10), QColor(255, 0, 0));
 }
 
 } // namespace
