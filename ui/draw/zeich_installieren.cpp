@@ -7,6 +7,7 @@
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_navi.h"
 #include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_tp.h"
 #include "ui/draw/zeich_wp.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/form1_view.h"
@@ -15,6 +16,7 @@ namespace ui {
 
 void zeich_installieren() {
     zeich_wp_installieren();
+    zeich_tp_installieren();
     // A scale mode or orientation the drawing window chose shows on the panel at once, and
     // the print waits for a new drawing.
     zeich_navi_nachbarn().Massstab_akt_Click = [](int16_t) {

@@ -212,6 +212,7 @@ zeich_st::zeich_st(QWidget* parent) : QWidget(parent, Qt::Window) {
     bauen();
     menues_bauen();
     edit_track_bauen();
+    edit_befehle_verbinden();
     live_bauen();
     // Key preview: the panel sees every key of its controls first; the typing fields keep
     // the focus flags.
@@ -1196,7 +1197,7 @@ ZeichStScope::ZeichStScope() {
     draw::auswert_nachbarn().warn_anzeigen = [] {
         if (zeich_st_vorhanden()) warn_anzeigen(zeich_st_fenster());
     };
-    if (!zeich_st_nachbarn().mark_Click) zeich_st_nachbarn().mark_Click = mark_click_ersatz;
+    edit_nachbarn_installieren();
 }
 
 ZeichStScope::~ZeichStScope() {
