@@ -147,6 +147,7 @@ struct DrawSettings {
     int16_t zeich_status = 0;      // the drawing window exists when not 0
     int16_t cal_modus = 0;         // above 0 while a map is calibrated (2: three points)
     bool track_edit_aktiv = false; // the track edit mode is on
+    bool trim_aktiv = false;       // a trim of the track runs
     bool akt_pos_aktiv = false;    // the live position runs
     int16_t play_aktiv = 0;        // 1 while the track playback runs; 0 stops it
     // Not 0 while the evaluation sets the panel's controls: their handlers then do nothing.

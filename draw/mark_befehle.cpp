@@ -10,6 +10,7 @@
 #include "draw/auswert.h"
 #include "draw/current_point.h"
 #include "draw/projektion.h"
+#include "draw/track_clipboard.h"
 #include "draw/track_marken.h"
 #include "draw/track_values.h"
 #include "draw/trackpoints.h"
@@ -97,7 +98,8 @@ void mark_click_do(int16_t& code) {
         case 8:
         case 9:
         case 10:
-            if (!n.clip_befehl || !n.clip_befehl(code)) return;
+            // A cancelled copy or paste, or no usable clipboard text, ends the command.
+            if (!tp_clip_befehl(code)) return;
             break;
         default:
             break;

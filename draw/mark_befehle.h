@@ -29,10 +29,6 @@ struct SelTrackBereich {
 struct MarkBefehlNachbarn {
     // Shows the run chooser modally (without it the last run stays marked).
     std::function<void(SelTrackBereich&)> seltrack_zeigen;
-    // The clipboard commands 7 (cut), 8 (copy), 9 (paste), 10 (test the clipboard): false
-    // when the command ends there (cancelled, or no usable clipboard text). Without it they
-    // do nothing and end there.
-    std::function<bool(int16_t code)> clip_befehl;
     // Hides (false) and shows (true) the drawing control panel around the visible-part
     // command.
     std::function<void(bool sichtbar)> zeich_st_sichtbar;

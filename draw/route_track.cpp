@@ -8,6 +8,7 @@
 #include "app/state.h"
 #include "app/times.h"
 #include "draw/current_point.h"
+#include "draw/track_loeschen.h"
 #include "draw/trackpoints.h"
 #include "draw/track_values.h"
 #include "geo/geodesy.h"
@@ -58,6 +59,8 @@ void route_in_track() {
         }
         a.mark_von = 0;
         a.mark_bis = 0;
+        // The undo copy is of the track before the route's points.
+        trackp_kopie_verwerfen();
 
         const model::route_rec& r = model::route_ref(m.route_akt);
         const std::vector<std::string> keys = model::dollar_items(r.keys);

@@ -24,4 +24,12 @@ std::vector<trackp_rec> tp_clip_parse(const std::string& body);
 // the text is damaged (the last shown with this procedure's name); the track is not touched.
 std::vector<trackp_rec> tp_clip_einfuegen();
 
+// The clipboard commands of the marked-range menu: 7 cut, 8 copy, 9 paste, 10 test the
+// clipboard. Returns false when the command ended early (a refused or cancelled text, a
+// failure), so that the range dispatcher skips its closing steps; true when they follow.
+enum TpClipBefehl : int16_t { tp_ausschneiden = 7, tp_kopieren = 8, tp_einfuegen = 9, tp_clip_pruefen = 10 };
+bool tp_clip_befehl(int16_t code);
+// The most points one copy takes.
+constexpr int32_t tp_clip_max = 10000;
+
 } // namespace draw

@@ -1,8 +1,10 @@
 #include "draw/track_nachbarn.h"
 
 #include "app/state.h"
+#include "draw/auswert.h"
 #include "draw/current_point.h"
 #include "draw/point_values.h"
+#include "draw/track_loeschen.h"
 #include "draw/trackpoints.h"
 
 namespace draw {
@@ -13,7 +15,22 @@ TrackNachbarn& track_nachbarn() {
 }
 
 void trim_beenden() {
-    if (track_nachbarn().trim_beenden) track_nachbarn().trim_beenden();
+    app::AppState& a = app::state();
+    app::DrawSettings& z = a.zeich_einst;
+    const TrackNachbarn& n = track_nachbarn();
+    if (z.trim_aktiv) {
+        track_loeschen(tl_rueckgaengig);
+        z.trim_aktiv = false;
+        if (n.trim_rahmen_verbergen) n.trim_rahmen_verbergen();
+    }
+    if (a.mark_bis > 0) {
+        a.mark_von = -a.mark_von;
+        a.mark_bis = -a.mark_bis;
+    }
+    z.track_edit_aktiv = false;
+    z.zeich_st.handz.value = 0;
+    auswert_panel().auto_pan = 0;
+    if (n.edit_panel_verbergen) n.edit_panel_verbergen();
 }
 
 bool trackp_wert(int32_t i, float& v) {

@@ -1,8 +1,8 @@
 #pragma once
-// What the current track point and the track file jobs need of parts of the program that are
-// built elsewhere: the track editing end. It is a procedure that its owner installs; until
-// then the call does nothing. (The evaluation is draw/auswert.h, the marks on the drawing
-// window draw/track_marken.h and draw/mark_bereich.h.)
+// The end of the track editing mode, and what it needs of the control panel: hiding its
+// trim frame and its Edit Track panel and clearing its hand-drawing and follow boxes. (The
+// evaluation is draw/auswert.h, the marks on the drawing window draw/track_marken.h and
+// draw/mark_bereich.h.)
 //
 // The controls of the drawing control panel and of the drawing window that these services
 // set (title box, "Tracks", the point scroll bar, the blink rhythm ...) are kept with the
@@ -14,12 +14,17 @@
 namespace draw {
 
 struct TrackNachbarn {
-    // Ends the track editing mode (applies pending deletions, collapses the marked range).
-    std::function<void()> trim_beenden;
+    // The panel hides its trim frame TrimT.
+    std::function<void()> trim_rahmen_verbergen;
+    // The panel hides its Edit Track panel and clears its check boxes handz and auto_pan.
+    std::function<void()> edit_panel_verbergen;
 };
 
 TrackNachbarn& track_nachbarn();
 
+// Leaves the track edit mode: a running trim ends by the undo of the edit command (its
+// points come back) and its frame hides, the Edit Track panel hides, a usable marked range
+// is parked (both ends negated), and the hand-drawing and follow options go off.
 void trim_beenden();
 // The ground speed (or pace) at point i over its averaging window into v; false when the
 // point has none (see trackp_wert in draw/point_values.h).

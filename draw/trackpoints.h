@@ -65,6 +65,11 @@ struct DrawState {
     // Counts the edits of the points (track_kumulieren and the point editors raise it), so
     // that a cached evaluation of the points is renewed after any of them.
     uint64_t trackp_revision = 0;
+    // The undo copy of the track edits (points 0 .. trackp_kopie_max; -1 none) and whether
+    // the panel offers the undo.
+    std::vector<trackp_rec> trackp_kopie;
+    int32_t trackp_kopie_max = -1;
+    bool rueckgaengig_an = false;
     // -1 tells the next drawing that what is drawn has changed.
     int16_t head_neu = 0;
     // What the last drawing pass left.

@@ -11,6 +11,7 @@
 #include "draw/mark_bereich.h"
 #include "draw/optionen.h"
 #include "draw/track_marken.h"
+#include "draw/track_loeschen.h"
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
 #include "formats/atlas_bna.h"
@@ -114,9 +115,10 @@ void D_T_Lesen_click(int16_t modus) {
     job.modus = modus;
     bool ende_a = true;
     try {
-        const int32_t max = d.trackp_max;
+        // A running trim ends with its points back; the undo copy belongs to the track
+        // before the new points and goes.
         draw::trim_beenden();
-        d.trackp_max = max;
+        draw::trackp_kopie_verwerfen();
         job.datum_alt = geo::state().datum;
         job.posform_alt = geo::state().posform;
         if (d.trackp_max < 0) {

@@ -10,6 +10,7 @@
 #include "app/times.h"
 #include "draw/current_point.h"
 #include "draw/mark_bereich.h"
+#include "draw/track_loeschen.h"
 #include "draw/track_marken.h"
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
@@ -235,6 +236,8 @@ void G_T_Lesen() {
         trace_zeit(" read tracks command");
         w.op_cls();
         model::save_state().track_geaendert = true;
+        // The undo copy is of the track before the received points.
+        draw::trackp_kopie_verwerfen();
         if (a.gps_protokoll > 0) {
             if (trk_nachbarn().mag_t_lesen) trk_nachbarn().mag_t_lesen();
             else platform::MsgBox(app::res_txt(app::txt_job_fehlt, "T_L"), platform::vbInformation);

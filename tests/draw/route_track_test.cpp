@@ -3,6 +3,7 @@
 #include "draw/route_track.h"
 
 #include "draw/current_point.h"
+#include "draw/track_loeschen.h"
 #include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
 #include "model/route_fixture.h"
@@ -92,10 +93,14 @@ TEST_F(RouteTrack, AppendingStartsADayAfterTheLastTrack) {
     add_route("R", "A$B$", "$36$");
     model::state().route_akt = 0;
     vorhandener_track(5000000);
+    draw::trackp_kopie_nehmen();
     boxes->answer(platform::vbYes);
     draw::route_in_track();
     EXPECT_EQ(boxes->asked.back().text, app::res_txt(5739));
     EXPECT_EQ(zeiten(), (std::vector<int32_t>{5000000, 5086400, 5086500}));
+    // An undo cannot bring back the track from before the route.
+    EXPECT_EQ(draw::state().trackp_kopie_max, -1);
+    EXPECT_FALSE(draw::state().rueckgaengig_an);
     EXPECT_EQ(draw::state().track_max, 1);
     EXPECT_EQ(draw::state().trackp[1].trk_no, 1);
     EXPECT_EQ(draw::state().track_namen[0], "old");

@@ -15,6 +15,7 @@
 #include "app/times.h"
 #include "draw/auswert.h"
 #include "draw/mark_bereich.h"
+#include "draw/track_loeschen.h"
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
 #include "formats/track_fixture.h"
@@ -576,13 +577,8 @@ TEST_F(TrackTest, TheReadersEndsSetThePanelAndTheTrack) {
     a.zeich_einst.zeich_st.quer_auto.value = 1;
     a.mark_von = 2;
     a.mark_bis = 5;
-    draw::TrackNachbarn& n = draw::track_nachbarn();
+    a.zeich_einst.track_edit_aktiv = true;
     const uint64_t vorher = draw::auswert_stand().aufrufe;
-    uint64_t beim_trim = 0;
-    n.trim_beenden = [&] {
-        beim_trim = draw::auswert_stand().aufrufe;
-        draw::state().trackp_max = 99; // the editing end may change it; the reader keeps its own
-    };
     // A highlight of the track before: the reader drops it (style 0 with the range 0, 0).
     draw::MarkBereichStand& st = draw::mark_bereich_stand();
     st = draw::MarkBereichStand{7, 8, 7, 8, true};
@@ -591,7 +587,8 @@ TEST_F(TrackTest, TheReadersEndsSetThePanelAndTheTrack) {
     rec(b, 203, Rec{0, 11930465, 1060, 0, "", 0, 0});
     lesen(dir.write("e.t", b.data()));
 
-    EXPECT_EQ(beim_trim, vorher);
+    // The editing mode ended before the reading.
+    EXPECT_FALSE(a.zeich_einst.track_edit_aktiv);
     EXPECT_EQ(draw::auswert_stand().aufrufe, vorher + 2);
     EXPECT_EQ(st.gefragt_von, 0);
     EXPECT_EQ(st.gefragt_bis, 0);
@@ -612,6 +609,37 @@ TEST_F(TrackTest, TheReadersEndsSetThePanelAndTheTrack) {
     EXPECT_NEAR(tp(1).cum_dist, 111.32, 0.01);
     EXPECT_EQ(tp(1).cum_time, 60);
     EXPECT_EQ(model::standin().datei_job_aktiv, 0);
+}
+
+TEST_F(TrackTest, ReadingEndsARunningTrimWithItsPointsBackAndDropsTheUndoCopy) {
+    app::AppState& a = app::state();
+    draw::DrawState& d = draw::state();
+    // A trim took the copy of three points and has removed one of them.
+    d.trackp = {draw::trackp_rec{}, draw::trackp_rec{}, draw::trackp_rec{}};
+    d.trackp[0].trk_start = 1;
+    d.trackp[1].lat = 5;
+    d.trackp[2].lat = 7;
+    d.trackp_max = 2;
+    d.track_namen = {"old"};
+    d.track_max = 0;
+    draw::trackp_kopie_nehmen();
+    d.trackp.erase(d.trackp.begin() + 1);
+    d.trackp_max = 1;
+    a.zeich_einst.track_edit_aktiv = true;
+    a.zeich_einst.trim_aktiv = true;
+    Bytes b = kopf(203, "");
+    rec(b, 203, Rec{0, 0, 1000, 0, "", 0, 0});
+    rec(b, 203, Rec{0, 11930465, 1060, 0, "", 0, 0});
+    lesen(dir.write("t.t", b.data()));
+    // The trim's points came back and the file's two points follow them.
+    EXPECT_FALSE(a.zeich_einst.trim_aktiv);
+    ASSERT_EQ(d.trackp_max, 4);
+    EXPECT_EQ(tp(1).lat, 5);
+    EXPECT_EQ(tp(2).lat, 7);
+    EXPECT_EQ(tp(4).lon, 11930465);
+    // No undo can bring back the track from before the reading.
+    EXPECT_EQ(d.trackp_kopie_max, -1);
+    EXPECT_FALSE(d.rueckgaengig_an);
 }
 
 TEST_F(TrackTest, ASecondFileExtendsTheTitleAndNamesByFile) {

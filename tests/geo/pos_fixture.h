@@ -51,6 +51,16 @@ inline geo::datum_rec datum(const std::string& name, double da, double df4, int 
     return d;
 }
 
+// A fresh position state whose only datum is WGS 84, chosen.
+inline void nur_wgs84() {
+    geo::reset_state();
+    geo::GeoState& g = geo::state();
+    g.datum_tab = {datum("WGS 84", 0, 0, 0, 0, 0)};
+    g.datum_liste = {"WGS 84"};
+    g.datum_wgs84 = 0;
+    g.datum = 0;
+}
+
 struct Texte {
     std::string zone, x, y;
 };

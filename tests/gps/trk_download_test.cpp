@@ -12,6 +12,7 @@
 #include "app/jobs.h"
 #include "app/link.h"
 #include "app/times.h"
+#include "draw/track_loeschen.h"
 #include "draw/trackpoints.h"
 #include "formats/track_jobs.h"
 #include "geo/state.h"
@@ -252,11 +253,15 @@ TEST_F(Tracks, DepthTextsAndNoRecords) {
 
     // A receiver without tracks: the Records packet is acknowledged, text 2670.
     draw::reset_state();
+    // A download drops the undo copy of the track before it.
+    draw::trackp_kopie_nehmen();
+    EXPECT_TRUE(draw::state().rueckgaengig_an);
     sim.tracks_setzen({});
     app::headless_job_windows().op2_anz.clear();
     app::job_starten("T_L");
     EXPECT_EQ(op2(), app::res_txt(2670, "GPS"));
     EXPECT_EQ(draw::state().trackp_max, -1);
+    EXPECT_FALSE(draw::state().rueckgaengig_an);
 }
 
 TEST_F(Tracks, AbortKeepsThePointsAndSaysSo) {

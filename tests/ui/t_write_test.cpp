@@ -1,5 +1,5 @@
-// The windows of the track transfers used by mouse: T_write (active log or saved track, and
-// the choices for a track that is too long) and the track choice after a download.
+// The window of the track upload used by mouse: T_write (active log or saved track, and the
+// choices for a track that is too long).
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -88,24 +88,4 @@ TEST_F(TrackDialoge, ASavedTrackSplitByMouse) {
     EXPECT_FALSE(t.act);
     EXPECT_FALSE(t.saved);
     EXPECT_EQ(t.com, "");
-}
-
-TEST_F(TrackDialoge, TheTrackChoiceReturnsTheSelection) {
-    gps::SelTrackListe l;
-    l.Label1 = "pick";
-    l.Tracklist = {"a\t1 km", "SAVED\t\tb", "c"};
-    l.gewaehlt = {true, false, false};
-    dann<QDialog>([](QDialog& d) {
-        auto* list = d.findChild<QListWidget*>("Tracklist");
-        ASSERT_NE(list, nullptr);
-        EXPECT_TRUE(list->item(0)->isSelected());
-        list->item(2)->setSelected(true);
-        QTest::mouseClick(d.findChild<QPushButton*>("OK"), Qt::LeftButton);
-    });
-    gps::trk_nachbarn().seltrack_zeigen(l);
-    EXPECT_EQ(l.gewaehlt, (std::vector<bool>{true, false, true}));
-    // "All" takes every track.
-    dann<QDialog>([](QDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>("alle"), Qt::LeftButton); });
-    gps::trk_nachbarn().seltrack_zeigen(l);
-    EXPECT_EQ(l.gewaehlt, (std::vector<bool>{true, true, true}));
 }

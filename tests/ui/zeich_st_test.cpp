@@ -717,9 +717,9 @@ protected:
         EditTrackTest::SetUp();
         ui::zeich_st_nachbarn().track_loeschen = [this](int16_t m) { geloescht.push_back(m); };
         ui::zeich_st_nachbarn().trim_oeffnen = [this] { ++trim_offen; };
-        draw::track_nachbarn().trim_beenden = [this] {
+        // The edit mode's end hides the Edit Track panel through this.
+        draw::track_nachbarn().edit_panel_verbergen = [this] {
             ++beendet;
-            app::state().zeich_einst.track_edit_aktiv = false;
             panel().zeich_pu->hide();
         };
         app::register_job("ZBE", [this](const std::string& p) {
@@ -847,7 +847,8 @@ TEST_F(EditBefehlTest, CloseEndsEditingAndPlayback) {
     EXPECT_EQ(a.zeich_einst.play_aktiv, 0);
     EXPECT_EQ(beendet, 1);
     EXPECT_FALSE(a.zeich_einst.track_edit_aktiv);
-    EXPECT_EQ(bereiche, (std::vector<std::array<int32_t, 3>>{{1, 1, 4}}));
+    // The range parked by the end of the edit mode.
+    EXPECT_EQ(bereiche, (std::vector<std::array<int32_t, 3>>{{1, -1, -4}}));
     EXPECT_TRUE(w.play_speed->isHidden());
     EXPECT_TRUE(w.auto_pan->isHidden());
     // Its hook for the other callers runs the same.

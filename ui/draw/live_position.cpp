@@ -14,6 +14,7 @@
 #include "draw/auswert.h"
 #include "draw/current_point.h"
 #include "draw/projektion.h"
+#include "draw/track_loeschen.h"
 #include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
 #include "formats/nmea_satz.h"
@@ -358,6 +359,8 @@ bool aufzeichnen(LiveLauf& l, const LiveFix& f, int16_t rec_sek, bool einzelpunk
     d.trackp_max = static_cast<int32_t>(n);
     l.hoehe = keine_hoehe;
     model::save_state().track_geaendert = true;
+    // The undo copy is of the track before the recording.
+    draw::trackp_kopie_verwerfen();
     const bool neues_segment = l.neues_segment;
     l.neues_segment = false;
 

@@ -201,5 +201,7 @@ void zeich_pos_schreiben();
 // Wires the drawing window to its neighbours: the main window's hide hook and exit step,
 // the window surface of the drawing pass, and the stand-in panel's draw command.
 void zeich_installieren();
+// Wires the track editing command to the panel, the drawing window and its dialogs.
+void track_edit_installieren();
 
 } // namespace ui

@@ -89,8 +89,8 @@ struct ZeichStNachbarn {
     std::function<void(int16_t)> Trim_ok_Click;
     std::function<bool()> trim_aktiv;
     std::function<void(bool)> trim_knoepfe;
-    // Opens the Trim panel after the delete menu's Trim entry took the undo copy: the trim
-    // mode on, its search state reset, its Trim button the default with the focus, and its
+    // Opens the Trim panel after the delete menu's Trim entry took the undo copy and showed
+    // its frame with the trim mode on: its search state reset, its Trim button the default with the focus, and its
     // category boxes from the profile key "Trim".
     std::function<void()> trim_oeffnen;
     // Clears the statistics picture box Ausw.

@@ -18,6 +18,7 @@
 
 #include "app/state.h"
 #include "draw/auswert.h"
+#include "draw/trackpoints.h"
 #include "draw/zeich_auftrag.h"
 #include "platform/text.h"
 #include "ui/base/translation.h"
@@ -143,6 +144,7 @@ void ausw_anzeigen(zeich_st& w) {
     for (size_t i = 0; i <= 4; ++i) menue_setzen(w.mark[i], m.mark[i], true);
     for (int i : {0, 1, 2, 3, 4, 11}) menue_setzen(nach_index(w.loeschen, i), m.loesch[static_cast<size_t>(i)], false);
     for (int i : {1, 2}) menue_setzen(nach_index(w.nwp, i), m.neu_WP[static_cast<size_t>(i)], false);
+    rueckgaengig_anzeigen(w);
     // After the view followed the point the bar lets go of a drag in progress.
     const QVariant gesehen = w.punkt_index->property("neu_stand");
     if (!gesehen.isValid() || gesehen.toUInt() != m.punkt_index_neu) {
@@ -152,6 +154,10 @@ void ausw_anzeigen(zeich_st& w) {
     }
     w.Ausw->update();
     z.auswert_aktiv = vorher;
+}
+
+void rueckgaengig_anzeigen(zeich_st& w) {
+    if (QAction* a = nach_index(w.loeschen, 15)) a->setEnabled(draw::state().rueckgaengig_an);
 }
 
 void warn_anzeigen(zeich_st& w) {

@@ -26,6 +26,8 @@ protected:
 // Shows the evaluation's values in the panel's controls and menus (the panel's
 // auswert_aktiv guard is set meanwhile, so that its handlers stay out of it).
 void ausw_anzeigen(zeich_st& w);
+// Enables the delete menu's undo entry while the track edits offer an undo.
+void rueckgaengig_anzeigen(zeich_st& w);
 // Shows or hides the warning label at the box's print line.
 void warn_anzeigen(zeich_st& w);
 

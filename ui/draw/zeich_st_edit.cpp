@@ -93,6 +93,7 @@ void zeich_st::loesch_Click(int16_t index) {
         if (model::standin().hourglass) model::standin().hourglass(false);
         TrimT->show();
         TrimT->raise();
+        app::state().zeich_einst.trim_aktiv = true;
         if (zeich_st_nachbarn().trim_oeffnen) zeich_st_nachbarn().trim_oeffnen();
     } catch (const std::exception& e) {
         platform::report_error(e, "l\xF6sch_Click");

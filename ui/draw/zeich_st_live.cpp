@@ -18,6 +18,7 @@
 #include "app/state.h"
 #include "draw/current_point.h"
 #include "draw/projektion.h"
+#include "draw/track_loeschen.h"
 #include "draw/track_values.h"
 #include "draw/trackpoints.h"
 #include "draw/zeich_auftrag.h"
@@ -91,6 +92,7 @@ bool tracks_verwerfen_fragen(int knoepfe) {
     d.trackp_max = -1;
     d.track_max = -1;
     d.track_namen.clear();
+    draw::trackp_kopie_verwerfen();
     ss.track_geaendert = false;
     draw::trackp_akt_setzen(0);
     return true;

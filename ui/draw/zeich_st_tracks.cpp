@@ -17,6 +17,7 @@
 #include "app/state.h"
 #include "app/times.h"
 #include "draw/current_point.h"
+#include "draw/track_loeschen.h"
 #include "draw/tracks_chrono.h"
 #include "draw/trackpoints.h"
 #include "gps/link.h"
@@ -62,6 +63,7 @@ void tracks_leeren() {
     d.trackp_max = -1;
     d.track_max = -1;
     d.track_namen.clear();
+    draw::trackp_kopie_verwerfen();
     model::save_state().track_geaendert = false;
 }
 
@@ -243,6 +245,7 @@ void Track_Garmin_lesen_Click() {
             d.trackp_max = -1;
             d.track_max = -1;
             d.track_namen.clear();
+            draw::trackp_kopie_verwerfen();
             z.zeich_st.track_titel.clear();
             z.zeich_st.track_titel_visible = true;
             model::save_state().zeich_st_filnam = app::res_txt(txt_track);

@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,7 @@
 #include "draw/gummiband.h"
 #include "draw/mark_befehle.h"
 #include "draw/projektion.h"
+#include "draw/track_loeschen.h"
 #include "draw/track_marken.h"
 #include "draw/track_values.h"
 #include "draw/trackpoints.h"
@@ -26,11 +29,13 @@
 #include "model/save_commands.h"
 #include "platform/boxes.h"
 #include "platform/flaeche.h"
+#include "platform/text.h"
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_nachbarn.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_wp.h"
 #include "ui/draw/zeich_wp_intern.h"
+#include "ui/edit/seltrack.h"
 
 namespace ui {
 
@@ -52,9 +57,7 @@ geo::pos_rec punkt_pos(const draw::trackp_rec& p) {
 
 // The undo copy of the points, taken before a hand edit changes them, so that undo takes
 // back the last hand move or insert and not an older edit.
-void undo_kopie() {
-    if (zeich_st_nachbarn().track_loeschen) zeich_st_nachbarn().track_loeschen(100);
-}
+void undo_kopie() { draw::trackp_kopie_nehmen(); }
 
 // The line pieces of the drawing window, in sheet units, straight onto its picture.
 struct Linien {
@@ -342,7 +345,25 @@ bool im_diag_band(float x, float y, float& oben) {
     return l <= x && x <= r && o <= y && y <= u;
 }
 
+namespace {
+
+// The chooser among the runs of a frame: the first run marked as it opens, each change of
+// the selection marking the runs chosen.
+void laeufe_waehlen(draw::SelTrackBereich& s) {
+    SelTrack& d = seltrack_fenster();
+    d.sequence->setText(platform::to_qstring(s.sequence));
+    d.Tracklist->clear();
+    for (const std::string& t : s.Tracklist) d.Tracklist->addItem(platform::to_qstring(t));
+    d.Label1->setText(platform::to_qstring(s.Label1));
+    if (s.gewaehlt >= 0 && s.gewaehlt < d.Tracklist->count()) d.Tracklist->setCurrentRow(s.gewaehlt);
+    d.incl->setVisible(s.incl_visible);
+    d.zeigen();
+}
+
+} // namespace
+
 void zeich_tp_installieren() {
+    draw::mark_befehl_nachbarn().seltrack_zeigen = laeufe_waehlen;
     ZeichNachbarn& n = zeich_nachbarn();
     n.handz_zweig = handz_zweig;
     n.tp_zweig = tp_zweig;

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -30,8 +29,6 @@ constexpr int txt_saved = 2863;
 constexpr int txt_skip = 2864;
 constexpr int txt_abbr = 2350;
 constexpr int txt_ok = 30;
-constexpr int txt_wahl_titel = 8850;
-constexpr int txt_alle = 8851;
 
 QString q(const std::string& s) { return platform::to_qstring(s); }
 
@@ -41,61 +38,6 @@ void zentrieren(QWidget* w) {
         w->move(r.x() + (r.width() - w->width()) / 2, r.y() + (r.height() - w->height()) / 2);
     }
 }
-
-// The track choice after a download: one line per track, several may be chosen.
-class SelTrack : public QDialog {
-public:
-    explicit SelTrack(QWidget* parent = nullptr) : QDialog(parent) {
-        setObjectName("SelTrack");
-        setModal(true);
-        auto* spalte = new QVBoxLayout(this);
-        Label1 = new QLabel(this);
-        Label1->setTextFormat(Qt::PlainText);
-        Label1->setWordWrap(true);
-        spalte->addWidget(Label1);
-        Tracklist = new QListWidget(this);
-        Tracklist->setObjectName("Tracklist");
-        Tracklist->setSelectionMode(QAbstractItemView::MultiSelection);
-        spalte->addWidget(Tracklist);
-        auto* knoepfe = new QHBoxLayout;
-        alle = new QPushButton(this);
-        alle->setObjectName("alle");
-        OK = new QPushButton(this);
-        OK->setObjectName("OK");
-        OK->setDefault(true);
-        knoepfe->addStretch();
-        knoepfe->addWidget(alle);
-        knoepfe->addWidget(OK);
-        spalte->addLayout(knoepfe);
-        resize(px_from_twips(this, 9000), px_from_twips(this, 4200));
-        connect(alle, &QPushButton::clicked, this, [this] {
-            Tracklist->selectAll();
-            accept();
-        });
-        connect(OK, &QPushButton::clicked, this, [this] { accept(); });
-    }
-    void zeigen(gps::SelTrackListe& l) {
-        setWindowTitle(q(app::res_txt(txt_wahl_titel)));
-        alle->setText(q(app::res_txt(txt_alle)));
-        OK->setText(q(app::res_txt(txt_ok)));
-        Label1->setText(q(l.Label1));
-        Tracklist->clear();
-        for (size_t k = 0; k < l.Tracklist.size(); ++k) {
-            // The list line's TABs become wide gaps.
-            Tracklist->addItem(q(platform::Replace(l.Tracklist[k], "\t", "    ")));
-            Tracklist->item(static_cast<int>(k))->setSelected(k < l.gewaehlt.size() && l.gewaehlt[k]);
-        }
-        zentrieren(this);
-        exec();
-        for (int k = 0; k < Tracklist->count() && k < static_cast<int>(l.gewaehlt.size()); ++k)
-            l.gewaehlt[static_cast<size_t>(k)] = Tracklist->item(k)->isSelected();
-    }
-
-    QLabel* Label1;
-    QListWidget* Tracklist;
-    QPushButton* alle;
-    QPushButton* OK;
-};
 
 } // namespace
 
@@ -232,11 +174,6 @@ void trk_dialoge_installieren() {
         static T_write* fenster = nullptr;
         if (!fenster) fenster = new T_write();
         fenster->zeigen();
-    };
-    n.seltrack_zeigen = [](gps::SelTrackListe& l) {
-        static SelTrack* fenster = nullptr;
-        if (!fenster) fenster = new SelTrack();
-        fenster->zeigen(l);
     };
 }
 

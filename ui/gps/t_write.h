@@ -40,7 +40,7 @@ private:
     bool fuellt_ = false;
 };
 
-// Makes the track upload show this window, and the track download the track choice.
+// Makes the track upload show this window.
 void trk_dialoge_installieren();
 
 } // namespace ui

@@ -15,6 +15,7 @@
 #include "app/link.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/track_loeschen.h"
 #include "draw/trackpoints.h"
 #include "formats/jobs.h"
 #include "geo/geodesy.h"
@@ -169,6 +170,7 @@ bool track_datei_konvertieren(const std::string& pfad, bool& ende) {
     }
     a.track_datei_offen = pfad + "|";
     st.trackp_max = -1;
+    draw::trackp_kopie_verwerfen();
     // Opening the drawing control panel reads the pending track.
     if (!form1_nachbarn().zeich_st_zeigen) {
         a.track_datei_offen.clear();

@@ -2,6 +2,7 @@
 // states, the still counter, the heading arrow and the recording rule.
 #include <cstdio>
 
+#include "draw/track_loeschen.h"
 #include "live_fixture.h"
 
 namespace {
@@ -220,6 +221,7 @@ TEST_F(LiveSteps, RecordingRuleSegmentsAndTrackStart) {
     app::state().zeich_einst.zeich_status = 0;
     ui::LiveLauf l;
     ui::live_track_anlegen();
+    draw::trackp_kopie_nehmen();
     std::vector<bool> aufgezeichnet;
     auto schritt = [&](double t, int16_t still, int16_t rec = 2) {
         zeit.jetzt = t;
@@ -250,6 +252,9 @@ TEST_F(LiveSteps, RecordingRuleSegmentsAndTrackStart) {
     }
     EXPECT_EQ(d.track_namen, std::vector<std::string>{"(" + app::res_txt(5690) + ")"});
     EXPECT_TRUE(model::save_state().track_geaendert);
+    // A recorded point drops the undo copy of the track before it.
+    EXPECT_EQ(d.trackp_kopie_max, -1);
+    EXPECT_FALSE(d.rueckgaengig_an);
 }
 
 TEST_F(LiveSteps, TheNewPieceIsDrawnWithALineOnlyInsideTheDrawing) {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QListWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -35,6 +36,7 @@
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_tp.h"
 #include "ui/draw/zeich_wp.h"
+#include "ui/edit/seltrack.h"
 #include "ui/edit/waypoint.h"
 
 namespace {
@@ -73,10 +75,8 @@ protected:
             bereiche.push_back({z.modus, z.von, z.bis});
         });
         ui::zeich_st_nachbarn().track_loeschen = [this](int16_t m) { geloescht.push_back(m); };
-        draw::track_nachbarn().trim_beenden = [this] {
-            ++beendet;
-            einst().track_edit_aktiv = false;
-        };
+        // The edit mode's end hides the Edit Track panel through this.
+        draw::track_nachbarn().edit_panel_verbergen = [this] { ++beendet; };
         // A clock that moves on by itself, so that the click wait of a plain release ends.
         uhr = std::make_unique<platform::ScriptedTime>(1000, 0.05);
     }
@@ -294,7 +294,8 @@ TEST_F(TpTest, AHandDragWithShiftMovesThePointWithoutAQuestion) {
     EXPECT_NEAR(lage(3).lon, soll.lon, 3000);
     EXPECT_EQ(d().trackp[3].time, zeit);
     EXPECT_EQ(d().trackp[3].alt, 103);
-    EXPECT_EQ(geloescht, (std::vector<int16_t>{100})); // the undo copy first
+    EXPECT_TRUE(d().rueckgaengig_an);  // the undo copy first
+    EXPECT_EQ(d().trackp_kopie[3].lat, an(50, 50).lat);
     EXPECT_TRUE(model::save_state().track_geaendert);
     // The new line pieces drawn black to the neighbours.
     const QPointF nach(150, 270), nachbar = trackpunkt_px(2);
@@ -312,7 +313,7 @@ TEST_F(TpTest, AHandDragAsksAndNoChangesNothing) {
     EXPECT_EQ(boxes->asked[0].text.substr(0, 20), app::res_txt(5505).substr(0, 20));
     EXPECT_EQ(boxes->asked[0].flags, platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2);
     EXPECT_EQ(lage(3).lat, vorher.lat);
-    EXPECT_TRUE(geloescht.empty());
+    EXPECT_FALSE(d().rueckgaengig_an);
     EXPECT_FALSE(model::save_state().track_geaendert);
 }
 
@@ -338,7 +339,7 @@ TEST_F(TpTest, AHandDragInsideTheRangeMovesTheRangeByOneOffset) {
     }
     EXPECT_EQ(lage(2).lat, p2.lat);
     EXPECT_EQ(lage(4).lat, p4.lat);
-    EXPECT_EQ(geloescht, (std::vector<int16_t>{100}));
+    EXPECT_TRUE(d().rueckgaengig_an);
 }
 
 TEST_F(TpTest, TheFirstPointCountsAsInARangeOfZeroToZero) {
@@ -386,7 +387,7 @@ TEST_F(TpTest, AHandClickInsertsAfterTheCurrentPointAndShiftsTheRange) {
     // The range keeps its points.
     EXPECT_EQ(st().mark_von, 3);
     EXPECT_EQ(st().mark_bis, 5);
-    EXPECT_EQ(geloescht, (std::vector<int16_t>{100}));
+    EXPECT_TRUE(d().rueckgaengig_an);
     EXPECT_EQ(einst().treffer_tp, -1);
     EXPECT_TRUE(popups.empty());  // the insertion ends the release
     // The segment start is drawn as a circle around the click (radius 3 units, 9 pixels).
@@ -512,29 +513,19 @@ TEST_F(MarkTest, TheOpenDrawingShowsTheRangeAndTheMarker) {
 }
 
 TEST_F(MarkTest, ClipboardCommandsEndEarlyWhenTheyFail) {
-    std::vector<int16_t> gerufen;
-    bool gelingt = false;
-    draw::mark_befehl_nachbarn().clip_befehl = [&](int16_t c) {
-        gerufen.push_back(c);
-        if (gelingt) {
-            st().mark_von = 10;
-            st().mark_bis = 10;
-        }
-        return gelingt;
-    };
+    // A paste without track points on the clipboard ends before the range is tidied.
+    platform::clipboard().set_text("");
     st().mark_von = 10;
     st().mark_bis = 10;
     befehl(9, 5);
-    EXPECT_EQ(st().mark_von, 10);  // ended before the range was tidied
-    gelingt = true;
+    EXPECT_EQ(st().mark_von, 10);
+    EXPECT_EQ(d().trackp_max, 99);
+    // A copy goes on to the common end: one point is no range.
+    boxes->answer(platform::vbOK);
     befehl(8, 5);
     EXPECT_EQ(st().mark_von, 0);
-    EXPECT_EQ(gerufen, (std::vector<int16_t>{9, 8}));
-    // Without the clipboard commands nothing happens.
-    draw::mark_befehl_nachbarn().clip_befehl = nullptr;
-    st().mark_von = 10;
-    befehl(7, 5);
-    EXPECT_EQ(st().mark_von, 10);
+    EXPECT_EQ(st().mark_bis, 0);
+    EXPECT_FALSE(platform::clipboard().text().empty());
 }
 
 TEST_F(TpTest, AFrameOverSeveralRunsLetsTheUserChoose) {
@@ -564,6 +555,30 @@ TEST_F(TpTest, AFrameOverSeveralRunsLetsTheUserChoose) {
     EXPECT_EQ(s.Tracklist[1].substr(0, app::res_txt(5522, "2: ").size()), app::res_txt(5522, "2: "));
     EXPECT_EQ(st().mark_von, 2);
     EXPECT_EQ(st().mark_bis, 3);
+}
+
+TEST_F(TpTest, TheRunChooserMarksTheChosenRuns) {
+    fenster_zeigen();
+    const float xs[] = {60, 62, 120, 64, 66, 130, 68};
+    for (float x : xs) trackpunkt(x, 50);
+    ui::zeich_tp_installieren();  // the chooser window
+    std::vector<std::string> zeilen;
+    std::vector<std::pair<int32_t, int32_t>> markiert;
+    QTimer::singleShot(0, [&] {
+        ui::SelTrack& w = ui::seltrack_fenster();
+        for (int i = 0; i < w.Tracklist->count(); ++i) zeilen.push_back(platform::from_qstring(w.Tracklist->item(i)->text()));
+        markiert.emplace_back(st().mark_von, st().mark_bis);  // the first run as it opens
+        w.Tracklist->item(2)->setSelected(true);
+        markiert.emplace_back(st().mark_von, st().mark_bis);
+        EXPECT_FALSE(w.incl->isHidden());
+        w.OK_Click();
+    });
+    draw::bereich_info(55, 40, 70, 60);
+    ASSERT_EQ(zeilen.size(), 3u);
+    EXPECT_EQ(zeilen[2].substr(0, app::res_txt(5522, "3: ").size()), app::res_txt(5522, "3: "));
+    EXPECT_EQ(markiert, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {0, 6}}));
+    EXPECT_EQ(st().mark_von, 0);
+    EXPECT_EQ(st().mark_bis, 6);
 }
 
 TEST_F(TpTest, AFrameOverOneRunOrOnePoint) {
@@ -654,7 +669,7 @@ TEST_F(TpTest, EditTracksOnPassesTheClickAndOffEndsTheMode) {
     ui::m_edit_Click(1);
     EXPECT_EQ(beendet, 1);
     EXPECT_EQ(einst().play_aktiv, 0);
-    EXPECT_EQ(bereiche, (std::vector<Zbe>{{1, 1, 2}}));
+    EXPECT_EQ(bereiche, (std::vector<Zbe>{{1, -1, -2}}));  // the range parked by the end
     EXPECT_TRUE(p.play_speed->isHidden());
     EXPECT_TRUE(p.auto_pan->isHidden());
     EXPECT_FALSE(draw::mark_controls().mark_l[0].visible);
