@@ -29,6 +29,11 @@ int32_t semi(double deg) { return static_cast<int32_t>(deg / 180 * 2147483648.0)
 // A drawn view at 1 : 100 000 and a wandering track of a million points in it with a pause
 // every 1000 points, their screen places cached as after a drawing.
 void einrichten() {
+    static bool texte = false;
+    if (!texte) {
+        bench::load_shipped_texts();
+        texte = true;
+    }
     geo::reset_state();
     bench::wgs84_einrichten();
     auto& g = geo::state();
