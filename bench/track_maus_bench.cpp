@@ -10,6 +10,7 @@
 
 #include "app/state.h"
 #include "bench_support.h"
+#include "zeichnung_support.h"
 #include "draw/ansicht.h"
 #include "draw/current_point.h"
 #include "draw/mark_befehle.h"
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int32_t anzahl = 1000000;
 
-int32_t semi(double deg) { return static_cast<int32_t>(deg / 180 * 2147483648.0); }
-
 // A drawn view at 1 : 100 000 and a wandering track of a million points in it with a pause
 // every 1000 points, their screen places cached as after a drawing.
 void einrichten() {
@@ -36,23 +35,9 @@ void einrichten() {
     }
     geo::reset_state();
     bench::wgs84_einrichten();
-    auto& g = geo::state();
-    g.posform = 0;
-    g.proj_modus = 0;
-    g.box_min = {semi(47.9), semi(11.3)};
-    g.box_max = {semi(48.1), semi(11.7)};
-    g.box_mitte = {semi(48.0), semi(11.5)};
-    draw::projektion_einrichten();
-    draw::reset_ansicht();
+    geo::state().posform = 0;
     draw::reset_state();
-    auto& a = draw::state().zeichnung;
-    a.massstab = 100000;
-    a.feld_breite = 278.9f;
-    a.feld_hoehe = 197.4f;
-    a.rand_links = 10;
-    a.rand_oben = 8;
-    a.innen_breite = 259;
-    a.innen_hoehe = 181;
+    draw::Zeichnung& a = bench::zeichnung_einrichten(0, 47.9, 11.3, 48.1, 11.7, 100000);
     a.fenster_fakt_x = a.fenster_fakt_y = 3;
     app::state().zeich_einst.zeich_status = 0;
     app::state().zeich_einst.track_edit_aktiv = true;
@@ -68,8 +53,8 @@ void einrichten() {
         draw::trackp_rec& p = s.trackp[static_cast<size_t>(i)];
         lat = std::clamp(lat + schritt(gen), 47.92, 48.08);
         lon = std::clamp(lon + schritt(gen), 11.32, 11.68);
-        p.lat = semi(lat);
-        p.lon = semi(lon);
+        p.lat = bench::semikreise(lat);
+        p.lon = bench::semikreise(lon);
         p.time = 100000 + i;
         if (i % 1000 == 0) p.seg_start = -1;
     }
