@@ -204,8 +204,9 @@ void hoehe_dialog() {
     DrawState& d = state();
     platform::SetBusyPointer(false);
     const int32_t von = a.mark_von, bis = a.mark_bis;
-    const trackp_rec& p0 = d.trackp.at(static_cast<size_t>(von));
-    const trackp_rec& p1 = d.trackp.at(static_cast<size_t>(bis));
+    if (von < 0 || bis > d.trackp_max || von > bis) throw platform::Error("Subscript out of range");
+    const trackp_rec& p0 = d.trackp[static_cast<size_t>(von)];
+    const trackp_rec& p1 = d.trackp[static_cast<size_t>(bis)];
     if (p0.alt == alt_none || p1.alt == alt_none) {
         platform::MsgBox(app::res_txt(txt_hoehe_fehlt), platform::vbCritical);
         return;

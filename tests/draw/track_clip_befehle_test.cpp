@@ -8,76 +8,24 @@
 #include <vector>
 
 #include "app/restxt.h"
-#include "app/state.h"
-#include "draw/auswert.h"
 #include "draw/current_point.h"
 #include "draw/track_clipboard.h"
-#include "draw/track_loeschen.h"
-#include "draw/track_marken.h"
-#include "draw/trackpoints.h"
-#include "geo/pos_fixture.h"
-#include "geo/state.h"
 #include "model/clipboard.h"
-#include "model/save_commands.h"
 #include "platform/boxes.h"
 #include "platform/clipboard.h"
-#include "platform/events.h"
-#include "support/language_texts.h"
-#include "support/scripted_boxes_fixture.h"
-#include "support/zbe_aufzeichnung.h"
+#include "track_edit_fixture.h"
 
 namespace {
 
-class TrackClipBefehle : public ::testing::Test {
+class TrackClipBefehle : public TrackEditFixture {
 protected:
     void SetUp() override {
-        app::reset_state();
-        draw::reset_state();
-        draw::reset_auswert();
-        draw::reset_mark_controls();
-        model::save_state().track_geaendert = false;
-        postest::nur_wgs84();
-        testsupport::load_shipped_texts();
+        TrackEditFixture::SetUp();
         vorher_ = platform::set_clipboard(nullptr);
-        app::state().zeich_einst.track_edit_aktiv = true;
     }
     void TearDown() override {
         platform::set_clipboard(std::move(vorher_));
-        draw::reset_auswert();
-        draw::reset_mark_controls();
-        draw::reset_state();
-        app::reset_state();
-        model::save_state().track_geaendert = false;
-    }
-    // n points named by their index; point 0 starts the track.
-    static void track(int n, const std::string& vor = "p") {
-        draw::DrawState& d = draw::state();
-        d.trackp.assign(static_cast<size_t>(n), draw::trackp_rec{});
-        for (int i = 0; i < n; ++i) {
-            draw::trackp_rec& r = d.trackp[static_cast<size_t>(i)];
-            r.lat = 1000 * i;
-            r.lon = 2000 * i;
-            r.time = 100000 + i;
-            r.alt = static_cast<int16_t>(i);
-            r.text = vor + std::to_string(i);
-        }
-        if (n > 0) {
-            d.trackp[0].seg_start = -1;
-            d.trackp[0].trk_start = 1;
-        }
-        d.trackp_max = n - 1;
-        d.track_namen = {"T"};
-        d.track_max = 0;
-    }
-    static draw::trackp_rec& p(int i) { return draw::state().trackp.at(static_cast<size_t>(i)); }
-    static std::vector<std::string> texte(int von, int bis) {
-        std::vector<std::string> t;
-        for (int i = von; i <= bis; ++i) t.push_back(p(i).text);
-        return t;
-    }
-    static void bereich(int32_t von, int32_t bis) {
-        app::state().mark_von = von;
-        app::state().mark_bis = bis;
+        TrackEditFixture::TearDown();
     }
     static std::string clip() { return platform::clipboard().text(); }
     // The clipboard text of three points A, B (a segment start, track colour 3) and C.
@@ -93,9 +41,6 @@ protected:
         platform::clipboard().set_text(draw::tp_clip_text(0, 2));
     }
 
-    testsupport::ScriptedBoxesScope boxes;
-    testsupport::ZbeAufzeichnung zbe;
-    platform::ScriptedTime zeit;
     std::unique_ptr<platform::Clipboard> vorher_;
 };
 

@@ -5,35 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
-#include "draw/auswert.h"
-#include "draw/track_loeschen.h"
-#include "draw/track_marken.h"
-#include "draw/track_nachbarn.h"
-#include "draw/trackpoints.h"
-#include "geo/pos_fixture.h"
-#include "platform/events.h"
-#include "support/language_texts.h"
-#include "support/scripted_boxes_fixture.h"
-#include "support/zbe_aufzeichnung.h"
+#include "track_edit_fixture.h"
 
 namespace {
 
-class EditEnde : public ::testing::Test {
+class EditEnde : public TrackEditFixture {
 protected:
     void SetUp() override {
-        app::reset_state();
-        draw::reset_state();
-        draw::reset_auswert();
-        draw::reset_mark_controls();
-        postest::nur_wgs84();
-        testsupport::load_shipped_texts();
+        TrackEditFixture::SetUp();
         draw::TrackNachbarn& n = draw::track_nachbarn();
         n.trim_rahmen_verbergen = [this] { aufrufe.push_back("TrimT"); };
         n.edit_panel_verbergen = [this] { aufrufe.push_back("zeich_pu"); };
-        app::DrawSettings& z = app::state().zeich_einst;
-        z.track_edit_aktiv = true;
-        z.zeich_st.handz.value = 1;
+        app::state().zeich_einst.zeich_st.handz.value = 1;
         draw::auswert_panel().auto_pan = 1;
         // A track of four points; a trim took its copy and removed two of them.
         draw::DrawState& d = draw::state();
@@ -44,17 +27,7 @@ protected:
         d.trackp.resize(2);
         d.trackp_max = 1;
     }
-    void TearDown() override {
-        draw::track_nachbarn() = draw::TrackNachbarn{};
-        draw::auswert_nachbarn() = draw::AuswertNachbarn{};
-        draw::reset_auswert();
-        draw::reset_state();
-        app::reset_state();
-    }
     std::vector<std::string> aufrufe;
-    testsupport::ScriptedBoxesScope boxes;
-    testsupport::ZbeAufzeichnung zbe;
-    platform::ScriptedTime zeit;
 };
 
 } // namespace

@@ -7,89 +7,17 @@
 #include <vector>
 
 #include "app/restxt.h"
-#include "app/state.h"
-#include "draw/auswert.h"
 #include "draw/current_point.h"
-#include "draw/track_loeschen.h"
-#include "draw/track_marken.h"
-#include "draw/trackpoints.h"
-#include "geo/pos_fixture.h"
-#include "geo/state.h"
-#include "model/save_commands.h"
-#include "platform/boxes.h"
-#include "platform/events.h"
-#include "platform/locale.h"
-#include "support/language_texts.h"
-#include "support/scripted_boxes_fixture.h"
-#include "support/zbe_aufzeichnung.h"
+#include "track_edit_fixture.h"
 
 namespace {
 
-// One kilometre of longitude on the equator in semicircles (sphere of 6378137 m).
-constexpr int32_t km = 107173;
-
 using Auftrag = testsupport::ZbeAufzeichnung::Auftrag;
 
-class TrackLoeschen : public ::testing::Test {
+class TrackLoeschen : public TrackEditFixture {
 protected:
-    void SetUp() override {
-        app::reset_state();
-        draw::reset_state();
-        draw::reset_auswert();
-        draw::reset_mark_controls();
-        model::save_state().track_geaendert = false;
-        postest::nur_wgs84();
-        testsupport::load_shipped_texts();
-        platform::locale().decimal = '.';
-        app::state().zeich_einst.track_edit_aktiv = true;
-        draw::track_loeschen_nachbarn() = draw::TrackLoeschenNachbarn{};
-    }
-    void TearDown() override {
-        draw::track_loeschen_nachbarn() = draw::TrackLoeschenNachbarn{};
-        draw::reset_auswert();
-        draw::reset_mark_controls();
-        draw::reset_state();
-        app::reset_state();
-        model::save_state().track_geaendert = false;
-        platform::locale().decimal = '.';
-    }
-
-    // n points one kilometre apart eastwards along the equator, a minute apart; point i has
-    // the altitude 100 + i and the text "p<i>"; point 0 starts the track and its segment.
-    static void track(int n) {
-        draw::DrawState& d = draw::state();
-        d.trackp.assign(static_cast<size_t>(n), draw::trackp_rec{});
-        for (int i = 0; i < n; ++i) {
-            draw::trackp_rec& r = d.trackp[static_cast<size_t>(i)];
-            r.lon = i * km;
-            r.time = 100000 + 60 * i;
-            r.alt = static_cast<int16_t>(100 + i);
-            r.pulse = 90;
-            r.text = "p" + std::to_string(i);
-        }
-        if (n > 0) {
-            d.trackp[0].seg_start = -1;
-            d.trackp[0].trk_start = 1;
-        }
-        d.trackp_max = n - 1;
-        d.track_namen = {"T"};
-        d.track_max = 0;
-    }
-    static draw::trackp_rec& p(int i) { return draw::state().trackp.at(static_cast<size_t>(i)); }
-    static std::vector<std::string> texte() {
-        std::vector<std::string> t;
-        for (int32_t i = 0; i <= draw::state().trackp_max; ++i) t.push_back(p(i).text);
-        return t;
-    }
-    static void bereich(int32_t von, int32_t bis) {
-        app::state().mark_von = von;
-        app::state().mark_bis = bis;
-    }
+    static std::vector<std::string> texte() { return TrackEditFixture::texte(0, draw::state().trackp_max); }
     static std::string entfernt(int n) { return app::res_txt(4810, std::to_string(n)); }
-
-    testsupport::ScriptedBoxesScope boxes;
-    testsupport::ZbeAufzeichnung zbe;
-    platform::ScriptedTime zeit;
 };
 
 } // namespace
@@ -512,4 +440,11 @@ TEST_F(TrackLoeschen, AlignmentRefusals) {
     EXPECT_FALSE(gezeigt);
     EXPECT_EQ(boxes->asked.back().text, app::res_txt(6501));
     EXPECT_EQ(boxes->asked.back().flags, platform::vbCritical);
+    // No usable range: the error report, nothing changed.
+    bereich(-1, -1);
+    boxes->answer(platform::vbOK);
+    draw::track_loeschen(draw::tl_hoehe);
+    EXPECT_FALSE(gezeigt);
+    EXPECT_EQ(boxes->asked.back().text, "Subscript out of range in track_l\xF6schen");
+    EXPECT_EQ(p(0).alt, 100);
 }

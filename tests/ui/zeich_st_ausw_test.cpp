@@ -20,6 +20,8 @@
 #include "draw/auswert.h"
 #include "draw/current_point.h"
 #include "draw/track_values.h"
+#include "draw/track_loeschen.h"
+#include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
 #include "geo/pos_fixture.h"
 #include "model/route_standins.h"
@@ -32,6 +34,7 @@
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/base/translation.h"
+#include "ui/draw/zeich.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_st_ausw.h"
 
@@ -162,3 +165,33 @@ TEST_F(ZeichStAusw, AWarningShowsAtTheBoxLineForASecond) {
 }
 
 } // namespace
+
+TEST_F(ZeichStAusw, TheDeleteKeyEditsTheTrackAndTheUndoEntryFollowsTheCopy) {
+    ui::track_edit_installieren();
+    app::register_job("ZBE", [](const std::string&) {});
+    punkte();
+    ui::zeich_st& w = panel();
+    w.Edit_t_Click();
+    QAction* undo = loesch(w, 15);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_FALSE(undo->isEnabled());
+    draw::trackp_akt_setzen(2);
+    w.OK[0]->setFocus();
+    boxes->answer(platform::vbOK);
+    int taste = 46;
+    w.Form_KeyUp(taste, 0);
+    EXPECT_EQ(draw::state().trackp_max, 4);
+    EXPECT_EQ(boxes->asked.back().text, app::res_txt(4810, "1"));
+    EXPECT_TRUE(undo->isEnabled());
+    // The undo entry of the menu restores the point and withdraws itself.
+    draw::track_loeschen(draw::tl_rueckgaengig);
+    EXPECT_EQ(draw::state().trackp_max, 5);
+    EXPECT_FALSE(undo->isEnabled());
+    // Ending the edit mode hides the Edit Track panel and clears the follow box.
+    w.auto_pan->setChecked(true);
+    draw::trim_beenden();
+    EXPECT_FALSE(w.zeich_pu->isVisible());
+    EXPECT_FALSE(w.auto_pan->isChecked());
+    EXPECT_FALSE(app::state().zeich_einst.track_edit_aktiv);
+}
+

@@ -25,6 +25,8 @@ namespace ui {
 // The track editing command reaches the panel and the drawing window.
 void track_edit_installieren() {
     zeich_st_nachbarn().track_loeschen = draw::track_loeschen;
+    // Whether a trim runs is the shared flag that the edit mode's end clears.
+    zeich_st_nachbarn().trim_aktiv = [] { return app::state().zeich_einst.trim_aktiv; };
     draw::TrackLoeschenNachbarn& l = draw::track_loeschen_nachbarn();
     l.wp_popup_zeigen = [](const std::string& text, float x, float y) {
         if (zeich_vorhanden()) zeich_fenster().wp_popup_zeigen(text, zeich_masse::px_x(x), zeich_masse::px_y(y));

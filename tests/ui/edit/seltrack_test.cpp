@@ -164,3 +164,22 @@ TEST_F(SelTrackTest, TheDownloadChoiceReturnsTheSelectionAndMarksNothing) {
     EXPECT_EQ(a.mark_bis, 8);
     EXPECT_FALSE(d->incl->isVisibleTo(d));
 }
+
+TEST_F(SelTrackTest, ClicksAndCtrlClicksChooseRunsAsTheUserPicksThem) {
+    app::AppState& a = app::state();
+    laeufe();
+    dann([](ui::SelTrack& s) {
+        QWidget* v = s.Tracklist->viewport();
+        const auto mitte = [&](int i) { return s.Tracklist->visualItemRect(s.Tracklist->item(i)).center(); };
+        QTest::mouseClick(v, Qt::LeftButton, {}, mitte(1));
+        EXPECT_FALSE(s.incl->isVisible());
+        QTest::mouseClick(v, Qt::LeftButton, Qt::ControlModifier, mitte(2));
+        EXPECT_TRUE(s.incl->isVisible());
+        QTest::mouseClick(s.OK, Qt::LeftButton);
+    });
+    d->zeigen();
+    EXPECT_EQ(a.mark_von, 9);
+    EXPECT_EQ(a.mark_bis, 31);
+    EXPECT_EQ(zbe_.auftraege.back(), (testsupport::ZbeAufzeichnung::Auftrag{1, 9, 31}));
+}
+
