@@ -34,6 +34,7 @@
 #include "platform/date.h"
 #include "platform/text.h"
 #include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_tasten.h"
 #include "ui/draw/zeich_tp.h"
 #include "ui/draw/zeich_wp.h"
 #include "ui/edit/seltrack.h"
@@ -526,6 +527,26 @@ TEST_F(MarkTest, ClipboardCommandsEndEarlyWhenTheyFail) {
     EXPECT_EQ(st().mark_von, 0);
     EXPECT_EQ(st().mark_bis, 0);
     EXPECT_FALSE(platform::clipboard().text().empty());
+}
+
+TEST_F(MarkTest, TheKeysRunTheRangeCommandsWithoutThePanel) {
+    ui::zeich& z = fenster_zeigen();
+    const std::tuple<int16_t, int16_t, int32_t, int32_t> faelle[] = {
+        {111, 0, 35, 99},  // keypad divide: the start at the current point
+        {106, 0, 35, 40},  // keypad multiply: the end there
+        {106, 1, 30, 40},  // with Shift: between pauses
+        {106, 2, 0, 49},   // with Ctrl: the track
+        {106, 4, 0, 99},   // with Alt: every point
+    };
+    int32_t akt = 35;
+    for (const auto& [taste, shift, von, bis] : faelle) {
+        if (taste == 106 && shift == 0) akt = 40;
+        draw::trackp_akt_setzen(taste == 111 ? 35 : akt);
+        int16_t k = taste;
+        ui::Form_KeyDown(z, k, shift);
+        EXPECT_EQ(st().mark_von, von) << taste << "/" << shift;
+        EXPECT_EQ(st().mark_bis, bis) << taste << "/" << shift;
+    }
 }
 
 TEST_F(TpTest, AFrameOverSeveralRunsLetsTheUserChoose) {
