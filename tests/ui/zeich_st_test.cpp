@@ -3,6 +3,7 @@
 // the sheet bars.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QUrl>
 #include <QtTest/QTest>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -705,6 +707,179 @@ TEST_F(ZeichStTest, AMouseMoveOverTheDisabledPrintButtonReachesThePanel) {
                   Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w.OK[1], &e);
     EXPECT_FALSE(w.print_whynot->isHidden());
+}
+
+// --- The Edit Track panel's delete, range, segment and close commands ---
+
+class EditBefehlTest : public EditTrackTest {
+protected:
+    void SetUp() override {
+        EditTrackTest::SetUp();
+        ui::zeich_st_nachbarn().track_loeschen = [this](int16_t m) { geloescht.push_back(m); };
+        ui::zeich_st_nachbarn().trim_oeffnen = [this] { ++trim_offen; };
+        // The edit mode's end hides the Edit Track panel through this.
+        draw::track_nachbarn().edit_panel_verbergen = [this] {
+            ++beendet;
+            panel().zeich_pu->hide();
+        };
+        app::register_job("ZBE", [this](const std::string& p) {
+            const app::ZbeParameter z = app::zbe_parameter(p);
+            bereiche.push_back({z.modus, z.von, z.bis});
+        });
+    }
+    QAction* eintrag(QMenu* m, int index) {
+        for (QAction* a : m->actions())
+            if (!a->isSeparator() && a->property("index").toInt() == index) return a;
+        return nullptr;
+    }
+    std::vector<int16_t> geloescht;
+    std::vector<std::array<int32_t, 3>> bereiche;
+    int trim_offen = 0;
+    int beendet = 0;
+};
+
+TEST_F(EditBefehlTest, TheDeleteMenuHandsItsModeToTheDeletion) {
+    ui::zeich_st& w = panel();
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 11, 15}) {
+        QAction* a = eintrag(w.loeschen, i);
+        ASSERT_NE(a, nullptr) << i;
+        a->setEnabled(true);
+        a->trigger();
+    }
+    EXPECT_EQ(geloescht, (std::vector<int16_t>{0, 1, 2, 3, 4, 5, 6, 11, 15}));
+    EXPECT_EQ(trim_offen, 0);
+    EXPECT_TRUE(w.TrimT->isHidden());
+}
+
+TEST_F(EditBefehlTest, TrimTakesTheUndoCopyAndOpensTheTrimPanel) {
+    ui::zeich_st& w = panel();
+    int sanduhr_aus = 0;
+    model::standin().hourglass = [&](bool an) { sanduhr_aus += an ? 0 : 1; };
+    w.trim_von = 7;
+    eintrag(w.loeschen, 10)->trigger();
+    EXPECT_EQ(geloescht, (std::vector<int16_t>{100}));
+    EXPECT_EQ(w.trim_von, 0);  // the whole track
+    EXPECT_FALSE(w.TrimT->isHidden());
+    EXPECT_EQ(trim_offen, 1);
+    EXPECT_EQ(sanduhr_aus, 1);
+    // Called with 100 directly, as the receiver read does, trim_von stays.
+    w.TrimT->hide();
+    w.trim_von = 7;
+    w.loesch_Click(100);
+    EXPECT_EQ(w.trim_von, 7);
+    EXPECT_FALSE(w.TrimT->isHidden());
+    EXPECT_EQ(trim_offen, 2);
+    model::standin().hourglass = nullptr;
+}
+
+TEST_F(EditBefehlTest, TheRangeMenuRunsTheRangeCommand) {
+    ui::zeich_st& w = panel();
+    gehe(3);
+    w.mark[0]->trigger();
+    EXPECT_EQ(app::state().mark_von, 3);
+    EXPECT_EQ(app::state().mark_bis, 9);
+    gehe(5);
+    w.mark[1]->trigger();
+    EXPECT_EQ(app::state().mark_bis, 5);
+    w.mark[4]->trigger();
+    EXPECT_EQ(app::state().mark_von, 0);
+    EXPECT_EQ(app::state().mark_bis, 9);
+    // The panel's hook runs it too (the keys of the drawing window).
+    gehe(5);
+    ui::zeich_st_nachbarn().mark_Click(2);
+    EXPECT_EQ(app::state().mark_von, 4);
+    EXPECT_EQ(app::state().mark_bis, 5);
+}
+
+TEST_F(EditBefehlTest, TheSegmentBoxSetsAndClearsTheSegmentStart) {
+    ui::zeich_st& w = panel();
+    app::AppState& a = app::state();
+    a.mark_von = 2;
+    a.mark_bis = 8;
+    gehe(3);
+    w.Pause->setCheckState(Qt::Checked);
+    w.Pause_Click();
+    EXPECT_EQ(p(3).seg_start, -1);
+    EXPECT_TRUE(model::save_state().track_geaendert);
+    // The range is switched off; the line to the point before is erased.
+    EXPECT_EQ(a.mark_von, -2);
+    EXPECT_EQ(a.mark_bis, -8);
+    EXPECT_EQ(bereiche, (std::vector<std::array<int32_t, 3>>{{1, -1, -1}, {2, 2, 3}}));
+    bereiche.clear();
+    w.Pause->setCheckState(Qt::Unchecked);
+    w.Pause_Click();
+    EXPECT_EQ(p(3).seg_start, 0);
+    EXPECT_EQ(bereiche, (std::vector<std::array<int32_t, 3>>{{3, 2, 3}}));
+    // Point 0 always starts a segment.
+    gehe(0);
+    for (Qt::CheckState c : {Qt::Checked, Qt::Unchecked}) {
+        w.Pause->setCheckState(c);
+        w.Pause_Click();
+        EXPECT_EQ(p(0).seg_start, -1);
+    }
+    // A click on the box runs it.
+    gehe(5);
+    QTest::mouseClick(w.Pause, Qt::LeftButton);
+    EXPECT_EQ(p(5).seg_start, w.Pause->checkState() == Qt::Checked ? -1 : 0);
+}
+
+TEST_F(EditBefehlTest, TheSegmentBoxBeepsWithoutAPointAndWaitsForTheEvaluation) {
+    ui::zeich_st& w = panel();
+    draw::state().akt_trackp = 40;
+    w.Pause_Click();
+    EXPECT_EQ(boxes_->beeps, 1);
+    gehe(3);
+    app::state().zeich_einst.auswert_aktiv = -1;
+    w.Pause->setCheckState(Qt::Checked);
+    w.Pause_Click();
+    EXPECT_EQ(p(3).seg_start, 0);
+    app::state().zeich_einst.auswert_aktiv = 0;
+}
+
+TEST_F(EditBefehlTest, CloseEndsEditingAndPlayback) {
+    ui::zeich_st& w = panel();
+    app::AppState& a = app::state();
+    a.zeich_einst.play_aktiv = 1;
+    a.mark_von = 1;
+    a.mark_bis = 4;
+    w.play_speed->show();
+    QTest::mouseClick(w.schliess_pu, Qt::LeftButton);
+    EXPECT_EQ(a.zeich_einst.play_aktiv, 0);
+    EXPECT_EQ(beendet, 1);
+    EXPECT_FALSE(a.zeich_einst.track_edit_aktiv);
+    // The range parked by the end of the edit mode.
+    EXPECT_EQ(bereiche, (std::vector<std::array<int32_t, 3>>{{1, -1, -4}}));
+    EXPECT_TRUE(w.play_speed->isHidden());
+    EXPECT_TRUE(w.auto_pan->isHidden());
+    // Its hook for the other callers runs the same.
+    ui::zeich_st_nachbarn().schliess_pu_Click();
+    EXPECT_EQ(beendet, 2);
+}
+
+TEST_F(EditBefehlTest, TheTitleBoxSelectsAPlaceholderOnTheFirstClick) {
+    ui::zeich_st& w = panel();
+    w.show();
+    w.track_titel->show();
+    app::state().zeich_einst.zeich_st.track_titel = "<new track> here";
+    w.track_titel->setText(QStringLiteral("<new track> here"));
+    fokus(w.track_titel, true);
+    EXPECT_TRUE(app::state().fokus_neu);
+    w.track_titel_Click();
+    EXPECT_EQ(w.track_titel->selectedText(), QStringLiteral("<new track>"));
+    EXPECT_FALSE(app::state().fokus_neu);
+    // A second click selects nothing new.
+    w.track_titel->deselect();
+    w.track_titel_Click();
+    EXPECT_FALSE(w.track_titel->hasSelectedText());
+    // A title that does not begin with "<" gets no selection.
+    app::state().zeich_einst.zeich_st.track_titel = "Tour";
+    w.track_titel->setText(QStringLiteral("Tour"));
+    fokus(w.track_titel, true);
+    w.track_titel_Click();
+    EXPECT_FALSE(w.track_titel->hasSelectedText());
+    EXPECT_FALSE(model::save_state().track_geaendert);
+    QTest::keyClick(w.track_titel, Qt::Key_X);
+    EXPECT_TRUE(model::save_state().track_geaendert);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ui/draw/zeich.h"
+#include "ui/draw/zeich_tp.h"
 #include "ui/draw/zeich_marken.h"
 #include "ui/draw/zeich_cal.h"
 #include "ui/draw/zeich_tasten.h"
@@ -531,9 +532,7 @@ void zeich::Form_MouseDown(int16_t button, int16_t shift, float& x, float& y) {
                     x = px_x(tx);
                     y = px_y(ty);
                     draw::zoom_rahmen(x, y, anker);
-                } else if (n.diag_x_links <= x && x <= n.diag_x_rechts && n.diag_y_oben <= y &&
-                           y <= n.diag_y_unten) {
-                    float oben = n.diag_y_oben;
+                } else if (float oben = 0; im_diag_band(x, y, oben)) {
                     draw::zoom_rahmen(z.maus_x, oben, anker);
                     z.treffer_tp = -3;
                 } else {

@@ -31,6 +31,7 @@
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_masse.h"
 #include "ui/draw/zeich_nachbarn.h"
+#include "ui/draw/zeich_tp.h"
 #include "ui/draw/zeich_navi.h"
 #include "ui/main/form1_list.h"
 
@@ -134,7 +135,8 @@ void zeich::Form_MouseMove(int16_t button, int16_t, float x, float y) {
                 int32_t farbe = 0xFF;
                 draw::gummiband_linie(x, y, farbe);
             } else if (z.treffer_tp == -3) {
-                float oben = zeich_nachbarn().diag_y_oben;
+                float oben = 0;
+                im_diag_band(x, y, oben);
                 draw::zoom_rahmen(x, oben, anker);
             }
             popup_weg();

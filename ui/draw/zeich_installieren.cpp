@@ -13,6 +13,7 @@
 #include "ui/draw/zeich_masse.h"
 #include "ui/draw/zeich_navi.h"
 #include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_tp.h"
 #include "ui/draw/zeich_st_ausw.h"
 #include "ui/edit/track_edit_dialoge.h"
 #include "ui/draw/zeich_wp.h"
@@ -47,6 +48,7 @@ void track_edit_installieren() {
 
 void zeich_installieren() {
     zeich_wp_installieren();
+    zeich_tp_installieren();
     track_edit_installieren();
     // A scale mode or orientation the drawing window chose shows on the panel at once, and
     // the print waits for a new drawing.

@@ -205,6 +205,7 @@ zeich_st::zeich_st(QWidget* parent) : QWidget(parent, Qt::Window) {
     bauen();
     menues_bauen();
     edit_track_bauen();
+    edit_befehle_verbinden();
     live_bauen();
     play_bauen();
     hand_bauen();
@@ -1194,7 +1195,7 @@ ZeichStScope::ZeichStScope() {
     draw::auswert_nachbarn().warn_anzeigen = [] {
         if (zeich_st_vorhanden()) warn_anzeigen(zeich_st_fenster());
     };
-    if (!zeich_st_nachbarn().mark_Click) zeich_st_nachbarn().mark_Click = mark_click_ersatz;
+    edit_nachbarn_installieren();
     trim_installieren();
 }
 

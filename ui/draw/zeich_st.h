@@ -92,6 +92,10 @@ struct ZeichStNachbarn {
     std::function<void(int16_t)> Trim_ok_Click;
     std::function<bool()> trim_aktiv;
     std::function<void(bool)> trim_knoepfe;
+    // Opens the Trim panel after the delete menu's Trim entry took the undo copy and showed
+    // its frame with the trim mode on: its search state reset, its Trim button the default with the focus, and its
+    // category boxes from the profile key "Trim".
+    std::function<void()> trim_oeffnen;
     // Clears the statistics picture box Ausw.
     std::function<void()> ausw_cls;
     // Opens a help page; by default the user's browser.
@@ -221,6 +225,16 @@ public:
     void Bearb_Click(int index);
     void ausw_sel_Click(int index);
     void auto_pan_Click();
+    // The Edit Track panel's commands: the delete menu (100 opens the trim mode as its
+    // Trim entry does, keeping trim_von), the range menu, the segment-start box, the close
+    // button and the track title box.
+    void loesch_Click(int16_t index);
+    void mark_Click(int16_t index);
+    void Pause_Click();
+    void schliess_pu_Click();
+    void track_titel_Click();
+    void track_titel_GotFocus();
+    void track_titel_KeyPress(int16_t& KeyAscii);
     void blatt_x_Change();
     void blatt_y_Change();
     void font_s_Click();
@@ -341,6 +355,7 @@ private:
     void trim_bauen();
     void karte_bauen();
     void cal_bauen();
+    void edit_befehle_verbinden();
     bool aktivierung_laeuft_ = false;
     int16_t rec_interv_vorher_ = 0;
     bool geladen_ = false;
@@ -355,6 +370,9 @@ public:
 zeich_st& zeich_st_fenster();
 // True while the panel exists.
 bool zeich_st_vorhanden();
+// Installs the panel's track editing commands where neighbours call them (those already
+// set are kept) and the panel's hide and show around the range commands.
+void edit_nachbarn_installieren();
 
 // Creates the panel on demand and makes it the main window's drawing control panel while it
 // lives.

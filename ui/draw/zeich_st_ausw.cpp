@@ -178,13 +178,4 @@ void warn_anzeigen(zeich_st& w) {
     }
 }
 
-void mark_click_ersatz(int16_t index) {
-    if (index != -1) return;
-    const app::AppState& a = app::state();
-    const int32_t von = a.mark_von >= 0 && a.mark_bis > 0 ? a.mark_von : -1;
-    const int32_t bis = von >= 0 ? a.mark_bis : -1;
-    draw::zeich_bereich_auftrag(1, von, bis);
-    draw::auswert();
-}
-
 } // namespace ui

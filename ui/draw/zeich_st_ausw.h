@@ -30,8 +30,5 @@ void ausw_anzeigen(zeich_st& w);
 void rueckgaengig_anzeigen(zeich_st& w);
 // Shows or hides the warning label at the box's print line.
 void warn_anzeigen(zeich_st& w);
-// Stands in for the range commands until they are built: -1 (the scope option's change)
-// highlights the marked range on the drawing and evaluates anew; other commands do nothing.
-void mark_click_ersatz(int16_t index);
 
 } // namespace ui

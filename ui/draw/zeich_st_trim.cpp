@@ -503,32 +503,8 @@ void ZeichStTrim::trim_punkt_zeigen() {
 
 namespace ui {
 
-namespace {
-
-// Until the Edit Track panel's delete menu is connected: its "Trimmen" entry (10) and the
-// receiver read's 100 open the trim panel after the undo copy.
-void loesch_ersatz(int16_t index) {
-    if (index != 10 && index != 100) return;
-    zeich_st& p = zeich_st_fenster();
-    if (index == 10) p.trim_von = 0;
-    if (zeich_st_nachbarn().track_loeschen) zeich_st_nachbarn().track_loeschen(100);
-    p.trim().trim_oeffnen();
-}
-
-bool loesch_ersatz_aktiv() {
-    const auto* f = zeich_st_nachbarn().loesch_Click.target<void (*)(int16_t)>();
-    return f && *f == &loesch_ersatz;
-}
-
-} // namespace
-
 void zeich_st::trim_bauen() {
     trim_ = std::make_shared<ZeichStTrim>(*this);
-    for (QAction* a : loeschen->actions())
-        if (a->property(index_property).toInt() == 10 && !a->isSeparator())
-            connect(a, &QAction::triggered, this, [] {
-                if (loesch_ersatz_aktiv()) loesch_ersatz(10);
-            });
 }
 
 ZeichStTrim& zeich_st::trim() { return *trim_; }
@@ -542,7 +518,9 @@ void trim_installieren() {
     n.trim_knoepfe = [](bool automatisch) {
         if (zeich_st_vorhanden()) zeich_st_fenster().trim().trim_knoepfe(automatisch);
     };
-    if (!n.loesch_Click) n.loesch_Click = &loesch_ersatz;
+    n.trim_oeffnen = [] {
+        if (zeich_st_vorhanden()) zeich_st_fenster().trim().trim_oeffnen();
+    };
 }
 
 } // namespace ui

@@ -88,9 +88,8 @@ private:
     bool ereignisse(uint64_t nr);
 };
 
-// Connects the panel's trim hooks (Trim_ok_Click, trim_aktiv, trim_knoepfe) and, until the
-// Edit Track panel's delete menu is connected, its "Trimmen" entry (10, and 100 from the
-// receiver read): the undo copy (track_loeschen 100), then the trim panel opens.
+// Connects the panel's trim hooks (Trim_ok_Click, trim_aktiv, trim_knoepfe, and trim_oeffnen,
+// which the delete menu's "Trimmen" entry calls after the undo copy).
 void trim_installieren();
 
 } // namespace ui

@@ -11,6 +11,7 @@
 #include "app/state.h"
 #include "draw/auswert.h"
 #include "draw/current_point.h"
+#include "draw/mark_befehle.h"
 #include "draw/track_values.h"
 #include "draw/trackpoints.h"
 #include "draw/zeichnung.h"
@@ -29,8 +30,10 @@ app::DrawSettings& einst() { return app::state().zeich_einst; }
 
 bool handz() { return einst().zeich_st.handz.value != 0; }
 
+// The range keys run the panel's range menu; without the panel its command itself.
 void mark_click_do(int16_t i) {
     if (zeich_st_nachbarn().mark_Click) zeich_st_nachbarn().mark_Click(i);
+    else draw::mark_click_do(i);
 }
 
 void track_loeschen(int16_t modus) {

@@ -26,9 +26,8 @@ struct ZeichWpNachbarn {
     // Hands a checked link to the desktop (QDesktopServices when not set).
     std::function<bool(const QUrl&)> link_oeffnen;
     // The popup's cursor commands that come with track editing: copying the cursor's
-    // coordinates (not installed: the press position in the main window's position format
-    // goes onto the clipboard) and switching track editing on (0) or off (1) (not
-    // installed: nothing).
+    // coordinates and switching track editing on (0) or off (1); not installed, the drawing
+    // window's own (ui/draw/zeich_tp.h) run.
     std::function<void()> m_coord_copy_Click;
     std::function<void(int16_t index)> m_edit_Click;
 };

@@ -33,6 +33,7 @@
 #include "ui/base/kommentar_link.h"
 #include "ui/base/translation.h"
 #include "ui/draw/zeich.h"
+#include "ui/draw/zeich_tp.h"
 #include "ui/draw/zeich_wp.h"
 #include "ui/draw/zeich_wp_intern.h"
 #include "ui/edit/waypoint.h"
@@ -80,19 +81,6 @@ void mm_wayp_anlegen(zeich& z) {
     z.m_wayp[1]->setVisible(false);
     z.m_wayp[7]->setVisible(false);
 }
-
-namespace {
-
-// Until the cursor commands come with track editing: the press position in the main
-// window's position format onto the clipboard.
-void koordinaten_kopieren() {
-    const app::DrawSettings& e = einst();
-    geo::pos_rec p;
-    draw::xy_to_wgs(mm_x(e.maus_x), mm_y(e.maus_y), p, 0);
-    platform::clipboard().set_text(model::position_spalte_text(p));
-}
-
-} // namespace
 
 void mm_wayp_zeigen(zeich& z, char v) {
     const app::DrawSettings& e = einst();
@@ -151,9 +139,10 @@ void mm_wayp_zeigen(zeich& z, char v) {
     else if (name == QLatin1String("m_nwp")) m_nwp_Click();
     else if (name == QLatin1String("m_coord_copy")) {
         if (n.m_coord_copy_Click) n.m_coord_copy_Click();
-        else koordinaten_kopieren();
+        else m_coord_copy_Click();
     } else if (name == QLatin1String("m_edit")) {
         if (n.m_edit_Click) n.m_edit_Click(index);
+        else m_edit_Click(index);
     }
 }
 
@@ -319,22 +308,5 @@ void m_wayp_Click(int16_t index) {
     }
 }
 
-void m_nwp_Click() {
-    // The new waypoint at the cursor, as the track editing work will make it: the editor
-    // for a new waypoint at the press position, modally.
-    try {
-        const app::DrawSettings& e = einst();
-        model::ModelState& m = model::state();
-        if (m.wayp_neu_name.empty()) m.wayp_neu_name = "NEW-01";
-        model::Mittelwert r;
-        draw::xy_to_wgs(mm_x(e.maus_x), mm_y(e.maus_y), r.pos, 0);
-        model::wayp_rec jetzt;
-        wp_zeit_jetzt(jetzt);
-        r.time = jetzt.time;
-        neu_wp_bearbeiten(r);
-    } catch (const std::exception& e) {
-        platform::report_error(e, "m_nwp_Click");
-    }
-}
 
 } // namespace ui

@@ -20,6 +20,7 @@
 #include "app/times.h"
 #include "formats/jobs.h"
 #include "geo/geodesy.h"
+#include "geo/pos_text.h"
 #include "model/list_rows.h"
 #include "model/routen_fenster.h"
 #include "model/standins.h"
@@ -436,7 +437,9 @@ TEST_F(WpTest, RouteCommandsAndCopyingTheCoordinates) {
     QTest::mouseRelease(&z, Qt::LeftButton, {}, QPoint(300, 240));
     geo::pos_rec p;
     draw::xy_to_wgs(100, 80, p, 0);
-    EXPECT_EQ(platform::clipboard().text(), model::position_spalte_text(p));
+    std::string zone, x, y;
+    geo::pos_text(p, zone, x, y, 0, -1);
+    EXPECT_EQ(platform::clipboard().text(), y + " " + x);
 }
 
 TEST_F(WpTest, MarkAndClearCommands) {
@@ -667,7 +670,7 @@ TEST_F(WpTest, DoubleClickOnEmptyGroundCreatesAWaypointThere) {
     });
     z.Form_DblClick();
     ASSERT_EQ(liste().wayp_max, 1);
-    EXPECT_EQ(titel, app::res_txt(302));
+    EXPECT_EQ(titel, platform::Replace(app::res_txt(5280), "&", ""));
     EXPECT_NEAR(liste().wayp[1].lat, soll.lat, 2000);
     EXPECT_NEAR(liste().wayp[1].lon, soll.lon, 2000);
     EXPECT_EQ(liste().Waypl2.Count(), 2);
