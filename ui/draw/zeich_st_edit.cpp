@@ -167,10 +167,8 @@ void edit_nachbarn_installieren() {
         n.mark_Click = [](int16_t i) {
             if (zeich_st_vorhanden()) zeich_st_fenster().mark_Click(i);
         };
-    if (!n.loesch_Click)
-        n.loesch_Click = [](int16_t i) {
-            if (zeich_st_vorhanden()) zeich_st_fenster().loesch_Click(i);
-        };
+    // The receiver read's trim (100) opens the panel when it is not there yet.
+    if (!n.loesch_Click) n.loesch_Click = [](int16_t i) { zeich_st_fenster().loesch_Click(i); };
     if (!n.schliess_pu_Click)
         n.schliess_pu_Click = [] {
             if (zeich_st_vorhanden()) zeich_st_fenster().schliess_pu_Click();

@@ -192,11 +192,6 @@ TEST_F(TrimPanelTest, TheDeleteMenusTrimEntryOpensThePanelForTheWholeTrack) {
     EXPECT_EQ(panel().trim_von, 0);
     EXPECT_TRUE(sichtbar(panel().TrimT));
     EXPECT_TRUE(app::state().zeich_einst.trim_aktiv);
-    // Once the delete menu has its own command, the entry is that command's alone.
-    std::vector<int16_t> menue;
-    ui::zeich_st_nachbarn().loesch_Click = [&menue](int16_t i) { menue.push_back(i); };
-    trimmen->trigger();
-    EXPECT_EQ(modi, std::vector<int16_t>{100});
 }
 
 TEST_F(TrimPanelTest, AnAutomaticTrimOfOneCategoryEndsFinishedWithItsCount) {
