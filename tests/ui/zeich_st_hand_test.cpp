@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/track_loeschen.h"
 #include "platform/boxes.h"
 #include "platform/text.h"
 #include "zeich_st_edit_fixture.h"
@@ -103,6 +104,17 @@ TEST_F(HandTest, YesDiscardsTheTracksAndLeavesOnlyTheNewOne) {
     EXPECT_TRUE(app::state().track_datei.empty());
     EXPECT_EQ(wert(w.handz), 1);
     EXPECT_TRUE(w.m_hand->isChecked());
+}
+
+TEST_F(HandTest, ANewHandDrawnTrackDropsTheUndoCopy) {
+    drei_tracks();
+    ui::zeich_st& w = bearbeiten(5);
+    draw::trackp_kopie_nehmen();
+    ASSERT_FALSE(draw::state().trackp_kopie.empty());
+    boxes->answer(platform::vbNo);
+    w.handz->click();
+    EXPECT_TRUE(draw::state().trackp_kopie.empty());
+    EXPECT_FALSE(draw::state().rueckgaengig_an);
 }
 
 TEST_F(HandTest, ChangedTracksAreOnlyDiscardedAfterTheSaveQuestion) {

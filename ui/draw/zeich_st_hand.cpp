@@ -15,6 +15,7 @@
 #include "app/state.h"
 #include "draw/auswert.h"
 #include "draw/current_point.h"
+#include "draw/track_loeschen.h"
 #include "draw/trackpoints.h"
 #include "model/save_commands.h"
 #include "platform/boxes.h"
@@ -112,6 +113,8 @@ void zeich_st::handz_Click() {
             }
         }
         trackname_anhaengen(hand_trackname());
+        // A new hand-drawn track: the undo copy of an earlier edit no longer fits.
+        draw::trackp_kopie_verwerfen();
         // Points drawn now go in after the current point.
         if (draw::trackp_akt() < d.trackp_max) handz->setCheckState(Qt::PartiallyChecked);
     }
