@@ -41,6 +41,12 @@ constexpr int txt_web_hinweis = 9725;
 
 app::DrawSettings& einst() { return app::state().zeich_einst; }
 
+// The drawing window's title while the live page is not shown.
+QString& titel_vorher() {
+    static QString t;
+    return t;
+}
+
 // A number text rounded to 16 bits (halves to even); false when it does not fit.
 bool int16_aus(const std::string& s, int16_t& v) {
     const double d = std::nearbyint(platform::Val(s));
@@ -182,7 +188,10 @@ void zeich_st::OSM_Web_do_Click() {
     OSM_Web_rahmen->raise();
     const std::string titel = "Pelmoro - " + einst().web_name;
     einst().zeich.Caption = titel;
-    if (QWidget* w = zeich_fenster()) w->setWindowTitle(platform::to_qstring(titel));
+    if (QWidget* w = zeich_fenster()) {
+        if (engine::web_karte().web_zeigen == -1 && titel_vorher().isEmpty()) titel_vorher() = w->windowTitle();
+        w->setWindowTitle(platform::to_qstring(titel));
+    }
 }
 
 void zeich_st::OSM_Web_back_Click() {
@@ -203,6 +212,8 @@ void zeich_st::OSM_Web_back_Click() {
     if (engine::WebBrowser* b = engine::web_browser()) b->set_visible(false);
     einst().zeich.Browser_visible = false;
     OSM_Web_rahmen->hide();
+    if (QWidget* w = zeich_fenster(); w && !titel_vorher().isEmpty()) w->setWindowTitle(titel_vorher());
+    titel_vorher().clear();
     auffrischen();
 }
 

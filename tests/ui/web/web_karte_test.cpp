@@ -33,6 +33,7 @@
 #include "draw/projektion_fixture.h"
 #include "engine/blatt.h"
 #include "engine/rahmen.h"
+#include "engine/test_fenster.h"
 #include "engine/web_karte.h"
 #include "engine/zeichnen.h"
 #include "platform/bild_flaeche.h"
@@ -49,20 +50,16 @@ namespace {
 
 using geotest::pos;
 
-// A drawing window for whole passes: the size it is given, on a screen of fixed height.
-class Fenster : public engine::ZeichFenster {
+// The drawing window of the whole-pass tests; the browser's window follows its size.
+class Fenster : public enginetest::TestFenster {
 public:
-    explicit Fenster(platform::BildFlaeche& b, QWidget& w) : b_(b), w_(w) {}
-    float breite() const override { return static_cast<float>(b_.device_width()); }
-    float hoehe() const override { return static_cast<float>(b_.device_height()); }
+    Fenster(platform::BildFlaeche& b, QWidget& w) : TestFenster(b), w_(w) {}
     void groesse_setzen(float w, float h) override {
-        b_.groesse_setzen(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+        TestFenster::groesse_setzen(w, h);
         w_.resize(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
     }
-    float bildschirm_hoehe() const override { return 1000; }
 
 private:
-    platform::BildFlaeche& b_;
     QWidget& w_;
 };
 
