@@ -129,6 +129,8 @@ TEST_F(ZeichStWeb, WebMapOnOffAndSwitch) {
     EXPECT_EQ(c().OSM_Rahmen_caption, "OSM");
     EXPECT_TRUE(p.OSM_Web_do->isVisibleTo(&p));
     EXPECT_EQ(platform::from_qstring(p.OSM_Web_do->text()), "OSM " + app::res_txt(6546));
+    // The whole caption fits.
+    EXPECT_GE(p.OSM_Web_do->width(), p.OSM_Web_do->sizeHint().width());
     EXPECT_FALSE(c().zeigen_k_best.visible);
     EXPECT_FALSE(c().zeigen_k_best4.visible);
     EXPECT_FALSE(c().gesamt_k.enabled);

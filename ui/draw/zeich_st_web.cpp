@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/draw_settings.h"
@@ -92,8 +93,13 @@ void zeich_st::web_anzeigen() {
     const app::DrawSettings& z = einst();
     const app::ZeichStControls& c = z.zeich_st;
     OSM_Web_do->setVisible(c.OSM_Rahmen_visible);
-    if (z.web_modus != 0 && !c.OSM_Web_do_caption.empty())
+    if (z.web_modus != 0 && !c.OSM_Web_do_caption.empty()) {
         OSM_Web_do->setText(platform::to_qstring(c.OSM_Web_do_caption));
+        // The caption's whole text is shown: the button grows to the left when it needs to.
+        const QRect g = OSM_Web_do->geometry();
+        const int b = std::max(g.width(), OSM_Web_do->sizeHint().width());
+        if (b > g.width()) OSM_Web_do->setGeometry(g.right() + 1 - b, g.top(), b, g.height());
+    }
     OSM_Web_do->setToolTip(platform::to_qstring(c.OSM_Rahmen_caption));
     for (int i = 0; i < 2; ++i) {
         Karte_OSM[static_cast<size_t>(i)]->setCheckable(true);
