@@ -100,10 +100,8 @@ int32_t semi(double grad) {
 // Lets pending events run while the time is below t + sekunden (on the monotonic clock).
 void warten(double sekunden) {
     const double t = platform::Timer();
-    while (platform::Timer() < t + sekunden) {
-        platform::DoEvents();
-        platform::Sleep(5);
-    }
+    for (double jetzt = t; jetzt < t + sekunden; jetzt = platform::Timer())
+        platform::WaitEvents(std::min(0.05, t + sekunden - jetzt));
 }
 
 // Loads the page and waits for it (the restart button loads it again); the status text

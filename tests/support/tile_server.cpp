@@ -80,7 +80,7 @@ merken();
 zeigen();
 var s = /schieben=(-?\d+),(-?\d+)/.exec(location.search);
 if (s) window.addEventListener('load', function () {
-  setTimeout(function () { schieben(+s[1], +s[2]); }, 300);
+  setTimeout(function () { schieben(+s[1], +s[2]); }, 100);
 });
 </script></body></html>
 )";

@@ -5,7 +5,7 @@
 // to pan, wheel to zoom) as a web map does; generated tiles with marks at given positions;
 // and an address that never answers.
 //
-// Paths: /karte.html (the page; ?schieben=dx,dy moves it by that many pixels 300 ms after it
+// Paths: /karte.html (the page; ?schieben=dx,dy moves it by that many pixels 100 ms after it
 // loaded), /tiles/z/x/y.png, /haengt (accepted, never answered).
 #include <QObject>
 #include <QTcpServer>

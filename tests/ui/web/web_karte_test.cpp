@@ -36,6 +36,7 @@
 #include "engine/test_fenster.h"
 #include "engine/web_karte.h"
 #include "engine/zeichnen.h"
+#include "model/waypoints.h"
 #include "platform/bild_flaeche.h"
 #include "print/ausgabe.h"
 #include "print/druck_hilfen.h"
@@ -109,6 +110,14 @@ protected:
         st.quer.value = 1;
         z.proj_wahl = 1;
         box(48.12, 11.54, 48.16, 11.61);
+        // A waypoint on the marked position, drawn by the waypoint pass.
+        st.zeigen_w.value = 1;
+        model::wayp_rec w;
+        w.name = "MARKE";
+        w.lat = pos(mark_lat, mark_lon).lat;
+        w.lon = pos(mark_lat, mark_lon).lon;
+        model::state().wayp.push_back(w);
+        model::state().wayp_max = 0;
         // A short settling wait keeps the tests quick; the page's own moves come within it.
         engine::web_karte().ruhezeit = 0.8;
     }
@@ -159,10 +168,10 @@ protected:
             }
         return n ? QPointF(sx / n, sy / n) : QPointF(-1, -1);
     }
-    // Where the drawing puts the mark's position, in window pixels.
+    // Where the drawing put the waypoint on the marked position, in window pixels.
     static QPointF gezeichnet() {
         float x = 0, y = 0;
-        draw::wgs_to_screen(pos(mark_lat, mark_lon), x, y, 0);
+        draw::wp_xy(0, x, y);
         const auto& z = draw::state().zeichnung;
         return {x * z.fenster_fakt_x, y * z.fenster_fakt_y};
     }
@@ -216,6 +225,8 @@ TEST_F(WebKarteLive, DrawingFollowsThePageAndTheMarkFits) {
 
 TEST_F(WebKarteLive, DrawingFollowsThePageThatMovedItself) {
     vorlage(server.basis() + "/karte.html?schieben=150,-90#map=zzz/yyy/xxx");
+    // The page moves within the settling second after its load.
+    engine::web_karte().ruhezeit = 1;
     const geo::pos_rec gefragt = geo::state().box_mitte;
     zeichnen();
     folgt_der_seite();
@@ -288,6 +299,8 @@ TEST_F(WebKarteLive, PrintHoldsThePagesPicture) {
     print::drucker_setzen(std::move(neu), 0);
     engine::Durchgang d;
     d.ziel = 1;
+    d.wayp_max = model::state().wayp_max;
+    d.trackp_max = draw::state().trackp_max;
     ASSERT_EQ(engine::web_karte_zeichnen(d), engine::Schritt::weiter);
     drucker->end_doc();
     ASSERT_EQ(std::system(("pdftoppm -r 50 -png -singlefile " + pdf + " " + dir.file("seite")).c_str()), 0);
