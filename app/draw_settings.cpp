@@ -136,7 +136,7 @@ void read_all(DrawSettings& z) {
     set_check(p.weich, 1 - next_int(s));
     z.web_modus = next_int(s);
     if (z.web_modus != 0) {
-        z.web_name = z.web_modus == 1 ? "OSM" : "Google maps";
+        z.web_name = web_name_von(z.web_modus);
         p.OSM_Rahmen_caption = z.web_name;
     }
     p.OSM_Rahmen_visible = z.web_modus > 0;
@@ -315,6 +315,11 @@ void flags_zeich_write() {
     ini_write(sec, "Print_head", z.druck_kopf);
     ini_write(sec, "st_options3",
               platform::Str(st.speed_mittel + 6 * st.vorne_modus + (st.vorne_edit ? 18 : 0)));
+}
+
+std::string web_name_von(int16_t modus) {
+    // The second web map ships without an address of its own (see OSM2_URL); its name is ours.
+    return modus == 1 ? std::string("OSM") : res_txt(txt_web_karte_2);
 }
 
 } // namespace app

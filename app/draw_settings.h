@@ -168,6 +168,10 @@ struct DrawSettings {
     bool zeich_geladen = false;    // the drawing window was loaded in this run
 };
 
+// The name of a web map mode (1 or 2) as status texts and the map menu show it.
+inline constexpr int txt_web_karte_2 = 9720;
+std::string web_name_von(int16_t modus);
+
 // Reads the drawing settings of the active profile into the variables and controls.
 // A run-time error ends it with a critical message naming flags_zeich_read.
 void flags_zeich_read();

@@ -140,7 +140,7 @@ const std::vector<IniKey>& ini_main_keys() {
         {"wpmark", "wpmark", "", false},
         {"pause_inst", "pause_inst", "0", false},
         {"OSM1_URL", "OSM1_URL", "https://www.openstreetmap.org/#map=zzz/yyy/xxx", false},
-        {"OSM2_URL", "OSM2_URL", "https://www.google.com/maps/@yyy,xxx,zzzz", false},
+        {"OSM2_URL", "OSM2_URL", "", false},
         {"OSM1_parse", "OSM1_parse", "map=|/|/", false},
         {"OSM2_parse", "OSM2_parse", "maps/@|,|,", false},
         {"OSM_dehn", "OSM_dehn", "1.03", true},

@@ -3,6 +3,7 @@
 // a temporary folder and loaded (the table then stays in use whatever folder is current).
 #include <unistd.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -26,14 +27,15 @@
 
 namespace bench {
 
-// A GUI application for fonts and pictures, made once.
+// A GUI application for fonts, pictures and the web map's browser, made once.
 inline void anwendung() {
     static int argc = 1;
     static char name[] = "pelmoro_bench";
     static char* argv[] = {name, nullptr};
     if (!QGuiApplication::instance()) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static QGuiApplication* app = new QGuiApplication(argc, argv);
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        static QGuiApplication* app = new QApplication(argc, argv);
         (void)app;
     }
 }

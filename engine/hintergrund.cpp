@@ -18,6 +18,7 @@
 #include "draw/projektion.h"
 #include "draw/trackpoints.h"
 #include "engine/durchgang.h"
+#include "engine/web_karte.h"
 #include "platform/bild_flaeche.h"
 #include "platform/boxes.h"
 #include "platform/events.h"
@@ -293,14 +294,13 @@ Schritt hintergrund_zeichnen(Durchgang& d) {
     kb.set_font_size(fenster.font_size());
     kb.cls();
     z.zeich.karte_b_visible = true;
-    z.zeich.Browser_visible = z.web_modus > 0;
 
     bool abschluss = true;
     Schritt s = Schritt::weiter;
     if (z.web_modus <= 0) {
         s = karten_zeichnen(d, kb, abschluss);
     } else {
-        draw::browser_bild();
+        s = web_karte_zeichnen(d);
         const QImage& web = draw::karten_bilder().karte_b;
         if (!web.isNull())
             kb.paint_picture(web, 0, 0, zn.feld_breite, zn.feld_hoehe, 0, 0, web.width(), web.height(), false);

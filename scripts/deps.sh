@@ -1,5 +1,5 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build needs when missing.
-PELMORO_PACKAGES="g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-serialport-dev \
+PELMORO_PACKAGES="g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-serialport-dev qt6-webengine-dev \
 libusb-1.0-0-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation libgl-dev \
 libxml2-utils libexif-dev gpsbabel proj-bin proj-data poppler-utils qt6-translations-l10n"
 

@@ -60,6 +60,8 @@ std::string command_line_text(int argc, char** argv) {
 namespace {
 
 int laufen(int argc, char** argv) {
+    // The web map's browser shares the application's graphics contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     platform::set_boxes(std::make_unique<ui::QtBoxes>());
     ui::FinboxScope finbox_scope; // the input box window goes before the application

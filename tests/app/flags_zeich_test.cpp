@@ -106,14 +106,14 @@ TEST_F(FlagsZeich, SingleKeys) {
         {"web map 2", "Chart4", "0 0 0 0 0 1 1 2",
          [](FlagsZeich& t) {
              EXPECT_EQ(t.z().web_modus, 2);
-             EXPECT_EQ(t.z().web_name, "Google maps");
-             EXPECT_EQ(t.p().OSM_Rahmen_caption, "Google maps");
+             EXPECT_EQ(t.z().web_name, app::res_txt(app::txt_web_karte_2));
+             EXPECT_EQ(t.p().OSM_Rahmen_caption, app::res_txt(app::txt_web_karte_2));
              EXPECT_TRUE(t.p().OSM_Rahmen_visible);
              EXPECT_FALSE(t.p().zeigen_k_best.visible);
              EXPECT_FALSE(t.p().zeigen_k_best4.visible);
              EXPECT_TRUE(t.p().Karte_OSM[1]);
              EXPECT_FALSE(t.p().gesamt_k.enabled);
-             EXPECT_EQ(t.p().OSM_Web_do_caption, "Google maps " + app::res_txt(6546));
+             EXPECT_EQ(t.p().OSM_Web_do_caption, app::res_txt(app::txt_web_karte_2) + " " + app::res_txt(6546));
          }},
         {"web map 1", "Chart4", "0 0 0 0 0 0 0 1",
          [](FlagsZeich& t) {

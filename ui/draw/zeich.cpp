@@ -1,5 +1,6 @@
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_tp.h"
+#include "ui/draw/web_ansicht.h"
 #include "ui/draw/zeich_marken.h"
 #include "ui/draw/zeich_cal.h"
 #include "ui/draw/zeich_tasten.h"
@@ -265,6 +266,7 @@ void zeich::Form_Load() {
     marken_installieren(*this);
     zeich_cal_installieren(*this);
     zeich_tasten_installieren(*this);
+    web_ansicht_einrichten(this);
 
     form_sprache(this);
     ZeichNachbarn& n = zeich_nachbarn();

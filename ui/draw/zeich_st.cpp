@@ -212,6 +212,7 @@ zeich_st::zeich_st(QWidget* parent) : QWidget(parent, Qt::Window) {
     trim_bauen();
     karte_bauen();
     cal_bauen();
+    web_bauen();
     // Key preview: the panel sees every key of its controls first; the typing fields keep
     // the focus flags.
     installEventFilter(this);
@@ -1111,6 +1112,7 @@ void zeich_st::auffrischen() {
     zeigen_r->setCheckState(zr == 1 ? Qt::Checked : zr == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     OK[1]->setEnabled(model::save_state().zeich_st_OK1_enabled && zs.zeich_status != 0);
     OSM_Web_do->setEnabled(z.OSM_Web_do_enabled);
+    web_anzeigen();
     for (int i : {0, 1, 2, 4}) st_sel[static_cast<size_t>(i)]->setChecked(z.st_sel[static_cast<size_t>(i)]);
     if (Massstab_feld->text() != platform::to_qstring(z.Massstab_feld))
         Massstab_feld->setText(platform::to_qstring(z.Massstab_feld));

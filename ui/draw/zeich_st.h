@@ -140,6 +140,9 @@ public:
 
     // --- Mode panels ---
     QGroupBox *zeich_pu, *zeich_pos, *OSM_Web_rahmen, *zeich_cal, *TrimT;
+    // --- Live web page panel (OSM_Web_rahmen) ---
+    QPushButton* OSM_Web_back = nullptr;
+    QLabel* OSM_Web_hinweis = nullptr;
 
     // --- Edit Track panel (zeich_pu) ---
     QCheckBox* Abschnitt;
@@ -287,6 +290,14 @@ public:
     void Massstab_feld_LostFocus();
     // 0 and 2 draw on the screen, 1 prints (every sheet with "all sheets").
     void OK_Click(int index);
+    // --- Best maps and the web map (zeich_st_web.cpp) ---
+    void best_anz_Click();
+    void best_plac_Click(int index);
+    void Karte_OSM_Click(int index);
+    void OSM_Web_do_Click();
+    void OSM_Web_back_Click();
+    // The web map's controls show the shared state.
+    void web_anzeigen();
     // Fills the option lists in the current language and shows the options.
     void optionen_texte();
     // The widgets show the option values.
@@ -356,6 +367,7 @@ private:
     void karte_bauen();
     void cal_bauen();
     void edit_befehle_verbinden();
+    void web_bauen();
     bool aktivierung_laeuft_ = false;
     int16_t rec_interv_vorher_ = 0;
     bool geladen_ = false;

@@ -1,0 +1,394 @@
+#include "engine/web_karte.h"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/helpers.h"
+#include "app/ini.h"
+#include "app/jobs.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "draw/ansicht.h"
+#include "draw/karte_bilder.h"
+#include "draw/projektion.h"
+#include "draw/trackpoints.h"
+#include "engine/rahmen.h"
+#include "engine/zeichnen.h"
+#include "platform/boxes.h"
+#include "platform/events.h"
+#include "print/druck_hilfen.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double pi = 3.14159265358979;
+constexpr double erdumfang = 2 * pi * 6378137;
+using geo::semi_rad;
+
+// Texts of the branch.
+constexpr int txt_massstab_zu_klein = 5336;
+constexpr int txt_laedt = 2360;
+constexpr int txt_zeitlimit = 6542;
+constexpr int txt_abgebrochen = 2656;
+constexpr int txt_druckt = 4995;
+// Our own: the status after a load, the refused template, the mode without an address.
+constexpr int txt_fertig = 9722;
+constexpr int txt_vorlage_verboten = 9723;
+constexpr int txt_vorlage_leer = 9724;
+
+WebBrowser* g_browser = nullptr;
+WebKarteState g_web;
+
+// The templates of the settings, each read once (an empty value stays to be read again).
+void vorlagen_lesen(WebKarteState& w) {
+    static const char* const url_keys[2] = {"OSM1_URL", "OSM2_URL"};
+    static const char* const parse_keys[2] = {"OSM1_parse", "OSM2_parse"};
+    auto lesen = [](const char* name) {
+        for (const app::IniKey& k : app::ini_main_keys())
+            if (std::string_view(name) == k.name) return app::ini_read_key("Main", k);
+        return app::ini_read("Main", name);
+    };
+    for (int i = 0; i < 2; ++i) {
+        if (w.url_vorlage[i].empty()) w.url_vorlage[i] = lesen(url_keys[i]);
+        if (w.parse_vorlage[i].empty()) w.parse_vorlage[i] = lesen(parse_keys[i]);
+    }
+}
+
+// A number of degrees as the address writes it: up to 15 significant digits, a point.
+std::string grad_text(double v) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.15g", v);
+    std::string s = b;
+    std::replace(s.begin(), s.end(), ',', '.');
+    return s;
+}
+
+// Replaces every occurrence of what, left to right without overlap.
+void ersetzen(std::string& s, const std::string& what, const std::string& durch) {
+    std::string r;
+    size_t p = 0;
+    for (size_t q; (q = s.find(what, p)) != std::string::npos; p = q + what.size()) r += s.substr(p, q - p) + durch;
+    r += s.substr(p);
+    s = r;
+}
+
+// The leading decimal number of a text (sign, digits, a point and digits); 0 for none.
+double zahl(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    const size_t anfang = i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    }
+    const std::string t = s.substr(anfang, i - anfang);
+    if (t.empty() || t == "-" || t == "+" || t == "." || t == "-." || t == "+.") return 0;
+    return std::strtod(t.c_str(), nullptr);
+}
+
+int32_t semi(double grad) {
+    return static_cast<int32_t>(std::nearbyint(grad * pi / 180 / semi_rad));
+}
+
+// Lets pending events run while the time is below t + sekunden (on the monotonic clock).
+void warten(double sekunden) {
+    const double t = platform::Timer();
+    for (double jetzt = t; jetzt < t + sekunden; jetzt = platform::Timer())
+        platform::WaitEvents(std::min(0.05, t + sekunden - jetzt));
+}
+
+// Loads the page and waits for it (the restart button loads it again); the status text
+// ends on op.
+void laden(WebBrowser& b, const std::string& url, const std::string& web_name) {
+    app::JobState& j = app::jobs();
+    app::JobWindows& op = app::job_windows();
+    WebKarteState& w = g_web;
+    std::string status;
+    for (;;) {
+        // The restart point.
+        b.navigate("about:blank", true);
+        platform::DoEvents();
+        b.navigate(url, true);
+        const double t0 = platform::Timer();
+        double t1 = t0;
+        op.op_cls();
+        j.job_abbruch = 0;
+        status = app::res_txt(txt_fertig);
+        op.set_anz(web_name + " - " + app::res_txt(txt_laedt));
+        op.set_neu_visible(true);
+        op.op_refresh();
+        for (;;) {
+            platform::DoEvents();
+            if (!b.busy() || j.job_abbruch != 0) break;
+            const double jetzt = platform::Timer();
+            if (jetzt - t1 > 1) {
+                // The bar grows during the first 30 seconds and is wiped from the left during
+                // the next 30.
+                const int32_t i = static_cast<int32_t>(std::nearbyint(jetzt - t0));
+                const int32_t s = i % 30;
+                const float bw = j.op_breite > 0 ? j.op_breite : op.op_inner_width();
+                const float bh = j.op_hoehe > 0 ? j.op_hoehe : op.op_inner_height();
+                if (i <= 30) {
+                    op.op_box(0, 0, bw * static_cast<float>(s) / 29, bh);
+                } else {
+                    op.op_cls();
+                    op.op_box(bw * static_cast<float>(s) / 29, 0, bw, bh);
+                }
+                op.op_refresh();
+                platform::DoEvents();
+                t1 = platform::Timer();
+                if (t1 - t0 >= w.zeitlimit) {
+                    status = app::res_txt(txt_zeitlimit);
+                    break;
+                }
+            } else {
+                // Not a busy loop: the browser's own events wake the wait.
+                platform::WaitEvents(0.02);
+            }
+        }
+        if (j.job_abbruch == 1) status = app::res_txt(txt_abgebrochen);
+        if (j.job_abbruch == 2) {
+            j.job_abbruch = 0;
+            b.stop();
+            continue;
+        }
+        break;
+    }
+    // An abort only ends the waiting; the drawing goes on with what the page shows.
+    j.job_abbruch = 0;
+    platform::DoEvents();
+    op.set_neu_visible(false);
+    op.set_anz(web_name + " " + status);
+    op.op_refresh();
+}
+
+} // namespace
+
+void set_web_browser(WebBrowser* b) {
+    g_browser = b;
+    auto& kb = draw::karten_bilder();
+    if (b) kb.browser_aufnahme = [] { return g_browser ? g_browser->bild() : QImage(); };
+    else kb.browser_aufnahme = nullptr;
+}
+
+WebBrowser* web_browser() { return g_browser; }
+
+WebKarteState& web_karte() { return g_web; }
+
+void reset_web_karte() { g_web = WebKarteState{}; }
+
+int32_t web_zoom(double massstab, double fenster_fakt_x, int32_t lat, bool uebersicht) {
+    const double m = massstab / 1000 / fenster_fakt_x;
+    const double phi = lat * semi_rad;
+    const double k = uebersicht ? 8 : 7.9;
+    const double z = std::floor(std::log(erdumfang * std::cos(phi) / m) / std::log(2.0) - k);
+    if (!std::isfinite(z)) return 0;
+    return static_cast<int32_t>(std::clamp(z, 0.0, 22.0));
+}
+
+std::string web_url(const std::string& vorlage, int32_t zoom, const geo::pos_rec& mitte) {
+    std::string s = vorlage;
+    ersetzen(s, "zzz", std::to_string(zoom));
+    ersetzen(s, "yyy", grad_text(mitte.lat * semi_rad / (pi / 180)));
+    ersetzen(s, "xxx", grad_text(mitte.lon * semi_rad / (pi / 180)));
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+}
+
+bool web_vorlage_erlaubt(const std::string& vorlage) {
+    const QUrl u(QString::fromLatin1(vorlage.data(), static_cast<qsizetype>(vorlage.size())), QUrl::StrictMode);
+    if (!u.isValid()) return false;
+    const QString sch = u.scheme().toLower();
+    return (sch == QLatin1String("http") || sch == QLatin1String("https")) && !u.host().isEmpty();
+}
+
+bool web_url_lesen(const std::string& url, const std::string& parse, bool zoom_zuerst, WebSicht& sicht) {
+    std::string vorlage = parse;
+    std::string rest = url;
+    const std::string erster = app::get_token(vorlage, "|");
+    if (erster.empty() || rest.find(erster) == std::string::npos) return false;
+    app::get_token(rest, erster);
+    std::string sep = app::get_token(vorlage, "|");
+    WebSicht v;
+    if (zoom_zuerst) {
+        v.zoom = zahl(app::get_token(rest, sep));
+        sep = app::get_token(vorlage, "|");
+        v.lat = zahl(app::get_token(rest, sep));
+        v.lon = zahl(app::get_token(rest, "&"));
+    } else {
+        v.lat = zahl(app::get_token(rest, sep));
+        sep = app::get_token(vorlage, "|");
+        v.lon = zahl(app::get_token(rest, sep));
+        v.zoom = zahl(rest);
+    }
+    if (!std::isfinite(v.zoom) || !std::isfinite(v.lat) || !std::isfinite(v.lon)) return false;
+    v.zoom = std::clamp(v.zoom, 0.0, 22.0);
+    v.lat = std::clamp(v.lat, -85.05, 85.05);
+    v.lon = std::clamp(v.lon, -180.0, 180.0);
+    sicht = v;
+    return true;
+}
+
+std::string web_layer_aus(const std::string& url) {
+    static const std::string kopf = "&layer=";
+    const size_t p = url.find("&layer");
+    if (p == std::string::npos || url.compare(p, kopf.size(), kopf) != 0) return "";
+    const size_t a = p + kopf.size();
+    size_t e = a;
+    while (e < url.size() && url[e] != '&' && url[e] != '#') ++e;
+    const std::string wert = url.substr(a, e - a);
+    if (wert.empty() || wert.size() > 16) return "";
+    for (char c : wert)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return "";
+    return kopf + wert;
+}
+
+Schritt web_karte_zeichnen(Durchgang& d) {
+    auto& z = app::state().zeich_einst;
+    auto& st = z.zeich_st;
+    auto& g = geo::state();
+    auto& zn = draw::state().zeichnung;
+    auto& an = draw::ansicht();
+    WebKarteState& w = g_web;
+    app::JobWindows& op = app::job_windows();
+    const bool uebersicht = st.Massstab_akt[0];
+    const int16_t modus = z.web_modus;
+    const size_t mi = modus == 2 ? 1 : 0;
+
+    // 1: the browser over the drawing area, Mercator.
+    op.set_anz(z.web_name);
+    op.op_refresh();
+    g.proj_modus = 1;
+    draw::karten_bilder().karte_b = QImage();
+    WebBrowser* b = g_browser;
+    const int bw = static_cast<int>(std::lround(zn.feld_breite * zn.fenster_fakt_x));
+    const int bh = static_cast<int>(std::lround(zn.feld_hoehe * zn.fenster_fakt_y));
+    if (b) {
+        b->stop();
+        platform::DoEvents();
+        b->platzieren(0, 0, std::max(1, bw), std::max(1, bh));
+    }
+
+    // 2: the shift between the asked and the shown centre of the previous pass is undone.
+    geo::pos_rec& versatz = state().web_versatz;
+    if (!uebersicht) {
+        for (geo::pos_rec* p : {&g.box_mitte, &g.box_min, &g.box_max}) {
+            p->lat -= versatz.lat;
+            p->lon -= versatz.lon;
+        }
+    }
+
+    // 3: too small a scale for a web map.
+    if (zn.massstab >= 1000000 && w.warnungen < 2) {
+        platform::MsgBox(app::res_txt(txt_massstab_zu_klein, z.web_name), platform::vbCritical);
+        ++w.warnungen;
+    }
+
+    // 4 - 6: the address for the view.
+    const int32_t zoom = web_zoom(zn.massstab, zn.fenster_fakt_x, g.box_mitte.lat, uebersicht);
+    vorlagen_lesen(w);
+    const std::string& vorlage = w.url_vorlage[mi];
+    const std::string url = web_url(vorlage, zoom, g.box_mitte);
+
+    bool gelesen = false;
+    if (!b) {
+        // No browser in this build or window: no background.
+    } else if (vorlage.empty()) {
+        platform::MsgBox(app::res_txt(txt_vorlage_leer, z.web_name), platform::vbCritical);
+    } else if (!web_vorlage_erlaubt(url)) {
+        platform::MsgBox(app::res_txt(txt_vorlage_verboten, vorlage), platform::vbCritical);
+    } else {
+        b->set_visible(true);
+        z.zeich.Browser_visible = true;
+        // 7: the page is loaded unless the user looks at the live page.
+        if (w.web_zeigen == 0) {
+            b->set_silent(true);
+            laden(*b, url + w.web_layer, z.web_name);
+        }
+        // 8: the page settles.
+        warten(w.ruhezeit);
+
+        // 9: the view the page shows.
+        const std::string ort = b->location_url();
+        const std::string& parse = w.parse_vorlage[mi];
+        const size_t pz = vorlage.find("zzz"), px = vorlage.find("xxx");
+        const size_t pos_z = pz == std::string::npos ? 0 : pz + 1, pos_x = px == std::string::npos ? 0 : px + 1;
+        WebSicht s;
+        std::string erster = parse.substr(0, parse.find('|'));
+        if (!erster.empty() && ort.find(erster) != std::string::npos)
+            w.web_layer = web_layer_aus(ort);
+        if (web_url_lesen(ort, parse, pos_z < pos_x, s)) {
+            gelesen = true;
+            g.box_mitte.lat = semi(s.lat);
+            g.box_mitte.lon = semi(s.lon);
+
+            // 10: the scale of the page's zoom; its picture.
+            const double phi = s.lat * pi / 180;
+            const double m = erdumfang * std::cos(phi) / std::pow(2.0, s.zoom + 8);
+            zn.massstab = std::nearbyint(m * 1000 * zn.fenster_fakt_x);
+            zn.massstab_uebersicht = zn.massstab;
+            z.zeich.Caption = app::scale_text(static_cast<int32_t>(zn.massstab)) + " - Pelmoro";
+            print::state().zeichnung.massstab = static_cast<int32_t>(zn.massstab);
+            draw::browser_bild();
+
+            // 11: the stretch.
+            if (w.web_dehnung == 0) {
+                w.web_dehnung = static_cast<float>(platform::Val(app::ini_read("Main", "OSM_dehn")));
+                if (w.web_dehnung == 0) w.web_dehnung = 1.03f;
+            }
+            if (an.karten.empty()) an.karten.resize(1);
+            an.karten[0].stretch = w.web_dehnung;
+
+            // 12: the box is moved so that the drawing's middle is the page's centre.
+            geo::pos_rec p;
+            draw::xy_to_wgs(zn.feld_breite / 2, zn.feld_hoehe / 2, p, 0);
+            versatz.lat = g.box_mitte.lat - p.lat;
+            versatz.lon = g.box_mitte.lon - p.lon;
+            g.box_min.lat += versatz.lat;
+            g.box_min.lon += versatz.lon;
+            g.box_max.lat += versatz.lat;
+            g.box_max.lon += versatz.lon;
+            if (w.web_zeigen != 0) {
+                versatz = geo::pos_rec{};
+                // Rescaled about its minimum corner; without a previous scale it stays.
+                const double vorher = vorige_ansicht().massstab;
+                if (vorher > 0) {
+                    auto skaliert = [&](int32_t mn, int32_t mx) {
+                        const double v = mn + (static_cast<double>(mx) - mn) / vorher * zn.massstab;
+                        return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
+                    };
+                    g.box_max.lat = skaliert(g.box_min.lat, g.box_max.lat);
+                    g.box_max.lon = skaliert(g.box_min.lon, g.box_max.lon);
+                }
+            }
+        }
+    }
+
+    // 13: the picture on the printer page.
+    if (gelesen && d.ziel == 1) {
+        app::op_anz(app::res_txt(txt_druckt, 1));
+        if (nachgeben(d)) return Schritt::abschluss;
+        const QImage& bild = draw::karten_bilder().karte_b;
+        if (!bild.isNull()) {
+            platform::Zeichenflaeche& dr = d.drucker();
+            dr.paint_picture(bild, 0, 0, dr.scale_width(), dr.scale_height(), 0, 0, bild.width(), bild.height(),
+                             false);
+        }
+    }
+
+    // 14: the browser hidden; the live page can be shown now.
+    if (b) b->set_visible(false);
+    z.zeich.Browser_visible = false;
+    d.inhalt_flags |= 1;
+    st.OSM_Web_do_enabled = true;
+    return Schritt::weiter;
+}
+
+} // namespace engine

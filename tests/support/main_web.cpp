@@ -1,0 +1,21 @@
+// The main of the web map tests: the browser engine needs shared graphics contexts before the
+// application exists, and cannot start its sandbox when the tests run as root (CI).
+#include <QApplication>
+#include <gtest/gtest.h>
+
+// The browser engine is not built with the sanitizers: its own allocator pairs new and delete
+// of different static types, which AddressSanitizer's size check takes for a fault, and it
+// keeps process-wide objects to the end. Both are left to it, for this executable only.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt6WebEngineCore\nleak:libfontconfig\nleak:libglib\nleak:libdbus\nleak:libudev\n";
+}
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    if (qgetenv("QTWEBENGINE_DISABLE_SANDBOX").isEmpty()) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
