@@ -6,7 +6,8 @@
 // The browser engine is not built with the sanitizers: its own allocator pairs new and delete
 // of different static types, which AddressSanitizer's size check takes for a fault, and it
 // keeps process-wide objects to the end. Both are left to it, for this executable only.
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0:detect_leaks=1:abort_on_error=0"; }
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libQt6WebEngineCore\nleak:libfontconfig\nleak:libglib\nleak:libdbus\nleak:libudev\n";
 }
