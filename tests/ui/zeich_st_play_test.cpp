@@ -354,6 +354,20 @@ TEST_F(PlayTest, LeavingTheEditModeEndsThePlayback) {
     EXPECT_EQ(caption(w), txt(9840));
 }
 
+TEST_F(PlayTest, TheProgramsEndEndsThePlayback) {
+    punkte({t0, t0 + 5, t0 + 10});
+    ui::zeich_st& w = bearbeiten();
+    tempo(w, 0);
+    mitschreiben(w);
+    aktion = [&] {
+        if (zeit.jetzt > start + 1) ui::zeich_laeufe_beenden();
+    };
+    w.play->click();
+    EXPECT_EQ(draw::trackp_akt(), 1);
+    EXPECT_EQ(einst().play_aktiv, 0);
+    EXPECT_EQ(caption(w), txt(9840));
+}
+
 TEST_F(PlayTest, TheCurrentPointMovedDuringAWaitTakesEffectAtTheNextStep) {
     std::vector<int32_t> zeiten;
     for (int i = 0; i < 10; ++i) zeiten.push_back(t0 + 5 * i);

@@ -201,6 +201,8 @@ void zeich_pos_schreiben();
 // Wires the drawing window to its neighbours: the main window's hide hook and exit step,
 // the window surface of the drawing pass, and the stand-in panel's draw command.
 void zeich_installieren();
+// Ends the live position and the track playback (at program end).
+void zeich_laeufe_beenden();
 // Wires the track editing command to the panel, the drawing window and its dialogs.
 void track_edit_installieren();
 

@@ -46,6 +46,11 @@ void track_edit_installieren() {
     track_edit_dialoge_installieren();
 }
 
+void zeich_laeufe_beenden() {
+    app::state().zeich_einst.play_aktiv = 0;
+    if (zeich_st_vorhanden()) zeich_st_fenster().pos_stop = -1;
+}
+
 void zeich_installieren() {
     zeich_wp_installieren();
     zeich_tp_installieren();
@@ -67,6 +72,7 @@ void zeich_installieren() {
         if (zeich_vorhanden()) zeich_fenster().hide();
     };
     form1_nachbarn().zeich_layout_schreiben = zeich_pos_schreiben;
+    form1_nachbarn().laeufe_beenden = zeich_laeufe_beenden;
     // A new waypoint made from the track is circled on the drawing at once; the next
     // drawing pass replaces the circle.
     draw::route_aus_track_nachbarn().wp_kreis = [](int32_t i, float radius) {

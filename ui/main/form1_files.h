@@ -46,6 +46,9 @@ struct Form1Nachbarn {
     std::function<void()> routen_layout_schreiben;
     // Writes the drawing window's place (pos_map) at program end when it was loaded.
     std::function<void()> zeich_layout_schreiben;
+    // Ends the drawing's running loops (live position, track playback) at program end: they
+    // wait in loops of their own that would otherwise keep the program running.
+    std::function<void()> laeufe_beenden;
     // Shows the search and replace dialog modally.
     std::function<void()> such_zeigen;
     // Shows the selection dialog modally with the caption; false when it was cancelled.

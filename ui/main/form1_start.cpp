@@ -532,6 +532,7 @@ bool Form1::Form_QueryUnload() {
     }
 
     app::job_starten("CLE");
+    if (form1_nachbarn().laeufe_beenden) form1_nachbarn().laeufe_beenden();
     beendet_ = true;
     programm_ende();
     return true;

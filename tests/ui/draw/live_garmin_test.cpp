@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "live_fixture.h"
+#include "ui/draw/zeich.h"
 #include "usb_sim.h"
 
 namespace {
@@ -166,3 +167,33 @@ TEST(GarminTakt, TwoSecondStepsAndRestartsAfterALongExchange) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's end stops the live position, which waits in a loop of its own.
+TEST_F(LiveGarmin, TheProgramsEndEndsTheLivePosition) {
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    sim.position_setzen(rad(48.1), rad(11.5));
+    sim.uhr_setzen(t0);
+    intervall(1);
+    Zeitraffer zeit;
+    bool beendet = false;
+    zeit.jede_runde = [&] {
+        if (!beendet && zeit.vergangen() > 3) {
+            beendet = true;
+            ui::zeich_laeufe_beenden();
+        }
+        if (zeit.vergangen() > 60) {
+            ADD_FAILURE() << "the live position ran on";
+            panel().akt_pos_Click();
+        }
+    };
+    panel().akt_pos_Click();
+    zeit.jede_runde = nullptr;
+    EXPECT_TRUE(beendet);
+    EXPECT_FALSE(app::state().zeich_einst.akt_pos_aktiv);
+    EXPECT_LT(zeit.vergangen(), 10);
+}
+
+} // namespace
