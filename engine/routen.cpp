@@ -150,13 +150,14 @@ Schritt routen_zeichnen(Durchgang& d) {
 
                     // The leg's texts.
                     Texte t;
+                    // The leg's length and bearing, for the times and the distances alike.
+                    float dist = 0;
+                    int16_t peil = 0;
+                    if (zeiten || strecken) geo::dist_int(p, pp, dist, peil);
                     if (zeiten) {
                         const double v = platform::Val(tempo_text);
                         if (v > 0) {
                             mit_tempo = true;
-                            float dist = 0;
-                            int16_t peil = 0;
-                            geo::dist_int(p, pp, dist, peil);
                             const double sek = dist / v * a.fakt_dist / 1000.0 * 3600.0;
                             if (je_strecke) {
                                 t.t1 = platform::Trim(app::duration_text(
@@ -175,9 +176,6 @@ Schritt routen_zeichnen(Durchgang& d) {
                         }
                     }
                     if (strecken) {
-                        float dist = 0;
-                        int16_t peil = 0;
-                        geo::dist_int(p, pp, dist, peil);
                         summe_dist += dist;
                         if (je_strecke) {
                             if (!t.t1.empty()) t.t1 += " ";
