@@ -97,10 +97,6 @@ int32_t punkt_stelle(const std::string& t) {
     return s;
 }
 
-void alle_ersetzen(std::string& s, const std::string& von, const std::string& nach) {
-    for (size_t p = s.find(von); p != std::string::npos; p = s.find(von, p + nach.size())) s.replace(p, von.size(), nach);
-}
-
 } // namespace
 
 std::string metrisch_weiter(const std::string& text, double schritt) {
@@ -110,8 +106,7 @@ std::string metrisch_weiter(const std::string& text, double schritt) {
     std::string t = app::comma_to_point(platform::CStr(wert));
     if (t.find('.') == std::string::npos) t += ".";
     for (int guard = 0; punkt_stelle(t) < p && guard < 32; ++guard) {
-        t = "0" + t;
-        alle_ersetzen(t, "0-", "-0");
+        t = platform::Replace("0" + t, "0-", "-0");
     }
     return t;
 }
