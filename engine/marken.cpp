@@ -115,12 +115,6 @@ bool pausen(Lauf& l) {
     return true;
 }
 
-std::string zwei(int v) {
-    char b[8];
-    std::snprintf(b, sizeof b, "%02d", v);
-    return b;
-}
-
 // The local time of a point's time, with the offset to UTC looked up once per quarter of an
 // hour: every time zone and every switch of daylight saving time falls on a quarter hour.
 class OrtsZeit {
@@ -182,7 +176,8 @@ bool zeitmarken(Lauf& l, int16_t art, int32_t intervall) {
         if (!l.innen(x, y)) continue;
         std::string text;
         if (mode == 0) {
-            text = zwei(platform::Hour(zeit)) + ":" + zwei(platform::Minute(zeit));
+            text =
+                platform::Format(platform::Hour(zeit), "00") + ":" + platform::Format(platform::Minute(zeit), "00");
             if (tage) text = "(" + std::to_string(platform::Day(zeit)) + ")" + text;
         } else {
             text = platform::Trim(
