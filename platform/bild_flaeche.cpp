@@ -13,14 +13,7 @@ namespace platform {
 
 namespace {
 
-// The pixels a .. b of a picture row w pixels wide, cut to the picture.
-void zeilenstueck(QRgb* zeile, int w, int a, int b, QRgb c) {
-    a = std::max(a, 0);
-    b = std::min(b, w - 1);
-    if (a <= b) std::fill(zeile + a, zeile + b + 1, c);
-}
-
-// The same cut to the columns x0 .. x1.
+// The pixels a .. b of a picture row, cut to the columns x0 .. x1.
 void zeilenstueck(QRgb* zeile, int x0, int x1, int a, int b, QRgb c) {
     a = std::max(a, x0);
     b = std::min(b, x1);
@@ -29,7 +22,6 @@ void zeilenstueck(QRgb* zeile, int x0, int x1, int a, int b, QRgb c) {
 
 // Four pixels.
 typedef uint32_t Vier __attribute__((vector_size(16)));
-
 
 } // namespace
 
@@ -326,7 +318,7 @@ void BildFlaeche::ring(float x, float y, double rp, uint32_t farbe) {
     const int w = bild_.width(), h = bild_.height();
     uchar* bits = bild_.bits();
     const qsizetype bpl = bild_.bytesPerLine();
-    auto strecke = [w](QRgb* zeile, int a, int b, QRgb f) { zeilenstueck(zeile, w, a, b, f); };
+    auto strecke = [w](QRgb* zeile, int a, int b, QRgb f) { zeilenstueck(zeile, 0, w - 1, a, b, f); };
     for (int dy = std::max(-R, -cy); dy <= R && cy + dy < h; ++dy) {
         const double q = aussen - static_cast<double>(dy) * dy;
         if (q < 0) continue;
