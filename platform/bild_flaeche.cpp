@@ -20,6 +20,13 @@ void zeilenstueck(QRgb* zeile, int x0, int x1, int a, int b, QRgb c) {
     if (a <= b) std::fill(zeile + a, zeile + b + 1, c);
 }
 
+// A colour's red, green and blue bytes in the picture's order: a plain colour (blue, green,
+// red bytes) turned round, a system colour through the palette.
+uint32_t rgb_ohne_alpha(uint32_t farbe) {
+    if (farbe & 0x80000000u) return farbe_qt(farbe).rgb() & 0xFFFFFFu;
+    return ((farbe & 0xFFu) << 16) | (farbe & 0xFF00u) | ((farbe >> 16) & 0xFFu);
+}
+
 // Four pixels.
 typedef uint32_t Vier __attribute__((vector_size(16)));
 
@@ -431,10 +438,7 @@ bool BildFlaeche::duenne_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
     if (!schneiden(x0, y0, x1, y1, bild_.width(), bild_.height())) return true;
     // Writing the pixels must not separate the picture from the painter that draws on it.
     if (!bild_.isDetached()) maler_ende();
-    // A plain colour (blue, green, red bytes) turned round to the picture's order; system
-    // colours through the palette.
-    const uint32_t s = (farbe & 0x80000000u) ? (farbe_qt(farbe).rgb() & 0xFFFFFFu)
-                                             : ((farbe & 0xFFu) << 16) | (farbe & 0xFF00u) | ((farbe >> 16) & 0xFFu);
+    const uint32_t s = rgb_ohne_alpha(farbe);
     const int px0 = static_cast<int>(std::lround(x0)), py0 = static_cast<int>(std::lround(y0));
     const int px1 = static_cast<int>(std::lround(x1)), py1 = static_cast<int>(std::lround(y1));
     switch (draw_mode) {
@@ -456,7 +460,7 @@ bool BildFlaeche::breite_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
     double x0 = ax + rand, y0 = ay + rand, x1 = bx + rand, y1 = by + rand;
     if (!schneiden(x0, y0, x1, y1, bild_.width() + 2 * rand, bild_.height() + 2 * rand)) return true;
     if (!bild_.isDetached()) maler_ende();
-    const uint32_t s = farbe_qt(farbe).rgb() & 0xFFFFFFu;
+    const uint32_t s = rgb_ohne_alpha(farbe);
     const int px0 = static_cast<int>(std::lround(x0 - rand)), py0 = static_cast<int>(std::lround(y0 - rand));
     const int px1 = static_cast<int>(std::lround(x1 - rand)), py1 = static_cast<int>(std::lround(y1 - rand));
     const bool flach = std::abs(px1 - px0) >= std::abs(py1 - py0);
