@@ -62,6 +62,14 @@ bool nachgeben(Durchgang& d) {
     return nach_yield(d);
 }
 
+bool stufe_beginnen(const std::string& text) {
+    app::JobWindows& op = app::job_windows();
+    op.op_cls();
+    app::op_anz(text);
+    op.op_refresh();
+    return app::jobs().job_abbruch != 0;
+}
+
 void nach_fensteranpassung(int16_t abbruch_vorher) {
     app::JobState& j = app::jobs();
     if (j.job_abbruch == -2 && abbruch_vorher != -2) j.job_abbruch = 0;

@@ -86,6 +86,10 @@ private:
 // pass must go to its closing steps.
 bool nachgeben(Durchgang& d);
 
+// Begins a stage of a pass on the operations window: its drawing cleared, the text shown
+// and repainted; true when the pass must go to its closing steps (job_abbruch is set).
+bool stufe_beginnen(const std::string& text);
+
 // After the window was given the sheet's proportions: a -2 that arose during that resize
 // (abbruch_vorher was not -2) is dropped; an abort (1, 2) or an earlier request is kept.
 void nach_fensteranpassung(int16_t abbruch_vorher);

@@ -86,15 +86,6 @@ struct Lauf {
     }
 };
 
-// A stage of the operations window; true when the pass must end.
-bool stufe(const std::string& text) {
-    app::JobWindows& op = app::job_windows();
-    op.op_cls();
-    app::op_anz(text);
-    op.op_refresh();
-    return app::jobs().job_abbruch != 0;
-}
-
 bool pausen(Lauf& l) {
     for (int32_t j = 1; j <= l.ds.trackp_max; ++j) {
         const draw::trackp_rec& p = l.p(j);
@@ -314,7 +305,7 @@ Schritt marken_zeichnen(Durchgang& d) {
     if (st.zeigen_pausen.value == 1 && n >= 0 && !pausen(l)) return Schritt::abschluss;
     if (n < 0) return Schritt::weiter;
 
-    if (stufe(app::res_txt(txt_marken) + "...")) return Schritt::abschluss;
+    if (stufe_beginnen(app::res_txt(txt_marken) + "...")) return Schritt::abschluss;
     const int16_t w14 = a.zeich_einst.font_size[14];
     l.f.draw_width = w14 > 3 ? static_cast<int16_t>(platform::round_half_even(w14 / 3.0)) : int16_t{1};
     const int16_t art = st.tr_interv.list_index;
@@ -340,7 +331,7 @@ Schritt marken_zeichnen(Durchgang& d) {
 
 Schritt punkt_texte_zeichnen(Durchgang& d) {
     Lauf l(d);
-    if (stufe(app::res_txt(txt_punkt_texte))) return Schritt::abschluss;
+    if (stufe_beginnen(app::res_txt(txt_punkt_texte))) return Schritt::abschluss;
     l.f.set_font_bold(false);
     for (int32_t j = 0; j <= l.ds.trackp_max; ++j) {
         l.farbe(j);

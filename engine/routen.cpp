@@ -60,11 +60,7 @@ Schritt routen_zeichnen(Durchgang& d) {
     if (st.zeigen_r.value != 1 && st.zeigen_r.value != 2) return Schritt::weiter;
 
     // 2. The stage on the operations window.
-    app::JobWindows& op = app::job_windows();
-    op.op_cls();
-    app::op_anz(app::res_txt(txt_routen));
-    op.op_refresh();
-    if (app::jobs().job_abbruch != 0) return Schritt::abschluss;
+    if (stufe_beginnen(app::res_txt(txt_routen))) return Schritt::abschluss;
 
     // 3. Line widths.
     f.draw_width = fs[12];

@@ -180,11 +180,7 @@ void legende(Durchgang& d, int16_t m) {
 Schritt tracks_zeichnen(Durchgang& d) {
     app::AppState& a = app::state();
     app::DrawSettings& z = a.zeich_einst;
-    app::JobWindows& op = app::job_windows();
-    op.op_cls();
-    app::op_anz(app::res_txt(txt_tracks));
-    op.op_refresh();
-    if (app::jobs().job_abbruch != 0) return Schritt::abschluss;
+    if (stufe_beginnen(app::res_txt(txt_tracks))) return Schritt::abschluss;
 
     const int16_t index = z.zeich_st.Lfarbe_sel.list_index;
     const int16_t m = index >= 0 && index <= 5 ? index : 0;
@@ -220,7 +216,7 @@ Schritt tracks_zeichnen(Durchgang& d) {
         f.draw_mode = platform::mode_mask_pen;
         if (drucken) d.drucker().draw_mode = platform::mode_mask_pen;
     }
-    op.op_cls();
+    app::job_windows().op_cls();
     const bool fertig = gang(d, false, m, klassen);
     f.draw_mode = platform::mode_copy_pen;
     if (drucken) d.drucker().draw_mode = platform::mode_copy_pen;
