@@ -36,12 +36,6 @@ constexpr uint32_t weiss = 0xFFFFFF;
 
 app::ZeichStControls& panel() { return app::state().zeich_einst.zeich_st; }
 
-// The diagram's marker line.
-void diagramm_marker(float x, int32_t farbe) { draw::mark_d_zeigen(x, farbe, 0); }
-
-// The current-point marker at (x, y).
-void punkt_marker(float x, float y, int16_t quadrat, int32_t farbe) { draw::mark_zeigen(x, y, quadrat, farbe); }
-
 } // namespace
 
 std::string kopf_zeile() {
@@ -194,10 +188,11 @@ Schritt edit_marker(Durchgang& d) {
     if (!(x > draw::nicht_zeichenbar)) return Schritt::weiter;
     const draw::trackp_rec& p = ds.trackp[static_cast<size_t>(a)];
     const int32_t c = app::color_rgb(p.colour);
-    punkt_marker(x, y, p.seg_start, c);
+    // The current-point marker, then the marked range and the diagram's marker line.
+    draw::mark_zeigen(x, y, p.seg_start, c);
     app::AppState& st = app::state();
     draw::mark_bereich(1, st.mark_von, st.mark_bis);
-    diagramm_marker(p.diag_x, c);
+    draw::mark_d_zeigen(p.diag_x, c, 0);
     return Schritt::weiter;
 }
 
