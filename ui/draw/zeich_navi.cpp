@@ -133,13 +133,6 @@ void teilen_pruefen(float n) {
     if (n == 0) throw platform::Error("Division by zero");
 }
 
-// The inner drawing area of the last pass, millimetres; the test of the edge popup and pan.
-bool am_rand(float x_mm, float y_mm) {
-    const draw::Zeichnung& a = zn();
-    return x_mm < a.rand_links || x_mm > a.rand_links + a.innen_breite ||
-           y_mm < a.feld_hoehe - a.rand_oben - a.innen_hoehe || y_mm > a.feld_hoehe - a.rand_oben;
-}
-
 } // namespace
 
 // ---- the panel's scale mode and orientation ----
@@ -555,7 +548,8 @@ void zeich::klick(MausArgs& m) {
     zieh_band_weg();
     zeich_scroll->hide();
     zeich_scroll->clear();
-    const bool rand = am_rand(mm_x(m.x), mm_y(m.y));
+    // Outside the inner drawing area: the edge popup and pan.
+    const bool rand = !zeich_masse::im_innenfeld(mm_x(m.x), mm_y(m.y));
     switch (m.shift) {
     case 4:
         if (rand) m_rand_Click(1);
