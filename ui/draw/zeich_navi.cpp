@@ -544,7 +544,6 @@ void zeich::zieh_ende(MausArgs& m) {
 }
 
 void zeich::klick(MausArgs& m) {
-    app::DrawSettings& z = einst();
     zieh_band_weg();
     zeich_scroll->hide();
     zeich_scroll->clear();
@@ -561,7 +560,6 @@ void zeich::klick(MausArgs& m) {
     case 6: m_zoom_Click(2); return;
     default: break;
     }
-    (void)z;
     if (rand) {
         popup_befehl(popup_zeigen ? popup_zeigen(*mm_rand) : nullptr);
         return;
