@@ -186,9 +186,7 @@ void zeich::pos_label(float x, float y) {
     const app::DrawSettings& z = einst();
     const draw::Zeichnung& a = zn();
     const float xm = mm_x(x), ym = mm_y(y);
-    const bool innen = a.rand_links <= xm && xm <= a.rand_links + a.innen_breite &&
-                       a.feld_hoehe - a.rand_oben - a.innen_hoehe <= ym && ym <= a.feld_hoehe - a.rand_oben;
-    if (!innen) {
+    if (!zeich_masse::im_innenfeld(xm, ym)) {
         pos->hide();
         return;
     }

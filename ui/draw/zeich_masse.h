@@ -21,6 +21,12 @@ inline float mm_y(float py) {
 }
 inline float px_x(float mm) { return mm * draw::state().zeichnung.fenster_fakt_x; }
 inline float px_y(float mm) { return mm * draw::state().zeichnung.fenster_fakt_y; }
+// Whether (x_mm, y_mm) lies in the inner drawing area (inside the margins) of the last pass.
+inline bool im_innenfeld(float x_mm, float y_mm) {
+    const draw::Zeichnung& a = draw::state().zeichnung;
+    return a.rand_links <= x_mm && x_mm <= a.rand_links + a.innen_breite &&
+           a.feld_hoehe - a.rand_oben - a.innen_hoehe <= y_mm && y_mm <= a.feld_hoehe - a.rand_oben;
+}
 // A window pixel as a whole number.
 inline int ganz(double v) { return static_cast<int>(std::lround(v)); }
 // Rounds halves to the even neighbour, as indexes of the hit map are taken.

@@ -25,6 +25,7 @@
 #include "draw/ansicht.h"
 #include "draw/current_point.h"
 #include "draw/gummiband.h"
+#include "draw/optionen.h"
 #include "draw/projektion.h"
 #include "draw/trackpoints.h"
 #include "draw/zeich_auftrag.h"
@@ -41,7 +42,6 @@
 #include "ui/draw/zeich_nachbarn.h"
 #include "ui/draw/zeich_navi.h"
 
-#include "model/save_commands.h"
 #include "ui/draw/zeich_st.h"
 
 #include <QDesktopServices>
@@ -122,14 +122,6 @@ geo::pos_rec wgs_an(float x_mm, float y_mm) {
 }
 
 
-// A change of the panel's scale or orientation leaves the print stale until the next drawing.
-void druck_veraltet() {
-    app::ZeichStControls& st = panel();
-    model::save_state().zeich_st_OK1_enabled = false;
-    st.OSM_Web_do_enabled = false;
-    st.OK_alle.visible = false;
-}
-
 // Rounds to tenths through a 16-bit tenfold value (halves to even), as the sheet bars count.
 float zehntel(float v) {
     const double t = std::nearbyint(static_cast<double>(v) * 10);
@@ -139,13 +131,6 @@ float zehntel(float v) {
 
 void teilen_pruefen(float n) {
     if (n == 0) throw platform::Error("Division by zero");
-}
-
-// The inner drawing area of the last pass, millimetres; the test of the edge popup and pan.
-bool am_rand(float x_mm, float y_mm) {
-    const draw::Zeichnung& a = zn();
-    return x_mm < a.rand_links || x_mm > a.rand_links + a.innen_breite ||
-           y_mm < a.feld_hoehe - a.rand_oben - a.innen_hoehe || y_mm > a.feld_hoehe - a.rand_oben;
 }
 
 } // namespace
@@ -161,7 +146,8 @@ void massstab_waehlen(int16_t i) {
         zeich_navi_nachbarn().Massstab_akt_Click(i);
     } else {
         print::blatt_rollbalken();
-        druck_veraltet();
+        // A change of the panel's scale leaves the print stale until the next drawing.
+        draw::druck_veraltet();
     }
 }
 
@@ -177,7 +163,7 @@ void quer_setzen(int16_t v) {
     if (st.quer.value == v) return;
     st.quer.value = v;
     if (zeich_navi_nachbarn().quer_Click) zeich_navi_nachbarn().quer_Click();
-    else druck_veraltet();
+    else draw::druck_veraltet();
 }
 
 void anzeige_werte_pruefen() {
@@ -558,11 +544,11 @@ void zeich::zieh_ende(MausArgs& m) {
 }
 
 void zeich::klick(MausArgs& m) {
-    app::DrawSettings& z = einst();
     zieh_band_weg();
     zeich_scroll->hide();
     zeich_scroll->clear();
-    const bool rand = am_rand(mm_x(m.x), mm_y(m.y));
+    // Outside the inner drawing area: the edge popup and pan.
+    const bool rand = !zeich_masse::im_innenfeld(mm_x(m.x), mm_y(m.y));
     switch (m.shift) {
     case 4:
         if (rand) m_rand_Click(1);
@@ -574,7 +560,6 @@ void zeich::klick(MausArgs& m) {
     case 6: m_zoom_Click(2); return;
     default: break;
     }
-    (void)z;
     if (rand) {
         popup_befehl(popup_zeigen ? popup_zeigen(*mm_rand) : nullptr);
         return;

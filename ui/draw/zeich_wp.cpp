@@ -59,6 +59,13 @@ void kreis_malen(bool markiert, float sx, float sy, const std::string& kommentar
     f.fill_style = platform::fill_transparent;
 }
 
+void zug_malen(float sx, float sy, float x, float y) {
+    if (!zeich_vorhanden()) return;
+    platform::BildFlaeche& f = zeich_fenster().bild();
+    f.line(sx, sy, x, y);
+    f.circle(x, y, kreis_radius());
+}
+
 void bild_zeigen() {
     if (zeich_vorhanden()) zeich_fenster().update();
 }
@@ -117,14 +124,6 @@ void wp_setzen(int32_t w, const geo::pos_rec& p) {
         m.ref_point.lon = r.lon;
         model::wp_dist_update();
     }
-}
-
-// The move line and circle at the new place, in the window's current colours.
-void zug_malen(float sx, float sy, float x, float y) {
-    if (!zeich_vorhanden()) return;
-    platform::BildFlaeche& f = zeich_fenster().bild();
-    f.line(sx, sy, x, y);
-    f.circle(x, y, kreis_radius());
 }
 
 void verschieben(MausArgs& a) {

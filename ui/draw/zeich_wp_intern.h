@@ -20,6 +20,9 @@ bool im_feld(float x, float y);
 // Paints the waypoint's circle filled red (marked) or in its comment's colour, when it lies
 // in the drawing area.
 void kreis_malen(bool markiert, float sx, float sy, const std::string& kommentar);
+// The move line from (sx, sy) and the circle at the new place (x, y), in the window's
+// current colours.
+void zug_malen(float sx, float sy, float x, float y);
 // The window shows its picture anew.
 void bild_zeigen();
 // Erases the rubber-band line.

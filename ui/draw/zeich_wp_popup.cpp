@@ -233,9 +233,7 @@ void zum_track() {
             model::wp_abst_neu(w);
             m.wayp_geaendert = true;
             if (im_feld(x2, y2) && zeich_vorhanden()) {
-                platform::BildFlaeche& f = zeich_fenster().bild();
-                f.line(x1, y1, x2, y2);
-                f.circle(x2, y2, kreis_radius());
+                zug_malen(x1, y1, x2, y2);
             } else {
                 platform::MsgBox(app::res_txt(5510), platform::vbOKOnly | platform::vbCritical);
             }

@@ -17,6 +17,7 @@
 
 #include "draw/current_point.h"
 #include "engine/zeichnen.h"
+#include "model/save_commands.h"
 #include "print/druck_hilfen.h"
 #include "ui/draw/zeich_navi.h"
 #include "ui/draw/zeich_st.h"
@@ -738,6 +739,20 @@ TEST_F(NaviTest, DisplayOptionsSwitchAsTheirTablesSay) {
     ui::zeich& w = laden();
     EXPECT_FALSE(w.pos->isVisibleTo(&w));
     EXPECT_TRUE(w.zoom_zeig[0]->isChecked() && w.zoom_zeig[1]->isChecked());
+}
+
+TEST_F(NaviTest, WithoutThePanelsHandlersAScaleOrOrientationChangeLeavesThePrintStale) {
+    for (const bool massstab : {true, false}) {
+        SCOPED_TRACE(massstab ? "scale" : "orientation");
+        model::save_state().zeich_st_OK1_enabled = true;
+        panel().OSM_Web_do_enabled = true;
+        panel().OK_alle.visible = true;
+        if (massstab) ui::massstab_waehlen(2);
+        else ui::quer_setzen(0);
+        EXPECT_FALSE(model::save_state().zeich_st_OK1_enabled);
+        EXPECT_FALSE(panel().OSM_Web_do_enabled);
+        EXPECT_FALSE(panel().OK_alle.visible);
+    }
 }
 
 } // namespace
