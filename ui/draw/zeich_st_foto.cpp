@@ -38,15 +38,6 @@ namespace {
 
 constexpr int hilfe_foto = 550;
 
-bool ordner_hat_jpg(const std::string& ordner) {
-    try {
-        for (const platform::DirEntry& e : platform::list_dir(ordner))
-            if (e.is_file && photo::ist_jpg(e.name)) return true;
-    } catch (...) {
-    }
-    return false;
-}
-
 std::string lokal_text(int32_t t) { return platform::general_date_text(app::time_to_local(t)); }
 
 // Makes the point of time t current and tells where the time lies.
@@ -99,7 +90,7 @@ void foto_m_Click() {
         const std::string last = app::ini_read("Main", "Last_Foto");
         bool an = false;
         if (photo::ist_jpg(last)) an = platform::file_exists(last);
-        else an = !last.empty() && ordner_hat_jpg(last);
+        else an = !last.empty() && !photo::jpg_namen(last).empty();
         korr->setEnabled(an);
     } catch (...) {
     }
