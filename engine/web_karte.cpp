@@ -44,15 +44,17 @@ constexpr int txt_vorlage_leer = 9724;
 WebBrowser* g_browser = nullptr;
 WebKarteState g_web;
 
+// A key of the section Main, with its documented default.
+std::string lesen(const char* name) {
+    for (const app::IniKey& k : app::ini_main_keys())
+        if (std::string_view(name) == k.name) return app::ini_read_key("Main", k);
+    return app::ini_read("Main", name);
+}
+
 // The templates of the settings, each read once (an empty value stays to be read again).
 void vorlagen_lesen(WebKarteState& w) {
     static const char* const url_keys[2] = {"OSM1_URL", "OSM2_URL"};
     static const char* const parse_keys[2] = {"OSM1_parse", "OSM2_parse"};
-    auto lesen = [](const char* name) {
-        for (const app::IniKey& k : app::ini_main_keys())
-            if (std::string_view(name) == k.name) return app::ini_read_key("Main", k);
-        return app::ini_read("Main", name);
-    };
     for (int i = 0; i < 2; ++i) {
         if (w.url_vorlage[i].empty()) w.url_vorlage[i] = lesen(url_keys[i]);
         if (w.parse_vorlage[i].empty()) w.parse_vorlage[i] = lesen(parse_keys[i]);
@@ -339,10 +341,7 @@ Schritt web_karte_zeichnen(Durchgang& d) {
             draw::browser_bild();
 
             // 11: the stretch.
-            if (w.web_dehnung == 0) {
-                w.web_dehnung = static_cast<float>(platform::Val(app::ini_read("Main", "OSM_dehn")));
-                if (w.web_dehnung == 0) w.web_dehnung = 1.03f;
-            }
+            if (w.web_dehnung == 0) w.web_dehnung = static_cast<float>(platform::Val(lesen("OSM_dehn")));
             if (an.karten.empty()) an.karten.resize(1);
             an.karten[0].stretch = w.web_dehnung;
 

@@ -29,8 +29,11 @@ constexpr int max_segmente = 512;
 // does a 32-bit number whose most significant byte is 0x80 or more.
 class Leser {
 public:
-    explicit Leser(const std::string& b) : b_(b) {}
-    bool intel() const { return b_.size() > tiff_pos && static_cast<unsigned char>(b_[tiff_pos]) == 0x49; }
+    explicit Leser(const std::string& b)
+        : b_(b), intel_(b.size() > tiff_pos && static_cast<unsigned char>(b[tiff_pos]) == 0x49) {}
+    // Bytes taken out of a block, read in that block's order.
+    Leser(const std::string& b, bool intel) : b_(b), intel_(intel) {}
+    bool intel() const { return intel_; }
     int64_t size() const { return static_cast<int64_t>(b_.size()); }
     std::optional<unsigned> byte(int64_t p) const {
         if (p < 0 || p >= size()) return std::nullopt;
@@ -54,6 +57,7 @@ public:
 
 private:
     const std::string& b_;
+    bool intel_;
 };
 
 int groesse(int32_t type) {
@@ -75,18 +79,7 @@ std::string pad2_hex(unsigned v) {
 // The value of an entry whose values lie outside it, from their bytes (the whole of them
 // or as much as the block holds) in the block's byte order.
 ExifValue wert_aussen(int32_t type, int32_t count, const std::string& d, bool intel) {
-    auto u16 = [&](int64_t p) -> std::optional<int32_t> {
-        if (p + 1 >= static_cast<int64_t>(d.size())) return std::nullopt;
-        const unsigned a = static_cast<unsigned char>(d[p]), b = static_cast<unsigned char>(d[p + 1]);
-        return static_cast<int32_t>(intel ? (b << 8 | a) : (a << 8 | b));
-    };
-    auto s32 = [&](int64_t p) -> std::optional<int32_t> {
-        if (p + 3 >= static_cast<int64_t>(d.size())) return std::nullopt;
-        uint32_t v = 0;
-        for (int k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(d[p + (intel ? 3 - k : k)]);
-        if (v >= 0x80000000u) return std::nullopt;
-        return static_cast<int32_t>(v);
-    };
+    const Leser l(d, intel);
     switch (type) {
     case 1: case 6: {
         std::string t;
@@ -101,13 +94,13 @@ ExifValue wert_aussen(int32_t type, int32_t count, const std::string& d, bool in
         return d.substr(0, std::min(n, d.size()));
     }
     case 3: case 8:
-        if (auto v = u16(0)) return *v;
+        if (auto v = l.u16(0)) return *v;
         return {};
     case 4: case 9:
-        if (auto v = s32(0)) return *v;
+        if (auto v = l.s32(0)) return *v;
         return {};
     case 5: case 10: {
-        const auto z = s32(0), n = s32(4);
+        const auto z = l.s32(0), n = l.s32(4);
         if (!z || !n) return {};
         return std::to_string(*z) + "/" + std::to_string(*n);
     }

@@ -303,6 +303,16 @@ bool ist_jpg(const std::string& name) {
     return name.size() >= 4 && platform::LCase(name.substr(name.size() - 4)) == ".jpg";
 }
 
+std::vector<std::string> jpg_namen(const std::string& ordner) {
+    std::vector<std::string> namen;
+    try {
+        for (const platform::DirEntry& e : platform::list_dir(ordner))
+            if (e.is_file && ist_jpg(e.name)) namen.push_back(e.name);
+    } catch (const platform::Error&) {
+    }
+    return namen;
+}
+
 std::string last_foto_vorgabe() {
     const std::string last = app::ini_read("Main", "Last_Foto");
     return ist_jpg(last) ? last : app::path_join(last, "*.jpg");
@@ -329,12 +339,7 @@ void foto(const std::string& parameter) {
         const std::string liste = app::file_name(rest);
         if (namen.empty()) {
             if (platform::LCase(liste) == "*.jpg") {
-                // The photos of the folder, in name order.
-                try {
-                    for (const platform::DirEntry& e : platform::list_dir(ordner))
-                        if (e.is_file && ist_jpg(e.name)) namen.push_back(e.name);
-                } catch (const platform::Error&) {
-                }
+                namen = jpg_namen(ordner);
                 if (namen.empty()) j.job_abbruch = 1;
             } else if (!liste.empty()) {
                 namen.push_back(liste);

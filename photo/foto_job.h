@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace photo {
 
@@ -37,6 +38,8 @@ inline constexpr const char* zusammen_standard = "25";
 
 // A photo's file name: ends in ".jpg", letter case ignored.
 bool ist_jpg(const std::string& name);
+// The names of the photos of a folder (ist_jpg), in name order; none when it cannot be read.
+std::vector<std::string> jpg_namen(const std::string& ordner);
 // The preset of the photo file dialogs: Last_Foto (section Main), followed by "/*.jpg"
 // unless it names a photo.
 std::string last_foto_vorgabe();

@@ -27,6 +27,7 @@
 #include "platform/number.h"
 #include "platform/text.h"
 #include "ui/base/translation.h"
+#include "ui/draw/zeich_st_foto.h"
 
 namespace ui {
 
@@ -171,11 +172,7 @@ std::string foto_korr::betrag_text(int64_t d) {
 
 void foto_korr::made_here_Click() {
     try {
-        DurchsuchenAuftrag auf;
-        auf.titel = platform::Replace(app::res_txt(5817), "&", "");
-        auf.filter_namen = {"JPG file"};
-        auf.filter_muster = {"*.jpg"};
-        auf.vorgabe = photo::last_foto_vorgabe();
+        const DurchsuchenAuftrag auf = foto_auftrag(5817);
         const DurchsuchenErgebnis r = durchsuchen ? durchsuchen(auf) : DurchsuchenErgebnis{};
         if (r.abgebrochen || r.dateien.empty()) return;
         const std::string datei = r.dateien.front();

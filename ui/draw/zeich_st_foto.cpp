@@ -38,15 +38,6 @@ namespace {
 
 constexpr int hilfe_foto = 550;
 
-bool ordner_hat_jpg(const std::string& ordner) {
-    try {
-        for (const platform::DirEntry& e : platform::list_dir(ordner))
-            if (e.is_file && photo::ist_jpg(e.name)) return true;
-    } catch (...) {
-    }
-    return false;
-}
-
 std::string lokal_text(int32_t t) { return platform::general_date_text(app::time_to_local(t)); }
 
 // Makes the point of time t current and tells where the time lies.
@@ -89,6 +80,15 @@ FotoMenuNachbarn g_nachbarn;
 
 FotoMenuNachbarn& foto_menu_nachbarn() { return g_nachbarn; }
 
+DurchsuchenAuftrag foto_auftrag(int titel_nr) {
+    DurchsuchenAuftrag auf;
+    auf.titel = platform::Replace(app::res_txt(titel_nr), "&", "");
+    auf.filter_namen = {"JPG file"};
+    auf.filter_muster = {"*.jpg"};
+    auf.vorgabe = photo::last_foto_vorgabe();
+    return auf;
+}
+
 void foto_m_Click() {
     try {
         if (!zeich_st_vorhanden()) return;
@@ -99,7 +99,7 @@ void foto_m_Click() {
         const std::string last = app::ini_read("Main", "Last_Foto");
         bool an = false;
         if (photo::ist_jpg(last)) an = platform::file_exists(last);
-        else an = !last.empty() && ordner_hat_jpg(last);
+        else an = !last.empty() && !photo::jpg_namen(last).empty();
         korr->setEnabled(an);
     } catch (...) {
     }
@@ -136,12 +136,8 @@ void foto_Click(int16_t Index) {
             for (draw::trackp_rec& p : draw::state().trackp) p.foto.clear();
         const bool waehlen = (Index == 0 && foto.empty()) || ((Index == 1 || Index == 3) && fotos.empty());
         if (waehlen) {
-            DurchsuchenAuftrag auf;
-            // The menu texts serve as titles, without their access-key marks.
-            auf.titel = platform::Replace(app::res_txt(Index == 0 ? 5783 : Index == 1 ? 5784 : 5796), "&", "");
-            auf.filter_namen = {"JPG file"};
-            auf.filter_muster = {"*.jpg"};
-            auf.vorgabe = photo::last_foto_vorgabe();
+            // The menu texts serve as titles.
+            const DurchsuchenAuftrag auf = foto_auftrag(Index == 0 ? 5783 : Index == 1 ? 5784 : 5796);
             a.foto_aktiv = true;
             const DurchsuchenErgebnis r = g_nachbarn.durchsuchen ? g_nachbarn.durchsuchen(auf) : DurchsuchenErgebnis{};
             // Leaving the dialog without a choice ends the command.

@@ -18,6 +18,10 @@ struct FotoMenuNachbarn {
 };
 FotoMenuNachbarn& foto_menu_nachbarn();
 
+// The file dialog's request for photos: the title (a text number, its access-key mark
+// removed), the JPG filter and the preset from Last_Foto.
+DurchsuchenAuftrag foto_auftrag(int titel_nr);
+
 // The menu opens: the clock correction needs a photo folder.
 void foto_m_Click();
 // A menu command by its index: 0 locate a photo, 1 photo waypoints, 2 the dropped photos,

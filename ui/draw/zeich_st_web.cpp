@@ -195,7 +195,7 @@ void zeich_st::OSM_Web_do_Click() {
     const std::string titel = "Pelmoro - " + einst().web_name;
     einst().zeich.Caption = titel;
     if (QWidget* w = zeich_fenster()) {
-        if (engine::web_karte().web_zeigen == -1 && titel_vorher().isEmpty()) titel_vorher() = w->windowTitle();
+        if (titel_vorher().isEmpty()) titel_vorher() = w->windowTitle();
         w->setWindowTitle(platform::to_qstring(titel));
     }
 }
