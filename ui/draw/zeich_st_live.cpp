@@ -38,6 +38,7 @@
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_live.h"
 #include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_st_bau.h"
 
 namespace ui {
 
@@ -55,16 +56,6 @@ constexpr int txt_keine_daten = 6280;
 
 constexpr uint32_t weiss = 0xFFFFFF;
 constexpr uint32_t gelb = 0x00FFFF;  // RGB 255, 255, 0
-
-QString txt(int nr) { return platform::to_qstring(app::res_txt(nr)); }
-
-template <class W>
-W* neu(QWidget* eltern, const char* name, double l, double t, double b, double h) {
-    W* w = new W(eltern);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(px_from_twips(w, l), px_from_twips(w, t), px_from_twips(w, b), px_from_twips(w, h));
-    return w;
-}
 
 // The question before recording while tracks are held: true to go on (the tracks kept or
 // discarded as answered), false when the user cancels or keeps changed tracks unsaved.
