@@ -24,6 +24,7 @@
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
 #include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_st_bau.h"
 #include "ui/draw/zeich_st_tracks.h"
 #include "ui/main/form1_files.h"
 
@@ -45,16 +46,10 @@ int16_t intervall_sekunden(const std::string& text) {
 } // namespace
 
 void zeich_st::track_optionen_bauen() {
-    rec_label = new QLabel(zeich_pos);
-    rec_label->setObjectName("rec_label");
-    rec_label->setGeometry(px_from_twips(this, 240), px_from_twips(this, 120), px_from_twips(this, 2400),
-                           px_from_twips(this, 225));
+    rec_label = neu<QLabel>(zeich_pos, "rec_label", 240, 120, 2400, 225);
     set_tag(rec_label, std::to_string(txt_als_track));
     rec_interv->move(px_from_twips(this, 240), px_from_twips(this, 360));
-    pos_ok = new QPushButton(zeich_pos);
-    pos_ok->setObjectName("pos_ok");
-    pos_ok->setGeometry(px_from_twips(this, 2520), px_from_twips(this, 360), px_from_twips(this, 1095),
-                        px_from_twips(this, 315));
+    pos_ok = neu<QPushButton>(zeich_pos, "pos_ok", 2520, 360, 1095, 315);
     set_tag(pos_ok, std::to_string(txt_stop));
     connect(pos_ok, &QPushButton::clicked, this, [this] { pos_ok_Click(); });
     connect(rec_interv, &QComboBox::currentIndexChanged, this, [this] {
