@@ -566,7 +566,7 @@ void zeich_st::optionen_zeigen() {
     for (auto& [name, b] : o.boxen) {
         const app::CheckBoxState& s = z.*(b.feld);
         const int16_t wert = name == "zeigen_r" ? model::route_standin().zeich_st.zeigen_r : s.value;
-        const Qt::CheckState cs = wert == 1 ? Qt::Checked : wert == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+        const Qt::CheckState cs = drei_zustand(wert);
         if (b.w->checkState() != cs) {
             const bool blockiert = b.w->blockSignals(true);
             b.w->setCheckState(cs);

@@ -351,7 +351,7 @@ void zeich_st::play_abgleich() {
     }
     const int li = z.play_speed.list_index;
     if (li >= -1 && li < play_speed->count() && play_speed->currentIndex() != li) play_speed->setCurrentIndex(li);
-    const Qt::CheckState h = z.handz.value == 1 ? Qt::Checked : z.handz.value == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+    const Qt::CheckState h = drei_zustand(z.handz.value);
     if (handz->checkState() != h) handz->setCheckState(h);
 }
 
