@@ -39,6 +39,7 @@
 #include "ui/draw/zeich_live.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_st_bau.h"
+#include "ui/draw/zeich_st_tracks.h"
 
 namespace ui {
 
@@ -48,8 +49,6 @@ constexpr int txt_nmea_usb = 1125;
 constexpr int txt_anhaengen = 1290;
 constexpr int txt_anhaengen_was = 1291;
 constexpr int txt_anhaengen_titel = 3430;
-constexpr int txt_track_geaendert = 1060;
-constexpr int txt_speichern_fehler = 1070;
 constexpr int txt_unveraendert = 6270;
 constexpr int txt_aufgezeichnet = 6271;
 constexpr int txt_keine_daten = 6280;
@@ -67,19 +66,8 @@ bool tracks_verwerfen_fragen(int knoepfe) {
                                    app::res_txt(txt_anhaengen_titel));
     if (a == platform::vbYes) return true;
     if (a != platform::vbNo) return false;
+    if (!track_aenderung_frei()) return false;
     model::SaveState& ss = model::save_state();
-    if (ss.track_geaendert) {
-        const int s = platform::MsgBox(app::res_txt(txt_track_geaendert, app::file_name(app::state().track_datei)),
-                                       platform::vbYesNoCancel | platform::vbExclamation);
-        if (s == platform::vbYes) {
-            if (!model::track_datei_speichern(0)) {
-                platform::MsgBox(app::res_txt(txt_speichern_fehler), platform::vbCritical);
-                return false;
-            }
-        } else if (s != platform::vbNo) {
-            return false;
-        }
-    }
     d.trackp_max = -1;
     d.track_max = -1;
     d.track_namen.clear();
