@@ -162,16 +162,7 @@ void zeich_st::rec_interv_Click() {
         // the box, or keeping changed tracks, records nothing.
         bool verwerfen = antwort == platform::vbNo;
         bool aufnehmen = antwort == platform::vbYes;
-        if (verwerfen && model::save_state().track_geaendert) {
-            const int s = platform::MsgBox(app::res_txt(1060, app::file_name(a.track_datei)),
-                                           platform::vbYesNoCancel | platform::vbExclamation);
-            if (s == platform::vbYes && !model::track_datei_speichern(0)) {
-                platform::MsgBox(app::res_txt(1070), platform::vbCritical);
-                verwerfen = false;
-            } else if (s != platform::vbYes && s != platform::vbNo) {
-                verwerfen = false;
-            }
-        }
+        if (verwerfen && !track_aenderung_frei()) verwerfen = false;
         if (verwerfen) {
             d.trackp_max = -1;
             draw::trackp_akt_setzen(0);
