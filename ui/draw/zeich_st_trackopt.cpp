@@ -23,6 +23,7 @@
 #include "platform/text.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
+#include "ui/draw/live_position.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_st_bau.h"
 #include "ui/draw/zeich_st_tracks.h"
@@ -31,8 +32,6 @@
 namespace ui {
 
 namespace {
-
-constexpr int txt_aktuelle_position = 5690;
 
 // The seconds of an interval text: the number it starts with, times 60 for " min", times
 // 3600 for " h"; 0 when it starts with no number.
@@ -167,7 +166,7 @@ void zeich_st::rec_interv_Click() {
             d.trackp_max = -1;
             draw::trackp_akt_setzen(0);
             d.track_max = 0;
-            d.track_namen.assign(1, "(" + app::res_txt(txt_aktuelle_position) + ")");
+            d.track_namen.assign(1, live_trackname());
             model::save_state().track_geaendert = false;
             aufnehmen = true;
         }
