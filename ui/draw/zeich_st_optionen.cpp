@@ -818,8 +818,9 @@ bool zeich_st::optionen_ereignis(QObject* o, QEvent* e) {
     ZeichStOptionen& op = *optionen_;
     switch (e->type()) {
     case QEvent::MouseMove:
-        for (QCheckBox* b : {zeigen_k, zeigen_diag, zeigen_t, zeigen_r, zeigen_w})
-            if (o == b && b != zeigen_k) {
+        // The map box shows its frame on a click only.
+        for (QCheckBox* b : {zeigen_diag, zeigen_t, zeigen_r, zeigen_w})
+            if (o == b) {
                 rahmen_zeigen(platform::from_qstring(b->objectName()));
                 return false;
             }
