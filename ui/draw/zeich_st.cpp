@@ -116,8 +116,6 @@ void fokus_auf(const char* name) {
     }
 }
 
-Form1* form1_fenster() { return qobject_cast<Form1*>(fenster("Form1")); }
-
 // Key codes of the window toolkit the panel's handlers test.
 int tastencode(const QKeyEvent* e) {
     const int k = e->key();

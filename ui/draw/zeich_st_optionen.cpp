@@ -200,8 +200,6 @@ void zeigen_diag(zeich_st& p) {
     option_geaendert(p);
 }
 
-void nur_option(zeich_st& p) { option_geaendert(p); }
-
 void zeigen_rm(zeich_st& p) {
     const bool an = v(p, "zeigen_rm") == 1;
     p.routen_m->setVisible(an);
