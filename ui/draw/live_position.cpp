@@ -29,6 +29,7 @@
 #include "platform/date.h"
 #include "platform/events.h"
 #include "platform/number.h"
+#include "ui/draw/zeich_st_tracks.h"
 
 namespace ui {
 
@@ -321,12 +322,7 @@ void kurs_berechnen(LiveLauf& l, const LiveFix& f) {
 
 std::string live_trackname() { return "(" + app::res_txt(txt_live_titel) + ")"; }
 
-void live_track_anlegen() {
-    draw::DrawState& d = draw::state();
-    ++d.track_max;
-    d.track_namen.resize(static_cast<size_t>(d.track_max) + 1);
-    d.track_namen[static_cast<size_t>(d.track_max)] = live_trackname();
-}
+void live_track_anlegen() { trackname_anhaengen(live_trackname()); }
 
 bool aufzeichnen(LiveLauf& l, const LiveFix& f, int16_t rec_sek, bool einzelpunkte,
                  const std::function<void(const LiveStueck&)>& zeichnen) {

@@ -116,8 +116,6 @@ void fokus_auf(const char* name) {
     }
 }
 
-Form1* form1_fenster() { return qobject_cast<Form1*>(fenster("Form1")); }
-
 // Key codes of the window toolkit the panel's handlers test.
 int tastencode(const QKeyEvent* e) {
     const int k = e->key();
@@ -1093,23 +1091,11 @@ void zeich_st::auffrischen() {
     filnam->setText(platform::to_qstring(model::save_state().zeich_st_filnam));
     karte_zeigen();
     cal_zeigen();
-    auto haken = [](QCheckBox* b, const app::CheckBoxState& s) {
-        b->setCheckState(s.value == 1 ? Qt::Checked : s.value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-    };
-    haken(zeigen_w, z.zeigen_w);
-    haken(zeigen_t, z.zeigen_t);
-    haken(zeigen_g, z.zeigen_g);
-    haken(zeigen_diag, z.zeigen_diag);
-    haken(zeigen_k, z.zeigen_k);
-    haken(zeigen_k_b, z.zeigen_k_b);
-    haken(Zeigen_ws, z.Zeigen_ws);
+    // The option boxes' ticks follow in optionen_zeigen(); their visibility here.
     Zeigen_ws->setVisible(z.Zeigen_ws.visible);
     zeigen_wss->setVisible(z.zeigen_wss.visible);
-    haken(OK_alle, z.OK_alle);
     // "all sheets" is offered only with a drawing that can be printed.
     OK_alle->setVisible(z.OK_alle.visible && model::save_state().zeich_st_OK1_enabled && zs.zeich_status != 0);
-    const int16_t zr = model::route_standin().zeich_st.zeigen_r;
-    zeigen_r->setCheckState(zr == 1 ? Qt::Checked : zr == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     OK[1]->setEnabled(model::save_state().zeich_st_OK1_enabled && zs.zeich_status != 0);
     OSM_Web_do->setEnabled(z.OSM_Web_do_enabled);
     web_anzeigen();

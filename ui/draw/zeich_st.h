@@ -32,6 +32,11 @@ class QUrl;
 
 namespace ui {
 
+// A three-state setting (0 clear, 1 ticked, 2 greyed) as the check state of its box.
+inline Qt::CheckState drei_zustand(int16_t v) {
+    return v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+}
+
 struct ZeichStOptionen;
 struct ZeichStTrim;
 struct ZeichStKarte;

@@ -35,8 +35,6 @@ QFont box_schrift() {
     return f;
 }
 
-Qt::CheckState zustand(int16_t v) { return v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked; }
-
 void menue_setzen(QAction* a, const draw::MenueEintrag& e, bool ankreuzbar) {
     if (!a) return;
     if (!e.caption.empty()) a->setText(platform::to_qstring(e.caption));
@@ -121,9 +119,9 @@ void ausw_anzeigen(zeich_st& w) {
     const int16_t vorher = z.auswert_aktiv;
     z.auswert_aktiv = -1;
     w.Pause->setTristate(m.Pause == 2);
-    w.Pause->setCheckState(zustand(m.Pause));
+    w.Pause->setCheckState(drei_zustand(m.Pause));
     w.Abschnitt->setTristate(m.Abschnitt == 2);
-    w.Abschnitt->setCheckState(zustand(m.Abschnitt));
+    w.Abschnitt->setCheckState(drei_zustand(m.Abschnitt));
     w.beschr->setChecked(m.beschr == 1);
     w.beschr_feld->setVisible(m.beschr == 1);
     if (platform::from_qstring(w.beschr_feld->text()) != m.beschr_feld && m.beschr == 1)

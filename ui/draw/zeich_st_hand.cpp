@@ -24,6 +24,7 @@
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
 #include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_st_bau.h"
 #include "ui/draw/zeich_st_tracks.h"
 
 namespace ui {
@@ -56,10 +57,7 @@ std::string hand_trackname() { return "(" + platform::Replace(app::res_txt(txt_h
 } // namespace
 
 void zeich_st::hand_bauen() {
-    handz = new HandBox(zeich_pu);
-    handz->setObjectName("handz");
-    handz->setGeometry(px_from_twips(handz, 2640), px_from_twips(handz, 300), px_from_twips(handz, 2100),
-                       px_from_twips(handz, 255));
+    handz = neu<HandBox>(zeich_pu, "handz", 2640, 300, 2100, 255);
     handz->setTristate(true);
     set_tag(handz, std::to_string(txt_handz));
     set_back_color(handz, 0xFFFF00);

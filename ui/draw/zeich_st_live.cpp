@@ -38,6 +38,8 @@
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_live.h"
 #include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_st_bau.h"
+#include "ui/draw/zeich_st_tracks.h"
 
 namespace ui {
 
@@ -47,24 +49,12 @@ constexpr int txt_nmea_usb = 1125;
 constexpr int txt_anhaengen = 1290;
 constexpr int txt_anhaengen_was = 1291;
 constexpr int txt_anhaengen_titel = 3430;
-constexpr int txt_track_geaendert = 1060;
-constexpr int txt_speichern_fehler = 1070;
 constexpr int txt_unveraendert = 6270;
 constexpr int txt_aufgezeichnet = 6271;
 constexpr int txt_keine_daten = 6280;
 
 constexpr uint32_t weiss = 0xFFFFFF;
 constexpr uint32_t gelb = 0x00FFFF;  // RGB 255, 255, 0
-
-QString txt(int nr) { return platform::to_qstring(app::res_txt(nr)); }
-
-template <class W>
-W* neu(QWidget* eltern, const char* name, double l, double t, double b, double h) {
-    W* w = new W(eltern);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(px_from_twips(w, l), px_from_twips(w, t), px_from_twips(w, b), px_from_twips(w, h));
-    return w;
-}
 
 // The question before recording while tracks are held: true to go on (the tracks kept or
 // discarded as answered), false when the user cancels or keeps changed tracks unsaved.
@@ -76,19 +66,8 @@ bool tracks_verwerfen_fragen(int knoepfe) {
                                    app::res_txt(txt_anhaengen_titel));
     if (a == platform::vbYes) return true;
     if (a != platform::vbNo) return false;
+    if (!track_aenderung_frei()) return false;
     model::SaveState& ss = model::save_state();
-    if (ss.track_geaendert) {
-        const int s = platform::MsgBox(app::res_txt(txt_track_geaendert, app::file_name(app::state().track_datei)),
-                                       platform::vbYesNoCancel | platform::vbExclamation);
-        if (s == platform::vbYes) {
-            if (!model::track_datei_speichern(0)) {
-                platform::MsgBox(app::res_txt(txt_speichern_fehler), platform::vbCritical);
-                return false;
-            }
-        } else if (s != platform::vbNo) {
-            return false;
-        }
-    }
     d.trackp_max = -1;
     d.track_max = -1;
     d.track_namen.clear();

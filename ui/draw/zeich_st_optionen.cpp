@@ -50,6 +50,7 @@
 #include "ui/base/twips.h"
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_st_bau.h"
 #include "ui/draw/zeich_st_karte.h"
 #include "ui/draw/zeich_st_tracks.h"
 #include "ui/main/form1.h"
@@ -198,8 +199,6 @@ void zeigen_diag(zeich_st& p) {
     rahmen_wechsel(p, "zeigen_diag");
     option_geaendert(p);
 }
-
-void nur_option(zeich_st& p) { option_geaendert(p); }
 
 void zeigen_rm(zeich_st& p) {
     const bool an = v(p, "zeigen_rm") == 1;
@@ -414,10 +413,7 @@ void zeich_st::optionen_bauen() {
         if (d.text == 0) {
             w = vorhanden[alt++];
         } else {
-            w = new QCheckBox(this->*d.rahmen);
-            w->setObjectName(QLatin1String(d.name));
-            w->setGeometry(px_from_twips(this, d.l), px_from_twips(this, d.t), px_from_twips(this, d.b),
-                           px_from_twips(this, 255));
+            w = neu<QCheckBox>(this->*d.rahmen, d.name, d.l, d.t, d.b, 255);
             einen_text(w, d.text);
         }
         o.boxen[d.name] = ZeichStOptionen::Box{w, d.feld, d.handler};
@@ -443,18 +439,9 @@ void zeich_st::optionen_bauen() {
         g->setMouseTracking(true);
 
     // The diagram frame's lists and limits.
-    o.zeigen_diag_y = new QComboBox(Rahmen_diag);
-    o.zeigen_diag_y->setObjectName("zeigen_diag_y");
-    o.zeigen_diag_y->setGeometry(px_from_twips(this, 120), px_from_twips(this, 120), px_from_twips(this, 1900),
-                                 px_from_twips(this, 315));
-    o.zeigen_diag_x = new QComboBox(Rahmen_diag);
-    o.zeigen_diag_x->setObjectName("zeigen_diag_x");
-    o.zeigen_diag_x->setGeometry(px_from_twips(this, 2100), px_from_twips(this, 120), px_from_twips(this, 1900),
-                                 px_from_twips(this, 315));
-    o.zeigen_diag_sval = new QLineEdit(Rahmen_diag);
-    o.zeigen_diag_sval->setObjectName("zeigen_diag_sval");
-    o.zeigen_diag_sval->setGeometry(px_from_twips(this, 2100), px_from_twips(this, 480), px_from_twips(this, 1900),
-                                    px_from_twips(this, 285));
+    o.zeigen_diag_y = neu<QComboBox>(Rahmen_diag, "zeigen_diag_y", 120, 120, 1900, 315);
+    o.zeigen_diag_x = neu<QComboBox>(Rahmen_diag, "zeigen_diag_x", 2100, 120, 1900, 315);
+    o.zeigen_diag_sval = neu<QLineEdit>(Rahmen_diag, "zeigen_diag_sval", 2100, 480, 1900, 285);
     o.zeigen_diag_sval->hide();
     connect(o.zeigen_diag_y, &QComboBox::activated, this, [this] { zeigen_diag_y_Click(); });
     connect(o.zeigen_diag_x, &QComboBox::activated, this,
@@ -462,22 +449,14 @@ void zeich_st::optionen_bauen() {
     connect(o.zeigen_diag_sval, &QLineEdit::textChanged, this, [this] { zeigen_diag_sval_Change(); });
 
     // The track frame: interval marks and line colours.
-    auto liste = [this](QWidget* eltern, const char* name, int l, int t, int b) {
-        auto* c = new QComboBox(eltern);
-        c->setObjectName(QLatin1String(name));
-        c->setGeometry(px_from_twips(this, l), px_from_twips(this, t), px_from_twips(this, b), px_from_twips(this, 315));
-        return c;
+    auto liste = [](QWidget* eltern, const char* name, int l, int t, int b) {
+        return neu<QComboBox>(eltern, name, l, t, b, 315);
     };
-    auto feld = [this](QWidget* eltern, const char* name, int l, int t, int b) {
-        auto* e = new QLineEdit(eltern);
-        e->setObjectName(QLatin1String(name));
-        e->setGeometry(px_from_twips(this, l), px_from_twips(this, t), px_from_twips(this, b), px_from_twips(this, 285));
-        return e;
+    auto feld = [](QWidget* eltern, const char* name, int l, int t, int b) {
+        return neu<QLineEdit>(eltern, name, l, t, b, 285);
     };
     auto schild = [this](QWidget* eltern, const char* name, int l, int t, int b, int nr) {
-        auto* e = new QLabel(eltern);
-        e->setObjectName(QLatin1String(name));
-        e->setGeometry(px_from_twips(this, l), px_from_twips(this, t), px_from_twips(this, b), px_from_twips(this, 225));
+        auto* e = neu<QLabel>(eltern, name, l, t, b, 225);
         if (nr > 0) einen_text(e, nr);
         return e;
     };
@@ -495,11 +474,7 @@ void zeich_st::optionen_bauen() {
         o.Lfarbe_schwelle[static_cast<size_t>(i)]->setProperty(index_property, i);
     }
     for (int i = 0; i < 3; ++i) {
-        QLabel* f = new QLabel(Rahmen_t);
-        f->setObjectName("Lfarbe_f");
-        f->setProperty(index_property, i);
-        f->setGeometry(px_from_twips(this, 2100 + i * 300), px_from_twips(this, 1350), px_from_twips(this, 240),
-                       px_from_twips(this, 225));
+        QLabel* f = neu<QLabel>(Rahmen_t, "Lfarbe_f", 2100 + i * 300, 1350, 240, 225, i);
         f->setAutoFillBackground(true);
         f->installEventFilter(this);
         o.Lfarbe_f[static_cast<size_t>(i)] = f;
@@ -528,11 +503,7 @@ void zeich_st::optionen_bauen() {
     // The scale frame.
     o.Bertext = schild(Rahmen4, "Bertext", 2760, 240, 2080, txt_opt_bereich);
     for (int i = 0; i < 3; ++i) {
-        auto* r = new QRadioButton(Rahmen4);
-        r->setObjectName("Massstab_akt");
-        r->setProperty(index_property, i);
-        r->setGeometry(px_from_twips(this, 240), px_from_twips(this, 780 + 300 * i), px_from_twips(this, 2200),
-                       px_from_twips(this, 255));
+        auto* r = neu<QRadioButton>(Rahmen4, "Massstab_akt", 240, 780 + 300 * i, 2200, 255, i);
         einen_text(r, txt_opt_uebersicht + i);
         o.Massstab_akt[static_cast<size_t>(i)] = r;
         connect(r, &QRadioButton::clicked, this, [this, i] { Massstab_akt_Click(i); });
@@ -593,7 +564,7 @@ void zeich_st::optionen_zeigen() {
     for (auto& [name, b] : o.boxen) {
         const app::CheckBoxState& s = z.*(b.feld);
         const int16_t wert = name == "zeigen_r" ? model::route_standin().zeich_st.zeigen_r : s.value;
-        const Qt::CheckState cs = wert == 1 ? Qt::Checked : wert == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+        const Qt::CheckState cs = drei_zustand(wert);
         if (b.w->checkState() != cs) {
             const bool blockiert = b.w->blockSignals(true);
             b.w->setCheckState(cs);
@@ -845,8 +816,9 @@ bool zeich_st::optionen_ereignis(QObject* o, QEvent* e) {
     ZeichStOptionen& op = *optionen_;
     switch (e->type()) {
     case QEvent::MouseMove:
-        for (QCheckBox* b : {zeigen_k, zeigen_diag, zeigen_t, zeigen_r, zeigen_w})
-            if (o == b && b != zeigen_k) {
+        // The map box shows its frame on a click only.
+        for (QCheckBox* b : {zeigen_diag, zeigen_t, zeigen_r, zeigen_w})
+            if (o == b) {
                 rahmen_zeigen(platform::from_qstring(b->objectName()));
                 return false;
             }

@@ -36,6 +36,7 @@
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_masse.h"
 #include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_st_bau.h"
 
 namespace ui {
 
@@ -302,16 +303,10 @@ void pause_label_weg() {
 
 void zeich_st::play_bauen() {
     QWidget* p = zeich_pu;
-    play = new QPushButton(p);
-    play->setObjectName("play");
-    play->setGeometry(px_from_twips(play, 2580), px_from_twips(play, 4620), px_from_twips(play, 1020),
-                      px_from_twips(play, 315));
+    play = neu<QPushButton>(p, "play", 2580, 4620, 1020, 315);
     set_tag(play, std::to_string(txt_play));
-    play_stat = new QLabel(p);
-    play_stat->setObjectName("play_stat");
     // Beside the point scroll bar, wide enough for the notices.
-    play_stat->setGeometry(px_from_twips(play_stat, 2580), px_from_twips(play_stat, 5040),
-                           px_from_twips(play_stat, 2175), px_from_twips(play_stat, 240));
+    play_stat = neu<QLabel>(p, "play_stat", 2580, 5040, 2175, 240);
     play_stat->setTextFormat(Qt::PlainText);
     play_stat->setAlignment(Qt::AlignCenter);
     play_stat->setAutoFillBackground(true);
@@ -356,7 +351,7 @@ void zeich_st::play_abgleich() {
     }
     const int li = z.play_speed.list_index;
     if (li >= -1 && li < play_speed->count() && play_speed->currentIndex() != li) play_speed->setCurrentIndex(li);
-    const Qt::CheckState h = z.handz.value == 1 ? Qt::Checked : z.handz.value == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+    const Qt::CheckState h = drei_zustand(z.handz.value);
     if (handz->checkState() != h) handz->setCheckState(h);
 }
 

@@ -23,15 +23,15 @@
 #include "platform/text.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
+#include "ui/draw/live_position.h"
 #include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_st_bau.h"
 #include "ui/draw/zeich_st_tracks.h"
 #include "ui/main/form1_files.h"
 
 namespace ui {
 
 namespace {
-
-constexpr int txt_aktuelle_position = 5690;
 
 // The seconds of an interval text: the number it starts with, times 60 for " min", times
 // 3600 for " h"; 0 when it starts with no number.
@@ -45,16 +45,10 @@ int16_t intervall_sekunden(const std::string& text) {
 } // namespace
 
 void zeich_st::track_optionen_bauen() {
-    rec_label = new QLabel(zeich_pos);
-    rec_label->setObjectName("rec_label");
-    rec_label->setGeometry(px_from_twips(this, 240), px_from_twips(this, 120), px_from_twips(this, 2400),
-                           px_from_twips(this, 225));
+    rec_label = neu<QLabel>(zeich_pos, "rec_label", 240, 120, 2400, 225);
     set_tag(rec_label, std::to_string(txt_als_track));
     rec_interv->move(px_from_twips(this, 240), px_from_twips(this, 360));
-    pos_ok = new QPushButton(zeich_pos);
-    pos_ok->setObjectName("pos_ok");
-    pos_ok->setGeometry(px_from_twips(this, 2520), px_from_twips(this, 360), px_from_twips(this, 1095),
-                        px_from_twips(this, 315));
+    pos_ok = neu<QPushButton>(zeich_pos, "pos_ok", 2520, 360, 1095, 315);
     set_tag(pos_ok, std::to_string(txt_stop));
     connect(pos_ok, &QPushButton::clicked, this, [this] { pos_ok_Click(); });
     connect(rec_interv, &QComboBox::currentIndexChanged, this, [this] {
@@ -167,21 +161,12 @@ void zeich_st::rec_interv_Click() {
         // the box, or keeping changed tracks, records nothing.
         bool verwerfen = antwort == platform::vbNo;
         bool aufnehmen = antwort == platform::vbYes;
-        if (verwerfen && model::save_state().track_geaendert) {
-            const int s = platform::MsgBox(app::res_txt(1060, app::file_name(a.track_datei)),
-                                           platform::vbYesNoCancel | platform::vbExclamation);
-            if (s == platform::vbYes && !model::track_datei_speichern(0)) {
-                platform::MsgBox(app::res_txt(1070), platform::vbCritical);
-                verwerfen = false;
-            } else if (s != platform::vbYes && s != platform::vbNo) {
-                verwerfen = false;
-            }
-        }
+        if (verwerfen && !track_aenderung_frei()) verwerfen = false;
         if (verwerfen) {
             d.trackp_max = -1;
             draw::trackp_akt_setzen(0);
             d.track_max = 0;
-            d.track_namen.assign(1, "(" + app::res_txt(txt_aktuelle_position) + ")");
+            d.track_namen.assign(1, live_trackname());
             model::save_state().track_geaendert = false;
             aufnehmen = true;
         }

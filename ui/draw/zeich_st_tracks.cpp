@@ -228,8 +228,7 @@ int Track_datei_lesen_Click() {
 }
 
 void Track_Datei_speich_Click(int16_t index) {
-    int16_t fragen = index;
-    model::track_datei_speichern(fragen);
+    model::track_datei_speichern(index);
 }
 
 void Track_Garmin_lesen_Click() {
