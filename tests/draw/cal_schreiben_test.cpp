@@ -2,6 +2,7 @@
 // rewritten in place in both forms.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -152,6 +153,21 @@ TEST_F(CalSchreibenTest, RewrittenProjectionReadsBack) {
 TEST_F(CalSchreibenTest, FailedWriteLeavesTheOldFile) {
     const std::string pfad = dir.file("nicht/da.cal");
     EXPECT_THROW(draw::cal_datei_schreiben(pfad, "x"), platform::Error);
+}
+
+// Paths are held in the program's code page; on disk the folder's name is UTF-8.
+TEST_F(CalSchreibenTest, NonAsciiFolderIsWrittenUnderItsOwnName) {
+    const std::string ordner_utf8 = dir.path() + "/M\xC3\xBCnchen";
+    ASSERT_TRUE(std::filesystem::create_directory(ordner_utf8));
+    const std::string pfad = dir.path() + "/M\xFCnchen/k.cal";
+    const std::string kopf = "PELmoro cal\r\n201\r\nT\r\n4 3\r\n1 2 3 4 a\r\n5 6 7 8 b\r\n0.0 0.0\r\n150\r\n b9\r\n";
+    draw::cal_datei_schreiben(pfad, kopf + "Conic,1,2\r\n");
+    EXPECT_EQ(datei(ordner_utf8 + "/k.cal"), kopf + "Conic,1,2\r\n");
+    EXPECT_EQ(draw::cal_proj_setzen(pfad, "M"), "");
+    EXPECT_EQ(datei(ordner_utf8 + "/k.cal"), kopf + "M\r\n");
+    EXPECT_EQ(draw::cal_proj_setzen(pfad, "Mercator,1,2"), "");
+    EXPECT_EQ(datei(ordner_utf8 + "/k.cal"), kopf + "Mercator,1,2\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/M\xFCnchen"));
 }
 
 } // namespace
