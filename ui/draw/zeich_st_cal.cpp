@@ -317,7 +317,6 @@ void zeich_st::cal_bauen() {
     }
     connect(c.fest, &QCheckBox::toggled, this, [this](bool an) {
         if (cal_->still > 0) return;
-        tafel().fest = an;
         draw::fest_click(an);
         cal_zeigen();
     });
@@ -435,7 +434,7 @@ void zeich_st::cal_zeigen() {
     c.cal_ok[1]->setText(platform::to_qstring(vorschau));
     c.cal_ok[0]->setDefault(pn.standard_knopf == 0);
     c.cal_ok[1]->setDefault(pn.standard_knopf == 1);
-    if (c.fest->isChecked() != (pn.fest || fj.fest)) c.fest->setChecked(pn.fest || fj.fest);
+    if (c.fest->isChecked() != fj.fest) c.fest->setChecked(fj.fest);
     if (c.dehn_w->value() != pn.dehn_w) c.dehn_w->setValue(pn.dehn_w);
     if (c.Scher_w->value() != pn.Scher_w) c.Scher_w->setValue(pn.Scher_w);
     label_setzen(c.dehn_t, fj.dehn_t.empty() ? app::res_txt(txt_cal_dehnung) : fj.dehn_t);
@@ -666,7 +665,6 @@ void zeich_st::karte_kalibrieren_Click() {
         }
 
         // 23 .. 26: the coupling of a taken-over calibration, the check, the blinking markers.
-        tafel().fest = uebernommen;
         c.fest->setChecked(uebernommen);
         draw::cal_check();
         draw::mark_controls().blink_phase = 1;

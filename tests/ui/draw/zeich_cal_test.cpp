@@ -10,6 +10,7 @@
 #include "app/helpers.h"
 #include "draw/ansicht.h"
 #include "draw/auswert.h"
+#include "draw/cal_feinjust.h"
 #include "draw/current_point.h"
 #include "draw/karte_cal.h"
 #include "draw/projektion.h"
@@ -34,6 +35,7 @@ protected:
         ZeichTest::SetUp();
         draw::reset_mark_controls();
         draw::reset_kalibrierung();
+        draw::feinjust().fest = false;
         ui::blink_zustand() = ui::BlinkZustand{};
         auto& zn = draw::state().zeichnung;
         zn.feld_breite = 280;
@@ -42,6 +44,7 @@ protected:
     void TearDown() override {
         einst().cal_modus = 0;
         draw::reset_kalibrierung();
+        draw::feinjust().fest = false;
         draw::reset_mark_controls();
         ZeichTest::TearDown();
     }
@@ -156,7 +159,7 @@ TEST_F(ZeichCal, ANewPointCloseToTheOtherOneAsksFirst) {
 
 TEST_F(ZeichCal, ACoupledPointTwoMovesAlongOnYes) {
     bereit();
-    tafel().fest = true;
+    draw::feinjust().fest = true;
     tafel().x[1] = "900/4000";
     tafel().y[1] = "900/2800";
     // A press at picture (150.6, 250.6) with Yes: point 2 moves by the unrounded offset.
