@@ -36,7 +36,6 @@
 #include "draw/zeich_auftrag.h"
 #include "draw/zeichnung.h"
 #include "engine/zeichnen.h"
-#include "geo/pos_text.h"
 #include "geo/state.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
@@ -580,18 +579,12 @@ void zeich_st::karte_kalibrieren_Click() {
         pn.lat[1].clear();
 
         // 14: the point columns.
-        const geo::GeoState& g = geo::state();
         const model::ModelState& wl = model::state();
         for (int i = 0; i < 2; ++i) {
             const draw::calp_rec& p = kal.cal_punkt[i];
             if (kalibriert) {
                 std::string zt, xt, yt;
-                if (f < 8) {
-                    geo::pos_text(g.box_mitte, zt, xt, yt, 0, -1);
-                    geo::pos_text(p.pos, zt, xt, yt, 1, -1);
-                } else {
-                    geo::pos_text(p.pos, zt, xt, yt, 0, -1);
-                }
+                draw::cal_pos_text(p.pos, zt, xt, yt);
                 pn.lon[i] = xt;
                 pn.lat[i] = yt;
                 pn.zone[i] = zt;
