@@ -14,6 +14,7 @@
 #include "model/standins.h"
 #include "platform/error.h"
 #include "support/language_texts.h"
+#include "support/temp_dir.h"
 #include "cal_fixture.h"
 #include "projektion_fixture.h"
 
@@ -153,6 +154,17 @@ TEST_F(CalSchreibenTest, RewrittenProjectionReadsBack) {
 TEST_F(CalSchreibenTest, FailedWriteLeavesTheOldFile) {
     const std::string pfad = dir.file("nicht/da.cal");
     EXPECT_THROW(draw::cal_datei_schreiben(pfad, "x"), platform::Error);
+
+    // A write that fails on the way (the size limit stands in for a full disk).
+    const std::string alt = dir.write("alt.cal", "PELmoro cal\r\nold\r\n");
+    const long vorher = dir.entries();
+    {
+        testsupport::FileSizeLimit grenze(16);
+        ASSERT_TRUE(grenze.ok());
+        EXPECT_THROW(draw::cal_datei_schreiben(alt, std::string(64, 'n')), platform::Error);
+    }
+    EXPECT_EQ(datei(alt), "PELmoro cal\r\nold\r\n");
+    EXPECT_EQ(dir.entries(), vorher);  // no temporary file left behind
 }
 
 // Paths are held in the program's code page; on disk the folder's name is UTF-8.
