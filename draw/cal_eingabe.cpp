@@ -49,12 +49,7 @@ void koppeln(bool kopie) {
         geo::dist_to_wgs(fj.fest_versatz[0], fj.fest_versatz[1], p, q);
         p = q;
     } else {
-        if (f < 8) {
-            geo::pos_text(geo::state().box_mitte, zone, x, y, 0, -1);
-            geo::pos_text(p, zone, x, y, 1, -1);
-        } else {
-            geo::pos_text(p, zone, x, y, 0, -1);
-        }
+        cal_pos_text(p, zone, x, y);
         double e = platform::Val(x), n = platform::Val(y);
         if (!app::state().gitter_km) {
             e /= 1000;
@@ -75,6 +70,15 @@ void koppeln(bool kopie) {
 }
 
 } // namespace
+
+void cal_pos_text(const geo::pos_rec& p, std::string& zone, std::string& x, std::string& y) {
+    if (geo::state().posform < 8) {
+        geo::pos_text(geo::state().box_mitte, zone, x, y, 0, -1);
+        geo::pos_text(p, zone, x, y, 1, -1);
+    } else {
+        geo::pos_text(p, zone, x, y, 0, -1);
+    }
+}
 
 char cal_taste(const std::string& text, int caret, char key, bool lat, bool& beep) {
     beep = false;

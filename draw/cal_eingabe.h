@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "geo/state.h"
+
 namespace draw {
+
+// The texts of position p as the point boxes show them; the formats below 8 give it in the
+// zone of the view's centre.
+void cal_pos_text(const geo::pos_rec& p, std::string& zone, std::string& x, std::string& y);
 
 // The key typed into a latitude (lat) or longitude box holding text with the caret at
 // caret: a blank after a digit and "." or "," become the separator the position format

@@ -18,6 +18,12 @@ namespace {
 
 bool kalibriert() { return app::state().zeich_einst.cal_modus > 0; }
 
+// A scan resolution as typed; one beyond the field's range counts as none.
+int16_t dpi_von(const std::string& text) {
+    const double v = platform::round_half_even(platform::Val(text));
+    return std::fabs(v) <= 32767 ? static_cast<int16_t>(v) : int16_t(0);
+}
+
 void neu_zeichnen() {
     const int16_t modus = 0;
     zeich_auftrag(modus);
@@ -41,9 +47,7 @@ void proj_click() {
 void scanres_change(const std::string& text) {
     if (!kalibriert()) return;
     cal_check();
-    // A resolution beyond the field's range counts as none.
-    const double v = platform::round_half_even(platform::Val(text));
-    kalibrierung().scan_dpi = std::fabs(v) <= 32767 ? static_cast<int16_t>(v) : int16_t(0);
+    kalibrierung().scan_dpi = dpi_von(text);
 }
 
 void zeigen_cal_click(int welcher, int16_t wert) {
@@ -78,8 +82,7 @@ CalListen cal_listen_fuellen(bool kal_da, const std::string& scan_key) {
             a = e;
         }
         d = regler_wert(platform::Val(t[0]) * 10);
-        const double dpi = platform::round_half_even(platform::Val(t[1]));
-        c.scan_dpi = std::fabs(dpi) <= 32767 ? static_cast<int16_t>(dpi) : int16_t(0);
+        c.scan_dpi = dpi_von(t[1]);
         s = regler_wert(platform::Val(t[2]) * 20);
     }
     d = std::clamp(d, dehn_w_min, dehn_w_max);

@@ -1,6 +1,5 @@
 // Writing calibration files: the text form whole, and the projection of either form in
 // place (the folder-wide projection change).
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,7 +7,9 @@
 
 #include "draw/karte_cal.h"
 #include "platform/error.h"
+#include "platform/files.h"
 #include "platform/number.h"
+#include "platform/text.h"
 
 namespace draw {
 
@@ -21,13 +22,6 @@ std::string eine_stelle(double v) { return platform::Format(v, "0.0", '.'); }
 std::string punkt_zeile(const calp_rec& p) {
     return eine_stelle(p.x) + " " + eine_stelle(p.y) + " " + std::to_string(p.pos.lat) + " " +
            std::to_string(p.pos.lon) + " " + p.text;
-}
-
-bool lesen(const std::string& pfad, std::string& d) {
-    std::ifstream in(pfad, std::ios::binary);
-    if (!in) return false;
-    d.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 // The next line of d from a (CR LF or a lone LF ends it); false at the end of the data.
@@ -97,28 +91,12 @@ std::string cal_text(const karte_rec& m, const calp_rec (&p)[2], float dehnung, 
 }
 
 void cal_datei_schreiben(const std::string& pfad, const std::string& inhalt) {
-    const std::string tmp = pfad + ".tmp~";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (out) out.write(inhalt.data(), static_cast<std::streamsize>(inhalt.size()));
-        if (out) out.flush();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            throw platform::Error("Path/File access error: " + pfad);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, pfad, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        throw platform::Error("Path/File access error: " + pfad);
-    }
+    if (!platform::write_file_atomic(pfad, inhalt)) throw platform::Error("Path/File access error: " + pfad);
 }
 
 std::string cal_proj_setzen(const std::string& pfad, const std::string& proj) {
     std::string d;
-    if (!lesen(pfad, d)) return "cannot be read";
+    if (!platform::read_file(pfad, d)) return "cannot be read";
     std::string neu;
     const std::string fehler = d.compare(0, 14, cal_magie_binaer) == 0 && d.size() >= 14
                                    ? binaer_proj(d, proj, neu)
@@ -128,8 +106,9 @@ std::string cal_proj_setzen(const std::string& pfad, const std::string& proj) {
     // Only the tail from the first differing byte is written, in place.
     size_t ab = 0;
     while (ab < d.size() && ab < neu.size() && d[ab] == neu[ab]) ++ab;
+    const std::filesystem::path os_pfad(platform::utf8_from_cp1252(pfad));
     {
-        std::fstream f(pfad, std::ios::in | std::ios::out | std::ios::binary);
+        std::fstream f(os_pfad, std::ios::in | std::ios::out | std::ios::binary);
         if (!f) return "cannot be written";
         f.seekp(static_cast<std::streamoff>(ab));
         f.write(neu.data() + ab, static_cast<std::streamsize>(neu.size() - ab));
@@ -138,7 +117,7 @@ std::string cal_proj_setzen(const std::string& pfad, const std::string& proj) {
     }
     if (neu.size() < d.size()) {
         std::error_code ec;
-        std::filesystem::resize_file(pfad, neu.size(), ec);
+        std::filesystem::resize_file(os_pfad, neu.size(), ec);
         if (ec) return "cannot be written";
     }
     return "";

@@ -50,8 +50,6 @@ struct CalPanel {
     std::string vorschau_caption;
     int16_t standard_knopf = 0;
     bool zeigen_pend = false;
-    // Point 2 is coupled to point 1 (moving point 1 may move it along).
-    bool fest = false;
 };
 
 struct Kalibrierung {

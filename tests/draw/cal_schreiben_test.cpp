@@ -2,6 +2,7 @@
 // rewritten in place in both forms.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +14,7 @@
 #include "model/standins.h"
 #include "platform/error.h"
 #include "support/language_texts.h"
+#include "support/temp_dir.h"
 #include "cal_fixture.h"
 #include "projektion_fixture.h"
 
@@ -152,6 +154,32 @@ TEST_F(CalSchreibenTest, RewrittenProjectionReadsBack) {
 TEST_F(CalSchreibenTest, FailedWriteLeavesTheOldFile) {
     const std::string pfad = dir.file("nicht/da.cal");
     EXPECT_THROW(draw::cal_datei_schreiben(pfad, "x"), platform::Error);
+
+    // A write that fails on the way (the size limit stands in for a full disk).
+    const std::string alt = dir.write("alt.cal", "PELmoro cal\r\nold\r\n");
+    const long vorher = dir.entries();
+    {
+        testsupport::FileSizeLimit grenze(16);
+        ASSERT_TRUE(grenze.ok());
+        EXPECT_THROW(draw::cal_datei_schreiben(alt, std::string(64, 'n')), platform::Error);
+    }
+    EXPECT_EQ(datei(alt), "PELmoro cal\r\nold\r\n");
+    EXPECT_EQ(dir.entries(), vorher);  // no temporary file left behind
+}
+
+// Paths are held in the program's code page; on disk the folder's name is UTF-8.
+TEST_F(CalSchreibenTest, NonAsciiFolderIsWrittenUnderItsOwnName) {
+    const std::string ordner_utf8 = dir.path() + "/M\xC3\xBCnchen";
+    ASSERT_TRUE(std::filesystem::create_directory(ordner_utf8));
+    const std::string pfad = dir.path() + "/M\xFCnchen/k.cal";
+    const std::string kopf = "PELmoro cal\r\n201\r\nT\r\n4 3\r\n1 2 3 4 a\r\n5 6 7 8 b\r\n0.0 0.0\r\n150\r\n b9\r\n";
+    draw::cal_datei_schreiben(pfad, kopf + "Conic,1,2\r\n");
+    EXPECT_EQ(datei(ordner_utf8 + "/k.cal"), kopf + "Conic,1,2\r\n");
+    EXPECT_EQ(draw::cal_proj_setzen(pfad, "M"), "");
+    EXPECT_EQ(datei(ordner_utf8 + "/k.cal"), kopf + "M\r\n");
+    EXPECT_EQ(draw::cal_proj_setzen(pfad, "Mercator,1,2"), "");
+    EXPECT_EQ(datei(ordner_utf8 + "/k.cal"), kopf + "Mercator,1,2\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/M\xFCnchen"));
 }
 
 } // namespace

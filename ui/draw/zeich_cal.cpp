@@ -15,6 +15,7 @@
 #include "app/state.h"
 #include "app/tracelog.h"
 #include "draw/ansicht.h"
+#include "draw/cal_feinjust.h"
 #include "draw/cal_punkt.h"
 #include "draw/karte_cal.h"
 #include "draw/projektion.h"
@@ -248,7 +249,7 @@ void calp_Click(int16_t index) {
     z.cal_modus = 1;
     const std::string W = groesse_text(zahl(p.x[I], 2));
     bool mit = false;
-    if (I == 0 && p.fest) {
+    if (I == 0 && draw::feinjust().fest) {
         mit = platform::MsgBox(app::res_txt(txt_gekoppelt), platform::vbYesNo | platform::vbInformation) ==
               platform::vbYes;
         if (mit) {

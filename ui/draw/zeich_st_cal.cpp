@@ -36,7 +36,6 @@
 #include "draw/zeich_auftrag.h"
 #include "draw/zeichnung.h"
 #include "engine/zeichnen.h"
-#include "geo/pos_text.h"
 #include "geo/state.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
@@ -317,7 +316,6 @@ void zeich_st::cal_bauen() {
     }
     connect(c.fest, &QCheckBox::toggled, this, [this](bool an) {
         if (cal_->still > 0) return;
-        tafel().fest = an;
         draw::fest_click(an);
         cal_zeigen();
     });
@@ -435,7 +433,7 @@ void zeich_st::cal_zeigen() {
     c.cal_ok[1]->setText(platform::to_qstring(vorschau));
     c.cal_ok[0]->setDefault(pn.standard_knopf == 0);
     c.cal_ok[1]->setDefault(pn.standard_knopf == 1);
-    if (c.fest->isChecked() != (pn.fest || fj.fest)) c.fest->setChecked(pn.fest || fj.fest);
+    if (c.fest->isChecked() != fj.fest) c.fest->setChecked(fj.fest);
     if (c.dehn_w->value() != pn.dehn_w) c.dehn_w->setValue(pn.dehn_w);
     if (c.Scher_w->value() != pn.Scher_w) c.Scher_w->setValue(pn.Scher_w);
     label_setzen(c.dehn_t, fj.dehn_t.empty() ? app::res_txt(txt_cal_dehnung) : fj.dehn_t);
@@ -581,18 +579,12 @@ void zeich_st::karte_kalibrieren_Click() {
         pn.lat[1].clear();
 
         // 14: the point columns.
-        const geo::GeoState& g = geo::state();
         const model::ModelState& wl = model::state();
         for (int i = 0; i < 2; ++i) {
             const draw::calp_rec& p = kal.cal_punkt[i];
             if (kalibriert) {
                 std::string zt, xt, yt;
-                if (f < 8) {
-                    geo::pos_text(g.box_mitte, zt, xt, yt, 0, -1);
-                    geo::pos_text(p.pos, zt, xt, yt, 1, -1);
-                } else {
-                    geo::pos_text(p.pos, zt, xt, yt, 0, -1);
-                }
+                draw::cal_pos_text(p.pos, zt, xt, yt);
                 pn.lon[i] = xt;
                 pn.lat[i] = yt;
                 pn.zone[i] = zt;
@@ -666,7 +658,6 @@ void zeich_st::karte_kalibrieren_Click() {
         }
 
         // 23 .. 26: the coupling of a taken-over calibration, the check, the blinking markers.
-        tafel().fest = uebernommen;
         c.fest->setChecked(uebernommen);
         draw::cal_check();
         draw::mark_controls().blink_phase = 1;

@@ -3,13 +3,17 @@
 // with the timer driven by the test.
 #include "tests/ui/draw/zeich_fixture.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 
+#include <cmath>
+
 #include "app/helpers.h"
 #include "draw/ansicht.h"
 #include "draw/auswert.h"
+#include "draw/cal_feinjust.h"
 #include "draw/current_point.h"
 #include "draw/karte_cal.h"
 #include "draw/projektion.h"
@@ -17,6 +21,7 @@
 #include "platform/number.h"
 #include "ui/draw/zeich_cal.h"
 #include "ui/draw/zeich_live.h"
+#include "ui/draw/zeich_marken.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_tasten.h"
 
@@ -34,6 +39,7 @@ protected:
         ZeichTest::SetUp();
         draw::reset_mark_controls();
         draw::reset_kalibrierung();
+        draw::feinjust().fest = false;
         ui::blink_zustand() = ui::BlinkZustand{};
         auto& zn = draw::state().zeichnung;
         zn.feld_breite = 280;
@@ -42,6 +48,7 @@ protected:
     void TearDown() override {
         einst().cal_modus = 0;
         draw::reset_kalibrierung();
+        draw::feinjust().fest = false;
         draw::reset_mark_controls();
         ZeichTest::TearDown();
     }
@@ -156,7 +163,7 @@ TEST_F(ZeichCal, ANewPointCloseToTheOtherOneAsksFirst) {
 
 TEST_F(ZeichCal, ACoupledPointTwoMovesAlongOnYes) {
     bereit();
-    tafel().fest = true;
+    draw::feinjust().fest = true;
     tafel().x[1] = "900/4000";
     tafel().y[1] = "900/2800";
     // A press at picture (150.6, 250.6) with Yes: point 2 moves by the unrounded offset.
@@ -275,6 +282,35 @@ TEST_F(ZeichCal, TheBlinkTimerAlternatesTheTwoPointsAndTheBorders) {
     }
     EXPECT_EQ(phasen, (std::vector<int16_t>{2, 2, 1, 1}));
     EXPECT_TRUE(boxes->asked.empty());
+}
+
+// The border lines as the window shows them: magenta across the window at the set borders.
+TEST_F(ZeichCal, TheBorderLinesAreDrawnOverTheMapAtTheirBorders) {
+    ui::zeich& z = bereit();
+    karte().border[0] = 2000;  // right border at the picture's middle
+    karte().border[1] = 700;   // lower border at a quarter of its height
+    draw::mark_controls().blink_phase = 2;
+    ui::blink_Timer();  // point 1 shown, with the borders
+    auto* o = z.findChild<ui::MarkOverlay*>();
+    ASSERT_NE(o, nullptr);
+    const QImage bild = o->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(bild.isNull());
+    const QColor magenta(255, 0, 255);
+    auto getroffen = [&](int x, int y, bool senkrecht) {
+        for (int d = -1; d <= 1; ++d) {
+            const int px = senkrecht ? x + d : x, py = senkrecht ? y : y + d;
+            if (px >= 0 && py >= 0 && px < bild.width() && py < bild.height() && bild.pixelColor(px, py) == magenta)
+                return true;
+        }
+        return false;
+    };
+    const int bx = static_cast<int>(std::lround(mm(2000, 0).x() * fakt));
+    const int by = static_cast<int>(std::lround(mm(0, 700).y() * fakt));
+    // The vertical line runs through the whole window height, the horizontal one its width.
+    for (int y : {5, by - 40, by + 40, 190 * 3}) EXPECT_TRUE(getroffen(bx, y, true)) << y;
+    for (int x : {5, bx - 60, bx + 60, 270 * 3}) EXPECT_TRUE(getroffen(x, by, false)) << x;
+    EXPECT_FALSE(getroffen(bx - 30, by - 30, true));
+    EXPECT_FALSE(getroffen(bx + 30, by + 30, false));
 }
 
 TEST_F(ZeichCal, AnErrorSuspendsBlinkingWithOneBox) {
