@@ -129,8 +129,7 @@ void zeichnen(int16_t art, int32_t von, int32_t bis, bool eigener_job) {
     }
     platform::SetBusyPointer(true);
     try {
-        const int16_t w0 = app::state().zeich_einst.font_size[14];
-        const auto w = static_cast<int16_t>(w0 > 0 ? w0 : 1);
+        const int16_t w = track_linienbreite();
         int16_t bruch = 0;
         double pumpzeit = 0;
         bool gepumpt = false;

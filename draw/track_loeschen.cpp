@@ -49,15 +49,6 @@ int32_t klemmen(int32_t i) {
     return std::clamp(i, int32_t{0}, std::max(max, int32_t{0}));
 }
 
-// The marked range is hidden: both ends negated while it is usable.
-void bereich_verbergen() {
-    app::AppState& a = app::state();
-    if (a.mark_bis > 0) {
-        a.mark_von = -a.mark_von;
-        a.mark_bis = -a.mark_bis;
-    }
-}
-
 void diagramm_neu() {
     if (state().zeichnung.diag_y_art == 0) return;
     if (auswert_nachbarn().diagramm_zeichnen) {
@@ -190,7 +181,7 @@ void undo() {
     d.trackp_kopie.clear();
     d.trackp_kopie.shrink_to_fit();
     bereich(3, 0, d.trackp_max);
-    bereich_verbergen();
+    track_bereich_parken();
     diagramm_neu();
     auswert();
     rueckgaengig(false);
@@ -344,7 +335,7 @@ void ausfuehren(int16_t modus) {
     ++d.trackp_revision;
 
     model::save_state().track_geaendert = true;
-    bereich_verbergen();
+    track_bereich_parken();
 
     const std::string entfernt = app::res_txt(txt_entfernt, zahl(int64_t{d.trackp_kopie_max} - d.trackp_max));
     int antwort = 0;
@@ -406,6 +397,14 @@ bool track_bereich_gueltig() {
     const app::AppState& a = app::state();
     const int32_t max = state().trackp_max;
     return a.mark_von >= 0 && a.mark_bis > 0 && a.mark_von < max && a.mark_bis <= max;
+}
+
+void track_bereich_parken() {
+    app::AppState& a = app::state();
+    if (a.mark_bis > 0) {
+        a.mark_von = -a.mark_von;
+        a.mark_bis = -a.mark_bis;
+    }
 }
 
 void trackp_kopie_nehmen() {

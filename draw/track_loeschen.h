@@ -36,6 +36,8 @@ void track_loeschen(int16_t modus);
 // Whether a valid marked range exists: mark_von >= 0, mark_bis > 0, mark_von < trackp_max
 // and mark_bis <= trackp_max.
 bool track_bereich_gueltig();
+// Hides the marked range without forgetting it: both ends negated while mark_bis > 0.
+void track_bereich_parken();
 
 // Replaces the undo copy by the whole track now and offers the undo (the hand edits of the
 // drawing window call it before they move or insert a point).

@@ -25,11 +25,6 @@ void zeigen() {
     if (mark_nachbarn().zeigen) mark_nachbarn().zeigen();
 }
 
-int16_t linienbreite() {
-    const int16_t w = app::state().zeich_einst.font_size[14];
-    return w > 0 ? w : int16_t{1};
-}
-
 } // namespace
 
 MarkControls& mark_controls() {
@@ -48,6 +43,11 @@ void pixel_faktoren(float& fx, float& fy) {
     }
 }
 
+
+int16_t track_linienbreite() {
+    const int16_t w = app::state().zeich_einst.font_size[14];
+    return w > 0 ? w : int16_t{1};
+}
 
 void reset_mark_controls() { mark_controls() = MarkControls{}; }
 
@@ -69,7 +69,7 @@ void mark_zeigen(float x, float y, int16_t square, std::optional<int32_t> farbe,
     if (!sichtbar()) return;
     MarkControls& m = mark_controls();
     const app::DrawSettings& z = app::state().zeich_einst;
-    const int16_t w = linienbreite();
+    const int16_t w = track_linienbreite();
     if (keep == 0) {
         m.mark_q.visible = false;
         for (MarkLinie& l : m.mark_l) l.visible = false;
@@ -142,7 +142,7 @@ void mark_d_zeigen(float x, std::optional<int32_t> farbe, int16_t keep) {
     MarkLinie& l = mark_controls().mark_d;
     if (keep == 0) {
         l.visible = false;
-        l.breite = linienbreite();
+        l.breite = track_linienbreite();
     }
     const Zeichnung& zn = state().zeichnung;
     if (x >= 0 && zn.diag_y_art != 0) {

@@ -52,6 +52,8 @@ struct MarkControls {
 MarkControls& mark_controls();
 // Window pixels per drawing unit of the window's present scale.
 void pixel_faktoren(float& fx, float& fy);
+// The track's line width in pixels (Font_size entry 14; at least 1).
+int16_t track_linienbreite();
 void reset_mark_controls();
 
 // What the marks need of the windows: the overlay that shows the controls after a change

@@ -23,10 +23,7 @@ void trim_beenden() {
         z.trim_aktiv = false;
         if (n.trim_rahmen_verbergen) n.trim_rahmen_verbergen();
     }
-    if (a.mark_bis > 0) {
-        a.mark_von = -a.mark_von;
-        a.mark_bis = -a.mark_bis;
-    }
+    track_bereich_parken();
     z.track_edit_aktiv = false;
     z.zeich_st.handz.value = 0;
     auswert_panel().auto_pan = 0;

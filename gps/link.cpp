@@ -3,7 +3,6 @@
 #include <QTime>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <string_view>
 
