@@ -16,6 +16,7 @@
 #include "app/restxt.h"
 #include "draw/projektion_fixture.h"
 #include "engine/blatt.h"
+#include "engine/durchgang_fixture.h"
 #include "engine/rahmen.h"
 #include "engine/test_fenster.h"
 #include "engine/zeichnen.h"
@@ -28,45 +29,19 @@ using namespace drawtest;
 
 namespace {
 
-using enginetest::TestFenster;
-
-class BlattBild : public DrawTest {
+class BlattBild : public enginetest::DurchgangTest {
 protected:
     void SetUp() override {
-        DrawTest::SetUp();
-        app::reset_jobs();
-        engine::reset_state();
-        engine::vorige_ansicht() = engine::VorigeAnsicht{};
-        testsupport::load_shipped_texts();
-        app::state().ini_datei = dir.file("pelmoro.ini");
-        app::state().profil = "Standard";
-        app::state().zeich_einst.font_size = {8, 8, 8, 8, 6, 5, 6, 6, 6, 6, 0, 12, 2, 2, 1, 3, 1, 0, 0, 0, 4, 4};
-        print::state().zeich = &bild;
-        engine::set_zeich_fenster(&fenster);
+        DurchgangTest::SetUp();
         auto& st = app::state().zeich_einst.zeich_st;
-        st.Massstab_akt = {true, false, false};
-        st.Massstab_feld = "1:25000";
         st.zeigen_w.value = 1;
         st.gesamt_w.value = 1;
         st.zeigen_t.value = 1;
         st.gesamt_t.value = 1;
-        st.quer.value = 1;
-        app::state().zeich_einst.proj_wahl = 1; // Mercator: the view box is not corrected
         // Waypoints and a track over about 10 x 3 km south of Munich.
         wegpunkt(48.00, 11.40);
         wegpunkt(48.02, 11.50);
         for (int i = 0; i <= 10; ++i) trackpunkt(48.01 + 0.001 * i, 11.41 + 0.01 * i);
-    }
-    void TearDown() override {
-        engine::set_zeich_fenster(nullptr);
-        print::state().zeich = nullptr;
-        engine::reset_state();
-        app::reset_jobs();
-        DrawTest::TearDown();
-    }
-    void zeichnen() {
-        int16_t ziel = 0;
-        engine::zeich_zeichnen_do(ziel);
     }
     // Pixel of a sheet position.
     QPoint px(float x_mm, float y_mm) const {
@@ -100,10 +75,6 @@ protected:
         }
         return n;
     }
-
-    testsupport::TempDir dir;
-    platform::BildFlaeche bild{900, 900};
-    TestFenster fenster{bild};
 };
 
 TEST_F(BlattBild, LandscapeOverviewFramedCentredAndCaptioned) {

@@ -25,6 +25,7 @@
 #include "draw/trackpoints.h"
 #include "draw/zeichnung.h"
 #include "engine/aufzeichnungs_drucker.h"
+#include "engine/aufzeichnung_fixture.h"
 #include "geo/geodesy.h"
 #include "model/list_rows.h"
 #include "model/waypoints.h"
@@ -62,21 +63,12 @@ struct P {
 
 int32_t semi_m(double m) { return testsupport::semi(m / 6378137.0 * 180.0 / M_PI); }
 
-class Diagramm : public ::testing::Test {
+class Diagramm : public enginetest::AufzeichnungTest {
 protected:
+    Diagramm() : AufzeichnungTest(1000, 800) {}
     void SetUp() override {
-        app::reset_state();
-        app::reset_jobs();
-        draw::reset_state();
-        model::reset_state();
-        print::reset_state();
-        testsupport::load_shipped_texts();
-        platform::locale().decimal = '.';
-        app::state().ini_datei = dir.file("pelmoro.ini");
-        app::DrawSettings& z = app::state().zeich_einst;
-        z.zeich_status = 2;
-        z.font_size = {8, 8, 8, 8, 6, 5, 6, 6, 6, 6, 12, 12, 2, 2, 1, 3, 1, 0, 0, 0, 4, 4};
-        z.lfarbe_modus = 0;
+        AufzeichnungTest::SetUp();
+        app::state().zeich_einst.lfarbe_modus = 0;
         fenster.set_scale(0, 0, 250, 200);
         draw::Zeichnung& zn = draw::state().zeichnung;
         zn.feld_breite = 250;
@@ -85,18 +77,6 @@ protected:
         zn.rand_links = 10;
         zn.rand_oben = 8;
         zn.fenster_fakt_x = zn.fenster_fakt_y = 4;
-        print::state().zeich = &fenster;
-        auto d = std::make_unique<enginetest::AufzeichnungsDrucker>();
-        drucker = d.get();
-        print::drucker_setzen(std::move(d), 0);
-    }
-    void TearDown() override {
-        print::reset_state();
-        draw::reset_state();
-        model::reset_state();
-        app::reset_jobs();
-        app::reset_state();
-        app::res_txt_reset();
     }
 
     static void punkte(const std::vector<P>& ps) {
@@ -156,9 +136,6 @@ protected:
     }
     static float y_von(float v, float ymin, float ymax) { return unten + (oben - unten) * (v - ymin) / (ymax - ymin); }
 
-    testsupport::TempDir dir;
-    platform::AufzeichnungsFlaeche fenster{1000, 800, 96};
-    enginetest::AufzeichnungsDrucker* drucker = nullptr;
     platform::ScriptedTime uhr;
 };
 

@@ -24,6 +24,7 @@
 #include "draw/trackpoints.h"
 #include "draw/zeichnung.h"
 #include "engine/aufzeichnungs_drucker.h"
+#include "engine/aufzeichnung_fixture.h"
 #include "engine/druck_ende.h"
 #include "engine/durchgang.h"
 #include "engine/zeichnen.h"
@@ -43,26 +44,13 @@ namespace {
 
 using platform::Aufruf;
 
-class DruckEnde : public ::testing::Test {
+class DruckEnde : public enginetest::AufzeichnungTest {
 protected:
+    DruckEnde() : AufzeichnungTest(1080, 760) {}
     void SetUp() override {
-        app::reset_state();
-        app::reset_jobs();
-        draw::reset_state();
-        model::reset_state();
-        print::reset_state();
+        AufzeichnungTest::SetUp();
         engine::reset_state();
-        testsupport::load_shipped_texts();
-        platform::locale().decimal = '.';
-        app::state().ini_datei = dir.file("pelmoro.ini");
-        app::DrawSettings& z = app::state().zeich_einst;
-        z.zeich_status = 2;
-        z.font_size = {8, 8, 8, 8, 6, 5, 6, 6, 6, 6, 12, 12, 2, 2, 1, 3, 1, 0, 0, 0, 4, 4};
         fenster.set_scale(0, 0, 270, 190);
-        print::state().zeich = &fenster;
-        auto d = std::make_unique<enginetest::AufzeichnungsDrucker>();
-        drucker = d.get();
-        print::drucker_setzen(std::move(d), 0);
         draw::Zeichnung& zn = draw::state().zeichnung;
         zn.feld_breite = 270;
         zn.feld_hoehe = 190;
@@ -75,13 +63,8 @@ protected:
     void TearDown() override {
         engine::teilschritte() = standard;
         draw::track_nachbarn() = draw::TrackNachbarn{};
-        print::reset_state();
         engine::reset_state();
-        draw::reset_state();
-        model::reset_state();
-        app::reset_jobs();
-        app::reset_state();
-        app::res_txt_reset();
+        AufzeichnungTest::TearDown();
     }
     static app::ZeichStControls& st() { return app::state().zeich_einst.zeich_st; }
     // Puts fn in place of the sub-pass with that name.
@@ -94,10 +77,7 @@ protected:
     }
     static engine::Schritt nichts(engine::Durchgang&) { return engine::Schritt::weiter; }
 
-    testsupport::TempDir dir;
     testsupport::ScriptedBoxesScope boxes;
-    platform::AufzeichnungsFlaeche fenster{1080, 760, 96};
-    enginetest::AufzeichnungsDrucker* drucker = nullptr;
     std::array<engine::Teilschritt, engine::teilschritt_anzahl> standard;
     engine::Durchgang d;
 };

@@ -21,6 +21,7 @@
 #include "draw/karten_wahl.h"
 #include "draw/projektion_fixture.h"
 #include "engine/blatt.h"
+#include "engine/durchgang_fixture.h"
 #include "engine/karten_fixture.h"
 #include "engine/rahmen.h"
 #include "engine/test_fenster.h"
@@ -35,48 +36,27 @@ using namespace drawtest;
 namespace {
 
 
-class KarteImBild : public DrawTest {
+class KarteImBild : public enginetest::DurchgangTest {
 protected:
     void SetUp() override {
-        DrawTest::SetUp();
-        app::reset_jobs();
-        engine::reset_state();
-        engine::vorige_ansicht() = engine::VorigeAnsicht{};
-        testsupport::load_shipped_texts();
+        DurchgangTest::SetUp();
         draw::reset_kalibrierung();
         draw::reset_karten_bilder();
         draw::karten_cache_leeren();
-        app::state().ini_datei = dir.file("pelmoro.ini");
-        app::state().profil = "Standard";
-        app::state().zeich_einst.font_size = {8, 8, 8, 8, 6, 5, 6, 6, 6, 6, 0, 12, 2, 2, 1, 3, 1, 0, 0, 0, 4, 4};
-        print::state().zeich = &bild;
-        engine::set_zeich_fenster(&fenster);
         auto& st = app::state().zeich_einst.zeich_st;
-        st.Massstab_akt = {true, false, false};
-        st.Massstab_feld = "1:25000";
         st.zeigen_k.value = 1;
         st.gesamt_k.value = 1;
         st.zeigen_w.value = 1;
-        st.quer.value = 1;
-        app::state().zeich_einst.proj_wahl = 1;
         draw::state().zeichnung.karte_status = 0;
         // The half-second pause after the map ends at once.
         zeit = platform::set_zeit_hooks({[this] { return uhr += 1; }, [] {}, [](int) {}});
     }
     void TearDown() override {
         platform::set_zeit_hooks(zeit);
-        engine::set_zeich_fenster(nullptr);
-        print::state().zeich = nullptr;
         draw::reset_karten_bilder();
         draw::karten_cache_leeren();
         draw::reset_kalibrierung();
-        engine::reset_state();
-        app::reset_jobs();
-        DrawTest::TearDown();
-    }
-    void zeichnen() {
-        int16_t ziel = 0;
-        engine::zeich_zeichnen_do(ziel);
+        DurchgangTest::TearDown();
     }
     QPoint px(geo::pos_rec p) const {
         float x = 0, y = 0;
@@ -95,9 +75,6 @@ protected:
         return false;
     }
 
-    testsupport::TempDir dir;
-    platform::BildFlaeche bild{900, 900};
-    enginetest::TestFenster fenster{bild};
     platform::ZeitHooks zeit;
     double uhr = 0;
 };

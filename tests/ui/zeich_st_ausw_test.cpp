@@ -37,45 +37,18 @@
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_st_ausw.h"
+#include "zeich_st_fixture.h"
 
 namespace {
 
-class ZeichStAusw : public ::testing::Test {
+class ZeichStAusw : public zeichsttest::ZeichStBasis {
 protected:
     void SetUp() override {
-        app::reset_state();
-        testsupport::load_shipped_texts();
-        app::reset_jobs();
-        model::reset_state();
-        model::reset_save_state();
-        model::reset_route_standins();
-        draw::reset_state();
-        draw::reset_auswert();
-        print::reset_state();
-        app::state().ini_datei = dir.file("pelmoro.ini");
-        app::state().profil = "Standard";
-        // The point report writes the position on the main window's datum.
-        geo::reset_state();
-        geo::state().datum_tab = {postest::datum("WGS 84", 0, 0, 0, 0, 0)};
-        geo::state().datum_liste = {"WGS 84"};
-        geo::state().datum_wgs84 = 0;
-        geo::state().datum = 0;
-        geo::state().posform = 0;
-    }
-    void TearDown() override {
-        scope.reset();
-        draw::reset_auswert();
-        print::reset_state();
-        draw::reset_state();
-        model::reset_route_standins();
-        model::reset_save_state();
-        model::reset_state();
-        app::reset_jobs();
-        app::reset_state();
+        ZeichStBasis::SetUp();
+        nur_wgs84();
     }
     ui::zeich_st& panel() {
-        if (!scope) scope = std::make_unique<ui::ZeichStScope>();
-        ui::zeich_st& w = scope->window();
+        ui::zeich_st& w = fenster();
         w.show();
         return w;
     }
@@ -100,10 +73,7 @@ protected:
         return nullptr;
     }
 
-    testsupport::ScriptedBoxesScope boxes;
-    testsupport::TempDir dir;
     platform::ScriptedTime zeit{500.0};
-    std::unique_ptr<ui::ZeichStScope> scope;
 };
 
 TEST_F(ZeichStAusw, EditModeShowsThePointReportWithItsYellowBar) {

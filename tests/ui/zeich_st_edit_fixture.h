@@ -31,34 +31,17 @@
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/draw/zeich_st.h"
+#include "zeich_st_fixture.h"
 
 namespace edittest {
 
 inline bool immer_sichtbar() { return true; }
 
-class ZeichStEdit : public ::testing::Test {
+class ZeichStEdit : public zeichsttest::ZeichStBasis {
 protected:
     void SetUp() override {
-        app::reset_state();
-        testsupport::load_shipped_texts();
-        app::reset_jobs();
-        model::reset_state();
-        model::reset_save_state();
-        model::reset_route_standins();
-        draw::reset_state();
-        draw::reset_auswert();
-        draw::reset_mark_controls();
-        print::reset_state();
-        draw::track_nachbarn() = draw::TrackNachbarn{};
-        ui::zeich_st_nachbarn() = ui::ZeichStNachbarn{};
-        app::state().ini_datei = dir.file("pelmoro.ini");
-        app::state().profil = "Standard";
-        geo::reset_state();
-        geo::state().datum_tab = {postest::datum("WGS 84", 0, 0, 0, 0, 0)};
-        geo::state().datum_liste = {"WGS 84"};
-        geo::state().datum_wgs84 = 0;
-        geo::state().datum = 0;
-        geo::state().posform = 0;
+        ZeichStBasis::SetUp();
+        nur_wgs84();
         // A drawing of 300 x 200 units at one window pixel per unit; the markers are shown.
         draw::Zeichnung& zn = draw::state().zeichnung;
         zn.massstab = 100000;
@@ -72,21 +55,10 @@ protected:
         scope.reset();
         app::register_job("ZEI", zei_vorher);
         draw::set_zeich_sichtbar(nullptr);
-        ui::zeich_st_nachbarn() = ui::ZeichStNachbarn{};
-        draw::track_nachbarn() = draw::TrackNachbarn{};
-        draw::reset_auswert();
-        draw::reset_mark_controls();
-        print::reset_state();
-        draw::reset_state();
-        model::reset_route_standins();
-        model::reset_save_state();
-        model::reset_state();
-        app::reset_jobs();
-        app::reset_state();
+        ZeichStBasis::TearDown();
     }
     ui::zeich_st& panel() {
-        if (!scope) scope = std::make_unique<ui::ZeichStScope>();
-        ui::zeich_st& w = scope->window();
+        ui::zeich_st& w = fenster();
         w.show();
         return w;
     }
@@ -122,9 +94,6 @@ protected:
     app::DrawSettings& einst() { return app::state().zeich_einst; }
     std::string txt(int nr) { return app::res_txt(nr); }
 
-    testsupport::ScriptedBoxesScope boxes;
-    testsupport::TempDir dir;
-    std::unique_ptr<ui::ZeichStScope> scope;
     app::JobFn zei_vorher;
     int zeichnungen = 0;
 };

@@ -18,30 +18,16 @@
 #include "ui/base/translation.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_st_foto.h"
+#include "zeich_st_fixture.h"
 
 namespace {
 
-class ZeichStFoto : public ::testing::Test {
+class ZeichStFoto : public zeichsttest::ZeichStBasis {
 protected:
     void SetUp() override {
-        app::reset_state();
-        testsupport::load_shipped_texts();
-        app::reset_jobs();
-        model::reset_state();
-        draw::reset_state();
-        ui::zeich_st_nachbarn() = ui::ZeichStNachbarn{};
-        app::state().ini_datei = dir.file("pelmoro.ini");
-        app::state().profil = "Standard";
-        scope = std::make_unique<ui::ZeichStScope>();
+        ZeichStBasis::SetUp();
+        fenster();
         ui::zeich_st_nachbarn().foto_m_Click = ui::foto_m_Click;
-    }
-    void TearDown() override {
-        scope.reset();
-        ui::zeich_st_nachbarn() = ui::ZeichStNachbarn{};
-        draw::reset_state();
-        model::reset_state();
-        app::reset_jobs();
-        app::reset_state();
     }
     QAction* eintrag(int index) {
         for (QAction* a : scope->window().foto_m->actions())
@@ -53,10 +39,6 @@ protected:
         emit scope->window().foto_m->aboutToShow();
         return eintrag(8)->isEnabled();
     }
-
-    testsupport::TempDir dir;
-    testsupport::ScriptedBoxesScope boxes;
-    std::unique_ptr<ui::ZeichStScope> scope;
 };
 
 } // namespace

@@ -40,44 +40,24 @@
 #include "ui/base/translation.h"
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_st.h"
+#include "zeich_st_fixture.h"
 
 namespace {
 
 std::string q(const QString& s) { return platform::from_qstring(s); }
 
-class ZeichStOptionenTest : public ::testing::Test {
+class ZeichStOptionenTest : public zeichsttest::ZeichStBasis {
 protected:
     void SetUp() override {
-        app::reset_state();
-        testsupport::load_shipped_texts();
-        app::reset_jobs();
-        model::reset_state();
-        model::reset_save_state();
-        model::reset_route_standins();
-        draw::reset_state();
-        print::reset_state();
-        draw::track_nachbarn() = draw::TrackNachbarn{};
-        ui::zeich_st_nachbarn() = ui::ZeichStNachbarn{};
-        app::state().ini_datei = dir_.file("pelmoro.ini");
-        app::state().profil = "Standard";
-        boxes_->on_unexpected = nullptr;
-        scope_ = std::make_unique<ui::ZeichStScope>();
+        ZeichStBasis::SetUp();
+        boxes->on_unexpected = nullptr;
         p(); // loaded
     }
     void TearDown() override {
         if (zeich_) app::register_job("ZEI", zeich_);
-        scope_.reset();
-        ui::zeich_st_nachbarn() = ui::ZeichStNachbarn{};
-        draw::track_nachbarn() = draw::TrackNachbarn{};
-        print::reset_state();
-        draw::reset_state();
-        model::reset_route_standins();
-        model::reset_save_state();
-        model::reset_state();
-        app::reset_jobs();
-        app::reset_state();
+        ZeichStBasis::TearDown();
     }
-    ui::zeich_st& p() { return scope_->window(); }
+    ui::zeich_st& p() { return fenster(); }
     QCheckBox* box(const char* name) {
         for (QCheckBox* b : p().findChildren<QCheckBox*>())
             if (b->objectName() == QLatin1String(name)) return b;
@@ -114,9 +94,6 @@ protected:
         });
     }
 
-    testsupport::ScriptedBoxesScope boxes_;
-    testsupport::TempDir dir_;
-    std::unique_ptr<ui::ZeichStScope> scope_;
     app::JobFn zeich_;
     std::vector<std::pair<std::string, std::pair<float, float>>> auftraege_;
     int abbrechen_bei_ = 0;
@@ -265,11 +242,11 @@ TEST_F(ZeichStOptionenTest, TracksSwitchedOnWithoutATrackOfferTheFileAndTheRecei
     // The file dialog is cancelled (no dialog installed), the receiver question answered No.
     box("zeigen_t")->setCheckState(Qt::Unchecked);
     z().zeigen_t.value = 0;
-    boxes_->answer(platform::vbNo);
+    boxes->answer(platform::vbNo);
     box("zeigen_t")->click();
-    ASSERT_EQ(boxes_->asked.size(), 1u);
-    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(6430, "GPS", "#", "#"));
-    EXPECT_EQ(boxes_->asked[0].flags, platform::vbYesNo);
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(6430, "GPS", "#", "#"));
+    EXPECT_EQ(boxes->asked[0].flags, platform::vbYesNo);
     EXPECT_EQ(z().zeigen_t.value, 1);
     EXPECT_EQ(draw::state().trackp_max, -1);
 }
@@ -451,11 +428,11 @@ TEST_F(ZeichStOptionenTest, PrintingEverySheetColumnByColumn) {
     auftraege_.clear();
     app::jobs().job_abbruch = 0;
     z().zeigen_diag.value = 1;
-    boxes_->answer(platform::vbOK);
+    boxes->answer(platform::vbOK);
     p().OK_Click(1);
     EXPECT_TRUE(auftraege_.empty());
-    ASSERT_EQ(boxes_->asked.size(), 1u);
-    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(5801));
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(5801));
     EXPECT_EQ(app::job_windows().anz_text(), "");
 
     // In the overview the one view is printed; both draw buttons draw on the screen.

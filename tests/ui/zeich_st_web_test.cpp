@@ -26,44 +26,25 @@
 #include "support/temp_dir.h"
 #include "ui/draw/web_ansicht.h"
 #include "ui/draw/zeich_st.h"
+#include "zeich_st_fixture.h"
 
 namespace {
 
-class ZeichStWeb : public ::testing::Test {
+class ZeichStWeb : public zeichsttest::ZeichStBasis {
 protected:
     void SetUp() override {
-        app::reset_state();
-        testsupport::load_shipped_texts();
-        app::reset_jobs();
-        model::reset_state();
-        model::reset_save_state();
-        draw::reset_state();
-        print::reset_state();
+        ZeichStBasis::SetUp();
         engine::reset_web_karte();
-        app::state().ini_datei = dir.file("pelmoro.ini");
-        app::state().profil = "Standard";
         boxes->on_unexpected = nullptr;
     }
     void TearDown() override {
         scope.reset();
         engine::reset_web_karte();
-        print::reset_state();
-        draw::reset_state();
-        model::reset_save_state();
-        model::reset_state();
-        app::reset_jobs();
-        app::reset_state();
+        ZeichStBasis::TearDown();
     }
-    ui::zeich_st& panel() {
-        if (!scope) scope = std::make_unique<ui::ZeichStScope>();
-        return scope->window();
-    }
+    ui::zeich_st& panel() { return fenster(); }
     app::DrawSettings& z() { return app::state().zeich_einst; }
     app::ZeichStControls& c() { return z().zeich_st; }
-
-    testsupport::ScriptedBoxesScope boxes;
-    testsupport::TempDir dir;
-    std::unique_ptr<ui::ZeichStScope> scope;
 };
 
 TEST_F(ZeichStWeb, BestMapCount) {
