@@ -31,4 +31,11 @@ DrawState& state() {
 
 void reset_state() { state() = DrawState{}; }
 
+void trackname_anhaengen(const std::string& name) {
+    DrawState& d = state();
+    ++d.track_max;
+    d.track_namen.resize(static_cast<size_t>(d.track_max) + 1);
+    d.track_namen.back() = name;
+}
+
 } // namespace draw

@@ -79,4 +79,7 @@ struct DrawState {
 DrawState& state();
 void reset_state();
 
+// Appends a track name to the name list (track_max one higher).
+void trackname_anhaengen(const std::string& name);
+
 } // namespace draw

@@ -21,7 +21,7 @@
 #include "platform/number.h"
 #include "platform/text.h"
 #include "ui/draw/zeich.h"
-#include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_nachbarn.h"
 
 namespace ui {
 
@@ -183,7 +183,7 @@ void foto_zeigen(int32_t i, float x, float y) {
     }
     still([&] {
         if (z.zeich_status != 0 && zeich_vorhanden()) zeich_fenster().activateWindow();
-        else if (zeich_st_vorhanden()) zeich_st_fenster().activateWindow();
+        else if (zeich_nachbarn().panel_aktivieren) zeich_nachbarn().panel_aktivieren();
     });
     still([&] {
         if (z.zeich.blink_takt != 0) {

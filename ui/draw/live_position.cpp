@@ -29,7 +29,6 @@
 #include "platform/date.h"
 #include "platform/events.h"
 #include "platform/number.h"
-#include "ui/draw/zeich_st_tracks.h"
 
 namespace ui {
 
@@ -322,7 +321,7 @@ void kurs_berechnen(LiveLauf& l, const LiveFix& f) {
 
 std::string live_trackname() { return "(" + app::res_txt(txt_live_titel) + ")"; }
 
-void live_track_anlegen() { trackname_anhaengen(live_trackname()); }
+void live_track_anlegen() { draw::trackname_anhaengen(live_trackname()); }
 
 bool aufzeichnen(LiveLauf& l, const LiveFix& f, int16_t rec_sek, bool einzelpunkte,
                  const std::function<void(const LiveStueck&)>& zeichnen) {

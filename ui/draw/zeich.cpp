@@ -51,6 +51,7 @@
 #include "ui/draw/zeich_masse.h"
 #include "ui/draw/zeich_nachbarn.h"
 #include "ui/draw/zeich_navi.h"
+#include "ui/draw/zeich_st_nachbarn.h"
 #include "ui/draw/zeich_wp.h"
 #include "ui/main/form1_list.h"
 
@@ -58,6 +59,11 @@ namespace ui {
 
 ZeichNachbarn& zeich_nachbarn() {
     static ZeichNachbarn n;
+    return n;
+}
+
+ZeichStNachbarn& zeich_st_nachbarn() {
+    static ZeichStNachbarn n;
     return n;
 }
 

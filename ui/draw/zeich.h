@@ -198,12 +198,5 @@ bool zeich_vorhanden();
 // The exit step of the main window: a minimised drawing window back to normal, then its
 // place as pos_map (left, top and -1 or the larger side, twips).
 void zeich_pos_schreiben();
-// Wires the drawing window to its neighbours: the main window's hide hook and exit step,
-// the window surface of the drawing pass, and the stand-in panel's draw command.
-void zeich_installieren();
-// Ends the live position and the track playback (at program end).
-void zeich_laeufe_beenden();
-// Wires the track editing command to the panel, the drawing window and its dialogs.
-void track_edit_installieren();
 
 } // namespace ui

@@ -1,10 +1,7 @@
 #include "ui/draw/zeich_cal.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 
 #include <cmath>
@@ -31,7 +28,6 @@
 #include "ui/draw/zeich_masse.h"
 #include "ui/draw/zeich_nachbarn.h"
 #include "ui/draw/zeich_navi.h"
-#include "ui/draw/zeich_st.h"
 
 namespace ui {
 
@@ -149,16 +145,9 @@ void punkt_marke() {
     m.mark_d.farbe = ph == 1 ? 0xFFFFFFu : m.mark_l[0].farbe;
 }
 
-// The upper draw button shows while the panel reaches below the screen.
+// The panel's upper draw button shows while the panel reaches below the screen.
 void oberer_knopf() {
-    if (!zeich_st_vorhanden()) return;
-    zeich_st& st = zeich_st_fenster();
-    QPushButton* ok = st.OK[2];
-    if (!ok) return;
-    const QScreen* sc = st.screen() ? st.screen() : QGuiApplication::primaryScreen();
-    if (!sc) return;
-    const QRect r = st.frameGeometry();
-    ok->setVisible(sc->geometry().height() - r.height() < r.top());
+    if (zeich_nachbarn().oberer_knopf) zeich_nachbarn().oberer_knopf();
 }
 
 void tick() {

@@ -27,7 +27,7 @@
 #include "platform/flaeche.h"
 #include "platform/text.h"
 #include "ui/draw/zeich.h"
-#include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_nachbarn.h"
 #include "ui/draw/zeich_tp.h"
 #include "ui/draw/zeich_wp.h"
 #include "ui/draw/zeich_wp_intern.h"
@@ -114,9 +114,9 @@ void m_coord_copy_Click() {
 
 void m_edit_Click(int16_t index) {
     app::DrawSettings& e = einst();
+    ZeichNachbarn& n = zeich_nachbarn();
     if (index == 0) {
-        zeich_st* st = zeich_st_vorhanden() ? &zeich_st_fenster() : nullptr;
-        if (st) st->zeich_pu->show();
+        if (n.edit_panel_zeigen) n.edit_panel_zeigen();
         e.track_edit_aktiv = true;
         if (zeich_vorhanden()) {
             zeich& z = zeich_fenster();
@@ -133,10 +133,8 @@ void m_edit_Click(int16_t index) {
             z.popup_zeigen = std::move(zeigen);
         }
         draw::auswert();
-        if (st) {
-            st->auto_pan->show();
-            st->auto_pan->setChecked(false);
-        }
+        if (n.auto_pan_zeigen) n.auto_pan_zeigen(true);
+        if (n.auto_pan_setzen) n.auto_pan_setzen(0);
         return;
     }
     if (e.play_aktiv != 0) e.play_aktiv = 0;
@@ -144,11 +142,8 @@ void m_edit_Click(int16_t index) {
     draw::trim_beenden();
     const app::AppState& a = app::state();
     draw::zeich_bereich_auftrag(1, a.mark_von, a.mark_bis);
-    if (zeich_st_vorhanden()) {
-        zeich_st& st = zeich_st_fenster();
-        st.play_speed->hide();
-        st.auto_pan->hide();
-    }
+    if (n.play_speed_verbergen) n.play_speed_verbergen();
+    if (n.auto_pan_zeigen) n.auto_pan_zeigen(false);
 }
 
 } // namespace ui

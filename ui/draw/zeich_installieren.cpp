@@ -1,6 +1,11 @@
-// The drawing window's connections to the main window.
+// The drawing window's connections to the main window and to the control panel.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 
 #include "app/state.h"
 #include "draw/projektion.h"
@@ -11,6 +16,7 @@
 #include "print/druck_hilfen.h"
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_masse.h"
+#include "ui/draw/zeich_nachbarn.h"
 #include "ui/draw/zeich_navi.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_tp.h"
@@ -44,6 +50,59 @@ void track_edit_installieren() {
         st.optionen_zeigen();
     };
     track_edit_dialoge_installieren();
+}
+
+// The drawing window's calls of the panel; each does nothing while there is no panel.
+void zeich_nachbarn_installieren() {
+    ZeichNachbarn& n = zeich_nachbarn();
+    n.edit_panel_zeigen = [] {
+        if (zeich_st_vorhanden()) zeich_st_fenster().zeich_pu->show();
+    };
+    n.auto_pan_zeigen = [](bool an) {
+        if (zeich_st_vorhanden()) zeich_st_fenster().auto_pan->setVisible(an);
+    };
+    n.auto_pan_setzen = [](int16_t v) {
+        if (zeich_st_vorhanden()) zeich_st_fenster().auto_pan->setChecked(v == 1);
+    };
+    n.play_speed_verbergen = [] {
+        if (zeich_st_vorhanden()) zeich_st_fenster().play_speed->hide();
+    };
+    n.fokus_an_tafel = [] {
+        if (!zeich_st_vorhanden()) return;
+        zeich_st& st = zeich_st_fenster();
+        if (!st.isVisible()) return;
+        st.activateWindow();
+        st.setFocus(Qt::OtherFocusReason);
+    };
+    n.bereich_wechseln = [] {
+        if (!zeich_st_vorhanden()) return;
+        zeich_st& st = zeich_st_fenster();
+        const bool null = st.ausw_sel[1]->isChecked();
+        const int i = null ? 0 : 1;
+        st.ausw_sel[static_cast<size_t>(i)]->setChecked(true);
+        st.ausw_sel_Click(i);
+    };
+    n.fokus_zum_panel = [] {
+        if (!zeich_st_vorhanden()) return;
+        zeich_st& st = zeich_st_fenster();
+        if (!st.isVisible()) return;
+        st.raise();
+        st.activateWindow();
+        st.Form_Activate();
+    };
+    n.panel_aktivieren = [] {
+        if (zeich_st_vorhanden()) zeich_st_fenster().activateWindow();
+    };
+    n.oberer_knopf = [] {
+        if (!zeich_st_vorhanden()) return;
+        zeich_st& st = zeich_st_fenster();
+        QPushButton* ok = st.OK[2];
+        if (!ok) return;
+        const QScreen* sc = st.screen() ? st.screen() : QGuiApplication::primaryScreen();
+        if (!sc) return;
+        const QRect r = st.frameGeometry();
+        ok->setVisible(sc->geometry().height() - r.height() < r.top());
+    };
 }
 
 void zeich_laeufe_beenden() {

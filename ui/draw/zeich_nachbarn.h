@@ -1,8 +1,8 @@
 #pragma once
 // What the drawing window needs of neighbours that later work builds: the calibration
 // values of the control panel and the map catalogue, the profile diagram's plot rectangle,
-// and the branches of the mouse release and the double click. Each branch is empty (does
-// nothing) until its owner installs it.
+// the branches of the mouse release and the double click, and the window's calls of the
+// drawing control panel. Each branch is empty (does nothing) until its owner installs it.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -44,6 +44,26 @@ struct ZeichNachbarn {
     std::function<void(int16_t index)> bord_click;
     // The calibration pans of the centre popup (cal_pan with its index).
     std::function<void(int16_t index)> cal_pan_click;
+
+    // What the window does on the drawing control panel; the panel fills these when it is
+    // made, and each does nothing while there is no panel.
+    // Shows the Edit Track panel.
+    std::function<void()> edit_panel_zeigen;
+    // Shows or hides the follow box auto_pan, ticks it (1) or clears it (any other value).
+    std::function<void(bool)> auto_pan_zeigen;
+    std::function<void(int16_t)> auto_pan_setzen;
+    // Hides the playback speed list.
+    std::function<void()> play_speed_verbergen;
+    // The panel takes the keyboard; a panel that is not shown is left alone.
+    std::function<void()> fokus_an_tafel;
+    // Selects the other evaluation scope than the one selected (point or range).
+    std::function<void()> bereich_wechseln;
+    // A shown panel comes to the front, active, and runs its activation.
+    std::function<void()> fokus_zum_panel;
+    // The panel becomes the active window (shown or not).
+    std::function<void()> panel_aktivieren;
+    // The panel's upper draw button shows while the panel reaches below the screen.
+    std::function<void()> oberer_knopf;
 };
 
 ZeichNachbarn& zeich_nachbarn();

@@ -41,8 +41,8 @@
 #include "ui/draw/zeich_masse.h"
 #include "ui/draw/zeich_nachbarn.h"
 #include "ui/draw/zeich_navi.h"
+#include "ui/draw/zeich_st_nachbarn.h"
 
-#include "ui/draw/zeich_st.h"
 
 #include <QDesktopServices>
 

@@ -169,11 +169,6 @@ zeich_st*& fenster_zeiger() {
 
 } // namespace
 
-ZeichStNachbarn& zeich_st_nachbarn() {
-    static ZeichStNachbarn n;
-    return n;
-}
-
 // --- Building ---
 
 namespace {
@@ -1162,6 +1157,7 @@ zeich_st& zeich_st_fenster() {
     zeich_st*& w = fenster_zeiger();
     if (!w) {
         w = new zeich_st;
+        zeich_nachbarn_installieren();
         w->Form_Load();
     }
     return *w;

@@ -110,7 +110,7 @@ void zeich_st::handz_Click() {
                 a.track_datei.clear();
             }
         }
-        trackname_anhaengen(hand_trackname());
+        draw::trackname_anhaengen(hand_trackname());
         // A new hand-drawn track: the undo copy of an earlier edit no longer fits.
         draw::trackp_kopie_verwerfen();
         // Points drawn now go in after the current point.

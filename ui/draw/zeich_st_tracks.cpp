@@ -67,12 +67,7 @@ void tracks_leeren() {
     model::save_state().track_geaendert = false;
 }
 
-void neuer_trackname(const std::string& name) {
-    draw::DrawState& d = draw::state();
-    ++d.track_max;
-    d.track_namen.resize(static_cast<size_t>(d.track_max) + 1);
-    d.track_namen.back() = name;
-}
+void neuer_trackname(const std::string& name) { draw::trackname_anhaengen(name); }
 
 QWidget* fenster(const char* name) {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -98,8 +93,6 @@ bool ende_mit(const std::string& name, const std::string& ext) {
 } // namespace
 
 bool track_aenderung_frei() { return geaenderte_tracks_frei(); }
-
-void trackname_anhaengen(const std::string& name) { neuer_trackname(name); }
 
 bool ist_track_datei(const std::string& pfad) {
     const QFileInfo fi(platform::to_qstring(pfad));

@@ -31,8 +31,6 @@ bool ist_track_datei(const std::string& pfad);
 // The save question for changed tracks before they are replaced (text 1060; a failed save
 // shows text 1070): true when they may go, false to keep them.
 bool track_aenderung_frei();
-// Appends a track name to the name list (track_max one higher).
-void trackname_anhaengen(const std::string& name);
 
 // Texts of our own.
 inline constexpr int txt_stop = 9641;                // "Stop"

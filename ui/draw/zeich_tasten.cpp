@@ -20,7 +20,8 @@
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_cal.h"
 #include "ui/draw/zeich_masse.h"
-#include "ui/draw/zeich_st.h"
+#include "ui/draw/zeich_nachbarn.h"
+#include "ui/draw/zeich_st_nachbarn.h"
 
 namespace ui {
 
@@ -42,21 +43,12 @@ void track_loeschen(int16_t modus) {
 
 // The panel takes the keyboard; a panel that is not shown is left alone.
 void fokus_an_tafel() {
-    if (!zeich_st_vorhanden()) return;
-    zeich_st& st = zeich_st_fenster();
-    if (!st.isVisible()) return;
-    st.activateWindow();
-    st.setFocus(Qt::OtherFocusReason);
+    if (zeich_nachbarn().fokus_an_tafel) zeich_nachbarn().fokus_an_tafel();
 }
 
 // The other evaluation scope than the one selected (point or range).
 void bereich_wechseln() {
-    if (!zeich_st_vorhanden()) return;
-    zeich_st& st = zeich_st_fenster();
-    const bool null = st.ausw_sel[1]->isChecked();
-    const int i = null ? 0 : 1;
-    st.ausw_sel[static_cast<size_t>(i)]->setChecked(true);
-    st.ausw_sel_Click(i);
+    if (zeich_nachbarn().bereich_wechseln) zeich_nachbarn().bereich_wechseln();
 }
 
 // The altitude keys act on the current point's stored altitude through its text.

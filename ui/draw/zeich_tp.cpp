@@ -32,7 +32,6 @@
 #include "platform/text.h"
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_nachbarn.h"
-#include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_wp.h"
 #include "ui/draw/zeich_wp_intern.h"
 #include "ui/edit/seltrack.h"
@@ -184,7 +183,7 @@ void verschieben(const MausArgs& a) {
 // The panel's follow option: read and set (the panel's box when it exists).
 int16_t auto_pan_wert() { return draw::auswert_panel().auto_pan; }
 void auto_pan_setzen(int16_t v) {
-    if (zeich_st_vorhanden()) zeich_st_fenster().auto_pan->setChecked(v == 1);
+    if (zeich_nachbarn().auto_pan_setzen) zeich_nachbarn().auto_pan_setzen(v);
     draw::auswert_panel().auto_pan = v;
 }
 
@@ -280,7 +279,7 @@ void tp_zweig(MausArgs& a) {
         if (s.mark_von >= 0 && s.mark_bis > 0) draw::auswert();
     } else if (p >= 0) {
         if (!e.track_edit_aktiv) {
-            if (zeich_st_vorhanden()) zeich_st_fenster().zeich_pu->setVisible(true);
+            if (zeich_nachbarn().edit_panel_zeigen) zeich_nachbarn().edit_panel_zeigen();
             e.track_edit_aktiv = true;
         }
         draw::trackp_akt_setzen(p);

@@ -15,7 +15,6 @@
 #include "platform/text.h"
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_nachbarn.h"
-#include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_wp.h"
 #include "ui/draw/zeich_wp_intern.h"
 #include "ui/main/form1.h"
@@ -49,12 +48,7 @@ bool endet(const std::string& pfad, const char* ende) {
 // what is pending. A hidden panel takes it up at its next activation.
 void fokus_zum_panel() {
     if (zeich_vorhanden()) zeich_fenster().activateWindow();
-    if (!zeich_st_vorhanden()) return;
-    zeich_st& st = zeich_st_fenster();
-    if (!st.isVisible()) return;
-    st.raise();
-    st.activateWindow();
-    st.Form_Activate();
+    if (zeich_nachbarn().fokus_zum_panel) zeich_nachbarn().fokus_zum_panel();
 }
 
 } // namespace
