@@ -14,7 +14,7 @@
 #include "draw/trackpoints.h"
 #include "draw/zeichnung.h"
 #include "geo/state.h"
-#include "ui/draw/zeich_cal.h"
+#include "ui/drawing/zeich_cal.h"
 
 namespace {
 

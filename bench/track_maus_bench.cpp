@@ -18,8 +18,8 @@
 #include "draw/trackpoints.h"
 #include "draw/zeichnung.h"
 #include "geo/state.h"
-#include "ui/draw/zeich_nachbarn.h"
-#include "ui/draw/zeich_tp.h"
+#include "ui/drawing/zeich_nachbarn.h"
+#include "ui/drawing/zeich_tp.h"
 
 namespace {
 

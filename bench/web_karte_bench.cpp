@@ -23,7 +23,7 @@
 #include "engine/zeichnen.h"
 #include "platform/bild_flaeche.h"
 #include "print/druck_hilfen.h"
-#include "ui/draw/web_ansicht.h"
+#include "ui/drawing/web_ansicht.h"
 #include "zeichnung_support.h"
 
 namespace {

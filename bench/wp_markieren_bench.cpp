@@ -16,8 +16,8 @@
 #include "model/standins.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
-#include "ui/draw/zeich_nachbarn.h"
-#include "ui/draw/zeich_wp.h"
+#include "ui/drawing/zeich_nachbarn.h"
+#include "ui/drawing/zeich_wp.h"
 #include "zeichnung_support.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "ui/draw/zeich_st.h"
 #include "ui/edit/edit_windows.h"
 #include "ui/edit/t_to_r.h"
-#include "ui/draw/zeich.h"
+#include "ui/drawing/zeich.h"
 #include "ui/draw/zeich_st_foto.h"
 
 namespace {

@@ -47,7 +47,7 @@
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_st_tracks.h"
 #include "ui/draw/zeich_st_trim.h"
-#include "ui/draw/zeich.h"
+#include "ui/drawing/zeich.h"
 
 namespace {
 

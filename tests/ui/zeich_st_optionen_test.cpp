@@ -38,7 +38,7 @@
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/base/translation.h"
-#include "ui/draw/zeich.h"
+#include "ui/drawing/zeich.h"
 #include "ui/draw/zeich_st.h"
 #include "zeich_st_fixture.h"
 

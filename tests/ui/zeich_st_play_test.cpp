@@ -19,8 +19,8 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "photo/foto_zeit.h"
-#include "ui/draw/foto_zeigen.h"
-#include "ui/draw/zeich.h"
+#include "ui/drawing/foto_zeigen.h"
+#include "ui/drawing/zeich.h"
 #include "ui/draw/zeich_st_play.h"
 #include "zeich_st_edit_fixture.h"
 

@@ -24,7 +24,7 @@
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
-#include "ui/draw/web_ansicht.h"
+#include "ui/drawing/web_ansicht.h"
 #include "ui/draw/zeich_st.h"
 #include "zeich_st_fixture.h"
 

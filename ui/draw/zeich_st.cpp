@@ -1,5 +1,5 @@
 #include "ui/draw/zeich_st.h"
-#include "ui/draw/zeich_wp.h"
+#include "ui/drawing/zeich_wp.h"
 
 #include <QApplication>
 #include <QCheckBox>

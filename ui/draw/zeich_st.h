@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/draw/zeich_st_nachbarn.h"
+#include "ui/drawing/zeich_st_nachbarn.h"
 
 class QAction;
 class QCheckBox;

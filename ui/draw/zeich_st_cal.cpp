@@ -46,10 +46,10 @@
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
 #include "ui/dialogs/cal3_accept.h"
-#include "ui/draw/zeich.h"
+#include "ui/drawing/zeich.h"
 #include "ui/draw/zeich_st_bau.h"
-#include "ui/draw/zeich_masse.h"
-#include "ui/draw/zeich_nachbarn.h"
+#include "ui/drawing/zeich_masse.h"
+#include "ui/drawing/zeich_nachbarn.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_st_karte.h"
 

@@ -28,7 +28,7 @@
 #include "platform/error.h"
 #include "platform/events.h"
 #include "platform/text.h"
-#include "ui/draw/zeich.h"
+#include "ui/drawing/zeich.h"
 #include "ui/draw/zeich_st.h"
 
 namespace ui {

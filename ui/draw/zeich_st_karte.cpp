@@ -27,7 +27,7 @@
 #include "platform/text.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
-#include "ui/draw/zeich.h"
+#include "ui/drawing/zeich.h"
 #include "ui/draw/zeich_st_bau.h"
 #include "ui/draw/zeich_st.h"
 

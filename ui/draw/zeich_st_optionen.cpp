@@ -48,7 +48,7 @@
 #include "print/druck_hilfen.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
-#include "ui/draw/zeich.h"
+#include "ui/drawing/zeich.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_st_bau.h"
 #include "ui/draw/zeich_st_karte.h"

@@ -32,9 +32,9 @@
 #include "platform/text.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
-#include "ui/draw/foto_zeigen.h"
-#include "ui/draw/zeich.h"
-#include "ui/draw/zeich_masse.h"
+#include "ui/drawing/foto_zeigen.h"
+#include "ui/drawing/zeich.h"
+#include "ui/drawing/zeich_masse.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_st_bau.h"
 

@@ -37,8 +37,8 @@
 #include "platform/text.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
-#include "ui/draw/zeich.h"
-#include "ui/draw/zeich_navi.h"
+#include "ui/drawing/zeich.h"
+#include "ui/drawing/zeich_navi.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_st_bau.h"
 

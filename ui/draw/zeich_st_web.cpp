@@ -26,7 +26,7 @@
 #include "platform/number.h"
 #include "platform/text.h"
 #include "ui/base/translation.h"
-#include "ui/draw/web_ansicht.h"
+#include "ui/drawing/web_ansicht.h"
 #include "ui/draw/zeich_st.h"
 
 namespace ui {

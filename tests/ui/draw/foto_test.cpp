@@ -37,7 +37,7 @@
 #include "support/temp_dir.h"
 #include "ui/draw/foto_korr.h"
 #include "ui/draw/foto_slide.h"
-#include "ui/draw/foto_zeigen.h"
+#include "ui/drawing/foto_zeigen.h"
 #include "ui/draw/zeich_st_foto.h"
 
 namespace {

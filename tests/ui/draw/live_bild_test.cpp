@@ -5,7 +5,7 @@
 
 #include "draw/projektion.h"
 #include "live_fixture.h"
-#include "ui/draw/zeich.h"
+#include "ui/drawing/zeich.h"
 
 namespace {
 

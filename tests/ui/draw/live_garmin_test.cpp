@@ -3,7 +3,7 @@
 #include <QAction>
 
 #include "live_fixture.h"
-#include "ui/draw/zeich.h"
+#include "ui/drawing/zeich.h"
 #include "usb_sim.h"
 
 namespace {

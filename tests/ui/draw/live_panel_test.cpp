@@ -8,7 +8,7 @@
 #include "formats/gpsbabel_fixture.h"
 #include "formats/track_jobs.h"
 #include "live_fixture.h"
-#include "ui/draw/zeich_live.h"
+#include "ui/drawing/zeich_live.h"
 
 namespace {
 

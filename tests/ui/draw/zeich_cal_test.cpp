@@ -1,7 +1,7 @@
 // Calibrating a scanned map on the drawing window: the reference points set from the
 // calibration popup, the crop borders, the calibration pans and the blink timer's markers,
 // with the timer driven by the test.
-#include "tests/ui/draw/zeich_fixture.h"
+#include "tests/ui/drawing/zeich_fixture.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -19,11 +19,11 @@
 #include "draw/projektion.h"
 #include "draw/track_marken.h"
 #include "platform/number.h"
-#include "ui/draw/zeich_cal.h"
-#include "ui/draw/zeich_live.h"
-#include "ui/draw/zeich_marken.h"
+#include "ui/drawing/zeich_cal.h"
+#include "ui/drawing/zeich_live.h"
+#include "ui/drawing/zeich_marken.h"
 #include "ui/draw/zeich_st.h"
-#include "ui/draw/zeich_tasten.h"
+#include "ui/drawing/zeich_tasten.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // drag, the zoom, centring and edge commands with the saved view, the clicks with modifier
 // keys and the two popups, the scroll bars' one commit per gesture, the window frame and
 // its display options. Redraw requests are counted, not drawn.
-#include "tests/ui/draw/zeich_fixture.h"
+#include "tests/ui/drawing/zeich_fixture.h"
 
 #include <QAction>
 #include <QLabel>
@@ -19,7 +19,7 @@
 #include "engine/zeichnen.h"
 #include "model/save_commands.h"
 #include "print/druck_hilfen.h"
-#include "ui/draw/zeich_navi.h"
+#include "ui/drawing/zeich_navi.h"
 #include "ui/draw/zeich_st.h"
 
 namespace {

@@ -35,10 +35,10 @@
 #include "platform/text.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
-#include "ui/draw/zeich_navi.h"
+#include "ui/drawing/zeich_navi.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_st_trim.h"
-#include "zeich_fixture.h"
+#include "tests/ui/drawing/zeich_fixture.h"
 
 namespace {
 

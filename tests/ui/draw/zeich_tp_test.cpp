@@ -1,7 +1,7 @@
 // Track points on the drawing window in the track edit mode: clicking a point, marking a
 // range by a drag between points, a frame or the profile diagram, hand moves and inserts,
 // the range commands and the popup's cursor commands.
-#include "tests/ui/draw/zeich_fixture.h"
+#include "tests/ui/drawing/zeich_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,9 +34,9 @@
 #include "platform/date.h"
 #include "platform/text.h"
 #include "ui/draw/zeich_st.h"
-#include "ui/draw/zeich_tasten.h"
-#include "ui/draw/zeich_tp.h"
-#include "ui/draw/zeich_wp.h"
+#include "ui/drawing/zeich_tasten.h"
+#include "ui/drawing/zeich_tp.h"
+#include "ui/drawing/zeich_wp.h"
 #include "ui/edit/seltrack.h"
 #include "ui/edit/waypoint.h"
 

@@ -44,7 +44,7 @@
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
 #include "support/tile_server.h"
-#include "ui/draw/web_ansicht.h"
+#include "ui/drawing/web_ansicht.h"
 #include "ui/draw/zeich_st.h"
 
 namespace {

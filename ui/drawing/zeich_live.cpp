@@ -1,4 +1,4 @@
-#include "ui/draw/zeich_live.h"
+#include "ui/drawing/zeich_live.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -9,7 +9,7 @@
 #include "app/draw_settings.h"
 #include "app/state.h"
 #include "draw/trackpoints.h"
-#include "ui/draw/zeich.h"
+#include "ui/drawing/zeich.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 // The waypoint branches of the drawing window's left-button release: marking by modifier
 // clicks and selection frames, and moving a dragged waypoint with the other marked ones.
-#include "ui/draw/zeich_wp.h"
+#include "ui/drawing/zeich_wp.h"
 
 #include "draw/routen_zeichnen.h"
 
@@ -29,9 +29,9 @@
 #include "platform/flaeche.h"
 #include "platform/number.h"
 #include "platform/text.h"
-#include "ui/draw/zeich.h"
-#include "ui/draw/zeich_nachbarn.h"
-#include "ui/draw/zeich_wp_intern.h"
+#include "ui/drawing/zeich.h"
+#include "ui/drawing/zeich_nachbarn.h"
+#include "ui/drawing/zeich_wp_intern.h"
 
 namespace ui {
 

@@ -32,10 +32,10 @@
 #include "platform/text.h"
 #include "ui/base/kommentar_link.h"
 #include "ui/base/translation.h"
-#include "ui/draw/zeich.h"
-#include "ui/draw/zeich_tp.h"
-#include "ui/draw/zeich_wp.h"
-#include "ui/draw/zeich_wp_intern.h"
+#include "ui/drawing/zeich.h"
+#include "ui/drawing/zeich_tp.h"
+#include "ui/drawing/zeich_wp.h"
+#include "ui/drawing/zeich_wp_intern.h"
 #include "ui/edit/waypoint.h"
 
 namespace ui {

@@ -28,11 +28,11 @@
 #include "platform/error.h"
 #include "platform/events.h"
 #include "platform/text.h"
-#include "ui/draw/zeich.h"
-#include "ui/draw/zeich_masse.h"
-#include "ui/draw/zeich_nachbarn.h"
-#include "ui/draw/zeich_tp.h"
-#include "ui/draw/zeich_navi.h"
+#include "ui/drawing/zeich.h"
+#include "ui/drawing/zeich_masse.h"
+#include "ui/drawing/zeich_nachbarn.h"
+#include "ui/drawing/zeich_tp.h"
+#include "ui/drawing/zeich_navi.h"
 #include "ui/main/form1_list.h"
 
 namespace ui {

@@ -1,4 +1,4 @@
-#include "ui/draw/foto_zeigen.h"
+#include "ui/drawing/foto_zeigen.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -20,8 +20,8 @@
 #include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
-#include "ui/draw/zeich.h"
-#include "ui/draw/zeich_nachbarn.h"
+#include "ui/drawing/zeich.h"
+#include "ui/drawing/zeich_nachbarn.h"
 
 namespace ui {
 

@@ -1,7 +1,7 @@
 // The marks on the drawing window: the current-point marker and the diagram's line as an
 // overlay that moves without touching the picture, and the marked range drawn straight
 // into the picture, highlighted, removed again, painted white and drawn normally.
-#include "tests/ui/draw/zeich_fixture.h"
+#include "tests/ui/drawing/zeich_fixture.h"
 
 #include <QImage>
 

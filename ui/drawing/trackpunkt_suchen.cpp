@@ -3,7 +3,7 @@
 #include "draw/trackpoints.h"
 #include "draw/zeichnung.h"
 #include "geo/segment.h"
-#include "ui/draw/zeich.h"
+#include "ui/drawing/zeich.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/draw/zeich_marken.h"
+#include "ui/drawing/zeich_marken.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -6,7 +6,7 @@
 
 #include "draw/track_marken.h"
 #include "platform/flaeche.h"
-#include "ui/draw/zeich.h"
+#include "ui/drawing/zeich.h"
 
 namespace ui {
 

@@ -1,7 +1,7 @@
 // The mouse moving over the drawing window offscreen: the hover label after 0.3 s of rest
 // (on a scripted clock), the cursor position label in degrees, in a grid and as the map
 // under the cursor, and the clean-up of a drag whose release was lost.
-#include "tests/ui/draw/zeich_fixture.h"
+#include "tests/ui/drawing/zeich_fixture.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Waypoints on the drawing window: marks by modifier clicks and frames, moves with the
 // other marked waypoints, the waypoint popup in its four forms and its commands, the double
 // click and dropped files.
-#include "tests/ui/draw/zeich_fixture.h"
+#include "tests/ui/drawing/zeich_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,7 +28,7 @@
 #include "platform/date.h"
 #include "platform/number.h"
 #include "platform/text.h"
-#include "ui/draw/zeich_wp.h"
+#include "ui/drawing/zeich_wp.h"
 #include "ui/edit/waypoint.h"
 #include "ui/main/form1.h"
 

@@ -2,7 +2,7 @@
 // navigation controls, the press with the hit map and the track hit test, the release with
 // its tolerance, double-click rule, dispatch, common end and error report, and the rubber
 // bands drawn and erased on its picture.
-#include "tests/ui/draw/zeich_fixture.h"
+#include "tests/ui/drawing/zeich_fixture.h"
 
 #include <QAction>
 #include <QGuiApplication>

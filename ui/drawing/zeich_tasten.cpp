@@ -1,4 +1,4 @@
-#include "ui/draw/zeich_tasten.h"
+#include "ui/drawing/zeich_tasten.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -17,11 +17,11 @@
 #include "draw/zeichnung.h"
 #include "platform/error.h"
 #include "platform/number.h"
-#include "ui/draw/zeich.h"
-#include "ui/draw/zeich_cal.h"
-#include "ui/draw/zeich_masse.h"
-#include "ui/draw/zeich_nachbarn.h"
-#include "ui/draw/zeich_st_nachbarn.h"
+#include "ui/drawing/zeich.h"
+#include "ui/drawing/zeich_cal.h"
+#include "ui/drawing/zeich_masse.h"
+#include "ui/drawing/zeich_nachbarn.h"
+#include "ui/drawing/zeich_st_nachbarn.h"
 
 namespace ui {
 

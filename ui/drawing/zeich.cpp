@@ -1,9 +1,9 @@
-#include "ui/draw/zeich.h"
-#include "ui/draw/zeich_tp.h"
-#include "ui/draw/web_ansicht.h"
-#include "ui/draw/zeich_marken.h"
-#include "ui/draw/zeich_cal.h"
-#include "ui/draw/zeich_tasten.h"
+#include "ui/drawing/zeich.h"
+#include "ui/drawing/zeich_tp.h"
+#include "ui/drawing/web_ansicht.h"
+#include "ui/drawing/zeich_marken.h"
+#include "ui/drawing/zeich_cal.h"
+#include "ui/drawing/zeich_tasten.h"
 #include "draw/track_marken.h"
 
 #include <QAction>
@@ -48,11 +48,11 @@
 #include "print/druck_hilfen.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
-#include "ui/draw/zeich_masse.h"
-#include "ui/draw/zeich_nachbarn.h"
-#include "ui/draw/zeich_navi.h"
-#include "ui/draw/zeich_st_nachbarn.h"
-#include "ui/draw/zeich_wp.h"
+#include "ui/drawing/zeich_masse.h"
+#include "ui/drawing/zeich_nachbarn.h"
+#include "ui/drawing/zeich_navi.h"
+#include "ui/drawing/zeich_st_nachbarn.h"
+#include "ui/drawing/zeich_wp.h"
 #include "ui/main/form1_list.h"
 
 namespace ui {

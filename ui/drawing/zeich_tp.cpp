@@ -1,7 +1,7 @@
 // The track point branches of the drawing window's left-button release: hand moves and
 // inserts, making a point current, and marking a range between two points, by a frame or
 // along the profile diagram.
-#include "ui/draw/zeich_tp.h"
+#include "ui/drawing/zeich_tp.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -30,10 +30,10 @@
 #include "platform/boxes.h"
 #include "platform/flaeche.h"
 #include "platform/text.h"
-#include "ui/draw/zeich.h"
-#include "ui/draw/zeich_nachbarn.h"
-#include "ui/draw/zeich_wp.h"
-#include "ui/draw/zeich_wp_intern.h"
+#include "ui/drawing/zeich.h"
+#include "ui/drawing/zeich_nachbarn.h"
+#include "ui/drawing/zeich_wp.h"
+#include "ui/drawing/zeich_wp_intern.h"
 #include "ui/edit/seltrack.h"
 
 namespace ui {

@@ -37,11 +37,11 @@
 #include "print/druck_hilfen.h"
 #include "ui/base/hilfe.h"
 #include "ui/base/translation.h"
-#include "ui/draw/zeich.h"
-#include "ui/draw/zeich_masse.h"
-#include "ui/draw/zeich_nachbarn.h"
-#include "ui/draw/zeich_navi.h"
-#include "ui/draw/zeich_st_nachbarn.h"
+#include "ui/drawing/zeich.h"
+#include "ui/drawing/zeich_masse.h"
+#include "ui/drawing/zeich_nachbarn.h"
+#include "ui/drawing/zeich_navi.h"
+#include "ui/drawing/zeich_st_nachbarn.h"
 
 
 #include <QDesktopServices>

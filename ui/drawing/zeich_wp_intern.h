@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/waypoints.h"
-#include "ui/draw/zeich_masse.h"
+#include "ui/drawing/zeich_masse.h"
 
 namespace ui::wp_intern {
 

@@ -1,4 +1,4 @@
-#include "ui/draw/web_ansicht.h"
+#include "ui/drawing/web_ansicht.h"
 
 #include <QEventLoop>
 #include <QPointer>

@@ -22,8 +22,8 @@
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
-#include "ui/draw/zeich.h"
-#include "ui/draw/zeich_nachbarn.h"
+#include "ui/drawing/zeich.h"
+#include "ui/drawing/zeich_nachbarn.h"
 
 namespace zeichtest {
 

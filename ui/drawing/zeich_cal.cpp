@@ -1,4 +1,4 @@
-#include "ui/draw/zeich_cal.h"
+#include "ui/drawing/zeich_cal.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -23,11 +23,11 @@
 #include "platform/boxes.h"
 #include "platform/number.h"
 #include "platform/text.h"
-#include "ui/draw/zeich.h"
-#include "ui/draw/zeich_live.h"
-#include "ui/draw/zeich_masse.h"
-#include "ui/draw/zeich_nachbarn.h"
-#include "ui/draw/zeich_navi.h"
+#include "ui/drawing/zeich.h"
+#include "ui/drawing/zeich_live.h"
+#include "ui/drawing/zeich_masse.h"
+#include "ui/drawing/zeich_nachbarn.h"
+#include "ui/drawing/zeich_navi.h"
 
 namespace ui {
 

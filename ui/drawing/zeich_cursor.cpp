@@ -26,11 +26,11 @@
 #include "platform/error.h"
 #include "platform/flaeche.h"
 #include "platform/text.h"
-#include "ui/draw/zeich.h"
-#include "ui/draw/zeich_nachbarn.h"
-#include "ui/draw/zeich_tp.h"
-#include "ui/draw/zeich_wp.h"
-#include "ui/draw/zeich_wp_intern.h"
+#include "ui/drawing/zeich.h"
+#include "ui/drawing/zeich_nachbarn.h"
+#include "ui/drawing/zeich_tp.h"
+#include "ui/drawing/zeich_wp.h"
+#include "ui/drawing/zeich_wp_intern.h"
 #include "ui/edit/waypoint.h"
 
 namespace ui {

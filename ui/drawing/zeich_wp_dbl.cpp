@@ -13,10 +13,10 @@
 #include "platform/error.h"
 #include "platform/events.h"
 #include "platform/text.h"
-#include "ui/draw/zeich.h"
-#include "ui/draw/zeich_nachbarn.h"
-#include "ui/draw/zeich_wp.h"
-#include "ui/draw/zeich_wp_intern.h"
+#include "ui/drawing/zeich.h"
+#include "ui/drawing/zeich_nachbarn.h"
+#include "ui/drawing/zeich_wp.h"
+#include "ui/drawing/zeich_wp_intern.h"
 #include "ui/main/form1.h"
 
 namespace ui {
