@@ -12,7 +12,7 @@
 #include "draw/trackpoints.h"
 #include "platform/bild_flaeche.h"
 #include "platform/events.h"
-#include "ui/draw/live_position.h"
+#include "ui/live/live_position.h"
 #include "zeichnung_support.h"
 
 namespace {

@@ -34,7 +34,7 @@
 #include "platform/text.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
-#include "ui/draw/live_position.h"
+#include "ui/live/live_position.h"
 #include "ui/drawing/zeich.h"
 #include "ui/drawing/zeich_live.h"
 #include "ui/draw/zeich_st.h"

@@ -23,7 +23,7 @@
 #include "platform/text.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
-#include "ui/draw/live_position.h"
+#include "ui/live/live_position.h"
 #include "ui/draw/zeich_st.h"
 #include "ui/draw/zeich_st_bau.h"
 #include "ui/draw/zeich_st_tracks.h"

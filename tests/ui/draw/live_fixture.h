@@ -36,7 +36,7 @@
 #include "platform/text.h"
 #include "support/garmin_sim.h"
 #include "support/language_texts.h"
-#include "ui/draw/live_position.h"
+#include "ui/live/live_position.h"
 #include "ui/draw/zeich_st.h"
 
 namespace livetest {

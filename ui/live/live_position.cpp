@@ -1,4 +1,4 @@
-#include "ui/draw/live_position.h"
+#include "ui/live/live_position.h"
 
 #include <algorithm>
 #include <climits>
