@@ -14,7 +14,7 @@
 #include "draw/trackpoints.h"
 #include "draw/zeichnung.h"
 #include "platform/events.h"
-#include "ui/draw/zeich_st_play.h"
+#include "ui/panel/zeich_st_play.h"
 
 namespace {
 

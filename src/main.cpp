@@ -25,7 +25,7 @@
 #include "ui/base/qt_boxes.h"
 #include "ui/base/qt_clipboard.h"
 #include "ui/dialogs/selfil.h"
-#include "ui/draw/zeich_st.h"
+#include "ui/panel/zeich_st.h"
 #include "ui/edit/edit_windows.h"
 #include "ui/edit/t_to_r.h"
 #include "ui/drawing/zeich.h"

@@ -40,7 +40,7 @@
 #include "ui/main/form1_list.h"
 #include "ui/main/op.h"
 #include "ui/dialogs/selfil.h"
-#include "ui/draw/zeich_st.h"
+#include "ui/panel/zeich_st.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
-#include "ui/draw/zeich_st_tracks.h"
+#include "ui/panel/zeich_st_tracks.h"
 #include "ui/main/form1_files.h"
 #include "ui/gps/garmin_link.h"
 #include "ui/gps/garmin_prop.h"

@@ -16,9 +16,9 @@
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/base/translation.h"
-#include "ui/draw/zeich_st.h"
+#include "ui/panel/zeich_st.h"
 #include "ui/draw/zeich_st_foto.h"
-#include "zeich_st_fixture.h"
+#include "tests/ui/panel/zeich_st_fixture.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "ui/base/translation.h"
 #include "ui/draw/foto_korr.h"
 #include "ui/draw/foto_slide.h"
-#include "ui/draw/zeich_st.h"
+#include "ui/panel/zeich_st.h"
 
 namespace ui {
 

@@ -45,7 +45,7 @@
 #include "support/temp_dir.h"
 #include "support/tile_server.h"
 #include "ui/drawing/web_ansicht.h"
-#include "ui/draw/zeich_st.h"
+#include "ui/panel/zeich_st.h"
 
 namespace {
 

@@ -1,0 +1,788 @@
+// Tracks opened and saved from the main window through the track panel and the operations
+// window: a handed-over track file, the panel's open and save commands, and a stop by the
+// operations window's button while a file is read or written.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <deque>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/file_dialog.h"
+#include "app/jobs.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "draw/track_nachbarn.h"
+#include "draw/trackpoints.h"
+#include "formats/jobs.h"
+#include "formats/track_jobs.h"
+#include "geo/datum.h"
+#include "geo/state.h"
+#include "model/save_commands.h"
+#include "model/standins.h"
+#include "model/waypoints.h"
+#include "platform/boxes.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "support/language_texts.h"
+#include "support/scripted_boxes_fixture.h"
+#include "support/temp_dir.h"
+#include "app/ini.h"
+#include "ui/main/form1_files.h"
+#include "ui/main/op.h"
+#include "ui/panel/zeich_st.h"
+#include "ui/panel/zeich_st_tracks.h"
+#include "ui/panel/zeich_st_trim.h"
+#include "ui/drawing/zeich.h"
+
+namespace {
+
+constexpr const char* typ_t = "PELmoro Track *.t";
+
+// The file dialog as the user answers it; a handed-over file is confirmed as preset.
+class ScriptedSelfil : public app::SelfilImpl {
+public:
+    struct Answer {
+        std::string path;
+        std::string letters;
+    };
+    std::deque<Answer> answers;
+    std::vector<std::string> modes;
+
+    std::string show(const app::SelfilAuftrag& a) override {
+        modes.push_back(a.akt);
+        const std::string& fmt = a.akt[0] == 'T' ? app::state().track_format : model::state().wayp_format;
+        app::state().selfil.filform = fmt == "GPS" ? "IMPORT GPS eXchange format *.gpx" : typ_t;
+        if (answers.empty()) {
+            if (!a.quick) {
+                ADD_FAILURE() << "file dialog shown unexpectedly: " << a.akt;
+                app::state().job_datei.clear();
+            }
+            return a.akt;
+        }
+        const Answer r = answers.front();
+        answers.pop_front();
+        app::state().job_datei = r.path;
+        return r.letters.empty() ? a.akt : r.letters;
+    }
+};
+
+class TrackJobsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app::reset_state();
+        testsupport::load_shipped_texts();
+        app::reset_jobs();
+        geo::reset_state();
+        model::reset_state();
+        model::reset_save_state();
+        formats::reset_state();
+        draw::reset_state();
+        draw::track_nachbarn() = draw::TrackNachbarn{};
+        ui::reset_form1_befehle();
+        geo::posform_builtin_fill();
+        ASSERT_TRUE(geo::datum_datei_lesen(std::string(PELMORO_TEST_DATA) + "/../../data/Datum.ini"));
+        geo::state().datum = geo::state().datum_wgs84;
+        geo::state().posform = 1;
+        app::state().ini_datei = dir_.file("pelmoro.ini");
+        auto impl = std::make_unique<ScriptedSelfil>();
+        selfil_ = impl.get();
+        previous_selfil_ = app::set_selfil_impl(std::move(impl));
+        windows_ = std::make_unique<ui::JobWindowsScope>();
+        panel_ = std::make_unique<ui::ZeichStScope>();
+        boxes_->on_unexpected = nullptr; // messages are recorded and checked
+    }
+    void TearDown() override {
+        panel_.reset();
+        windows_.reset();
+        app::set_selfil_impl(std::move(previous_selfil_));
+        ui::reset_form1_befehle();
+        draw::track_nachbarn() = draw::TrackNachbarn{};
+        draw::reset_state();
+        formats::reset_state();
+        model::reset_save_state();
+        model::reset_state();
+        geo::reset_state();
+        app::reset_jobs();
+        app::reset_state();
+    }
+
+    // A track file of n points written by the program, and an empty track list afterwards.
+    std::string track_datei(const std::string& name, int n, const std::string& titel) {
+        draw::DrawState& d = draw::state();
+        d.trackp.assign(static_cast<size_t>(n), draw::trackp_rec{});
+        for (int i = 0; i < n; ++i) {
+            d.trackp[i].lat = 100 * i;
+            d.trackp[i].lon = -50 * i;
+            d.trackp[i].time = 1000000 + i;
+            d.trackp[i].alt = static_cast<int16_t>(i % 1000);
+            d.trackp[i].pulse = draw::pulse_none;
+        }
+        d.trackp[0].seg_start = -1;
+        d.trackp[0].trk_start = 1;
+        d.trackp_max = n - 1;
+        return speichern(name, titel);
+    }
+    // Writes the loaded points under the title as an own track file and empties the list.
+    std::string speichern(const std::string& name, const std::string& titel) {
+        app::state().zeich_einst.zeich_st.track_titel = titel;
+        app::state().job_datei = dir_.file(name);
+        app::state().track_format = "Track";
+        formats::D_T_Schreiben("");
+        draw::reset_state();
+        app::state().zeich_einst.zeich_st.track_titel.clear();
+        app::state().job_datei.clear();
+        return dir_.file(name);
+    }
+    std::vector<std::string> meldungen() {
+        std::vector<std::string> v;
+        for (const auto& a : boxes_->asked) v.push_back(a.text);
+        return v;
+    }
+    // Clicks the operations window's stop button at the first moment the job lets events run.
+    void stop_beim_ersten_schritt() {
+        ui::op* w = &windows_->window();
+        QTimer::singleShot(0, w, [w] {
+            QTimer::singleShot(0, w, [w] { QTest::mouseClick(w->Abbr, Qt::LeftButton); });
+        });
+    }
+    ui::zeich_st& panel() { return panel_->window(); }
+
+    testsupport::ScriptedBoxesScope boxes_;
+    testsupport::TempDir dir_;
+    ScriptedSelfil* selfil_ = nullptr;
+    std::unique_ptr<app::SelfilImpl> previous_selfil_;
+    std::unique_ptr<ui::JobWindowsScope> windows_;
+    std::unique_ptr<ui::ZeichStScope> panel_;
+};
+
+TEST_F(TrackJobsTest, AHandedOverTrackOpensThroughTheDrawingCommand) {
+    const std::string pfad = track_datei("walk.t", 25, "Sunday walk");
+    app::state().track_datei_offen = pfad + "|";
+    ui::zeich_akt_Click();
+
+    EXPECT_TRUE(meldungen().empty());
+    EXPECT_EQ(selfil_->modes, std::vector<std::string>{"T_O"});
+    const draw::DrawState& d = draw::state();
+    ASSERT_EQ(d.trackp_max, 24);
+    EXPECT_EQ(d.trackp[24].lat, 2400);
+    EXPECT_EQ(d.track_namen, std::vector<std::string>{"walk.t"});
+    EXPECT_EQ(app::state().track_datei, pfad);
+    EXPECT_EQ(app::state().track_datei_offen, "");
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_EQ(platform::from_qstring(panel().track_titel->text()), "Sunday walk");
+    EXPECT_TRUE(panel().zeigen_t->isChecked());
+    EXPECT_EQ(platform::from_qstring(panel().filnam->text()), app::res_txt(1820, "walk.t"));
+    EXPECT_EQ(windows_->window().op2_anz_text(), app::res_txt(2410, " 25"));
+    EXPECT_FALSE(windows_->window().isVisible());
+}
+
+TEST_F(TrackJobsTest, ATrackDroppedOnTheDrawingOpensInThePanel) {
+    const std::string pfad = track_datei("walk.t", 25, "Sunday walk");
+    panel().show();
+    ui::zeich z;
+    z.Form_Load();
+    z.show();
+    QMimeData d;
+    d.setUrls({QUrl::fromLocalFile(platform::to_qstring(pfad))});
+    QDragEnterEvent ein(QPoint(20, 20), Qt::CopyAction, &d, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&z, &ein);
+    EXPECT_TRUE(ein.isAccepted());
+    QDropEvent ab(QPointF(20, 20), Qt::CopyAction, &d, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&z, &ab);
+    EXPECT_TRUE(ab.isAccepted());
+    EXPECT_TRUE(meldungen().empty());
+    EXPECT_EQ(draw::state().trackp_max, 24);
+    EXPECT_EQ(app::state().track_datei, pfad);
+    EXPECT_EQ(app::state().track_datei_offen, "");
+}
+
+TEST_F(TrackJobsTest, TheReceiversTrackIsReadByItsJob) {
+    // The loaded tracks make room for the receiver's, under one track name.
+    const std::string a = track_datei("a.t", 3, "A");
+    ui::zeich_akt_Click();
+    selfil_->answers.push_back({a, ""});
+    panel().Track_datei_lesen->trigger();
+    ASSERT_EQ(draw::state().trackp_max, 2);
+    int laeufe = 0;
+    app::register_job("T_L", [&laeufe](const std::string&) {
+        ++laeufe;
+        EXPECT_EQ(draw::state().trackp_max, -1);
+        EXPECT_EQ(draw::state().track_max, 0);
+    });
+    platform::ScriptedTime zeit; // the pause after the read
+    boxes_->answer(platform::vbNo); // in place of the loaded tracks
+    ui::T_Garmin_Lesen_Click();
+    app::register_job("T_L", nullptr);
+    EXPECT_EQ(laeufe, 1);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1290, app::res_txt(1291, "GPS"))});
+    EXPECT_EQ(draw::state().track_namen, std::vector<std::string>{"(GPS)"});
+    EXPECT_EQ(app::state().track_datei_offen, "");
+}
+
+TEST_F(TrackJobsTest, ThePanelOpensAppendsAndSavesTracks) {
+    const std::string a = track_datei("a.t", 3, "A");
+    const std::string b = track_datei("b.t", 2, "B");
+    ui::zeich_akt_Click();
+    selfil_->answers.push_back({a, ""});
+    panel().Track_datei_lesen->trigger();
+    ASSERT_EQ(draw::state().trackp_max, 2);
+
+    // A second file is appended after the question.
+    selfil_->answers.push_back({b, ""});
+    boxes_->answer(platform::vbYes);
+    panel().Track_datei_lesen->trigger();
+    ASSERT_EQ(draw::state().trackp_max, 4);
+    EXPECT_EQ(draw::state().trackp[3].trk_start, 1);
+    EXPECT_EQ(draw::state().trackp[3].trk_no, 1);
+    EXPECT_EQ(platform::from_qstring(panel().track_titel->text()), "A & B");
+    EXPECT_EQ(app::state().track_datei, dir_.path() + "/");
+
+    // Saving asks for a name (the current file is a folder) and writes both tracks.
+    model::save_state().track_geaendert = true;
+    selfil_->answers.push_back({dir_.file("both.t"), ""});
+    panel().Track_Datei_speich[0]->trigger();
+    EXPECT_TRUE(platform::file_exists(dir_.file("both.t")));
+    EXPECT_FALSE(model::save_state().track_geaendert);
+    EXPECT_EQ(app::state().track_datei, dir_.file("both.t"));
+    EXPECT_EQ(windows_->window().op2_anz_text(), app::res_txt(2490, " 5"));
+    EXPECT_EQ(selfil_->modes, (std::vector<std::string>{"T_O", "T_O", "T_C"}));
+
+    // Opened again in place of the loaded tracks, the file gives the same points.
+    const std::vector<draw::trackp_rec> vorher = draw::state().trackp;
+    selfil_->answers.push_back({dir_.file("both.t"), ""});
+    boxes_->answer(platform::vbNo);
+    panel().Track_datei_lesen->trigger();
+    ASSERT_EQ(draw::state().trackp_max, 4);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(draw::state().trackp[i].lat, vorher[i].lat) << i;
+        EXPECT_EQ(draw::state().trackp[i].trk_start, vorher[i].trk_start) << i;
+    }
+    EXPECT_EQ(draw::state().track_namen, std::vector<std::string>{"both.t"});
+    // The two append questions, and the offer to chain b (its end lies nearest to a's end).
+    EXPECT_EQ(meldungen().size(), 3u);
+}
+
+TEST_F(TrackJobsTest, TheBatchConversionSavesEveryTrackFileAsGpxBesideIt) {
+    track_datei("one.t", 4, "One");
+    track_datei("two.t", 7, "Two");
+    ui::form1_nachbarn().ordner_waehlen = [this](const std::string& ext, const std::string&, bool* mit_uo) {
+        EXPECT_EQ(ext, ".t");
+        *mit_uo = false;
+        return dir_.path();
+    };
+    ui::batch_Click(1);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(5826, 2)});
+    for (const auto& [name, n] : {std::pair<const char*, int>{"one", 4}, {"two", 7}}) {
+        SCOPED_TRACE(name);
+        const std::string gpx = dir_.file(std::string(name) + ".gpx");
+        ASSERT_TRUE(platform::file_exists(gpx));
+        draw::reset_state();
+        app::state().job_datei = gpx;
+        app::state().track_format = "GPS";
+        formats::D_T_Lesen_click(0);
+        EXPECT_EQ(draw::state().trackp_max, n - 1);
+        EXPECT_NEAR(draw::state().trackp[static_cast<size_t>(n - 1)].lat, 100 * (n - 1), 6);
+    }
+}
+
+TEST_F(TrackJobsTest, AGpxFileWithWaypointsAndATrackOpensInBothLists) {
+    const std::string pfad = dir_.write("both.gpx",
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"x\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+        "<wpt lat=\"47.1\" lon=\"8.1\"><name>HUT</name></wpt>\n"
+        "<trk><name>Climb</name><trkseg><trkpt lat=\"47.2\" lon=\"8.2\"><ele>900</ele></trkpt>"
+        "<trkpt lat=\"47.3\" lon=\"8.3\"><ele>950</ele></trkpt></trkseg></trk>\n</gpx>\n");
+    model::standin().form1.sort = 0;
+    app::state().wayp_datei_offen = pfad + "|";
+    boxes_->answer(platform::vbYes); // open the track as well
+    ui::Wayp_Datei_lesen_Click();
+    EXPECT_EQ(model::state().wayp_max, 0);
+    EXPECT_EQ(model::state().wayp[0].name, "HUT");
+    ASSERT_EQ(draw::state().trackp_max, 1);
+    EXPECT_EQ(draw::state().trackp[0].text, "Climb");
+    EXPECT_EQ(draw::state().trackp[1].alt, 950);
+    EXPECT_EQ(selfil_->modes, (std::vector<std::string>{"W_O", "T_O"}));
+}
+
+TEST_F(TrackJobsTest, TheStopButtonEndsAReadAndKeepsThePointsReadSoFar) {
+    const std::string pfad = track_datei("long.t", 3000, "Long");
+    ui::zeich_akt_Click();
+    selfil_->answers.push_back({pfad, ""});
+    app::jobs().fortschritt_zeit = 0; // the first record is a progress step
+    stop_beim_ersten_schritt();
+    panel().Track_datei_lesen->trigger();
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2420)});
+    EXPECT_EQ(draw::state().trackp_max, 0);
+    EXPECT_EQ(draw::state().trackp.size(), 1u);
+    EXPECT_FALSE(windows_->window().isVisible());
+}
+
+TEST_F(TrackJobsTest, AStoppedSaveKeepsTheOldFileAndTheChangeMark) {
+    const std::string pfad = track_datei("keep.t", 3000, "Keep");
+    const std::string alt = [&] {
+        std::string s;
+        platform::read_file(pfad, s);
+        return s;
+    }();
+    ui::zeich_akt_Click();
+    selfil_->answers.push_back({pfad, ""});
+    panel().Track_datei_lesen->trigger();
+    ASSERT_EQ(draw::state().trackp_max, 2999);
+    draw::state().trackp[5].text = "changed";
+    model::save_state().track_geaendert = true;
+
+    selfil_->answers.push_back({pfad, ""});
+    stop_beim_ersten_schritt();
+    panel().Track_Datei_speich[1]->trigger();
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2500)});
+    std::string jetzt;
+    ASSERT_TRUE(platform::read_file(pfad, jetzt));
+    EXPECT_EQ(jetzt, alt);
+    EXPECT_FALSE(platform::file_exists(pfad + "b"));
+    EXPECT_TRUE(model::save_state().track_geaendert);
+}
+
+} // namespace
+
+namespace {
+
+using namespace std::string_literals;
+
+// A track file of n points from time t0 on (t0 0: no times), its points running north from
+// lat0 by the step.
+class PanelTracksTest : public TrackJobsTest {
+protected:
+    std::string spur(const std::string& name, int n, int32_t t0, int32_t lat0, int32_t schritt = 100) {
+        draw::DrawState& d = draw::state();
+        d.trackp.assign(static_cast<size_t>(n), draw::trackp_rec{});
+        for (int i = 0; i < n; ++i) {
+            d.trackp[i].lat = lat0 + schritt * i;
+            d.trackp[i].time = t0 == 0 ? 0 : t0 + i;
+            d.trackp[i].pulse = draw::pulse_none;
+        }
+        d.trackp[0].seg_start = -1;
+        d.trackp[0].trk_start = 1;
+        d.trackp_max = n - 1;
+        return speichern(name, "Title of " + name);
+    }
+    std::vector<int32_t> zeiten() const {
+        std::vector<int32_t> v;
+        for (int32_t i = 0; i <= draw::state().trackp_max; ++i) v.push_back(draw::state().trackp[i].time);
+        return v;
+    }
+    void empfangen_nach_laden(int tr_trim);
+};
+
+TEST_F(PanelTracksTest, AppendedTracksOutOfOrderAreSortedThenChained) {
+    const std::string spaet = spur("late.t", 2, 2000000, 0);
+    const std::string frueh = spur("early.t", 2, 1000000, 100000);
+    // Starts at 900 and runs south to 400: its end lies nearest to the end of "late".
+    const std::string zurueck = spur("back.t", 2, 0, 900, -500);
+    ui::zeich_akt_Click();
+    selfil_->answers.push_back({spaet, ""});
+    panel().Track_datei_lesen->trigger();
+    EXPECT_TRUE(meldungen().empty());
+
+    // Appended out of order: sorted after Yes, no chaining offered after a sort.
+    selfil_->answers.push_back({frueh, ""});
+    boxes_->answer(platform::vbYes);
+    boxes_->answer(platform::vbYes);
+    panel().Track_datei_lesen->trigger();
+    EXPECT_EQ(meldungen(), (std::vector<std::string>{app::res_txt(1290, "early.t " + app::res_txt(3730)),
+                                                     app::res_txt(2412)}));
+    EXPECT_EQ(zeiten(), (std::vector<int32_t>{1000000, 1000001, 2000000, 2000001}));
+    EXPECT_EQ(draw::state().trackp[0].trk_no, 1); // the track keeps its name
+
+    // A track without times appended: in order, but from the end of "early" (lat 100100)
+    // the start of "back" (900) lies nearest, and from its end (400) the end of "late"
+    // (100): chained after Yes, "late" turned round.
+    boxes_->asked.clear();
+    selfil_->answers.push_back({zurueck, ""});
+    boxes_->answer(platform::vbYes);
+    boxes_->answer(platform::vbYes);
+    panel().Track_datei_lesen->trigger();
+    EXPECT_EQ(meldungen(), (std::vector<std::string>{app::res_txt(1290, "back.t " + app::res_txt(3730)),
+                                                     app::res_txt(2413)}));
+    const draw::DrawState& d = draw::state();
+    ASSERT_EQ(d.trackp_max, 5);
+    const int32_t lat[6] = {100000, 100100, 900, 400, 100, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(d.trackp[i].lat, lat[i]) << i;
+    EXPECT_NE(d.trackp[4].trk_start, 0);
+    EXPECT_EQ(d.trackp[5].trk_start, 0);
+    EXPECT_EQ(d.trackp[4].time, 2000001);
+
+    // Saved as one own track file and read back in place of the loaded tracks.
+    model::save_state().track_geaendert = true;
+    selfil_->answers.push_back({dir_.file("all.t"), ""});
+    panel().Track_Datei_speich[1]->trigger();
+    const std::vector<draw::trackp_rec> vorher = d.trackp;
+    boxes_->asked.clear();
+    selfil_->answers.push_back({dir_.file("all.t"), ""});
+    boxes_->answer(platform::vbNo);
+    panel().Track_datei_lesen->trigger();
+    ASSERT_EQ(d.trackp_max, 5);
+    for (int i = 0; i <= 5; ++i) {
+        EXPECT_EQ(d.trackp[i].lat, vorher[i].lat) << i;
+        EXPECT_EQ(d.trackp[i].time, vorher[i].time) << i;
+    }
+}
+
+TEST_F(PanelTracksTest, AChangedTrackIsSavedOrKeptBeforeAnotherOpens) {
+    const std::string a = spur("a.t", 3, 1000, 0);
+    ui::zeich_akt_Click();
+    selfil_->answers.push_back({a, ""});
+    panel().Track_datei_lesen->trigger();
+    model::save_state().track_geaendert = true;
+    // Cancel at the save question: no dialog, nothing changes.
+    boxes_->answer(platform::vbCancel);
+    panel().Track_datei_lesen->trigger();
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1060, "a.t")});
+    EXPECT_EQ(selfil_->modes.size(), 1u);
+    EXPECT_TRUE(model::save_state().track_geaendert);
+}
+
+TEST_F(PanelTracksTest, AStarNameReadsEveryMatchingFileAndCutsALongTitle) {
+    for (const char* n : {"x1.t", "x2.t", "x3.t"}) spur(n, 2, 1000, 0);
+    dir_.write("x4.txt", "not a track");
+    ui::zeich_akt_Click();
+    selfil_->answers.push_back({dir_.file("x*.t"), ""});
+    panel().Track_datei_lesen->trigger();
+    EXPECT_EQ(draw::state().trackp_max, 5);
+    EXPECT_EQ(draw::state().track_namen.size(), 3u);
+    EXPECT_EQ(windows_->window().op2_anz_text(), app::res_txt(2411, 3));
+    // The titles of the three files, joined, are cut to 30 characters.
+    const std::string& titel = app::state().zeich_einst.zeich_st.track_titel;
+    EXPECT_EQ(titel, std::string("Title of x1.t & Title of x2.t & Title of x3.t").substr(0, 30) + "...");
+    // A pattern that matches nothing reads nothing and clears the pending name.
+    boxes_->asked.clear();
+    selfil_->answers.push_back({dir_.file("none*.t"), ""});
+    boxes_->answer(platform::vbYes);
+    EXPECT_EQ(panel_->window().isVisible(), true);
+    ui::Track_datei_lesen_Click();
+    EXPECT_EQ(draw::state().trackp_max, 5);
+}
+
+TEST_F(PanelTracksTest, ASecondOpenWhileOneRunsReturnsAtOnce) {
+    const std::string a = spur("a.t", 2, 1000, 0);
+    ui::zeich_akt_Click();
+    int innen = -1;
+    const app::JobFn leser = app::register_job("T_O", [&innen](const std::string&) { innen = ui::Track_datei_lesen_Click(); });
+    selfil_->answers.push_back({a, ""});
+    panel().Track_datei_lesen->trigger();
+    app::register_job("T_O", leser);
+    EXPECT_EQ(innen, 0);
+    EXPECT_EQ(selfil_->modes.size(), 1u);
+    // Afterwards the command runs again.
+    selfil_->answers.push_back({a, ""});
+    EXPECT_EQ(ui::Track_datei_lesen_Click(), 1);
+    EXPECT_EQ(draw::state().trackp_max, 1);
+}
+
+TEST_F(PanelTracksTest, AHandedOverFileIsTakenOnlyWhenItIsATrackFile) {
+    const std::string wp = dir_.write("list.wp", "PELmoro waypoints");
+    ui::zeich_akt_Click();
+    app::state().track_datei_offen = wp + "|";
+    EXPECT_EQ(ui::Track_datei_lesen_Click(), 0);
+    EXPECT_TRUE(selfil_->modes.empty());
+    EXPECT_EQ(app::state().track_datei_offen, "");
+    app::state().track_datei_offen = dir_.file("missing.t") + "|";
+    EXPECT_EQ(ui::Track_datei_lesen_Click(), 0);
+    EXPECT_TRUE(selfil_->modes.empty());
+    // A GPX file presets its format key and is confirmed without the user.
+    const std::string gpx = dir_.write("a.gpx",
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"x\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+        "<trk><name>T</name><trkseg><trkpt lat=\"47.2\" lon=\"8.2\"/><trkpt lat=\"47.3\" lon=\"8.3\"/></trkseg></trk>\n</gpx>\n");
+    app::state().track_datei_offen = gpx + "|";
+    EXPECT_EQ(ui::Track_datei_lesen_Click(), 1);
+    EXPECT_EQ(app::state().track_format, "GPS");
+    EXPECT_EQ(draw::state().trackp_max, 1);
+}
+
+TEST_F(PanelTracksTest, TheReceiverReadAppendsUnderItsOwnName) {
+    const std::string a = spur("a.t", 3, 1000, 0);
+    ui::zeich_akt_Click();
+    selfil_->answers.push_back({a, ""});
+    panel().Track_datei_lesen->trigger();
+    int laeufe = 0;
+    app::register_job("T_L", [&laeufe](const std::string&) {
+        ++laeufe;
+        draw::DrawState& d = draw::state();
+        d.trackp.resize(4);
+        d.trackp[3] = draw::trackp_rec{};
+        d.trackp[3].trk_start = 1;
+        d.trackp[3].time = 5000;
+        d.trackp_max = 3;
+    });
+    platform::ScriptedTime zeit;
+    panel().pos_stop = 0;
+    boxes_->answer(platform::vbYes);
+    panel().Track_Garmin_lesen->trigger();
+    app::register_job("T_L", nullptr);
+    EXPECT_EQ(laeufe, 1);
+    EXPECT_EQ(panel().trim_von, 3);
+    EXPECT_EQ(panel().pos_stop, -1);
+    EXPECT_EQ(draw::state().track_namen, (std::vector<std::string>{"a.t", "(GPS)"}));
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1290, app::res_txt(1291, "GPS"))});
+    // The status stays readable for two seconds.
+    EXPECT_GE(zeit.schlafen_ms, 2000);
+
+    // Changed tracks are not replaced without the save question; Cancel keeps them.
+    model::save_state().track_geaendert = true;
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbNo);
+    boxes_->answer(platform::vbCancel);
+    app::register_job("T_L", [&laeufe](const std::string&) { ++laeufe; });
+    panel().Track_Garmin_lesen->trigger();
+    app::register_job("T_L", nullptr);
+    EXPECT_EQ(laeufe, 1);
+    EXPECT_EQ(draw::state().trackp_max, 3);
+    EXPECT_EQ(meldungen().back(), app::res_txt(1060, "a.t"));
+}
+
+// A received track of three points, the second repeating the first.
+void empfangen_mit_wiederholung() {
+    app::register_job("T_L", [](const std::string&) {
+        draw::DrawState& d = draw::state();
+        const int32_t n = d.trackp_max + 1;
+        d.trackp.resize(static_cast<size_t>(n) + 3);
+        for (int32_t i = 0; i < 3; ++i) {
+            draw::trackp_rec& r = d.trackp[static_cast<size_t>(n + i)];
+            r = draw::trackp_rec{};
+            r.lat = i == 2 ? 9000 : 5000;
+            r.time = 5000 + i;
+        }
+        d.trackp[static_cast<size_t>(n)].trk_start = 1;
+        d.trackp[static_cast<size_t>(n)].seg_start = -1;
+        d.trackp_max = n + 2;
+    });
+}
+
+// A track file of three points that repeat each other is loaded, the trim after reading is
+// chosen (tr_trim index) with the repeated points ticked, and the receiver's track appended.
+void PanelTracksTest::empfangen_nach_laden(int tr_trim) {
+    const std::string a = spur("a.t", 3, 1000, 0, 0);
+    ui::zeich_akt_Click();
+    selfil_->answers.push_back({a, ""});
+    panel().Track_datei_lesen->trigger();
+    ASSERT_EQ(draw::state().trackp_max, 2);
+    app::state().profil = "Standard";
+    app::ini_write(app::state().profil, "Trim", "1 0 0 0 0 ");
+    panel().tr_trim[static_cast<size_t>(tr_trim)]->trigger();
+    empfangen_mit_wiederholung();
+    panel().pos_stop = 0;
+    boxes_->answer(platform::vbYes);
+    panel().Track_Garmin_lesen->trigger();
+    app::register_job("T_L", nullptr);
+}
+
+TEST_F(PanelTracksTest, AReceivedTrackIsTrimmedAtOnceWhenChosen) {
+    // The loaded track repeats its points: only the received ones are trimmed.
+    platform::ScriptedTime zeit(1000.0, 0.01);
+    empfangen_nach_laden(1);
+    EXPECT_EQ(zeiten(), (std::vector<int32_t>{1000, 1001, 1002, 5000, 5002}));
+    // The result stood for three seconds, then the panel closed as with "OK".
+    EXPECT_GE(zeit.jetzt, 1003.0);
+    EXPECT_FALSE(app::state().zeich_einst.trim_aktiv);
+    EXPECT_TRUE(panel().TrimT->isHidden());
+    EXPECT_FALSE(panel().trim().Trim_man->isChecked());
+    EXPECT_FALSE(panel().trim().Trim_abbr->isHidden());
+    EXPECT_EQ(app::ini_read(app::state().profil, "Trim"), "1 0 0 0 0");
+    EXPECT_EQ(platform::from_qstring(panel().trim().trim_msg->text()), app::res_txt(4810, 1));
+}
+
+TEST_F(PanelTracksTest, AReceivedTrackOpensTheTrimPanelWhenAskedFor) {
+    platform::ScriptedTime zeit(1000.0, 0.01);
+    empfangen_nach_laden(2);
+    // The user decides: nothing is trimmed yet, the Edit Track panel is open for the trim.
+    EXPECT_EQ(draw::state().trackp_max, 5);
+    EXPECT_TRUE(app::state().zeich_einst.trim_aktiv);
+    EXPECT_FALSE(panel().TrimT->isHidden());
+    EXPECT_EQ(panel().trim_panel_auto, -1);
+    int geschlossen = 0;
+    ui::zeich_st_nachbarn().schliess_pu_Click = [&geschlossen] { ++geschlossen; };
+    panel().trim().Trim_ok[0]->click();
+    EXPECT_EQ(zeiten(), (std::vector<int32_t>{1000, 1001, 1002, 5000, 5002}));
+    panel().trim().Trim_ok[3]->click();
+    ui::zeich_st_nachbarn().schliess_pu_Click = nullptr;
+    EXPECT_EQ(geschlossen, 1);
+    EXPECT_EQ(panel().trim_panel_auto, 0);
+    EXPECT_FALSE(app::state().zeich_einst.trim_aktiv);
+}
+
+TEST_F(PanelTracksTest, TheFirstTimeOfAnOwnTrackFile) {
+    auto le16 = [](int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; };
+    auto le32 = [](int64_t v) {
+        std::string s;
+        for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    auto kopf = [&](int version) { return std::string("PELmoro track") + le16(version) + le16(2) + "Ti"; };
+    // A version-213 point: item, position, time, flag, text, altitude, pulse.
+    auto punkt213 = [&](int64_t t, const std::string& text) {
+        return "T" + std::string(8, '\1') + le32(t) + "\0"s + le16(static_cast<int>(text.size())) + text + le16(100) + le16(70);
+    };
+    struct Fall {
+        const char* name;
+        std::string inhalt;
+        int32_t zeit;
+    };
+    const std::vector<Fall> faelle = {
+        {"foreign", "PELmoro trace" + le16(213), 0},
+        {"newer", kopf(214) + punkt213(5000, ""), 0},
+        {"no time", kopf(213) + punkt213(0, "a") + punkt213(2147483647, ""), 0},
+        {"odd item", kopf(203) + "X" + std::string(8, '\0') + le32(5000), 0},
+        {"later time", kopf(213) + punkt213(0, "abc") + punkt213(0, "") + punkt213(777777, ""), 777777},
+        {"version 199", kopf(199) + std::string(8, '\0') + le32(0) + "\0"s + std::string(8, '\0') + le32(4242) + "\0"s, 4242},
+        {"cut short", kopf(213) + "T" + std::string(5, '\0'), 0},
+        {"version change", kopf(203) + "A" + le16(213) + punkt213(0, "") + punkt213(999, ""), 999},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(ui::track_datei_datum(dir_.write("f.t", f.inhalt)), f.zeit);
+    }
+    EXPECT_EQ(ui::track_datei_datum(dir_.file("missing.t")), 0);
+    // A file the program wrote gives its first time.
+    EXPECT_EQ(ui::track_datei_datum(spur("w.t", 3, 123456, 0)), 123456);
+}
+
+TEST_F(PanelTracksTest, StampingAFolderSetsEachTrackFilesDate) {
+    spur("one.t", 2, 100000000, 0);
+    spur("two.t", 2, 200000000, 0);
+    dir_.write("three.t", "PELmoro trace");
+    dir_.write("notes.txt", "x");
+    ui::zeich_akt_Click();
+    app::state().track_datei = dir_.file("one.t");
+    // Cancel changes nothing.
+    boxes_->answer(platform::vbCancel);
+    panel().tr_zeit_Click(1);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(6459, "\r\n" + dir_.path())});
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbOK);
+    boxes_->answer(platform::vbOK);
+    panel().tr_zeit_Click(1);
+    EXPECT_EQ(meldungen().back(), app::res_txt(6454, 2, 3, "\r\n" + dir_.path()));
+    // A second run finds every date set already.
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbOK);
+    boxes_->answer(platform::vbOK);
+    panel().tr_zeit_Click(1);
+    EXPECT_EQ(meldungen().back(), app::res_txt(6454, 0, 3, "\r\n" + dir_.path()));
+    // A folder without track files asks nothing.
+    testsupport::TempDir leer;
+    app::state().track_datei = leer.file("x.t");
+    boxes_->asked.clear();
+    panel().tr_zeit_Click(1);
+    EXPECT_TRUE(meldungen().empty());
+}
+
+TEST_F(PanelTracksTest, TrackOptionsAreSavedAtOnce) {
+    ui::zeich_akt_Click();
+    app::state().profil = "Standard";
+    ui::zeich_st& p = panel();
+    const bool teilen = app::state().zeich_einst.track_teilen;
+    p.tr_split->trigger();
+    EXPECT_EQ(app::state().zeich_einst.track_teilen, !teilen);
+    EXPECT_EQ(p.tr_split->isChecked(), !teilen);
+    EXPECT_EQ(app::ini_read("Standard", "tracks_split").substr(0, 2), teilen ? "0 " : "-1");
+    const bool name = app::state().zeich_einst.trackname_datei;
+    p.tr_name->trigger();
+    EXPECT_EQ(app::state().zeich_einst.trackname_datei, !name);
+    p.tr_name->trigger();
+    EXPECT_EQ(app::state().zeich_einst.trackname_datei, name);
+    // After a receiver read: no trim, trim always or ask; exactly one entry ticked, kept as
+    // the third number of the key.
+    for (int i : {2, 1, 0, 1}) {
+        p.tr_trim[static_cast<size_t>(i)]->trigger();
+        EXPECT_EQ(app::state().zeich_einst.trim_beim_lesen, i);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(p.tr_trim[static_cast<size_t>(k)]->isChecked(), k == i) << i << k;
+        const std::string wert = app::ini_read("Standard", "tracks_split");
+        std::istringstream zahlen(wert);
+        std::string a, b, c;
+        zahlen >> a >> b >> c;
+        EXPECT_EQ(c, std::to_string(i)) << wert;
+    }
+    app::state().zeich_einst.trim_beim_lesen = 2;
+    p.opt_Click();
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(p.tr_trim[static_cast<size_t>(k)]->isChecked(), k == 2) << k;
+    p.g_mitt[3]->trigger();
+    EXPECT_EQ(app::state().speed_mittel, 3);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(p.g_mitt[i]->isChecked(), i == 3) << i;
+    // "All files" is offered only with a track file and the date option on.
+    app::state().zeich_einst.datei_trackdatum = false;
+    app::state().track_datei = dir_.file("a.t");
+    p.opt_Click();
+    EXPECT_FALSE(p.tr_zeit[1]->isEnabled());
+    p.tr_zeit[0]->trigger();
+    EXPECT_TRUE(app::state().zeich_einst.datei_trackdatum);
+    app::state().track_datei.clear();
+    p.opt_Click();
+    EXPECT_FALSE(p.tr_zeit[1]->isEnabled());
+    app::state().track_datei = dir_.file("a.t");
+    p.opt_Click();
+    EXPECT_TRUE(p.tr_zeit[1]->isEnabled());
+}
+
+TEST_F(PanelTracksTest, TheRecordingInterval) {
+    ui::zeich_akt_Click();
+    ui::zeich_st& p = panel();
+    struct Fall {
+        int eintrag;
+        int16_t sekunden;
+    };
+    for (const Fall& f : {Fall{6, 120}, Fall{11 - 1, 3600}, Fall{3, 10}, Fall{0, 0}}) {
+        p.rec_interv->setCurrentIndex(f.eintrag);
+        EXPECT_EQ(p.rec_sek, f.sekunden) << f.eintrag;
+    }
+    // Switching recording on while the position loop runs and tracks are loaded asks once.
+    app::state().zeich_einst.akt_pos_aktiv = true;
+    const std::string a = spur("a.t", 3, 1000, 0);
+    selfil_->answers.push_back({a, ""});
+    p.Track_datei_lesen->trigger();
+    boxes_->answer(platform::vbYes);
+    p.rec_interv->setCurrentIndex(3);
+    p.rec_interv->setCurrentIndex(4);
+    EXPECT_EQ(meldungen().size(), 1u);
+    EXPECT_EQ(draw::state().trackp_max, 2);
+    // Changed tracks are not discarded without the save question; Cancel keeps them and
+    // records nothing.
+    p.rec_interv->setCurrentIndex(0);
+    model::save_state().track_geaendert = true;
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbNo);
+    boxes_->answer(platform::vbCancel);
+    p.rec_interv->setCurrentIndex(5);
+    EXPECT_EQ(meldungen(), (std::vector<std::string>{app::res_txt(1290, app::res_txt(1291, "GPS")),
+                                                     app::res_txt(1060, "a.t")}));
+    EXPECT_EQ(draw::state().trackp_max, 2);
+    EXPECT_EQ(p.rec_sek, 0);
+    EXPECT_EQ(p.rec_interv->currentIndex(), 0);
+    // Discarded after No: one track named after the live position.
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbNo);
+    boxes_->answer(platform::vbNo);
+    p.rec_interv->setCurrentIndex(5);
+    EXPECT_EQ(draw::state().trackp_max, -1);
+    EXPECT_EQ(draw::state().track_namen, std::vector<std::string>{"(" + app::res_txt(5690) + ")"});
+    EXPECT_EQ(p.rec_sek, 60);
+    // Stop asks the loop to end.
+    p.pos_stop = 0;
+    QTest::mouseClick(p.pos_ok, Qt::LeftButton);
+    EXPECT_EQ(p.pos_stop, -1);
+    app::state().zeich_einst.akt_pos_aktiv = false;
+}
+
+} // namespace

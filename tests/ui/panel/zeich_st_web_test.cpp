@@ -1,0 +1,183 @@
+// The map menu's best-map count and placement options, the web map switch and the live page
+// buttons of the drawing control panel; the lookup of the browser's rendering surface.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+#include <memory>
+#include <string>
+
+#include "app/draw_settings.h"
+#include "app/jobs.h"
+#include "app/restxt.h"
+#include "app/state.h"
+#include "draw/trackpoints.h"
+#include "engine/web_karte.h"
+#include "model/save_commands.h"
+#include "model/waypoints.h"
+#include "platform/text.h"
+#include "print/druck_hilfen.h"
+#include "support/language_texts.h"
+#include "support/scripted_boxes_fixture.h"
+#include "support/temp_dir.h"
+#include "ui/drawing/web_ansicht.h"
+#include "ui/panel/zeich_st.h"
+#include "zeich_st_fixture.h"
+
+namespace {
+
+class ZeichStWeb : public zeichsttest::ZeichStBasis {
+protected:
+    void SetUp() override {
+        ZeichStBasis::SetUp();
+        engine::reset_web_karte();
+        boxes->on_unexpected = nullptr;
+    }
+    void TearDown() override {
+        scope.reset();
+        engine::reset_web_karte();
+        ZeichStBasis::TearDown();
+    }
+    ui::zeich_st& panel() { return fenster(); }
+    app::DrawSettings& z() { return app::state().zeich_einst; }
+    app::ZeichStControls& c() { return z().zeich_st; }
+};
+
+TEST_F(ZeichStWeb, BestMapCount) {
+    const struct {
+        const char* ini;
+        const char* antwort;
+        int16_t vorher, nachher;
+        int beeps;
+    } faelle[] = {
+        {"", "1", 5, 2, 0},
+        {"", "50", 5, 20, 1},
+        {"", "", 7, 7, 0},            // cancelled: kept, the boxes are ticked all the same
+        {"K_MAXK=12\n", "30", 5, 12, 1},
+        {"K_MAXK=12\n", "7.5", 5, 8, 0},  // halves to even
+        {"", "99999", 6, 6, 0},       // beyond 16 bits: kept
+    };
+    ui::zeich_st& p = panel();
+    for (const auto& f : faelle) {
+        dir.write("pelmoro.ini", std::string("[Main]\n") + f.ini);
+        z().k_max = f.vorher;
+        c().zeigen_k_best.value = 0;
+        c().zeigen_k_best4.value = 0;
+        boxes->answer_input(f.antwort);
+        const int beeps = boxes->beeps;
+        boxes->asked.clear();
+        p.best_anz_Click();
+        EXPECT_EQ(z().k_max, f.nachher) << f.antwort;
+        EXPECT_EQ(boxes->beeps - beeps, f.beeps) << f.antwort;
+        ASSERT_EQ(boxes->asked.size(), 1u);
+        EXPECT_EQ(boxes->asked[0].text, app::res_txt(5921));
+        EXPECT_EQ(boxes->asked[0].default_text, std::to_string(f.vorher));
+        EXPECT_EQ(c().zeigen_k_best.value, 1);
+        EXPECT_EQ(c().zeigen_k_best4.value, 1);
+        EXPECT_EQ(c().zeigen_k_best4.caption, app::res_txt(5926, f.nachher));
+    }
+}
+
+TEST_F(ZeichStWeb, BestMapPlacementOptionsToggle) {
+    ui::zeich_st& p = panel();
+    p.best_plac_Click(1);
+    EXPECT_EQ(z().best_karte_opt[1], -1);
+    EXPECT_EQ(z().best_karte_opt[0], 0);
+    EXPECT_TRUE(c().best_plac[1]);
+    p.best_plac_Click(1);
+    EXPECT_EQ(z().best_karte_opt[1], 0);
+    EXPECT_FALSE(c().best_plac[1]);
+    // The menu entry is triggered as the user chooses it.
+    for (QAction* a : p.best_p->actions())
+        if (a->property("index").toInt() == 0) a->trigger();
+    EXPECT_EQ(z().best_karte_opt[0], -1);
+    for (QAction* a : p.best_p->actions())
+        if (a->property("index").toInt() == 0) EXPECT_TRUE(a->isChecked());
+}
+
+TEST_F(ZeichStWeb, WebMapOnOffAndSwitch) {
+    ui::zeich_st& p = panel();
+    c().zeigen_k.value = 1;
+    c().gesamt_k.value = 1;
+    p.Karte_OSM[0]->trigger();
+    EXPECT_EQ(z().web_modus, 1);
+    EXPECT_EQ(z().web_name, "OSM");
+    EXPECT_TRUE(c().OSM_Rahmen_visible);
+    EXPECT_EQ(c().OSM_Rahmen_caption, "OSM");
+    EXPECT_TRUE(p.OSM_Web_do->isVisibleTo(&p));
+    EXPECT_EQ(platform::from_qstring(p.OSM_Web_do->text()), "OSM " + app::res_txt(6546));
+    // The whole caption fits.
+    EXPECT_GE(p.OSM_Web_do->width(), p.OSM_Web_do->sizeHint().width());
+    EXPECT_FALSE(c().zeigen_k_best.visible);
+    EXPECT_FALSE(c().zeigen_k_best4.visible);
+    EXPECT_FALSE(c().gesamt_k.enabled);
+    EXPECT_TRUE(p.Karte_OSM[0]->isChecked());
+    EXPECT_EQ(c().zeigen_k.value, 1);
+
+    // The second mode straight from the first.
+    p.Karte_OSM_Click(1);
+    EXPECT_EQ(z().web_modus, 2);
+    EXPECT_EQ(z().web_name, app::res_txt(app::txt_web_karte_2));
+    EXPECT_FALSE(p.Karte_OSM[0]->isChecked());
+    EXPECT_TRUE(p.Karte_OSM[1]->isChecked());
+
+    // Chosen again: off.
+    p.Karte_OSM_Click(1);
+    EXPECT_EQ(z().web_modus, 0);
+    EXPECT_FALSE(c().OSM_Rahmen_visible);
+    EXPECT_FALSE(p.OSM_Web_do->isVisibleTo(&p));
+    EXPECT_TRUE(c().zeigen_k_best.visible);
+    EXPECT_TRUE(c().gesamt_k.enabled);
+    EXPECT_EQ(c().gesamt_k.value, 0);
+    EXPECT_TRUE(boxes->asked.empty());
+}
+
+TEST_F(ZeichStWeb, WebMapEndsACalibration) {
+    ui::zeich_st& p = panel();
+    z().cal_modus = 1;
+    p.zeich_cal->show();
+    boxes->answer(1);
+    p.Karte_OSM_Click(0);
+    EXPECT_EQ(z().cal_modus, 0);
+    EXPECT_FALSE(p.zeich_cal->isVisibleTo(&p));
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(1220));
+}
+
+TEST_F(ZeichStWeb, LivePageButtonShowsThePanel) {
+    ui::zeich_st& p = panel();
+    p.Karte_OSM_Click(0);
+    p.OSM_Web_do_Click();
+    EXPECT_EQ(engine::web_karte().web_zeigen, -1);
+    EXPECT_TRUE(z().zeich.Browser_visible);
+    EXPECT_TRUE(p.OSM_Web_rahmen->isVisibleTo(&p));
+    EXPECT_TRUE(p.OSM_Web_back->isVisibleTo(&p));
+    EXPECT_EQ(platform::from_qstring(p.OSM_Web_back->text()), app::res_txt(9721));
+    EXPECT_EQ(z().zeich.Caption, "Pelmoro - OSM");
+}
+
+TEST(IeFenster, FirstOfTheClassDepthFirstExactName) {
+    QWidget root;
+    auto* a = new QWidget(&root);
+    auto* tief = new QLabel(a);       // depth first: below the first child
+    auto* zweit = new QLabel(&root);  // a later sibling
+    (void)zweit;
+    EXPECT_EQ(ui::ie_fenster(&root, "QLabel"), tief);
+    EXPECT_EQ(ui::ie_fenster_hwnd(), tief);
+    // The whole class name, with its case.
+    EXPECT_EQ(ui::ie_fenster(&root, "qlabel"), nullptr);
+    EXPECT_EQ(ui::ie_fenster(&root, "QLab"), nullptr);
+    // A new lookup forgets the last result; a window gone is not returned again.
+    EXPECT_EQ(ui::ie_fenster(&root, "QLabel"), tief);
+    delete a;
+    EXPECT_EQ(ui::ie_fenster_hwnd(), nullptr);
+    EXPECT_EQ(ui::ie_fenster(&root, "QLabel"), zweit);
+    EXPECT_EQ(ui::ie_fenster(nullptr), nullptr);
+    EXPECT_EQ(ui::ie_fenster_hwnd(), nullptr);
+}
+
+} // namespace

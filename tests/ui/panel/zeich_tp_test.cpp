@@ -1,0 +1,741 @@
+// Track points on the drawing window in the track edit mode: clicking a point, marking a
+// range by a drag between points, a frame or the profile diagram, hand moves and inserts,
+// the range commands and the popup's cursor commands.
+#include "tests/ui/drawing/zeich_fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include <map>
+
+#include <tuple>
+#include <vector>
+
+#include "app/helpers.h"
+#include "app/jobs.h"
+#include "app/restxt.h"
+#include "app/times.h"
+#include "draw/auswert.h"
+#include "draw/current_point.h"
+#include "draw/mark_befehle.h"
+#include "draw/track_marken.h"
+#include "draw/track_nachbarn.h"
+#include "geo/pos_text.h"
+#include "model/save_commands.h"
+#include "model/standins.h"
+#include "platform/clipboard.h"
+#include "platform/date.h"
+#include "platform/text.h"
+#include "ui/panel/zeich_st.h"
+#include "ui/drawing/zeich_tasten.h"
+#include "ui/drawing/zeich_tp.h"
+#include "ui/drawing/zeich_wp.h"
+#include "ui/edit/seltrack.h"
+#include "ui/edit/waypoint.h"
+
+namespace {
+
+using zeichtest::fakt;
+
+app::DrawSettings& einst() { return app::state().zeich_einst; }
+app::AppState& st() { return app::state(); }
+draw::DrawState& d() { return draw::state(); }
+
+struct Zbe {
+    int16_t art;
+    int32_t von, bis;
+    bool operator==(const Zbe&) const = default;
+};
+
+class TpTest : public zeichtest::ZeichTest {
+protected:
+    void SetUp() override {
+        ZeichTest::SetUp();
+        ui::zeich_wp_installieren();
+        ui::zeich_tp_installieren();
+        ui::zeich_wp_nachbarn() = ui::ZeichWpNachbarn{};
+        ui::zeich_st_nachbarn() = ui::ZeichStNachbarn{};
+        draw::mark_befehl_nachbarn() = draw::MarkBefehlNachbarn{};
+        draw::track_nachbarn() = draw::TrackNachbarn{};
+        einst().zeich_st.zeigen_t.value = 1;
+        einst().zeich_st.zeigen_w.value = 0;
+        einst().track_edit_aktiv = true;
+        einst().font_size[14] = 3;
+        einst().font_size[20] = 15;
+        st().mark_von = st().mark_bis = -1;
+        model::save_state().track_geaendert = false;
+        app::register_job("ZBE", [this](const std::string& p) {
+            const app::ZbeParameter z = app::zbe_parameter(p);
+            bereiche.push_back({z.modus, z.von, z.bis});
+        });
+        ui::zeich_st_nachbarn().track_loeschen = [this](int16_t m) { geloescht.push_back(m); };
+        // The edit mode's end hides the Edit Track panel through this.
+        draw::track_nachbarn().edit_panel_verbergen = [this] { ++beendet; };
+        // A clock that moves on by itself, so that the click wait of a plain release ends.
+        uhr = std::make_unique<platform::ScriptedTime>(1000, 0.05);
+    }
+    void TearDown() override {
+        uhr.reset();
+        ui::waypoint_entladen();
+        ui::zeich_wp_nachbarn() = ui::ZeichWpNachbarn{};
+        ui::zeich_st_nachbarn() = ui::ZeichStNachbarn{};
+        draw::mark_befehl_nachbarn() = draw::MarkBefehlNachbarn{};
+        draw::track_nachbarn() = draw::TrackNachbarn{};
+        ZeichTest::TearDown();
+    }
+    ui::zeich& fenster_zeigen() {
+        ui::zeich& z = gezeigt();
+        z.bild().set_scale(0, 0, 840 / fakt, 594 / fakt);
+        z.popup_zeigen = [this](QMenu& m) -> QAction* {
+            popups.push_back(m.objectName().toStdString());
+            for (QAction* a : m.actions())
+                if (a->isVisible() && a->objectName().toStdString() == waehlen.first &&
+                    a->property("index").toInt() == waehlen.second)
+                    return a;
+            return nullptr;
+        };
+        return z;
+    }
+    // Points 0 .. n-1 on a line across the sheet, 10 mm apart, each with a time.
+    void linie(int n, float y_mm = 50) {
+        for (int i = 0; i < n; ++i) {
+            trackpunkt(20 + 10.0f * static_cast<float>(i), y_mm, i == 0 ? 1 : 0);
+            d().trackp.back().time = 1000 + 60 * i;
+            d().trackp.back().alt = static_cast<int16_t>(100 + i);
+        }
+        d().track_max = 0;
+        d().track_namen = {"T"};
+    }
+    QPoint px(int32_t i) { return trackpunkt_px(i).toPoint(); }
+    void ziehen(QPoint von, QPoint nach, Qt::KeyboardModifiers mod = {}) {
+        QTest::mousePress(fenster.get(), Qt::LeftButton, mod, von);
+        QTest::mouseRelease(fenster.get(), Qt::LeftButton, mod, nach);
+    }
+    geo::pos_rec lage(int32_t i) {
+        const draw::trackp_rec& p = d().trackp.at(static_cast<size_t>(i));
+        return geo::pos_rec{p.lat, p.lon};
+    }
+    QRgb pixel(QPointF p) { return fenster->bild().bild().pixel(p.toPoint()); }
+
+    std::vector<Zbe> bereiche;
+    std::vector<int16_t> geloescht;
+    std::vector<std::string> popups;
+    std::pair<std::string, int> waehlen;
+    int beendet = 0;
+    std::unique_ptr<platform::ScriptedTime> uhr;
+};
+
+// ---- clicking points and marking ranges ----
+
+TEST_F(TpTest, AClickOnAPointMakesItCurrentAndKeepsTheRange) {
+    fenster_zeigen();
+    linie(10);
+    st().mark_von = 2;
+    st().mark_bis = 4;
+    ziehen(px(6), px(6) + QPoint(1, 0));
+    EXPECT_EQ(draw::trackp_akt(), 6);
+    EXPECT_EQ(st().mark_von, 2);
+    EXPECT_EQ(st().mark_bis, 4);
+    EXPECT_EQ(einst().treffer_tp, -1);
+    EXPECT_EQ(einst().maus_x, -1);
+}
+
+TEST_F(TpTest, ADragBetweenTwoPointsMarksTheRangeInOrder) {
+    fenster_zeigen();
+    linie(10);
+    // From 7 back to 3, and (an intentional difference from the press-on-the-first-points
+    // rule) back to the first points too: those ranges begin at the track's start.
+    const std::tuple<int, int, int, int> faelle[] = {{7, 3, 3, 7}, {3, 7, 3, 7}, {7, 1, 1, 7}, {7, 0, 0, 7}};
+    for (const auto& [a, b, von, bis] : faelle) {
+        bereiche.clear();
+        const uint64_t vorher = draw::auswert_stand().aufrufe;
+        ziehen(px(a), px(b));
+        EXPECT_EQ(st().mark_von, von) << a << "->" << b;
+        EXPECT_EQ(st().mark_bis, bis) << a << "->" << b;
+        EXPECT_EQ(bereiche, (std::vector<Zbe>{{1, von, bis}}));
+        EXPECT_GT(draw::auswert_stand().aufrufe, vorher);
+    }
+}
+
+TEST_F(TpTest, ADragFromAPointToEmptyGroundOnlyRemovesTheLine) {
+    fenster_zeigen();
+    linie(10);
+    draw::trackp_akt_setzen(2);
+    ziehen(px(5), px(5) + QPoint(0, 120));
+    EXPECT_EQ(st().mark_von, -1);
+    EXPECT_EQ(draw::trackp_akt(), 2);
+    EXPECT_TRUE(bereiche.empty());
+    EXPECT_EQ(einst().treffer_tp, -1);
+}
+
+TEST_F(TpTest, AClickOnAPointSwitchesTrackEditingOn) {
+    ui::ZeichStScope panel;
+    panel.window();
+    ui::zeich& z = fenster_zeigen();
+    linie(5);
+    einst().track_edit_aktiv = false;
+    // The press was recorded while editing was on; the release finds editing off.
+    einst().treffer_tp = 3;
+    einst().maus_x = static_cast<float>(px(3).x());
+    einst().maus_y = static_cast<float>(px(3).y());
+    float x = einst().maus_x, y = einst().maus_y;
+    z.Form_MouseUp(1, 0, x, y);
+    EXPECT_TRUE(einst().track_edit_aktiv);
+    EXPECT_FALSE(panel.window().zeich_pu->isHidden());
+    EXPECT_EQ(draw::trackp_akt(), 3);
+}
+
+TEST_F(TpTest, AFrameMarksThePointsInsideItFromEitherCorner) {
+    fenster_zeigen();
+    linie(10);
+    // Points 3 .. 5 lie between x = 50 and 70 mm.
+    const QPoint links_oben(3 * 47, 3 * 40), rechts_unten(3 * 73, 3 * 60);
+    for (const auto& [a, b] : {std::pair{links_oben, rechts_unten}, std::pair{rechts_unten, links_oben}}) {
+        bereiche.clear();
+        st().mark_von = st().mark_bis = -1;
+        ziehen(a, b);
+        EXPECT_EQ(st().mark_von, 3);
+        EXPECT_EQ(st().mark_bis, 5);
+        EXPECT_EQ(bereiche, (std::vector<Zbe>{{1, 3, 5}}));
+        EXPECT_EQ(einst().treffer_tp, -1);
+    }
+    EXPECT_TRUE(popups.empty());
+}
+
+TEST_F(TpTest, ATinyFrameIsAClickThatShowsTheEditingPopup) {
+    fenster_zeigen();
+    linie(3);
+    const QPoint a(600, 450);
+    ziehen(a, a + QPoint(1, 1));
+    EXPECT_EQ(popups, (std::vector<std::string>{"mm_wayp"}));
+    // Two pixels wide already marks (nothing inside: no range).
+    popups.clear();
+    ziehen(a, a + QPoint(2, 0));
+    EXPECT_TRUE(popups.empty());
+    EXPECT_EQ(st().mark_von, -1);
+}
+
+TEST_F(TpTest, ADragInTheDiagramBandMarksByTheDiagramPositions) {
+    ui::zeich& z = fenster_zeigen();
+    (void)z;
+    linie(10);
+    // The band at the bottom of the window; the points at x = 100, 110, .. mm in it, point 4
+    // not placed.
+    ui::ZeichNachbarn& n = ui::zeich_nachbarn();
+    n.diag_x_links = 0;
+    n.diag_x_rechts = 840;
+    n.diag_y_oben = 500;
+    n.diag_y_unten = 590;
+    for (int i = 0; i < 10; ++i) d().trackp[static_cast<size_t>(i)].diag_x = 100 + 10.0f * static_cast<float>(i);
+    d().trackp[4].diag_x = -1;
+    auto bx = [](float mm) { return static_cast<int>(mm * fakt); };
+    struct Fall {
+        float von_mm, bis_mm;
+        int32_t von, bis;
+        int32_t akt;  // -1: a range
+    };
+    const Fall faelle[] = {
+        {115, 145, 2, 5, -1},  // 2 is the first at or right of 115, 5 of 145 (4 passed over)
+        {145, 115, 2, 5, -1},  // right to left: the same range
+        {250, 260, 0, 9, -1},  // beyond the last placed point: the whole array
+        {121, 121, 0, 0, 3},   // a click makes the first point at or right of it current
+    };
+    for (const Fall& f : faelle) {
+        st().mark_von = st().mark_bis = -1;
+        draw::trackp_akt_setzen(0);
+        ziehen(QPoint(bx(f.von_mm), 550), QPoint(bx(f.bis_mm), 520));
+        if (f.akt >= 0) {
+            EXPECT_EQ(draw::trackp_akt(), f.akt);
+            EXPECT_EQ(st().mark_von, -1);
+        } else {
+            EXPECT_EQ(st().mark_von, f.von) << f.von_mm;
+            EXPECT_EQ(st().mark_bis, f.bis) << f.von_mm;
+        }
+        EXPECT_EQ(einst().treffer_tp, -1);
+    }
+}
+
+TEST_F(TpTest, ThePressFindsTheDiagramBandTheLastDrawingLeft) {
+    fenster_zeigen();
+    linie(3);
+    draw::Zeichnung& zn = d().zeichnung;
+    zn.diag_hoehe = 40;
+    zn.diag_x_links = 10;
+    zn.diag_x_rechts = 270;
+    zn.diag_y_oben = 160;
+    zn.diag_y_unten = 195;
+    einst().zeich_st.zeigen_diag.value = 1;
+    QTest::mousePress(fenster.get(), Qt::LeftButton, {}, QPoint(3 * 100, 3 * 170));
+    EXPECT_EQ(einst().treffer_tp, -3);
+    QTest::mouseRelease(fenster.get(), Qt::LeftButton, {}, QPoint(3 * 100, 3 * 170));
+    // Without the diagram the same press starts a frame.
+    einst().zeich_st.zeigen_diag.value = 0;
+    QTest::mousePress(fenster.get(), Qt::LeftButton, {}, QPoint(3 * 100, 3 * 170));
+    EXPECT_EQ(einst().treffer_tp, -2);
+}
+
+// ---- hand moves and inserts ----
+
+TEST_F(TpTest, AHandDragWithShiftMovesThePointWithoutAQuestion) {
+    fenster_zeigen();
+    linie(5);
+    einst().zeich_st.handz.value = 2;
+    const geo::pos_rec soll = an(50, 90);
+    const int32_t zeit = d().trackp[3].time;
+    ziehen(px(3), QPoint(150, 270), Qt::ShiftModifier);
+    EXPECT_TRUE(boxes->asked.empty());
+    EXPECT_NEAR(lage(3).lat, soll.lat, 3000);
+    EXPECT_NEAR(lage(3).lon, soll.lon, 3000);
+    EXPECT_EQ(d().trackp[3].time, zeit);
+    EXPECT_EQ(d().trackp[3].alt, 103);
+    EXPECT_TRUE(d().rueckgaengig_an);  // the undo copy first
+    EXPECT_EQ(d().trackp_kopie[3].lat, an(50, 50).lat);
+    EXPECT_TRUE(model::save_state().track_geaendert);
+    // The new line pieces drawn black to the neighbours.
+    const QPointF nach(150, 270), nachbar = trackpunkt_px(2);
+    EXPECT_EQ(pixel((nach + nachbar) / 2), qRgb(0, 0, 0));
+}
+
+TEST_F(TpTest, AHandDragAsksAndNoChangesNothing) {
+    fenster_zeigen();
+    linie(5);
+    einst().zeich_st.handz.value = 2;
+    const geo::pos_rec vorher = lage(3);
+    boxes->answer(platform::vbNo);
+    ziehen(px(3), QPoint(150, 270));
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text.substr(0, 20), app::res_txt(5505).substr(0, 20));
+    EXPECT_EQ(boxes->asked[0].flags, platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2);
+    EXPECT_EQ(lage(3).lat, vorher.lat);
+    EXPECT_FALSE(d().rueckgaengig_an);
+    EXPECT_FALSE(model::save_state().track_geaendert);
+}
+
+TEST_F(TpTest, AHandDragInsideTheRangeMovesTheRangeByOneOffset) {
+    fenster_zeigen();
+    linie(6);
+    einst().zeich_st.handz.value = 2;
+    st().mark_von = 1;
+    st().mark_bis = 3;
+    // Point 2 cannot be placed on the drawing: it keeps its position.
+    d().trackp[2].scr_x = draw::nicht_zeichenbar;
+    d().trackp[2].scr_y = draw::nicht_zeichenbar;
+    const geo::pos_rec p2 = lage(2), p4 = lage(4);
+    boxes->answer(platform::vbYes);
+    ziehen(px(3), px(3) + QPoint(0, 60));  // 20 mm down
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text.substr(0, 20), app::res_txt(5506).substr(0, 20));
+    for (int32_t i : {1, 3}) {
+        const geo::pos_rec soll = an(20 + 10.0f * static_cast<float>(i), 70);
+        EXPECT_NEAR(lage(i).lat, soll.lat, 3000) << i;
+        EXPECT_NEAR(lage(i).lon, soll.lon, 3000) << i;
+        EXPECT_EQ(d().trackp[static_cast<size_t>(i)].time, 1000 + 60 * i);
+    }
+    EXPECT_EQ(lage(2).lat, p2.lat);
+    EXPECT_EQ(lage(4).lat, p4.lat);
+    EXPECT_TRUE(d().rueckgaengig_an);
+}
+
+TEST_F(TpTest, TheFirstPointCountsAsInARangeOfZeroToZero) {
+    fenster_zeigen();
+    linie(3);
+    einst().zeich_st.handz.value = 2;
+    st().mark_von = st().mark_bis = 0;
+    boxes->answer(platform::vbYes);
+    ziehen(px(0), px(0) + QPoint(0, 30));
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text.substr(0, 20), app::res_txt(5506).substr(0, 20));
+    EXPECT_NEAR(lage(0).lat, an(20, 60).lat, 3000);
+}
+
+TEST_F(TpTest, AHandClickInsertsAfterTheCurrentPointAndShiftsTheRange) {
+    fenster_zeigen();
+    linie(5);
+    einst().zeich_st.handz.value = 1;
+    d().trackp[2].text = "bridge";
+    d().trackp[2].foto = {"a.jpg"};
+    d().trackp[2].mark_text = "5 km";
+    st().mark_von = 2;
+    st().mark_bis = 4;
+    draw::trackp_akt_setzen(1);
+    const QPoint bei(3 * 35, 3 * 80);
+    ziehen(bei - QPoint(1, 1), bei);  // released at the place of the new point
+    ASSERT_EQ(d().trackp_max, 5);
+    const draw::trackp_rec& neu = d().trackp[2];
+    EXPECT_NEAR(neu.lat, an(35, 80).lat, 3000);
+    EXPECT_EQ(neu.time, 0);
+    EXPECT_EQ(neu.alt, draw::alt_none);
+    EXPECT_EQ(neu.pulse, draw::pulse_none);
+    EXPECT_EQ(neu.seg_start, -1);  // the first insertion starts a segment
+    EXPECT_EQ(neu.trk_start, 0);
+    EXPECT_EQ(neu.colour, 1);
+    // It starts without the text, photos and mark of the point it was copied from.
+    EXPECT_TRUE(neu.text.empty());
+    EXPECT_TRUE(neu.foto.empty());
+    EXPECT_TRUE(neu.mark_text.empty());
+    EXPECT_EQ(d().trackp[3].text, "bridge");
+    EXPECT_EQ(d().trackp[3].foto, (std::vector<std::string>{"a.jpg"}));
+    EXPECT_EQ(d().trackp[5].time, 1000 + 60 * 4);
+    EXPECT_EQ(einst().zeich_st.handz.value, 2);
+    EXPECT_EQ(draw::trackp_akt(), 2);
+    // The range keeps its points.
+    EXPECT_EQ(st().mark_von, 3);
+    EXPECT_EQ(st().mark_bis, 5);
+    EXPECT_TRUE(d().rueckgaengig_an);
+    EXPECT_EQ(einst().treffer_tp, -1);
+    EXPECT_TRUE(popups.empty());  // the insertion ends the release
+    // The segment start is drawn as a circle around the click (radius 3 units, 9 pixels).
+    auto schwarz_bei = [&](int x0, int x1, int y) {
+        for (int x = x0; x <= x1; ++x)
+            if (pixel(QPointF(x, y)) == qRgb(0, 0, 0)) return true;
+        return false;
+    };
+    EXPECT_TRUE(schwarz_bei(bei.x() + 7, bei.x() + 11, bei.y()));
+    EXPECT_FALSE(schwarz_bei(bei.x() - 5, bei.x() + 5, bei.y()));
+
+    // The next click continues the segment, after the new point.
+    const QPoint weiter(3 * 45, 3 * 80);
+    ziehen(weiter, weiter);
+    ASSERT_EQ(d().trackp_max, 6);
+    EXPECT_EQ(d().trackp[3].seg_start, 0);
+    EXPECT_EQ(d().trackp[4].text, "bridge");
+    EXPECT_EQ(draw::trackp_akt(), 3);
+    // Drawn: the piece to the point before.
+    EXPECT_EQ(pixel((QPointF(weiter) + QPointF(bei)) / 2), qRgb(0, 0, 0));
+}
+
+TEST_F(TpTest, AHandClickAppendsAtTheEndAndStartsAnEmptyTrack) {
+    fenster_zeigen();
+    einst().zeich_st.handz.value = 1;
+    const QPoint a(300, 300);
+    ziehen(a, a);
+    ASSERT_EQ(d().trackp_max, 0);
+    EXPECT_EQ(d().trackp[0].trk_start, 1);
+    EXPECT_EQ(d().trackp[0].seg_start, -1);
+    const QPoint b(360, 300);
+    ziehen(b, b);
+    ASSERT_EQ(d().trackp_max, 1);
+    EXPECT_NEAR(d().trackp[1].lon, an(120, 100).lon, 3000);
+    EXPECT_EQ(d().trackp[1].trk_start, 0);
+    EXPECT_EQ(draw::trackp_akt(), 1);
+}
+
+TEST_F(TpTest, AHandDoubleClickInsertsNothing) {
+    ui::zeich& z = fenster_zeigen();
+    linie(3);
+    einst().zeich_st.handz.value = 2;
+    einst().dblklick_zeit = uhr->jetzt;
+    einst().maus_x = 300;
+    einst().maus_y = 300;
+    float x = 300, y = 300;
+    z.Form_MouseUp(1, 0, x, y);
+    EXPECT_EQ(d().trackp_max, 2);
+}
+
+// ---- the range commands ----
+
+class MarkTest : public TpTest {
+protected:
+    void SetUp() override {
+        TpTest::SetUp();
+        einst().zeich_status = 0;  // nothing drawn: no range drawing
+        d().trackp.assign(100, draw::trackp_rec{});
+        d().trackp_max = 99;
+        d().trackp[0].trk_start = 1;
+        d().trackp[0].seg_start = -1;
+        for (int i : {30, 41, 60}) d().trackp[static_cast<size_t>(i)].seg_start = -1;
+        d().trackp[50].trk_start = 1;
+    }
+    void befehl(int16_t code, int32_t akt) {
+        draw::trackp_akt_setzen(akt);
+        draw::mark_click_do(code);
+    }
+};
+
+TEST_F(MarkTest, RangeCommandsByCode) {
+    struct Fall {
+        int16_t code;
+        int32_t akt, von_vorher, bis_vorher, von, bis;
+    };
+    const Fall faelle[] = {
+        {0, 50, -1, -1, 50, 99},   // start without range: to the last point
+        {1, 20, 50, 99, 0, 20},    // end before the start: from the first point
+        {1, 20, -1, -1, 0, 20},
+        {2, 35, -1, -1, 30, 40},   // the segment around the point
+        {2, 35, 10, 20, 10, 40},   // after the range: its end moves to the segment's end
+        {2, 5, 10, 20, 0, 20},     // before the range: its start to the segment's start
+        {2, 45, 30, 70, 41, 59},   // inside: the range becomes the segment
+        {2, 99, -1, -1, 60, 99},
+        {3, 35, -1, -1, 0, 49},    // the track around the point
+        {3, 70, -1, -1, 50, 99},
+        {4, 12, 3, 4, 0, 99},
+        {0, 7, 7, 8, 7, 8},
+        {6, 7, 7, 7, 0, 0},        // one point is no range
+    };
+    for (const Fall& f : faelle) {
+        st().mark_von = f.von_vorher;
+        st().mark_bis = f.bis_vorher;
+        befehl(f.code, f.akt);
+        EXPECT_EQ(st().mark_von, f.von) << f.code << " at " << f.akt;
+        EXPECT_EQ(st().mark_bis, f.bis) << f.code << " at " << f.akt;
+    }
+    EXPECT_FALSE(draw::mark_click_beschaeftigt());
+}
+
+TEST_F(MarkTest, NothingWhileTrackEditingIsOff) {
+    einst().track_edit_aktiv = false;
+    int sanduhr = 0;
+    model::standin().hourglass = [&](bool an) { sanduhr += an ? 1 : 0; };
+    st().mark_von = 3;
+    st().mark_bis = 4;
+    befehl(4, 10);
+    model::standin().hourglass = nullptr;
+    EXPECT_EQ(st().mark_von, 3);
+    EXPECT_EQ(st().mark_bis, 4);
+    EXPECT_EQ(sanduhr, 0);
+}
+
+TEST_F(MarkTest, TheOpenDrawingShowsTheRangeAndTheMarker) {
+    fenster_zeigen();
+    d().trackp.clear();
+    d().trackp_max = -1;
+    linie(10);
+    einst().zeich_status = 2;
+    befehl(4, 3);
+    EXPECT_EQ(bereiche, (std::vector<Zbe>{{1, 0, 9}}));
+    EXPECT_TRUE(draw::mark_controls().mark_l[0].visible);
+}
+
+TEST_F(MarkTest, ClipboardCommandsEndEarlyWhenTheyFail) {
+    // A paste without track points on the clipboard ends before the range is tidied.
+    platform::clipboard().set_text("");
+    st().mark_von = 10;
+    st().mark_bis = 10;
+    befehl(9, 5);
+    EXPECT_EQ(st().mark_von, 10);
+    EXPECT_EQ(d().trackp_max, 99);
+    // A copy goes on to the common end: one point is no range.
+    boxes->answer(platform::vbOK);
+    befehl(8, 5);
+    EXPECT_EQ(st().mark_von, 0);
+    EXPECT_EQ(st().mark_bis, 0);
+    EXPECT_FALSE(platform::clipboard().text().empty());
+}
+
+TEST_F(MarkTest, TheKeysRunTheRangeCommandsWithoutThePanel) {
+    ui::zeich& z = fenster_zeigen();
+    const std::tuple<int16_t, int16_t, int32_t, int32_t> faelle[] = {
+        {111, 0, 35, 99},  // keypad divide: the start at the current point
+        {106, 0, 35, 40},  // keypad multiply: the end there
+        {106, 1, 30, 40},  // with Shift: between pauses
+        {106, 2, 0, 49},   // with Ctrl: the track
+        {106, 4, 0, 99},   // with Alt: every point
+    };
+    int32_t akt = 35;
+    for (const auto& [taste, shift, von, bis] : faelle) {
+        if (taste == 106 && shift == 0) akt = 40;
+        draw::trackp_akt_setzen(taste == 111 ? 35 : akt);
+        int16_t k = taste;
+        ui::Form_KeyDown(z, k, shift);
+        EXPECT_EQ(st().mark_von, von) << taste << "/" << shift;
+        EXPECT_EQ(st().mark_bis, bis) << taste << "/" << shift;
+    }
+}
+
+TEST_F(TpTest, AFrameOverSeveralRunsLetsTheUserChoose) {
+    fenster_zeigen();
+    // A track that leaves the frame and comes back: points 2 .. 3 and 6 .. 7 inside, the
+    // last run reaching the last point.
+    const float xs[] = {20, 30, 60, 62, 120, 130, 64, 66};
+    for (int i = 0; i < 8; ++i) {
+        trackpunkt(xs[i], 50);
+        d().trackp.back().time = 100000 + 600 * i;
+    }
+    std::vector<draw::SelTrackBereich> gezeigt;
+    draw::mark_befehl_nachbarn().seltrack_zeigen = [&](draw::SelTrackBereich& s) {
+        gezeigt.push_back(s);
+        st().mark_von = 2;  // the user chose the first run
+        st().mark_bis = 3;
+    };
+    draw::bereich_info(55, 40, 70, 60);
+    ASSERT_EQ(gezeigt.size(), 1u);
+    const draw::SelTrackBereich& s = gezeigt[0];
+    EXPECT_EQ(s.sequence, "2 3 6 7");
+    EXPECT_EQ(s.Label1, app::res_txt(5521));
+    EXPECT_FALSE(s.incl_visible);
+    ASSERT_EQ(s.Tracklist.size(), 2u);
+    EXPECT_EQ(s.Tracklist[0], app::res_txt(5522, "1: " + app::duration_text(600, false) + "  (" +
+                                                     app::time_text(100000 + 1200, 0) + ")   2"));
+    EXPECT_EQ(s.Tracklist[1].substr(0, app::res_txt(5522, "2: ").size()), app::res_txt(5522, "2: "));
+    EXPECT_EQ(st().mark_von, 2);
+    EXPECT_EQ(st().mark_bis, 3);
+}
+
+TEST_F(TpTest, TheRunChooserMarksTheChosenRuns) {
+    fenster_zeigen();
+    const float xs[] = {60, 62, 120, 64, 66, 130, 68};
+    for (float x : xs) trackpunkt(x, 50);
+    ui::zeich_tp_installieren();  // the chooser window
+    std::vector<std::string> zeilen;
+    std::vector<std::pair<int32_t, int32_t>> markiert;
+    QTimer::singleShot(0, [&] {
+        ui::SelTrack& w = ui::seltrack_fenster();
+        for (int i = 0; i < w.Tracklist->count(); ++i) zeilen.push_back(platform::from_qstring(w.Tracklist->item(i)->text()));
+        markiert.emplace_back(st().mark_von, st().mark_bis);  // the first run as it opens
+        w.Tracklist->item(2)->setSelected(true);
+        markiert.emplace_back(st().mark_von, st().mark_bis);
+        EXPECT_FALSE(w.incl->isHidden());
+        w.OK_Click();
+    });
+    draw::bereich_info(55, 40, 70, 60);
+    ASSERT_EQ(zeilen.size(), 3u);
+    EXPECT_EQ(zeilen[2].substr(0, app::res_txt(5522, "3: ").size()), app::res_txt(5522, "3: "));
+    EXPECT_EQ(markiert, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {0, 6}}));
+    EXPECT_EQ(st().mark_von, 0);
+    EXPECT_EQ(st().mark_bis, 6);
+}
+
+TEST_F(TpTest, AFrameOverOneRunOrOnePoint) {
+    fenster_zeigen();
+    linie(10);
+    draw::bereich_info(45, 40, 75, 60);  // points 3 .. 5
+    EXPECT_EQ(st().mark_von, 3);
+    EXPECT_EQ(st().mark_bis, 5);
+    EXPECT_EQ(bereiche, (std::vector<Zbe>{{1, 3, 5}}));
+    bereiche.clear();
+    draw::bereich_info(85, 40, 95, 60);  // point 7 alone
+    EXPECT_EQ(draw::trackp_akt(), 7);
+    EXPECT_EQ(st().mark_von, -7);
+    EXPECT_EQ(st().mark_bis, -7);
+    EXPECT_TRUE(bereiche.empty());
+    draw::bereich_info(0, 100, 10, 110);  // nothing
+    EXPECT_EQ(st().mark_von, -1);
+    EXPECT_EQ(st().mark_bis, -1);
+}
+
+TEST_F(TpTest, TheVisiblePartCommandFramesTheDrawingAndHidesThePanel) {
+    fenster_zeigen();
+    std::vector<bool> panel;
+    draw::mark_befehl_nachbarn().zeich_st_sichtbar = [&](bool an) { panel.push_back(an); };
+    linie(3);
+    trackpunkt(400, 50);  // outside the drawing
+    int16_t code = 5;
+    draw::mark_click_do(code);
+    EXPECT_EQ(st().mark_von, 0);
+    EXPECT_EQ(st().mark_bis, 2);
+    EXPECT_EQ(panel, (std::vector<bool>{false, true}));
+    // No visible point: -1 and -1, which the tidying makes 0 and 0.
+    d().trackp.clear();
+    d().trackp_max = -1;
+    trackpunkt(500, 50);
+    draw::mark_click_do(code);
+    EXPECT_EQ(st().mark_von, 0);
+    EXPECT_EQ(st().mark_bis, 0);
+}
+
+// ---- cursor commands ----
+
+TEST_F(TpTest, CoordinatesOfTheCursorByFormat) {
+    fenster_zeigen();
+    einst().maus_x = 300;
+    einst().maus_y = 240;
+    geo::pos_rec p;
+    draw::xy_to_wgs(100, 80, p, 0);
+    for (int16_t f : {0, 1, 2, 3}) {
+        geo::state().posform = f;
+        std::string zone, x, y;
+        geo::pos_text(p, zone, x, y, 0, -1);
+        ui::m_coord_copy_Click();
+        const std::string soll = f <= 2 ? y + " " + x : zone + (zone.empty() ? "" : " ") + x + " " + y;
+        EXPECT_EQ(platform::clipboard().text(), soll) << f;
+        if (f <= 2) EXPECT_NE(platform::clipboard().text().substr(0, 1), " ");
+    }
+}
+
+TEST_F(TpTest, EditTracksOnPassesTheClickAndOffEndsTheMode) {
+    ui::ZeichStScope panel;
+    ui::zeich& z = fenster_zeigen();
+    linie(5);
+    ui::zeich_st& p = panel.window();
+    einst().track_edit_aktiv = false;
+    einst().maus_x = static_cast<float>(px(3).x());
+    einst().maus_y = static_cast<float>(px(3).y());
+    for (int i = 0; i < 2; ++i) {
+        ui::m_edit_Click(0);
+        EXPECT_TRUE(einst().track_edit_aktiv);
+        EXPECT_FALSE(p.zeich_pu->isHidden());
+        EXPECT_FALSE(p.auto_pan->isHidden());
+        EXPECT_FALSE(p.auto_pan->isChecked());
+        EXPECT_EQ(draw::trackp_akt(), 3);  // the click at the cursor made its point current
+    }
+    // On empty ground the passed click would open the popup: none inside the command.
+    einst().maus_x = 700;
+    einst().maus_y = 500;
+    ui::m_edit_Click(0);
+    EXPECT_TRUE(popups.empty());
+    (void)z;
+
+    st().mark_von = 1;
+    st().mark_bis = 2;
+    einst().play_aktiv = 1;
+    p.play_speed->show();
+    bereiche.clear();
+    ui::m_edit_Click(1);
+    EXPECT_EQ(beendet, 1);
+    EXPECT_EQ(einst().play_aktiv, 0);
+    EXPECT_EQ(bereiche, (std::vector<Zbe>{{1, -1, -2}}));  // the range parked by the end
+    EXPECT_TRUE(p.play_speed->isHidden());
+    EXPECT_TRUE(p.auto_pan->isHidden());
+    EXPECT_FALSE(draw::mark_controls().mark_l[0].visible);
+}
+
+TEST_F(TpTest, NewWaypointAtTheCursor) {
+    fenster_zeigen();
+    model::ModelState& m = model::state();
+    m.wayp_neu_name = "HUT07";
+    einst().maus_x = 300;
+    einst().maus_y = 240;
+    std::map<std::string, std::string> felder;
+    QTimer::singleShot(0, [&] {
+        ui::WAYPOINT& w = ui::waypoint_fenster();
+        felder["nam"] = ui::WAYPOINT::text(w.nam);
+        felder["dat"] = platform::from_qstring(w.Dat->text());
+        felder["typ"] = platform::from_qstring(w.dat_type->text());
+        felder["titel"] = platform::from_qstring(w.windowTitle());
+        felder["lat"] = ui::WAYPOINT::text(w.lat);
+        w.Abbr_Click();
+    });
+    ui::m_nwp_Click();
+    EXPECT_EQ(m.wayp_max, -1);
+    EXPECT_EQ(m.wayp_akt, -1);  // cancelled: no current waypoint
+    EXPECT_EQ(felder["nam"], "HUT07");
+    EXPECT_EQ(felder["dat"], "");
+    EXPECT_EQ(felder["typ"], app::res_txt(980));
+    EXPECT_EQ(felder["titel"], platform::Replace(app::res_txt(5280), "&", ""));
+    geo::pos_rec p;
+    draw::xy_to_wgs(100, 80, p, 0);
+    std::string zone, x, y;
+    geo::pos_text(p, zone, x, y, 0, -1);
+    EXPECT_EQ(felder["lat"], y);
+
+    QTimer::singleShot(0, [&] {
+        ui::WAYPOINT& w = ui::waypoint_fenster();
+        ui::WAYPOINT::set_text(w.nam, "CAMP3");
+        w.Form_Activate();
+        w.OK_Click();
+    });
+    ui::m_nwp_Click();
+    ASSERT_EQ(m.wayp_max, 0);
+    EXPECT_EQ(m.wayp_akt, 0);
+    EXPECT_EQ(m.wayp_neu_name, "CAMP3");
+    EXPECT_EQ(pixel(QPointF(300, 240)), qRgb(255, 0, 0));
+}
+
+} // namespace
