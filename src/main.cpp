@@ -29,7 +29,7 @@
 #include "ui/edit/edit_windows.h"
 #include "ui/edit/t_to_r.h"
 #include "ui/drawing/zeich.h"
-#include "ui/draw/zeich_st_foto.h"
+#include "ui/photos/zeich_st_foto.h"
 
 namespace {
 

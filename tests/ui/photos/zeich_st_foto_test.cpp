@@ -17,7 +17,7 @@
 #include "support/temp_dir.h"
 #include "ui/base/translation.h"
 #include "ui/panel/zeich_st.h"
-#include "ui/draw/zeich_st_foto.h"
+#include "ui/photos/zeich_st_foto.h"
 #include "tests/ui/panel/zeich_st_fixture.h"
 
 namespace {

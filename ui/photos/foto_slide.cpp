@@ -1,4 +1,4 @@
-#include "ui/draw/foto_slide.h"
+#include "ui/photos/foto_slide.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

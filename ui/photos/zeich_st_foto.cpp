@@ -1,4 +1,4 @@
-#include "ui/draw/zeich_st_foto.h"
+#include "ui/photos/zeich_st_foto.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -28,8 +28,8 @@
 #include "platform/text.h"
 #include "ui/base/hilfe.h"
 #include "ui/base/translation.h"
-#include "ui/draw/foto_korr.h"
-#include "ui/draw/foto_slide.h"
+#include "ui/photos/foto_korr.h"
+#include "ui/photos/foto_slide.h"
 #include "ui/panel/zeich_st.h"
 
 namespace ui {

@@ -1,4 +1,4 @@
-#include "ui/draw/foto_korr.h"
+#include "ui/photos/foto_korr.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,7 +27,7 @@
 #include "platform/number.h"
 #include "platform/text.h"
 #include "ui/base/translation.h"
-#include "ui/draw/zeich_st_foto.h"
+#include "ui/photos/zeich_st_foto.h"
 
 namespace ui {
 

@@ -35,10 +35,10 @@
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
-#include "ui/draw/foto_korr.h"
-#include "ui/draw/foto_slide.h"
+#include "ui/photos/foto_korr.h"
+#include "ui/photos/foto_slide.h"
 #include "ui/drawing/foto_zeigen.h"
-#include "ui/draw/zeich_st_foto.h"
+#include "ui/photos/zeich_st_foto.h"
 
 namespace {
 
