@@ -27,7 +27,7 @@ struct ZeichWpNachbarn {
     std::function<bool(const QUrl&)> link_oeffnen;
     // The popup's cursor commands that come with track editing: copying the cursor's
     // coordinates and switching track editing on (0) or off (1); not installed, the drawing
-    // window's own (ui/draw/zeich_tp.h) run.
+    // window's own (ui/drawing/zeich_tp.h) run.
     std::function<void()> m_coord_copy_Click;
     std::function<void(int16_t index)> m_edit_Click;
 };
