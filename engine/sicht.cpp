@@ -182,7 +182,7 @@ void box_mitte_setzen() {
     g.box_mitte.lon = mitte(g.box_min.lon, g.box_max.lon);
     std::string z, x, y;
     geo::pos_text(g.box_mitte, z, x, y, 0, -1);
-    draw::zone_merken();
+    draw::zone_merken(z);
 }
 
 bool box_korrigieren() {
@@ -281,7 +281,7 @@ Schritt sicht_bestimmen(Durchgang& d) {
             if (st.Massstab_akt[0]) g.box_min = g.box_max = g.box_mitte;
             std::string zt, x, y;
             geo::pos_text(g.box_mitte, zt, x, y, 0, -1);
-            draw::zone_merken();
+            draw::zone_merken(zt);
             float s = 0;
             draw::cal_set(p[0], p[1], s, 0);
         }
