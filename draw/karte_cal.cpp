@@ -35,6 +35,9 @@ namespace {
 
 Kalibrierung g_kal;
 
+// The hint for two reference points on the same place.
+constexpr int txt_cal_gleiche_stelle = 9975;
+
 // At most this many names of the map folder go to the communication log.
 constexpr size_t trace_dir_max = 200;
 
@@ -640,7 +643,9 @@ void cal_check() {
             m.rotation = vorher;
         }
         if (s == 0) {
-            pn.tip[1] = app::res_txt(3541);
+            // Both points given but on one place (of the picture or of the earth): the
+            // hint says why OK stays off.
+            pn.tip[1] = app::res_txt(alle ? txt_cal_gleiche_stelle : 3541);
             pn.tip[2] = app::res_txt(3542);
             pn.tip[3].clear();
             pn.tip1_gelb = true;

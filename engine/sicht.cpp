@@ -266,7 +266,9 @@ Schritt sicht_bestimmen(Durchgang& d) {
             zn.karte_status = 2;
             if (z.cal_modus != 2) app::op_anz(app::res_txt(4900, 1));
             if (st.zeigen_k_best.value == 0) {
-                d.hinweis_text = app::res_txt(4920);
+                // A calibration running says so in its panel's hint: the note comes with the
+                // pass that opens the panel, not again with every redraw.
+                if (z.cal_modus <= 0) d.hinweis_text = app::res_txt(4920);
                 st.zeigen_w.value = 0;
                 st.zeigen_r.value = 0;
                 st.zeigen_t.value = 0;
