@@ -756,6 +756,8 @@ void zeich::wp_popup_zeigen(const std::string& text, float x, float y) {
     wp_popup->move(static_cast<int>(std::lround(links)), static_cast<int>(std::lround(y)));
     wp_popup->show();
     wp_popup->raise();
+    // The hover label's leader line goes with the hover label.
+    wp_line->hide();
     karte_b->hide();
     z.zeich.karte_b_visible = false;
     repaint();
