@@ -292,23 +292,23 @@ TEST_F(KarteCalTest, CurrentMapFromTheIniFile) {
 }
 
 TEST_F(KarteCalTest, SeveralPicturesOfOneNameAreReported) {
-    dir.write("doppelt.bmp", "x");
-    dir.write("DOPPELT.JPG", "x");
-    boxes->answer(platform::vbOK);
-    draw::karte_cal_lesen(dir.write("doppelt.cal", binaer(1, "D")), 0);
-    ASSERT_EQ(boxes->asked.size(), 1u);
-    EXPECT_EQ(boxes->asked[0].text, app::res_txt(4781, "doppelt"));
-    EXPECT_EQ(status(), 3);
+    // Any two of the map picture types, PNG among them, in any letter case.
+    const struct {
+        const char* name;
+        const char* bilder[2];
+    } faelle[] = {{"doppelt", {"doppelt.bmp", "DOPPELT.JPG"}}, {"zwei", {"zwei.png", "zwei.gif"}}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        for (const char* b : f.bilder) dir.write(b, "x");
+        boxes->answer(platform::vbOK);
+        draw::karte_cal_lesen(dir.write(std::string(f.name) + ".cal", binaer(1, "D")), 0);
+        ASSERT_EQ(boxes->asked.size(), 1u);
+        EXPECT_EQ(boxes->asked[0].text, app::res_txt(4781, f.name));
+        EXPECT_EQ(status(), 3);
+        boxes->asked.clear();
+    }
     EXPECT_EQ(draw::karte_bild_suchen(dir.file("doppelt"), {".jpg"}), dir.file("DOPPELT.JPG"));
     EXPECT_EQ(draw::karte_bild_suchen(dir.file("doppelt"), {".gif"}), "");
-    // A PNG picture counts as a map picture too.
-    boxes->asked.clear();
-    dir.write("zwei.png", "x");
-    dir.write("zwei.gif", "x");
-    boxes->answer(platform::vbOK);
-    draw::karte_cal_lesen(dir.write("zwei.cal", binaer(1, "Z")), 0);
-    ASSERT_EQ(boxes->asked.size(), 1u);
-    EXPECT_EQ(boxes->asked[0].text, app::res_txt(4781, "zwei"));
     EXPECT_EQ(draw::karte_bild_suchen(dir.file("zwei")), dir.file("zwei.gif"));
     EXPECT_EQ(draw::karte_bild_muster(), "*.bmp;*.jpg;*.gif;*.png");
     EXPECT_TRUE(draw::ist_karte_bild("/a/b.PNG"));
