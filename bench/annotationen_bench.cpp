@@ -65,7 +65,7 @@ struct Aufbau {
         print::state().zeich = &bild;
         std::string z, x, y;
         geo::pos_text(geo::state().box_mitte, z, x, y, 0, -1);
-        draw::zone_merken();
+        draw::zone_merken(z);
 
         std::mt19937 gen(4711);
         // The track: one point a second wandering through the view, a pause every 1000.

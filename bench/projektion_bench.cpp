@@ -32,7 +32,7 @@ std::vector<geo::pos_rec> einrichten(int16_t modus) {
     bench::zeichnung_einrichten(modus, 47.0, 9.0, 49.0, 13.0, 250000);
     std::string z, x, y;
     geo::pos_text(g.box_mitte, z, x, y, 0, -1);
-    draw::zone_merken();
+    draw::zone_merken(z);
     std::mt19937 gen(4711);
     std::uniform_real_distribution<double> b(46.5, 49.5), l(8.5, 13.5);
     std::vector<geo::pos_rec> v(anzahl);

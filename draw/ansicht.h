@@ -64,8 +64,9 @@ struct Ansicht {
 Ansicht& ansicht();
 void reset_ansicht();
 
-// Notes the zone geo::pos_text fixed last as the drawing's zone.
-void zone_merken();
+// Notes the zone geo::pos_text fixed last as the drawing's zone: its zone number and the
+// zone text it gave (zone_text, "" in the grids without zones).
+void zone_merken(const std::string& zone_text);
 // Puts the drawing's zone back as the one pos_text keeps (nothing before one was noted).
 void zone_setzen();
 

@@ -1,9 +1,8 @@
-// Writing calibration files: the text form whole, and the projection of either form in
-// place (the folder-wide projection change).
+// Writing calibration files: the text form whole, and the projection of either form (the
+// folder-wide projection change).
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 
 #include "draw/karte_cal.h"
 #include "platform/error.h"
@@ -103,23 +102,16 @@ std::string cal_proj_setzen(const std::string& pfad, const std::string& proj) {
                                    : text_proj(d, proj, neu);
     if (!fehler.empty()) return fehler;
     if (neu == d) return "";
-    // Only the tail from the first differing byte is written, in place.
-    size_t ab = 0;
-    while (ab < d.size() && ab < neu.size() && d[ab] == neu[ab]) ++ab;
-    const std::filesystem::path os_pfad(platform::utf8_from_cp1252(pfad));
+    // A file the user may not change (read-only, locked) stays as it is, as it would when
+    // written in place.
     {
-        std::fstream f(os_pfad, std::ios::in | std::ios::out | std::ios::binary);
-        if (!f) return "cannot be written";
-        f.seekp(static_cast<std::streamoff>(ab));
-        f.write(neu.data() + ab, static_cast<std::streamsize>(neu.size() - ab));
-        f.flush();
+        std::fstream f(std::filesystem::path(platform::utf8_from_cp1252(pfad)),
+                       std::ios::in | std::ios::out | std::ios::binary);
         if (!f) return "cannot be written";
     }
-    if (neu.size() < d.size()) {
-        std::error_code ec;
-        std::filesystem::resize_file(os_pfad, neu.size(), ec);
-        if (ec) return "cannot be written";
-    }
+    // The new content replaces the file whole, only once it is written: a write failing
+    // halfway leaves the old file as it was.
+    if (!platform::write_file_atomic(pfad, neu)) return "cannot be written";
     return "";
 }
 

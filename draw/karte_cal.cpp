@@ -35,6 +35,9 @@ namespace {
 
 Kalibrierung g_kal;
 
+// The hint for two reference points on the same place.
+constexpr int txt_cal_gleiche_stelle = 9975;
+
 // At most this many names of the map folder go to the communication log.
 constexpr size_t trace_dir_max = 200;
 
@@ -154,8 +157,10 @@ void binaer_lesen(const std::string& t, int16_t k) {
 
 void text_lesen(platform::LineReader& f, const std::string& t, int16_t k) {
     std::string z;
+    // Lines 2 to 8 must be there; a file cut before them is damaged, as a binary file cut
+    // short is.
     auto zeile = [&]() -> std::string {
-        if (!f.read_line(z)) z.clear();
+        if (!f.read_line(z)) throw platform::EndOfFile();
         return z;
     };
     if (platform::Val(zeile()) > cal_version_max) {
@@ -370,7 +375,12 @@ std::optional<CalKopf> cal_kopf_lesen(const std::string& pfad) {
         a = e + (d.compare(e, 2, "\r\n") == 0 ? 2 : 1);
     }
     if (zeilen.empty() || zeilen[0] != cal_magie_text) return std::nullopt;
-    if (zeilen.size() > 1) kopf.version = platform::CInt(platform::round_half_even(platform::Val(zeilen[1])));
+    if (zeilen.size() > 1) {
+        // A version that does not fit its 16 bits is no header this program wrote.
+        const double v = platform::round_half_even(platform::Val(zeilen[1]));
+        if (!(v >= -32768 && v <= 32767)) return std::nullopt;
+        kopf.version = static_cast<int16_t>(v);
+    }
     if (zeilen.size() > 2) kopf.titel = zeilen[2];
     return kopf;
 }
@@ -401,7 +411,7 @@ void karte_cal_lesen(std::string t, int16_t k) {
         const std::string base = app::file_base(t);
         {
             int n = 0;
-            for (const char* ext : {".bmp", ".gif", ".jpg"})
+            for (const char* ext : karte_bild_endungen)
                 if (!karte_bild_suchen(base, {ext}).empty()) ++n;
             if (n > 1) platform::MsgBox(app::res_txt(4781, app::file_name(base)), platform::vbOKOnly);
         }
@@ -451,8 +461,33 @@ void karte_cal_lesen(std::string t, int16_t k) {
         karte_rec& m = karte(k);
         std::fill(std::begin(m.border), std::end(m.border), 0.0);
     } catch (const std::exception& e) {
-        platform::MsgBox(e.what(), platform::vbCritical, app::res_txt(4780));
+        // A damaged file calibrates nothing; the message names it.
+        if (status() == 3) status() = 1;
+        std::string text = e.what();
+        if (text.find(t) == std::string::npos) text += "\r\n" + t;
+        platform::MsgBox(text, platform::vbCritical, app::res_txt(4780));
     }
+}
+
+std::string karte_bild_muster() {
+    std::string m;
+    for (const char* ext : karte_bild_endungen) m += (m.empty() ? "*" : ";*") + std::string(ext);
+    return m;
+}
+
+bool ist_karte_bild(const std::string& pfad) {
+    const std::string k = klein(pfad);
+    for (const char* ext : karte_bild_endungen)
+        if (k.ends_with(ext)) return true;
+    return false;
+}
+
+std::string karte_bild_suchen(const std::string& base) {
+    for (const char* ext : karte_bild_endungen) {
+        const std::string b = karte_bild_suchen(base, {ext});
+        if (!b.empty()) return b;
+    }
+    return "";
 }
 
 std::string karte_bild_suchen(const std::string& base, std::initializer_list<const char*> exts) {
@@ -608,7 +643,9 @@ void cal_check() {
             m.rotation = vorher;
         }
         if (s == 0) {
-            pn.tip[1] = app::res_txt(3541);
+            // Both points given but on one place (of the picture or of the earth): the
+            // hint says why OK stays off.
+            pn.tip[1] = app::res_txt(alle ? txt_cal_gleiche_stelle : 3541);
             pn.tip[2] = app::res_txt(3542);
             pn.tip[3].clear();
             pn.tip1_gelb = true;

@@ -8,6 +8,7 @@
 // best-map check box are app::state().zeich_einst.zeich_st's; the map state karte_status is
 // draw::state().zeichnung.karte_status (0 reading, 1 picture without calibration, 2 drawn
 // uncalibrated, 3 calibrated).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -87,7 +88,8 @@ inline constexpr const char* cal_magie_text = "PELmoro cal";
 inline constexpr int cal_version_max = 201;
 
 // The head of a ".cal" file as the file dialog shows it: the form and the title. nullopt
-// when the file cannot be read or starts with neither magic; the title is empty when the
+// when the file cannot be read, starts with neither magic or, in the text form, has a
+// version line that does not fit 16 bits; the title is empty when the
 // file ends before it (or, in the binary form, its length does not fit the file).
 struct CalKopf {
     bool binaer = false;
@@ -101,9 +103,19 @@ std::optional<CalKopf> cal_kopf_lesen(const std::string& pfad);
 // After the call karte_status tells whether both reference points were read (3).
 void karte_cal_lesen(std::string t, int16_t k);
 
-// The picture beside a calibration file: base followed by the first of exts that exists,
-// in any letter case; empty when there is none.
+// The picture types of a scanned map, each a picture the drawing reads; wherever a map
+// picture is looked up or chosen, these are the ones taken. The picture beside a
+// calibration file is the first of them found.
+inline constexpr std::array<const char*, 4> karte_bild_endungen{".bmp", ".jpg", ".gif", ".png"};
+// The file dialog's pattern of these types: "*.bmp;*.jpg;*.gif;*.png".
+std::string karte_bild_muster();
+// True when the path ends in one of these types, in any letter case.
+bool ist_karte_bild(const std::string& pfad);
+
+// The picture beside a calibration file: base followed by the first of exts (by default the
+// map picture types) that exists, in any letter case; empty when there is none.
 std::string karte_bild_suchen(const std::string& base, std::initializer_list<const char*> exts);
+std::string karte_bild_suchen(const std::string& base);
 
 // Two-point calibration of map record k (k < 0: record 0 without its corners, a preview);
 // s receives the scale in pixels per distance unit (0: the points coincide).
@@ -123,7 +135,8 @@ std::string cal_text(const karte_rec& m, const calp_rec (&p)[2], float dehnung, 
 // existing file as it was; throws platform::Error when it cannot be written.
 void cal_datei_schreiben(const std::string& pfad, const std::string& inhalt);
 
-// Gives a calibration file of either form a new projection in place. The text form keeps
+// Gives a calibration file of either form a new projection; the file is replaced whole once
+// the new content is written, so that a failing write leaves it unchanged. The text form keeps
 // its lines up to 9 and gets proj as line 10 (possibly empty); the binary form gets proj as
 // its length-prefixed projection after the title and keeps at least its old length. An
 // empty result means done; otherwise it says why the file was left untouched.

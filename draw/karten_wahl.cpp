@@ -103,7 +103,7 @@ void karten_wahl(bool wahl) {
     if (neu.size() > 32767) neu.resize(32767);
     for (karte_rec& k : neu) {
         const std::string base = klein(app::file_name(app::file_base(k.cal_file)));
-        for (const char* ext : {".bmp", ".jpg", ".gif"}) {
+        for (const char* ext : karte_bild_endungen) {
             auto it = dateien.find(base + ext);
             if (it != dateien.end()) {
                 k.image = app::path_join(dir, it->second);

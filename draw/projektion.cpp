@@ -272,7 +272,7 @@ void xy_to_wgs(float x, float y, geo::pos_rec& pos, int16_t modus) {
             }
             std::string zone, e, n;
             geo::pos_text(g.box_mitte, zone, e, n, 0, fmt);
-            zone_merken();
+            zone_merken(zone);
             geo::pos_text(g.box_min, zone, e, n, 1, fmt);
             xx += platform::Val(e);
             yy += platform::Val(n);

@@ -1,5 +1,6 @@
 #include "engine/massstab.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/helpers.h"
@@ -19,6 +20,76 @@ namespace {
 void verschieben(int32_t& v, double d) {
     const double r = std::nearbyint(v - std::nearbyint(d));
     if (r >= -2147483648.0 && r <= 2147483647.0) v = static_cast<int32_t>(r);
+}
+
+// Moves the view box right by half the room its north-east corner leaves empty on the
+// right, and up by half the room it leaves at the top, each when that room is more than a
+// tenth of the inner area.
+void mitte_nach_nordosten() {
+    auto& g = geo::state();
+    const auto& a = draw::state().zeichnung;
+    float xs = 0, ys = 0;
+    draw::wgs_to_screen(g.box_max, xs, ys, -1);
+    geo::pos_rec q;
+    draw::xy_to_wgs(a.innen_breite, a.rand_oben, q, 0);
+    if (xs == draw::nicht_zeichenbar || ys == draw::nicht_zeichenbar) return;
+    if (xs - a.rand_links < 0.9 * a.innen_breite) {
+        const double f = (a.innen_breite - xs + a.rand_links) / static_cast<double>(a.innen_breite) / 2 *
+                         (static_cast<double>(q.lon) - g.box_min.lon);
+        verschieben(g.box_min.lon, f);
+        verschieben(g.box_max.lon, f);
+    }
+    if (ys - a.rand_oben > 0.1 * a.innen_hoehe) {
+        const double dl = (ys - a.rand_oben) / static_cast<double>(a.innen_hoehe) / 2 *
+                          (static_cast<double>(q.lat) - g.box_min.lat);
+        verschieben(g.box_min.lat, dl);
+        verschieben(g.box_max.lat, dl);
+    }
+}
+
+// In a grid the box's edges are not the grid's lines: the north-west corner can stand
+// higher than the north-east one, the south-east one below the south-west one. The overview
+// there fits and centres what the box's four corners span: their least and greatest x and y,
+// on the bent plane (k = -2, the south-west corner at 0, 0) or on the drawing (k = -1).
+// False when no corner is drawable.
+struct Ausdehnung {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+bool gitter_ecken(int16_t k, Ausdehnung& a) {
+    const auto& g = geo::state();
+    const geo::pos_rec ecken[] = {g.box_min, g.box_max, {g.box_max.lat, g.box_min.lon}, {g.box_min.lat, g.box_max.lon}};
+    bool da = false;
+    for (const geo::pos_rec& p : ecken) {
+        float x = 0, y = 0;
+        draw::wgs_to_screen(p, x, y, k);
+        if (x == draw::nicht_zeichenbar || y == draw::nicht_zeichenbar) continue;
+        a = da ? Ausdehnung{std::min(a.x0, x), std::min(a.y0, y), std::max(a.x1, x), std::max(a.y1, y)}
+               : Ausdehnung{x, y, x, y};
+        da = true;
+    }
+    return da;
+}
+
+// Moves the view box so that the corners' span lies in the middle of the inner area. The
+// box moves on the grid itself, so that the drawing keeps its shape on the sheet.
+void gitter_mitte() {
+    auto& g = geo::state();
+    const auto& a = draw::state().zeichnung;
+    Ausdehnung e;
+    float xm = 0, ym = 0;
+    draw::wgs_to_screen(g.box_max, xm, ym, -2);
+    if (!gitter_ecken(-1, e) || xm == draw::nicht_zeichenbar || a.massstab <= 0) return;
+    // The drawing moves right by dx and down by dy millimetres: the box's origin west and
+    // north by as many metres of the ground.
+    const double dx = ((a.rand_links - e.x0) + (a.rand_links + a.innen_breite - e.x1)) / 2.0;
+    const double dy = ((a.rand_oben - e.y0) + (a.rand_oben + a.innen_hoehe - e.y1)) / 2.0;
+    const float ox = static_cast<float>(-dx * a.massstab / 1000), oy = static_cast<float>(dy * a.massstab / 1000);
+    geo::pos_rec neu_min, neu_max;
+    draw::xy_to_wgs(ox, oy, neu_min, -2);
+    draw::xy_to_wgs(xm + ox, ym + oy, neu_max, -2);
+    if (neu_min.lat >= neu_max.lat || neu_min.lon >= neu_max.lon) return;
+    g.box_min = neu_min;
+    g.box_max = neu_max;
 }
 
 } // namespace
@@ -73,8 +144,13 @@ Schritt massstab_setzen(Durchgang& d) {
     const bool uebersicht = st.Massstab_akt[0];
     const bool fest = st.Massstab_akt[1];
 
-    int32_t mu = massstab_passend(draw::ansicht().sicht_breite_m, draw::ansicht().sicht_hoehe_m, a.innen_breite,
-                                  a.innen_hoehe);
+    const bool gitter = uebersicht && g.proj_modus >= 3;
+    float breite_m = draw::ansicht().sicht_breite_m, hoehe_m = draw::ansicht().sicht_hoehe_m;
+    if (Ausdehnung e; gitter && gitter_ecken(-2, e)) {
+        breite_m = e.x1 - e.x0;
+        hoehe_m = e.y1 - e.y0;
+    }
+    int32_t mu = massstab_passend(breite_m, hoehe_m, a.innen_breite, a.innen_hoehe);
     mu = massstab_runden(mu, uebersicht);
     if (!uebersicht && z.cal_modus <= 0 && mu == 0) {
         if (platform::MsgBox(app::res_txt(5185), platform::vbYesNo | platform::vbInformation) ==
@@ -93,24 +169,10 @@ Schritt massstab_setzen(Durchgang& d) {
     if (!fest) p.blatt_pos_x = p.blatt_pos_y = 0;
 
     if (uebersicht && (st.zeigen_k.value == 0 || z.web_modus == 0)) {
-        float xs = 0, ys = 0;
-        draw::wgs_to_screen(g.box_max, xs, ys, -1);
-        geo::pos_rec q;
-        draw::xy_to_wgs(a.innen_breite, a.rand_oben, q, 0);
-        if (xs != draw::nicht_zeichenbar && ys != draw::nicht_zeichenbar) {
-            if (xs - a.rand_links < 0.9 * a.innen_breite) {
-                const double f = (a.innen_breite - xs + a.rand_links) / static_cast<double>(a.innen_breite) / 2 *
-                                 (static_cast<double>(q.lon) - g.box_min.lon);
-                verschieben(g.box_min.lon, f);
-                verschieben(g.box_max.lon, f);
-            }
-            if (ys - a.rand_oben > 0.1 * a.innen_hoehe) {
-                const double dl = (ys - a.rand_oben) / static_cast<double>(a.innen_hoehe) / 2 *
-                                  (static_cast<double>(q.lat) - g.box_min.lat);
-                verschieben(g.box_min.lat, dl);
-                verschieben(g.box_max.lat, dl);
-            }
-        }
+        if (gitter)
+            gitter_mitte();
+        else
+            mitte_nach_nordosten();
         g.box_mitte.lat = static_cast<int32_t>(std::nearbyint(g.box_min.lat / 2.0 + g.box_max.lat / 2.0));
         g.box_mitte.lon = static_cast<int32_t>(std::nearbyint(g.box_min.lon / 2.0 + g.box_max.lon / 2.0));
     }

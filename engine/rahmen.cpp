@@ -110,7 +110,7 @@ bool format_pruefen() {
     geo::pos_text(g.box_min, z, x0, y0, 0, -1);
     if (x2 != x0 || y2 != y0) wechsel = -1;
     geo::pos_text(g.box_mitte, z, xm, ym, 0, -1);
-    draw::zone_merken();
+    draw::zone_merken(z);
     a.zone_wechsel = wechsel;
     return !(x1.empty() || y1.empty() || x2.empty() || y2.empty() || xm.empty() || ym.empty());
 }

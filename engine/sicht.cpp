@@ -182,7 +182,7 @@ void box_mitte_setzen() {
     g.box_mitte.lon = mitte(g.box_min.lon, g.box_max.lon);
     std::string z, x, y;
     geo::pos_text(g.box_mitte, z, x, y, 0, -1);
-    draw::zone_merken();
+    draw::zone_merken(z);
 }
 
 bool box_korrigieren() {
@@ -266,7 +266,9 @@ Schritt sicht_bestimmen(Durchgang& d) {
             zn.karte_status = 2;
             if (z.cal_modus != 2) app::op_anz(app::res_txt(4900, 1));
             if (st.zeigen_k_best.value == 0) {
-                d.hinweis_text = app::res_txt(4920);
+                // A calibration running says so in its panel's hint: the note comes with the
+                // pass that opens the panel, not again with every redraw.
+                if (z.cal_modus <= 0) d.hinweis_text = app::res_txt(4920);
                 st.zeigen_w.value = 0;
                 st.zeigen_r.value = 0;
                 st.zeigen_t.value = 0;
@@ -281,7 +283,7 @@ Schritt sicht_bestimmen(Durchgang& d) {
             if (st.Massstab_akt[0]) g.box_min = g.box_max = g.box_mitte;
             std::string zt, x, y;
             geo::pos_text(g.box_mitte, zt, x, y, 0, -1);
-            draw::zone_merken();
+            draw::zone_merken(zt);
             float s = 0;
             draw::cal_set(p[0], p[1], s, 0);
         }

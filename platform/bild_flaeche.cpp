@@ -73,6 +73,28 @@ void BildFlaeche::groesse_setzen(int breite, int hoehe) {
     CurrentX = CurrentY = 0;
 }
 
+void BildFlaeche::groesse_behalten(int breite, int hoehe) {
+    breite = std::max(1, breite);
+    hoehe = std::max(1, hoehe);
+    const QImage& alt = bild();
+    if (alt.width() == breite && alt.height() == hoehe) return;
+    const double fx = static_cast<double>(breite) / alt.width(), fy = static_cast<double>(hoehe) / alt.height();
+    QImage neu(breite, hoehe, QImage::Format_RGB32);
+    dpi_setzen(neu, dpi_);
+    neu.fill(farbe_qt(back_color));
+    {
+        QPainter p(&neu);
+        if (!hintergrund_.isNull()) p.drawImage(QPoint(0, 0), hintergrund_);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPoint(0, 0), alt);
+    }
+    bild_ = std::move(neu);
+    if (scale_mode_ == scale_user) {
+        scale_width_ = static_cast<float>(scale_width_ * fx);
+        scale_height_ = static_cast<float>(scale_height_ * fy);
+    }
+}
+
 void BildFlaeche::set_picture(const QImage& b) {
     hintergrund_ = b;
     cls();

@@ -27,6 +27,11 @@ public:
     // Gives the picture a new size; its content and the background picture are dropped, the
     // scale goes back to pixels.
     void groesse_setzen(int breite, int hoehe);
+    // Gives the picture a new size and keeps what is drawn: the old pixels stay at the
+    // top-left corner and the new part shows the background picture or the back colour.
+    // The background picture and the scale mode stay; a user scale grows or shrinks with the
+    // picture, so that every scale unit keeps its pixels.
+    void groesse_behalten(int breite, int hoehe);
     // The background picture: cls restores it at the top-left corner; an empty picture
     // removes it. Setting it paints it at once.
     void set_picture(const QImage& bild);

@@ -1,5 +1,5 @@
 // Writing calibration files: the text form byte for byte, read back, and the projection
-// rewritten in place in both forms.
+// rewritten in both forms.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -102,7 +102,7 @@ TEST_F(CalSchreibenTest, UnsetAndNegativeBordersAndNoProjectionLine) {
     EXPECT_NE(t.find("\r\n 0  -5   .5   0  \r\n"), std::string::npos) << t;
 }
 
-TEST_F(CalSchreibenTest, ProjectionRewrittenInPlace) {
+TEST_F(CalSchreibenTest, ProjectionRewritten) {
     const std::string kopf = "PELmoro cal\r\n201\r\nT\r\n4 3\r\n1 2 3 4 a\r\n5 6 7 8 b\r\n";
     struct Fall {
         const char* name;
@@ -165,6 +165,27 @@ TEST_F(CalSchreibenTest, FailedWriteLeavesTheOldFile) {
     }
     EXPECT_EQ(datei(alt), "PELmoro cal\r\nold\r\n");
     EXPECT_EQ(dir.entries(), vorher);  // no temporary file left behind
+}
+
+TEST_F(CalSchreibenTest, AProjectionRewriteFailingHalfwayLeavesTheFileWhole) {
+    // Both forms with a short projection get a long one; the size limit lets the write
+    // start and stops it past the old end.
+    const std::string text = "PELmoro cal\r\n201\r\nT\r\n4 3\r\n1 2 3 4 a\r\n5 6 7 8 b\r\n0.0 0.0\r\n150\r\n b9\r\nM\r\n";
+    const std::string faelle[] = {text, binaer("Titel") + le16(1) + "M"};
+    for (const std::string& vorher : faelle) {
+        SCOPED_TRACE(vorher.substr(0, 14));
+        const std::string pfad = dir.write("halb.cal", vorher);
+        const long eintraege = dir.entries();
+        std::string fehler;
+        {
+            testsupport::FileSizeLimit grenze(vorher.size() + 4);
+            ASSERT_TRUE(grenze.ok());
+            fehler = draw::cal_proj_setzen(pfad, "Conic,47.5,48.5,11,47");
+        }
+        EXPECT_FALSE(fehler.empty());
+        EXPECT_EQ(datei(pfad), vorher);
+        EXPECT_EQ(dir.entries(), eintraege);
+    }
 }
 
 // Paths are held in the program's code page; on disk the folder's name is UTF-8.

@@ -151,6 +151,31 @@ TEST_F(KarteCalTest, BadBinaryLengthsEndWithAMessageAndKeepWhatWasRead) {
     }
 }
 
+TEST_F(KarteCalTest, AFileCutShortCalibratesNothingAndIsNamed) {
+    // Text files cut before line 8 (after the title, after the first point, after the
+    // second, after the fine adjustment) and a binary file cut in its scan resolution.
+    const std::string text = "PELmoro cal\r\n201\r\nTitel\r\n4000 3000\r\n1 2 3 4 a\r\n5 6 7 8 b\r\n0 0\r\n";
+    const std::string faelle[] = {text.substr(0, text.find("4000")), text.substr(0, text.find("5 6")),
+                                  text.substr(0, text.find("0 0")), text, binaer(2, "abc").substr(0, 69)};
+    for (const std::string& d : faelle) {
+        SCOPED_TRACE(d);
+        draw::state().zeichnung.karte_status = 0;
+        const std::string t = dir.write("kurz.cal", d);
+        boxes->answer(platform::vbOK);
+        draw::karte_cal_lesen(t, 0);
+        ASSERT_EQ(boxes->asked.size(), 1u);
+        EXPECT_EQ(boxes->asked[0].title, app::res_txt(4780));
+        EXPECT_EQ(boxes->asked[0].flags & platform::vbCritical, platform::vbCritical);
+        EXPECT_NE(boxes->asked[0].text.find(t), std::string::npos) << boxes->asked[0].text;
+        EXPECT_EQ(status(), 1);
+        boxes->asked.clear();
+    }
+    // A text file that ends right after line 8 is whole.
+    draw::karte_cal_lesen(dir.write("ganz.cal", text + "150\r\n"), 0);
+    EXPECT_TRUE(boxes->asked.empty());
+    EXPECT_EQ(status(), 3);
+}
+
 TEST_F(KarteCalTest, BinaryCutAtEveryByteNeverCrashes) {
     const std::string d = binaer(2, "Karte") + le16(3) + "LCC";
     for (size_t n = 14; n < d.size(); ++n) {
@@ -267,15 +292,27 @@ TEST_F(KarteCalTest, CurrentMapFromTheIniFile) {
 }
 
 TEST_F(KarteCalTest, SeveralPicturesOfOneNameAreReported) {
-    dir.write("doppelt.bmp", "x");
-    dir.write("DOPPELT.JPG", "x");
-    boxes->answer(platform::vbOK);
-    draw::karte_cal_lesen(dir.write("doppelt.cal", binaer(1, "D")), 0);
-    ASSERT_EQ(boxes->asked.size(), 1u);
-    EXPECT_EQ(boxes->asked[0].text, app::res_txt(4781, "doppelt"));
-    EXPECT_EQ(status(), 3);
+    // Any two of the map picture types, PNG among them, in any letter case.
+    const struct {
+        const char* name;
+        const char* bilder[2];
+    } faelle[] = {{"doppelt", {"doppelt.bmp", "DOPPELT.JPG"}}, {"zwei", {"zwei.png", "zwei.gif"}}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        for (const char* b : f.bilder) dir.write(b, "x");
+        boxes->answer(platform::vbOK);
+        draw::karte_cal_lesen(dir.write(std::string(f.name) + ".cal", binaer(1, "D")), 0);
+        ASSERT_EQ(boxes->asked.size(), 1u);
+        EXPECT_EQ(boxes->asked[0].text, app::res_txt(4781, f.name));
+        EXPECT_EQ(status(), 3);
+        boxes->asked.clear();
+    }
     EXPECT_EQ(draw::karte_bild_suchen(dir.file("doppelt"), {".jpg"}), dir.file("DOPPELT.JPG"));
     EXPECT_EQ(draw::karte_bild_suchen(dir.file("doppelt"), {".gif"}), "");
+    EXPECT_EQ(draw::karte_bild_suchen(dir.file("zwei")), dir.file("zwei.gif"));
+    EXPECT_EQ(draw::karte_bild_muster(), "*.bmp;*.jpg;*.gif;*.png");
+    EXPECT_TRUE(draw::ist_karte_bild("/a/b.PNG"));
+    EXPECT_FALSE(draw::ist_karte_bild("/a/b.tif"));
 }
 
 TEST_F(KarteCalTest, HeaderReaderOfBothForms) {
@@ -289,6 +326,19 @@ TEST_F(KarteCalTest, HeaderReaderOfBothForms) {
     EXPECT_FALSE(t->binaer);
     EXPECT_EQ(t->titel, "Fluss");
     EXPECT_FALSE(draw::cal_kopf_lesen(dir.write("c.cal", "nothing")));
+    // A version line beyond 16 bits is no header; the reader refuses the file with its own
+    // message when it is opened.
+    for (const char* v : {"99999", "-40000", "1e9"}) {
+        SCOPED_TRACE(v);
+        const std::string f = dir.write("v.cal", "PELmoro cal\r\n" + std::string(v) + "\r\nFluss\r\n");
+        EXPECT_FALSE(draw::cal_kopf_lesen(f));
+    }
+    EXPECT_TRUE(draw::cal_kopf_lesen(dir.write("v.cal", "PELmoro cal\r\n-32768\r\nFluss\r\n")));
+    boxes->answer(platform::vbOK);
+    draw::karte_cal_lesen(dir.write("v.cal", "PELmoro cal\r\n99999\r\nFluss\r\n4000 3000\r\n"), 0);
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(2390));
+    boxes->asked.clear();
     EXPECT_FALSE(draw::cal_kopf_lesen(dir.file("missing.cal")));
     // A title length that does not fit the file gives no title.
     auto k = draw::cal_kopf_lesen(dir.write("d.cal", binaer(2, "Topo").substr(0, 70) + le16(900) + "To"));

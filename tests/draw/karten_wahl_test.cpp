@@ -101,6 +101,14 @@ TEST_F(KartenWahlTest, ListingPicturesAndMapFiles) {
     EXPECT_EQ(karten()[1].title, "map import");
 }
 
+TEST_F(KartenWahlTest, APngPictureBelongsToItsCalibration) {
+    dir.write("a.cal", cal_text("A", pos(47, 11), pos(47.1, 11.1)));
+    dir.write("A.PNG", "x");
+    draw::karten_wahl(false);
+    ASSERT_EQ(kmax(), 0);
+    EXPECT_EQ(karten()[0].image, dir.file("A.PNG"));
+}
+
 TEST_F(KartenWahlTest, CoverageRanksTheMapsAndDropsThoseOutside) {
     // Listed in name order; covering the view wholly, half, a quarter and not at all.
     dir.write("m1.cal", cal_text("quarter", in_sicht(-0.5, -0.5), in_sicht(0.5, 0.5)));

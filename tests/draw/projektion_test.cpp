@@ -128,7 +128,7 @@ TEST_F(Projektion, GridModeCountsFromTheBoxInTheFixedZone) {
     g.box_max = b;
     std::string z, x, y;
     geo::pos_text(a, z, x, y, 0, 3); // fixes zone 32
-    draw::zone_merken();
+    draw::zone_merken(z);
     auto [ex, ey] = ebene(b);
     EXPECT_NEAR(ex, 10000, 1.5);
     EXPECT_NEAR(ey, 15000, 1.5);
@@ -155,7 +155,7 @@ TEST_F(Projektion, GridModeSouthOfTheEquator) {
     g.box_max = b;
     std::string z, x, y;
     geo::pos_text(a, z, x, y, 0, 3);
-    draw::zone_merken();
+    draw::zone_merken(z);
     auto [ex, ey] = ebene(b);
     EXPECT_NEAR(ex, 5000, 1.5);
     EXPECT_NEAR(ey, 12000, 1.5);
@@ -268,7 +268,7 @@ TEST_F(Projektion, RoundTripsInEveryMode) {
         box(48.0, 11.0, 48.3, 11.5);
         std::string z, x, y;
         geo::pos_text(g.box_mitte, z, x, y, 0, -1);
-        draw::zone_merken();
+        draw::zone_merken(z);
         for (const auto& p : {pos(48.0, 11.0), pos(48.15, 11.25), pos(48.29, 11.01), pos(48.4, 11.7)}) {
             const auto [sx, sy] = schirm(p, 0);
             geo::pos_rec q;

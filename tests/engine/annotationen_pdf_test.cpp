@@ -126,7 +126,7 @@ TEST_F(AnnotationenPdf, GridLabelsLegTextsAndMarkValuesOnThePage) {
     g.proj_modus = 1;
     std::string z, x, y;
     geo::pos_text(g.box_mitte, z, x, y, 0, -1);
-    draw::zone_merken();
+    draw::zone_merken(z);
     engine::format_pruefen();
     // A route of two waypoints with a leg speed, and a track with a point every minute.
     model::ModelState& m = model::state();

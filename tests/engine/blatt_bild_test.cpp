@@ -305,6 +305,71 @@ TEST_F(BlattBild, PrintingTakesTheSheetOfThePrinter) {
     print::state().print_head_zeigen = nullptr;
 }
 
+// A long track in Patagonia drawn in UTM: in the grid the box's north-west corner stands
+// higher than its north-east one.
+class UebersichtImGitter : public enginetest::DurchgangTest {
+protected:
+    void SetUp() override {
+        DurchgangTest::SetUp();
+        auto& st = app::state().zeich_einst.zeich_st;
+        st.zeigen_t.value = 1;
+        st.gesamt_t.value = 1;
+        geo::state().posform = 3;
+        for (int i = 0; i <= 33; ++i) trackpunkt(-46.0 - 4.0 * i / 33, -68.5 + 4.5 * i / 33);
+    }
+    // The track points' places on the sheet lie inside the inner area (mm), within tol.
+    void im_innern(float tol) const {
+        const auto& z = draw::state().zeichnung;
+        for (const auto& p : draw::state().trackp) {
+            float x = 0, y = 0;
+            draw::wgs_to_screen(geo::pos_rec{p.lat, p.lon}, x, y, -1);
+            EXPECT_GE(x, z.rand_links - tol);
+            EXPECT_LE(x, z.rand_links + z.innen_breite + tol);
+            EXPECT_GE(y, z.rand_oben - tol);
+            EXPECT_LE(y, z.rand_oben + z.innen_hoehe + tol);
+        }
+    }
+};
+
+TEST_F(UebersichtImGitter, TheOverviewFitsEveryCornerOfTheBox) {
+    zeichnen();
+    EXPECT_TRUE(boxes->asked.empty());
+    im_innern(0.1f);
+    // On the picture: nothing of the track above the frame's top or beyond its sides.
+    const auto& z = draw::state().zeichnung;
+    const QImage& b = bild.bild();
+    const int oben = static_cast<int>(std::floor(z.rand_oben * z.fenster_fakt_y)) - 1;
+    const int links = static_cast<int>(std::floor(z.rand_links * z.fenster_fakt_x)) - 1;
+    const int rechts = static_cast<int>(std::ceil((z.rand_links + z.innen_breite) * z.fenster_fakt_x)) + 1;
+    // The mark of the track's start, a small circle about its first point, may reach over
+    // the frame when the point lies on it.
+    float sx = 0, sy = 0;
+    draw::trackp_xy(0, sx, sy);
+    const QPointF start(sx * z.fenster_fakt_x, sy * z.fenster_fakt_y);
+    int draussen = 0, drinnen = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            const QRgb c = b.pixel(x, y);
+            if (std::hypot(x - start.x(), y - start.y()) < 6) continue;
+            // The track's blue, neither white nor the frame's cyan.
+            if (!(qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) > 200)) continue;
+            ++((y < oben || x < links || x > rechts) ? draussen : drinnen);
+        }
+    EXPECT_GT(drinnen, 100);
+    EXPECT_EQ(draussen, 0);
+    if (const char* ziel = std::getenv("PELMORO_TEST_PNG")) b.save(QString::fromLocal8Bit(ziel));
+
+    // Printed: every point on the printable area's inner part.
+    print::drucker_setzen(std::make_unique<print::QtDrucker>("PDF", true, dir.file("utm.pdf")), 0);
+    print::state().selprinter_zeigen = [] { return true; };
+    int16_t ziel = 1;
+    engine::zeich_zeichnen_do(ziel);
+    EXPECT_TRUE(boxes->asked.empty());
+    im_innern(0.1f);
+    print::drucker().kill_doc();
+    print::state().selprinter_zeigen = nullptr;
+}
+
 TEST_F(BlattBild, ScreenHeadingOnlyWhenItChanged) {
     std::vector<int16_t> kopf;
     print::state().print_head_zeigen = [&](int16_t pri) {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
+#include <QColor>
 #include <QImage>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "draw/ansicht.h"
 #include "draw/projektion_fixture.h"
 #include "engine/aufzeichnungs_drucker.h"
+#include "engine/durchgang_fixture.h"
 #include "engine/durchgang.h"
 #include "engine/gitter.h"
 #include "engine/zeichnen.h"
@@ -150,7 +153,7 @@ protected:
         draw::state().zeichnung.massstab = massstab;
         std::string z, x, y;
         geo::pos_text(g.box_mitte, z, x, y, 0, -1);
-        draw::zone_merken();
+        draw::zone_merken(z);
         engine::format_pruefen();
         for (auto& wp : model::state().wayp) wp.scr_x = 0;
     }
@@ -336,6 +339,76 @@ TEST_F(Gitter, ConicParallelsAreCurved) {
     ASSERT_GE(steigung.size(), 5u);
     for (size_t i = 1; i < steigung.size(); ++i) EXPECT_GT(std::fabs(steigung[i] - steigung[i - 1]), 1e-3) << i;
     EXPECT_NE(text("N 50\xB0"), nullptr) << ::testing::PrintToString(texte());
+}
+
+TEST_F(Gitter, FrenchLambertTakesTheZoneOfTheView) {
+    // A UTM position formatted before leaves its zone text behind; the Lambert grid near
+    // Paris lies in zone 1 and names it.
+    std::string z, x, y;
+    geo::pos_text(pos(48.0, 11.0), z, x, y, 0, 3);
+    ansicht(48.8, 2.25, 48.9, 2.45, 7, 1, 50000);
+    EXPECT_EQ(draw::ansicht().zone_text, "1");
+    ASSERT_EQ(zeichnen(), engine::Schritt::weiter);
+    const std::vector<Aufruf> r = fenster.nur(Aufruf::Art::text_gedreht);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].text, "(F) Lambert 1 WGS 84   ");
+}
+
+// Whole drawing passes over a few waypoints in every national grid: the grid's lines are
+// counted on the drawn picture.
+class GitterDurchgang : public enginetest::DurchgangTest {
+protected:
+    static bool blau(QRgb c) { return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) > 200; }
+    // Columns (senkrecht) or rows of the picture that are blue over most of the drawing.
+    static int linien(const QImage& b, bool senkrecht) {
+        const int n = senkrecht ? b.width() : b.height(), laenge = senkrecht ? b.height() : b.width();
+        int zahl = 0;
+        bool vorige = false;
+        for (int i = 0; i < n; ++i) {
+            int blaue = 0;
+            for (int j = 0; j < laenge; ++j) blaue += blau(senkrecht ? b.pixel(i, j) : b.pixel(j, i));
+            const bool linie = blaue > laenge * 6 / 10;
+            // A line two pixels wide counts once.
+            if (linie && !vorige) ++zahl;
+            vorige = linie;
+        }
+        return zahl;
+    }
+};
+
+TEST_F(GitterDurchgang, EveryNationalGridDrawsItsLines) {
+    struct Fall {
+        const char* name;
+        int16_t posform;
+        double s, w, n, e;
+    };
+    // UTM first: its zone text is what the other grids must not take over.
+    const Fall faelle[] = {
+        {"UTM", 3, 48.0, 11.0, 48.06, 11.12},          {"Gauss-Krueger", 5, 48.0, 11.0, 48.06, 11.12},
+        {"Swiss", 6, 46.9, 7.4, 46.96, 7.52},          {"French Lambert, Paris", 7, 48.8, 2.3, 48.86, 2.42},
+        {"French Lambert, Toulouse", 7, 43.55, 1.38, 43.61, 1.5}, {"British", 8, 51.45, -0.2, 51.51, -0.08},
+        {"Irish", 9, 53.3, -6.3, 53.36, -6.18},        {"New Zealand", 10, -41.33, 174.72, -41.27, 174.84},
+    };
+    auto& st = app::state().zeich_einst.zeich_st;
+    st.zeigen_w.value = 1;
+    st.gesamt_w.value = 1;
+    st.zeigen_g.value = 1;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        model::reset_state();
+        wegpunkt(f.s, f.w);
+        wegpunkt(f.n, f.e);
+        geo::state().posform = f.posform;
+        zeichnen();
+        EXPECT_TRUE(boxes->asked.empty());
+        const QImage& b = bild.bild();
+        if (std::getenv("PELMORO_TEST_PNG"))
+            b.save(QString::fromStdString(std::string(std::getenv("PELMORO_TEST_PNG")) + "_" +
+                                          std::to_string(&f - faelle) + ".png"));
+        // About 5 by 7 km at the overview's scale: a line every kilometre or two.
+        EXPECT_GE(linien(b, true), 3);
+        EXPECT_GE(linien(b, false), 2);
+    }
 }
 
 TEST_F(Gitter, PrintedInCyanOrDarkBlue) {

@@ -787,6 +787,36 @@ TEST_F(SelfilTest, MapPictureWithAndWithoutCalibration) {
     EXPECT_EQ(ini("Last_K0").substr(0, ozi.size() + 1), ozi + "|");
 }
 
+TEST_F(SelfilTest, MapPicturesOfEveryTypeAndADamagedCalibration) {
+    const std::string png = dir_.write("scan.png", "png");
+    dir_.write("scan.cal", "PELmoro cal\r\n201\r\nKueste\r\n");
+    const double jetzt = static_cast<double>(std::time(nullptr));
+    platform::set_file_mtime(png, jetzt - 3600);
+    const std::string neu = dir_.write("neu.jpg", "jpg");
+    dir_.write("neu.cal", "PELmoro cal\r\n99999\r\nNeu\r\n");
+    app::state().job_datei = dir_.path() + "/";
+    zeigen("K_O", [&](ui::selfil& s) {
+        EXPECT_TRUE(from_qstring(s.filform->itemText(0)).ends_with("*.bmp;*.jpg;*.gif;*.png"))
+            << from_qstring(s.filform->itemText(0));
+        for (const char* name : {"scan.png", "scan", "scan.cal"}) {
+            SCOPED_TRACE(name);
+            tippen(name);
+            EXPECT_EQ(s.sel_datei, png);
+            EXPECT_TRUE(s.OK[0]->isEnabled());
+            EXPECT_EQ(beschr(), "scan.png \r\n" + app::res_txt(3530) + "\r\nKueste");
+        }
+        // A calibration file with a version beyond 16 bits is shown as damaged; the
+        // picture can still be chosen.
+        tippen("neu.jpg");
+        EXPECT_TRUE(s.OK[0]->isEnabled());
+        EXPECT_EQ(beschr(), "neu.jpg \r\n" + app::res_txt(2430));
+        EXPECT_EQ(s.beschr->palette().color(QPalette::Base), QColor(255, 255, 0));
+        s.OK[0]->click();
+    });
+    EXPECT_EQ(app::state().job_datei, neu);
+    EXPECT_TRUE(boxes_->asked.empty());
+}
+
 TEST_F(SelfilTest, MapFolderModeAndAnUnreadableFolder) {
     app::state().zeich_einst.zeich_st.zeigen_k_best.value = 1;
     platform::set_current_folder(dir_.path());

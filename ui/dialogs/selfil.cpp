@@ -22,6 +22,7 @@
 #include "app/ini.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/karte_cal.h"
 #include "formats/jobs.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
@@ -41,6 +42,8 @@ using platform::to_qstring;
 
 const std::string crlf = "\r\n";
 constexpr uint32_t farbe_gelb = 0x0000FFFF;
+// "The file is not of this type or it is damaged."
+constexpr int txt_cal_beschaedigt = 2430;
 constexpr uint32_t farbe_rot = 0x000000FF;
 
 // A colour value of the form 0x00BBGGRR; values with the top bit set name a system colour,
@@ -426,7 +429,7 @@ void selfil::Form_Activate() {
             sel_speichern = selfil_speichern(modus);
         } else if (art == 'K') {
             sel_ordnerwahl = app::state().zeich_einst.zeich_st.zeigen_k_best.value == 1;
-            filter_eintrag(app::res_txt(3624, "*.gif;*.bmp;*.jpg"), 0);
+            filter_eintrag(app::res_txt(3624, draw::karte_bild_muster()), 0);
             // The first filter also shows the calibration files.
             filter_muster_.back() += ";*.cal";
             filter_eintrag(app::res_txt(3625, "*.cal"), 0);
@@ -733,7 +736,11 @@ void selfil::datei_info() {
                         t = app::res_txt(3602);
                     } else {
                         const std::string cal = ohne_endung(sel_datei) + ".cal";
-                        if (app::datei_existiert(cal)) {
+                        if (app::datei_existiert(cal) && !draw::cal_kopf_lesen(cal)) {
+                            // No header this program wrote: opening it says what is wrong.
+                            t = crlf + app::res_txt(txt_cal_beschaedigt);
+                            farbe = farbe_gelb;
+                        } else if (app::datei_existiert(cal)) {
                             const auto bild = platform::file_mtime(sel_datei);
                             const auto kal = platform::file_mtime(cal);
                             if (bild && kal && *bild > *kal) {

@@ -4,6 +4,7 @@
 
 #include "app/helpers.h"
 #include "app/ini.h"
+#include "draw/karte_cal.h"
 #include "platform/text.h"
 
 namespace ui {
@@ -352,16 +353,11 @@ std::string karte_bild_suchen(char art, const std::string& ordner, const std::st
     if (art == 'K') {
         auto endung = [](const std::string& p) { return LCase(p.substr(ohne_endung(p).size())); };
         if (endung(s) == ".cal") s = ohne_endung(s);
-        const std::string e = endung(s);
-        if (e != ".gif" && e != ".bmp" && e != ".jpg") {
-            if (app::datei_existiert(s + ".bmp"))
-                s += ".bmp";
-            else if (app::datei_existiert(s + ".jpg"))
-                s += ".jpg";
-            else
-                s += ".gif";
-        }
-        return s;
+        if (draw::ist_karte_bild(s)) return s;
+        // The first picture type that exists, else the name stays one that does not.
+        for (const char* ext : draw::karte_bild_endungen)
+            if (app::datei_existiert(s + ext)) return s + ext;
+        return s + ".gif";
     }
     const std::vector<std::string> muster = muster_endungen(eintrag);
     if (muster.empty()) return s;

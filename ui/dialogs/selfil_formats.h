@@ -78,7 +78,8 @@ void mru_schreiben(MruListe& liste, char art, const std::string& dateien, const 
 // --- Names and paths ---
 // The path for a typed name: joined to the folder, then completed with the entry's first
 // extension unless it already ends with one of them (kinds W and T), or with the picture's
-// extension found beside it (kind K: ".bmp", ".jpg", else ".gif").
+// extension found beside it (kind K: a name with a map picture type stays, else the first
+// of those types found beside it, else ".gif").
 std::string karte_bild_suchen(char art, const std::string& ordner, const std::string& filnam,
                               const std::string& eintrag);
 // A text shortened to fit max_width: while the text with "..." appended is wider, the part

@@ -118,8 +118,7 @@ public:
     float breite() const override { return static_cast<float>(z_.width()); }
     float hoehe() const override { return static_cast<float>(z_.height()); }
     void groesse_setzen(float w, float h) override {
-        z_.resize(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
-        z_.anpassen_bild();
+        z_.blatt_groesse(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
     }
     float bildschirm_hoehe() const override {
         const QScreen* s = z_.screen() ? z_.screen() : QGuiApplication::primaryScreen();
@@ -306,7 +305,7 @@ void zeich::Form_Load() {
         setWindowState(windowState() | Qt::WindowMaximized);
         z.zeich.WindowState = 2;
     }
-    anpassen_bild();
+    anpassen_bild(false);
 
     steuerung_uebernehmen();
     Zoomb[0]->setToolTip(platform::to_qstring(app::res_txt(txt_hilfe)));
@@ -353,11 +352,27 @@ void zeich::scroll_pos() {
     Scrolly->setVisible(balken);
 }
 
-void zeich::anpassen_bild() {
+void zeich::anpassen_bild(bool behalten) {
     const int w = std::max(1, width());
     const int h = std::max(1, height());
+    if (behalten) {
+        // The rubber bands stay on the picture kept, at their places.
+        flaeche_->groesse_behalten(w, h);
+        return;
+    }
     if (static_cast<int>(flaeche_->device_width()) != w || static_cast<int>(flaeche_->device_height()) != h) {
         flaeche_->groesse_setzen(w, h);
+        draw::gummiband_vergessen();
+    }
+}
+
+void zeich::blatt_groesse(int w, int h) {
+    // The picture is new when the window's size differs from the picture's, also when the
+    // resize has kept the old one meanwhile.
+    const QSize alt(static_cast<int>(flaeche_->device_width()), static_cast<int>(flaeche_->device_height()));
+    resize(w, h);
+    if (alt != QSize(std::max(1, width()), std::max(1, height()))) {
+        flaeche_->groesse_setzen(std::max(1, width()), std::max(1, height()));
         draw::gummiband_vergessen();
     }
 }
@@ -373,7 +388,7 @@ void zeich::paintEvent(QPaintEvent*) {
 void zeich::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     Form_Resize();
-    anpassen_bild();
+    anpassen_bild(true);
 }
 
 void zeich::changeEvent(QEvent* e) {
@@ -747,6 +762,8 @@ void zeich::wp_popup_zeigen(const std::string& text, float x, float y) {
     wp_popup->move(static_cast<int>(std::lround(links)), static_cast<int>(std::lround(y)));
     wp_popup->show();
     wp_popup->raise();
+    // The hover label's leader line goes with the hover label.
+    wp_line->hide();
     karte_b->hide();
     z.zeich.karte_b_visible = false;
     repaint();

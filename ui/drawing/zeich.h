@@ -165,7 +165,13 @@ private:
     void release_dispatch(MausArgs& a);
     void gemeinsames_ende();
     void calp_popup(float x, float y);
-    void anpassen_bild();
+    // The picture takes the window's size: a new, empty one (behalten false), or the one
+    // drawn, kept (a resize by the user or by the window's own proportions, which draws
+    // nothing again).
+    void anpassen_bild(bool behalten);
+    // The sheet step of the drawing pass: the window takes this size and the pass a new
+    // picture when the size changed.
+    void blatt_groesse(int w, int h);
     void navi_bauen();
     void neu_zeichnen();
     void vorschau_start();

@@ -461,6 +461,12 @@ void zeich_st::cal_zeigen() {
     haken_setzen(c.zeigen_cal_t, ctl().zeigen_t.value);
     haken_setzen(c.zeigen_cal_g, ctl().zeigen_g.value);
     haken_setzen(c.zeigen_cal_blink, ctl().zeigen_k_b.value);
+    // A picture not calibrated yet is drawn alone, every pass clearing waypoints, tracks and
+    // grid: their boxes wait for the preview.
+    const int16_t status = draw::state().zeichnung.karte_status;
+    const bool nur_bild = app::state().zeich_einst.cal_modus > 0 && (status == 1 || status == 2) &&
+                          ctl().zeigen_k_best.value == 0;
+    for (QCheckBox* b : {c.zeigen_cal_w, c.zeigen_cal_t, c.zeigen_cal_g}) b->setEnabled(!nur_bild);
 }
 
 void zeich_st::karte_kalibrieren_Click() {
@@ -483,13 +489,14 @@ void zeich_st::karte_kalibrieren_Click() {
         karte_oeffnen_Click(1);
         if (a.job_datei.empty()) return;
 
-        // 4: the calibration to start from.
+        // 4: the calibration to start from. Only a calibration that was saved can be taken
+        // over: a cancelled one left no file.
         const std::string eigene = kal.cal_datei;
         const std::string map_datei = app::file_base(eigene) + ".map";
         std::string start = eigene;
         bool uebernommen = false;
         if (kal.cal_datei_neu != eigene && !kal.cal_datei_neu.empty() && !platform::file_exists(eigene) &&
-            !platform::file_exists(map_datei) &&
+            !platform::file_exists(map_datei) && platform::file_exists(kal.cal_datei_neu) &&
             platform::MsgBox(app::res_txt(txt_uebernehmen, app::file_name(app::file_base(kal.cal_datei_neu))),
                              platform::vbYesNo | platform::vbQuestion) == platform::vbYes) {
             start = kal.cal_datei_neu;

@@ -132,9 +132,10 @@ void zeich_st::best_anz_Click() {
         z.k_max = max;
         platform::Beep();
     }
-    // The best-map boxes are ticked (they have no handler of their own here).
-    c.zeigen_k_best.value = 1;
-    c.zeigen_k_best4.value = 1;
+    // The best-map boxes are ticked through their own handlers, which show the box of
+    // several maps at once and the folder's titles.
+    option_setzen("zeigen_k_best", 1);
+    option_setzen("zeigen_k_best4", 1);
     c.zeigen_k_best4.caption = app::res_txt(txt_best_mehrere, z.k_max);
     try {
         app::flags_zeich_write();

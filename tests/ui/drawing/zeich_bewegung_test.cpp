@@ -79,6 +79,31 @@ TEST_F(BewegungTest, HoverLabelAppearsAfterTheMouseRestedOverAWaypoint) {
     EXPECT_FALSE(z.wp_line->isVisible());
 }
 
+TEST_F(BewegungTest, TheOneSecondNoticeTakesTheHoverLabelsLeaderLineAway) {
+    ui::zeich& z = gezeigt();
+    const int32_t i = wegpunkt(100, 80);
+    const QPoint p = treffer_setzen(i);
+    {
+        platform::ScriptedTime uhr(1000, 0.05);
+        bewegen(z, p);
+    }
+    ASSERT_TRUE(z.wp_line->isVisible());
+    ASSERT_EQ(z.grab().toImage().pixelColor(p + QPoint(0, 5)), QColor(Qt::black));
+    // The notice at the last press, far from the waypoint; the window as it shows during
+    // the notice's second.
+    einst().maus_x = 500;
+    einst().maus_y = 400;
+    QImage waehrend;
+    const platform::ZeitHooks vorher =
+        platform::set_zeit_hooks({[] { return 2000.0; }, [] {}, [&](int) { waehrend = z.grab().toImage(); }});
+    z.wp_popup_zeigen("Moved", -100, 0);
+    platform::set_zeit_hooks(vorher);
+    ASSERT_FALSE(waehrend.isNull());
+    // Under the waypoint the picture shows through: light grey, no black leader line.
+    for (int dy = 1; dy <= 10; ++dy) EXPECT_EQ(waehrend.pixelColor(p + QPoint(0, dy)), QColor(230, 230, 230)) << dy;
+    EXPECT_FALSE(z.wp_line->isVisible());
+}
+
 TEST_F(BewegungTest, HoverLabelStaysInsideTheWindowAtTheRightAndLowerEdges) {
     ui::zeich& z = gezeigt();
     draw::state().zeichnung.pixel_treffer.dimensionieren(280, 200);

@@ -1,7 +1,7 @@
 // The drawing window offscreen: its place from pos_map and back, the layout of its
 // navigation controls, the press with the hit map and the track hit test, the release with
-// its tolerance, double-click rule, dispatch, common end and error report, and the rubber
-// bands drawn and erased on its picture.
+// its tolerance, double-click rule, dispatch, common end and error report, the rubber
+// bands drawn and erased on its picture, and the picture kept through a resize.
 #include "tests/ui/drawing/zeich_fixture.h"
 
 #include <QAction>
@@ -13,10 +13,13 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "app/draw_settings.h"
 #include "app/ini.h"
+#include "platform/bild_flaeche.h"
+#include "platform/events.h"
 
 namespace {
 
@@ -74,6 +77,84 @@ TEST_F(ZeichTest, PlaceWrittenAtExitIsReadBackAtTheNextLoad) {
     ui::zeich& wieder = laden();
     EXPECT_EQ(wieder.QWidget::pos(), QPoint(120, 90));
     EXPECT_EQ(wieder.width(), 700);
+}
+
+TEST_F(ZeichTest, AResizeKeepsThePictureItsBackgroundAndItsScale) {
+    ui::zeich& z = gezeigt();
+    platform::BildFlaeche& b = z.bild();
+    b.set_scale(0, 0, 280, 198);
+    b.line(10, 10, 100, 10, 0x0000FF);  // red, 10 mm from the top
+    const QImage vorher = b.bild().copy();
+    const double fx = b.faktor_x(), fy = b.faktor_y();
+    // Dragged wider by its border: the window's proportions follow, nothing is drawn.
+    z.resize(1000, 594);
+    EXPECT_EQ(z.height(), std::lround(1000 * 0.707));
+    EXPECT_EQ(durchgaenge, 0);
+    const QImage nachher = b.bild().copy();
+    ASSERT_EQ(nachher.size(), z.size());
+    EXPECT_EQ(nachher.copy(0, 0, 840, 594), vorher);
+    // The new part shows the background picture where it reaches, else the back colour.
+    EXPECT_EQ(nachher.pixel(900, 650), qRgb(255, 255, 255));
+    EXPECT_EQ(b.picture().size(), QSize(840, 594));
+    // A scale unit keeps its pixels: what is drawn now lands beside the old drawing.
+    EXPECT_EQ(b.scale_mode(), platform::scale_user);
+    EXPECT_NEAR(b.faktor_x(), fx, 1e-6);
+    EXPECT_NEAR(b.faktor_y(), fy, 1e-6);
+    b.line(10, 20, 100, 20, 0x0000FF);
+    // The window shows the picture, old and new line alike.
+    const QImage schirm = z.grab().toImage();
+    EXPECT_EQ(schirm.pixelColor(150, 30), QColor(Qt::red));
+    EXPECT_EQ(schirm.pixelColor(150, 60), QColor(Qt::red));
+    EXPECT_EQ(schirm.pixelColor(150, 150), QColor(40, 90, 160));
+    // Narrower again: what remains of the picture stays.
+    z.resize(600, 500);
+    const QImage schmal = b.bild();
+    EXPECT_EQ(schmal.size(), QSize(600, std::lround(600 * 0.707)));
+    EXPECT_EQ(schmal.pixelColor(150, 30), QColor(Qt::red));
+    EXPECT_EQ(schmal.pixelColor(150, 60), QColor(Qt::red));
+    EXPECT_EQ(schmal.pixelColor(150, 150), QColor(40, 90, 160));
+}
+
+TEST_F(ZeichTest, AResizeWhileAPassRunsKeepsWhatItDrew) {
+    ui::zeich& z = gezeigt();
+    auto& st = einst().zeich_st;
+    st.zeigen_w.value = 1;
+    st.gesamt_w.value = 1;
+    st.Massstab_akt = {true, false, false};
+    st.Massstab_feld = "1:25000";
+    for (int i = 0; i < 40; ++i) DrawTest::wegpunkt(47.6 + 0.02 * i, 10.6 + 0.045 * i);
+    // Every clock reading a second later, so that the pass yields at each step; the first
+    // yield drags the window wider.
+    int gezogen = 0;
+    double t = 5000;
+    const platform::ZeitHooks vorher = platform::set_zeit_hooks({[&] { return t += 1.5; },
+                                                                 [&] {
+                                                                     if (gezogen++ == 0) z.resize(z.width() + 120, z.height());
+                                                                 },
+                                                                 [](int) {}});
+    int16_t ziel = 0;
+    engine::zeich_zeichnen_do(ziel);
+    platform::set_zeit_hooks(vorher);
+    ASSERT_GT(gezogen, 0);
+    EXPECT_TRUE(boxes->asked.empty());
+    // Every waypoint stands on the picture where the drawing put it.
+    const QImage& bild = z.bild().bild();
+    const auto& zn = draw::state().zeichnung;
+    int fehlt = 0;
+    for (int32_t i = 0; i <= model::state().wayp_max; ++i) {
+        float x = 0, y = 0;
+        draw::wp_xy(i, x, y);
+        const QPoint p(static_cast<int>(std::lround(x * zn.fenster_fakt_x)), static_cast<int>(std::lround(y * zn.fenster_fakt_y)));
+        bool da = false;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const QPoint q = p + QPoint(dx, dy);
+                if (bild.rect().contains(q) && qRed(bild.pixel(q)) < 100 && qGreen(bild.pixel(q)) < 100) da = true;
+            }
+        fehlt += !da;
+    }
+    EXPECT_EQ(fehlt, 0);
+    if (const char* ziel_png = std::getenv("PELMORO_TEST_PNG")) bild.save(QString::fromLocal8Bit(ziel_png));
 }
 
 TEST_F(ZeichTest, LoadSetsCheckMarksAndPositionLabel) {

@@ -383,6 +383,14 @@ TEST_F(ZeichStCalTest, CancelAfterAPreviewRestoresTheMapFromItsFile) {
     QTest::mouseClick(c().cal_ok[2], Qt::LeftButton);
     ASSERT_FALSE(boxes->asked.empty());
     EXPECT_EQ(boxes->asked.back().text, app::res_txt(1220));
+    // The same message ends a calibration for a changed position format, a web map and
+    // closing: it blames none of them, in either language.
+    EXPECT_EQ(app::res_txt(1220).find("position format"), std::string::npos) << app::res_txt(1220);
+    app::state().sprache = 1;
+    testsupport::load_shipped_texts();
+    EXPECT_EQ(app::res_txt(1220).find("Positionsformat"), std::string::npos) << app::res_txt(1220);
+    app::state().sprache = 0;
+    testsupport::load_shipped_texts();
     EXPECT_EQ(cal_modus(), 0);
     EXPECT_FALSE(p().zeich_cal->isVisible());
     // The redraw read the file again: the old stretch and corners, the file untouched.
@@ -462,6 +470,71 @@ TEST_F(ZeichStCalTest, TheLastCalibrationIsOfferedForAMapWithoutOne) {
     boxes->asked.clear();
     kalibrieren(b);
     for (const auto& f : boxes->asked) EXPECT_NE(f.text, app::res_txt(6340, "a"));
+}
+
+TEST_F(ZeichStCalTest, ACancelledCalibrationIsNotOfferedForTheNextMap) {
+    const std::string a = kartentest::scan(dir, "a.bmp", 10, 10, 20, 20);
+    kalibrieren(a);
+    ASSERT_EQ(cal_modus(), 1);
+    QTest::mouseClick(c().cal_ok[2], Qt::LeftButton);
+    ASSERT_EQ(cal_modus(), 0);
+    EXPECT_EQ(draw::kalibrierung().cal_datei_neu, dir.file("a.cal"));
+    ASSERT_FALSE(platform::file_exists(dir.file("a.cal")));
+    // Nothing of A was saved: B starts from its own corners without a question.
+    const std::string b = kartentest::scan(dir, "b.bmp", 10, 10, 20, 20);
+    kalibrieren(b);
+    ASSERT_EQ(cal_modus(), 1);
+    EXPECT_TRUE(boxes->asked.empty());
+    EXPECT_FALSE(c().fest->isChecked());
+    EXPECT_EQ(q(c().x[1]->text()), "2000 / 2000");
+}
+
+TEST_F(ZeichStCalTest, AScanNotCalibratedYetDrawsAloneUntilThePreview) {
+    auto& st = app::state().zeich_einst.zeich_st;
+    st.zeigen_t.value = 1;
+    st.zeigen_g.value = 1;
+    for (int i = 0; i < 5; ++i) trackpunkt(47.12 + 0.01 * i, 11.1 + 0.02 * i);
+    const std::string bild = kartentest::scan(dir, "roh.bmp", 10, 10, 20, 20);
+    kalibrieren(bild);
+    ASSERT_EQ(cal_modus(), 1);
+    // The pass that opened the panel said that only the picture is drawn.
+    EXPECT_EQ(app::job_windows().op2_anz_text(), app::res_txt(4920));
+    EXPECT_EQ(st.zeigen_t.value, 0);
+    // The boxes the drawing would clear wait for the preview.
+    for (QCheckBox* b : {c().zeigen_cal_w, c().zeigen_cal_t, c().zeigen_cal_g}) EXPECT_FALSE(b->isEnabled());
+    EXPECT_TRUE(c().zeigen_cal_blink->isEnabled());
+    // A projection chosen draws again, without the note again.
+    app::job_windows().set_op2_anz("");
+    const int gezeichnet = engine::state().durchgaenge;
+    QApplication::setActiveWindow(&p());
+    c().Proj->setFocus();
+    QTest::keyClick(c().Proj, Qt::Key_Down);
+    EXPECT_EQ(karte().proj, "Conic");
+    EXPECT_GT(engine::state().durchgaenge, gezeichnet);
+    EXPECT_EQ(app::job_windows().op2_anz_text(), "");
+    // After the preview the map is calibrated and tracks can be shown.
+    tippen(c().lat[0], "N47.1");
+    tippen(c().lon[0], "E11.05");
+    tippen(c().lat[1], "N47.2");
+    tippen(c().lon[1], "E11.25");
+    QTest::mouseClick(c().cal_ok[1], Qt::LeftButton);
+    ASSERT_EQ(draw::state().zeichnung.karte_status, 3);
+    ASSERT_TRUE(c().zeigen_cal_t->isEnabled());
+    QTest::mouseClick(c().zeigen_cal_t, Qt::LeftButton);
+    EXPECT_EQ(st.zeigen_t.value, 1);
+    EXPECT_TRUE(boxes->asked.empty());
+}
+
+TEST_F(ZeichStCalTest, TwoPointsOnOnePlaceSayWhyOkStaysOff) {
+    const std::string bild = kartentest::scan(dir, "eins.bmp", 10, 10, 20, 20);
+    cal_datei("eins.cal", kartentest::W, kartentest::H, pos(47.1, 11.05), pos(47.2, 11.25));
+    kalibrieren(bild);
+    ASSERT_EQ(cal_modus(), 1);
+    tippen(c().lat[1], q(c().lat[0]->text()));
+    tippen(c().lon[1], q(c().lon[0]->text()));
+    EXPECT_EQ(q(c().Tip[1]->text()), app::res_txt(9975));
+    EXPECT_FALSE(c().cal_ok[0]->isEnabled());
+    EXPECT_TRUE(boxes->asked.empty());
 }
 
 TEST_F(ZeichStCalTest, ACancelledChoiceLeavesCalibrationOff) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/karte_cal.h"
 #include "draw/trackpoints.h"
 #include "engine/web_karte.h"
 #include "model/save_commands.h"
@@ -80,6 +82,33 @@ TEST_F(ZeichStWeb, BestMapCount) {
         EXPECT_EQ(c().zeigen_k_best4.value, 1);
         EXPECT_EQ(c().zeigen_k_best4.caption, app::res_txt(5926, f.nachher));
     }
+}
+
+TEST_F(ZeichStWeb, BestMapCountTicksTheBoxesThroughTheirHandlers) {
+    ui::zeich_st& p = panel();
+    // One map open, the best-map boxes off: the box of several maps is hidden.
+    draw::kalibrierung().karte_datei = dir.file("harz.jpg");
+    p.option_setzen("zeigen_k_best", 1);
+    p.option_setzen("zeigen_k_best", 0);
+    ASSERT_FALSE(c().zeigen_k_best4.visible);
+    c().karte_titel2 = "harz.jpg";
+    c().karte_titel3 = "harz.jpg  Harz";
+    boxes->answer_input("4");
+    p.best_anz_Click();
+    EXPECT_EQ(c().zeigen_k_best.value, 1);
+    EXPECT_EQ(c().zeigen_k_best4.value, 1);
+    // The box of several maps shows, the titles name the folder, the extent the maps.
+    EXPECT_TRUE(c().zeigen_k_best4.visible);
+    auto* b4 = p.findChild<QCheckBox*>("zeigen_k_best4");
+    ASSERT_NE(b4, nullptr);
+    EXPECT_FALSE(b4->isHidden());
+    EXPECT_EQ(platform::from_qstring(b4->text()), app::res_txt(5926, 4));
+    EXPECT_EQ(c().karte_titel2, dir.path());
+    EXPECT_EQ(c().karte_titel3, "");
+    auto* g = p.findChild<QCheckBox*>("gesamt_k");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(platform::from_qstring(g->text()), app::res_txt(5821));
+    draw::reset_kalibrierung();
 }
 
 TEST_F(ZeichStWeb, BestMapPlacementOptionsToggle) {
