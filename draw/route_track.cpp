@@ -9,6 +9,7 @@
 #include "app/times.h"
 #include "draw/current_point.h"
 #include "draw/track_loeschen.h"
+#include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
 #include "draw/track_values.h"
 #include "geo/geodesy.h"
@@ -49,12 +50,7 @@ void route_in_track() {
                         return;
                     }
                 }
-                d.trackp.clear();
-                d.trackp_max = -1;
-                trackp_akt_setzen(0);
-                d.track_max = -1;
-                d.track_namen.clear();
-                sv.track_geaendert = false;
+                tracks_verwerfen();
             }
         }
         a.mark_von = 0;
