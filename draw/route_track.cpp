@@ -13,6 +13,7 @@
 #include "draw/trackpoints.h"
 #include "draw/track_values.h"
 #include "geo/geodesy.h"
+#include "model/list_name.h"
 #include "model/route_insert.h"
 #include "model/routes.h"
 #include "model/save_commands.h"
@@ -42,7 +43,7 @@ void route_in_track() {
             if (antwort == platform::vbNo) {
                 if (sv.track_geaendert) {
                     const int sichern =
-                        platform::MsgBox(app::res_txt(1060, app::file_name(a.track_datei)),
+                        platform::MsgBox(app::res_txt(1060, model::track_name(a.track_datei)),
                                          platform::vbYesNoCancel | platform::vbExclamation);
                     if (sichern == platform::vbCancel) return;
                     if (sichern == platform::vbYes && !model::track_datei_speichern(0)) {

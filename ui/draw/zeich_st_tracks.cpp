@@ -22,6 +22,7 @@
 #include "draw/tracks_chrono.h"
 #include "draw/trackpoints.h"
 #include "gps/link.h"
+#include "model/list_name.h"
 #include "model/save_commands.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
@@ -48,7 +49,7 @@ void pos_stop_setzen() {
 bool geaenderte_tracks_frei() {
     const app::AppState& a = app::state();
     if (draw::state().trackp_max < 0 || !model::save_state().track_geaendert) return true;
-    const int antwort = platform::MsgBox(app::res_txt(1060, app::file_name(a.track_datei)),
+    const int antwort = platform::MsgBox(app::res_txt(1060, model::track_name(a.track_datei)),
                                          platform::vbYesNoCancel | platform::vbExclamation);
     if (antwort == platform::vbNo) return true;
     if (antwort != platform::vbYes) return false;

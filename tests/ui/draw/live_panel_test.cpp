@@ -60,7 +60,7 @@ protected:
 
 TEST_F(LivePanel, TheQuestionBeforeRecordingWhileTracksAreHeld) {
     const std::string frage = app::res_txt(1290, app::res_txt(1291, "GPS"));
-    const std::string speichern = app::res_txt(1060, "");
+    const std::string speichern = app::res_txt(1060, app::res_txt(8276)); // a list without a file
     const std::string name = "(" + app::res_txt(5690) + ")";
     struct Fall {
         const char* was;
@@ -348,6 +348,11 @@ TEST_F(LivePanel, ARecordingThatReplacesAnOpenedFileIsSavedUnderANewName) {
     std::string jetzt;
     ASSERT_TRUE(platform::read_file(hike, jetzt));
     EXPECT_EQ(jetzt, inhalt);
+    // Before another file opens, the save question names no file either.
+    boxes->asked.clear();
+    boxes->answer(platform::vbCancel);
+    panel().Track_datei_lesen->trigger();
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1060, app::res_txt(8276))});
     intervall(0);
     app::set_selfil_impl(std::move(vorher));
 }
