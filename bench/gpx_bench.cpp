@@ -1,6 +1,8 @@
 // Writing a list of waypoints as a GPX file and reading that file into an empty list, through
 // the waypoint file jobs: throughput in bytes of the file per second. The cost must grow
 // linearly with the number of waypoints, so 100 000 waypoints should show the rate of 50 000.
+// Also a file of tracks alone opened as a waypoint file (as a GPX file named on the command
+// line is), up to the question whether to open its track: the list gets nothing from it.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -14,7 +16,9 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/trackpoints.h"
 #include "formats/jobs.h"
+#include "formats/track_jobs.h"
 #include "geo/datum.h"
 #include "geo/state.h"
 #include "model/import.h"
@@ -106,5 +110,37 @@ void BM_GpxRead(benchmark::State& state) {
     state.counters["waypoints"] = static_cast<double>(model::state().wayp_max + 1);
 }
 BENCHMARK(BM_GpxRead)->Arg(50000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One track of n points as the track writer writes it.
+std::string track_datei_fuer(int n) {
+    const std::string p = (bench::work_dir() / ("tracks" + std::to_string(n) + ".gpx")).string();
+    if (file_size(p) == 0) {
+        fresh_state();
+        bench::track_machen(n);
+        app::state().job_datei = p;
+        app::state().track_format = "GPS";
+        app::state().selfil.GPX_Tracks = 1;
+        formats::D_T_Schreiben("");
+        draw::reset_state();
+    }
+    return p;
+}
+
+void BM_GpxReadTracksOnly(benchmark::State& state) {
+    prepare();
+    const int n = static_cast<int>(state.range(0));
+    const std::string p = track_datei_fuer(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fresh_state();
+        state.ResumeTiming();
+        app::state().job_datei = p;
+        formats::D_W_Lesen("WR");
+        if (app::state().track_datei_offen != p) state.SkipWithError("the track was not noticed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file_size(p)));
+    state.counters["track_points"] = n;
+}
+BENCHMARK(BM_GpxReadTracksOnly)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -9,9 +9,11 @@
 #include "app/times.h"
 #include "draw/current_point.h"
 #include "draw/track_loeschen.h"
+#include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
 #include "draw/track_values.h"
 #include "geo/geodesy.h"
+#include "model/list_name.h"
 #include "model/route_insert.h"
 #include "model/routes.h"
 #include "model/save_commands.h"
@@ -41,7 +43,7 @@ void route_in_track() {
             if (antwort == platform::vbNo) {
                 if (sv.track_geaendert) {
                     const int sichern =
-                        platform::MsgBox(app::res_txt(1060, app::file_name(a.track_datei)),
+                        platform::MsgBox(app::res_txt(1060, model::track_name(a.track_datei)),
                                          platform::vbYesNoCancel | platform::vbExclamation);
                     if (sichern == platform::vbCancel) return;
                     if (sichern == platform::vbYes && !model::track_datei_speichern(0)) {
@@ -49,12 +51,7 @@ void route_in_track() {
                         return;
                     }
                 }
-                d.trackp.clear();
-                d.trackp_max = -1;
-                trackp_akt_setzen(0);
-                d.track_max = -1;
-                d.track_namen.clear();
-                sv.track_geaendert = false;
+                tracks_verwerfen();
             }
         }
         a.mark_von = 0;

@@ -1,13 +1,21 @@
 #include "draw/track_nachbarn.h"
 
+#include "app/restxt.h"
 #include "app/state.h"
 #include "draw/auswert.h"
 #include "draw/current_point.h"
 #include "draw/point_values.h"
 #include "draw/track_loeschen.h"
 #include "draw/trackpoints.h"
+#include "model/save_commands.h"
 
 namespace draw {
+
+namespace {
+
+constexpr int txt_track = 3730; // the word for a track
+
+} // namespace
 
 TrackNachbarn& track_nachbarn() {
     static TrackNachbarn n;
@@ -28,6 +36,25 @@ void trim_beenden() {
     z.zeich_st.handz.value = 0;
     auswert_panel().auto_pan = 0;
     if (n.edit_panel_verbergen) n.edit_panel_verbergen();
+}
+
+void tracks_verwerfen() {
+    app::AppState& a = app::state();
+    DrawState& d = state();
+    d.trackp.clear();
+    d.trackp_max = -1;
+    d.track_max = -1;
+    d.track_namen.clear();
+    trackp_kopie_verwerfen();
+    model::SaveState& ss = model::save_state();
+    ss.track_geaendert = false;
+    trackp_akt_setzen(0);
+    a.track_datei.clear();
+    a.zeich_einst.zeich_st.track_titel.clear();
+    a.zeich_einst.zeich_st.track_titel_visible = true;
+    ss.zeich_st_filnam = app::res_txt(txt_track);
+    const TrackNachbarn& n = track_nachbarn();
+    if (n.titel_zeigen) n.titel_zeigen();
 }
 
 bool trackp_wert(int32_t i, float& v) {

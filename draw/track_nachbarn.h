@@ -18,6 +18,9 @@ struct TrackNachbarn {
     std::function<void()> trim_rahmen_verbergen;
     // The panel hides its Edit Track panel and clears its check boxes handz and auto_pan.
     std::function<void()> edit_panel_verbergen;
+    // The panel shows its title box and file label as app::state().zeich_einst and
+    // model::save_state() hold them.
+    std::function<void()> titel_zeigen;
 };
 
 TrackNachbarn& track_nachbarn();
@@ -26,6 +29,11 @@ TrackNachbarn& track_nachbarn();
 // points come back) and its frame hides, the Edit Track panel hides, a usable marked range
 // is parked (both ends negated), and the hand-drawing and follow options go off.
 void trim_beenden();
+// Drops the track list that something new replaces: the points, the track names, the undo
+// copy and the changed mark go, the current point becomes 0, and the list no longer belongs to
+// a file: track_datei is emptied, the title box too (and shown), the file label says text 3730,
+// so that a later save asks for a name. Changed tracks must have been offered for saving first.
+void tracks_verwerfen();
 // The ground speed (or pace) at point i over its averaging window into v; false when the
 // point has none (see trackp_wert in draw/point_values.h).
 bool trackp_wert(int32_t i, float& v);

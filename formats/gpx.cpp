@@ -578,16 +578,22 @@ LeseEnde gpx_lesen(LeseJob& job) {
     // Room for the file's waypoints at once; a count no list can reach is left to growth.
     if (w && strom.wpt_tags() > 1 && strom.wpt_tags() < 20000000) model::import_expect(strom.wpt_tags());
     std::string_view name, inhalt;
-    while (strom.naechstes(name, inhalt)) {
-        if (name == "wpt" && w) {
-            l.wegpunkt(inhalt);
-        } else if (name == "rte" && rt) {
-            std::string k(inhalt);
-            l.route(k);
-        } else if (name == "trk") {
-            job.datei_hat_tracks = true;
+    if (strom.wpt_tags() == 0 && !strom.hat_routen()) {
+        // Nothing for the list: the elements are not taken apart, the first pass has seen
+        // whether the file holds tracks (their reader reads them).
+        job.datei_hat_tracks = strom.hat_tracks();
+    } else {
+        while (strom.naechstes(name, inhalt)) {
+            if (name == "wpt" && w) {
+                l.wegpunkt(inhalt);
+            } else if (name == "rte" && rt) {
+                std::string k(inhalt);
+                l.route(k);
+            } else if (name == "trk") {
+                job.datei_hat_tracks = true;
+            }
+            if (lese_fortschritt(job, strom.gelesen())) break;
         }
-        if (lese_fortschritt(job, strom.gelesen())) break;
     }
 
     lese_abschluss(job, 1);

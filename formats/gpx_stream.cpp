@@ -48,14 +48,24 @@ void GpxStrom::tag_sehen(uint64_t pos, std::string_view tag) {
         const char d = tag[4];
         if (d == '>' || d == '/' || d == ' ' || d == '\t' || d == '\r' || d == '\n') ++wpt_tags_;
     }
-    // Only a tag that starts so, or holds another "<", can hold what is looked for.
+    auto dahinter = [](const Stelle& s, const Stelle& auf) {
+        return s.tag != auf.tag ? s.tag > auf.tag : s.off >= auf.off + 5;
+    };
+    // A track's opening tag, seen without its normal form (the content holds many tags that
+    // begin with "t").
+    if (c == 't' && tag.size() > 4 && tag.compare(1, 3, "trk") == 0) {
+        const char d = tag[4];
+        if (d == '>' || d == '/' || d == ' ' || d == '\t' || d == '\r' || d == '\n') {
+            const Stelle s{pos, 0, tag.size(), true};
+            for (Anfang* a : {&mit_gt_, &mit_blank_})
+                if (a->auf.da && !a->zu.da && dahinter(s, a->auf)) a->trk = true;
+        }
+    }
+    // Only a tag that starts so, or holds another "<", can hold what else is looked for.
     if (c != 'g' && c != 'r' && !(c == '/' && tag.size() > 2 && tag[2] == 'g') &&
         tag.find('<', 1) == npos)
         return;
     const std::string t = app::xml_normalize_tag(tag);
-    auto dahinter = [](const Stelle& s, const Stelle& auf) {
-        return s.tag != auf.tag ? s.tag > auf.tag : s.off >= auf.off + 5;
-    };
     for (size_t k = t.find('<'); k != npos; k = t.find('<', k + 1)) {
         const std::string_view r = std::string_view(t).substr(k);
         const Stelle s{pos, k, tag.size(), true};
@@ -70,6 +80,9 @@ void GpxStrom::tag_sehen(uint64_t pos, std::string_view tag) {
         } else if (r.starts_with("<rte")) {
             for (Anfang* a : {&mit_gt_, &mit_blank_})
                 if (a->auf.da && !a->zu.da && dahinter(s, a->auf)) a->rte = true;
+        } else if (r.starts_with("<trk>") || r.starts_with("<trk ")) {
+            for (Anfang* a : {&mit_gt_, &mit_blank_})
+                if (a->auf.da && !a->zu.da && dahinter(s, a->auf)) a->trk = true;
         }
     }
 }
@@ -87,6 +100,7 @@ bool GpxStrom::pruefen() {
     anfang_ = mit_gt_.auf.da ? &mit_gt_ : mit_blank_.auf.da ? &mit_blank_ : nullptr;
     if (!anfang_) return false;
     hat_rte_ = anfang_->rte;
+    hat_trk_ = anfang_->trk;
 
     // The second pass starts with the opening tag: its normal form behind "<gpx>" or
     // "<gpx " is the first text of the content.

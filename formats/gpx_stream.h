@@ -26,6 +26,8 @@ public:
     bool pruefen();
     // The content holds "<rte".
     bool hat_routen() const { return hat_rte_; }
+    // The content holds a trk element (its opening tag "<trk>" or "<trk ...>").
+    bool hat_tracks() const { return hat_trk_; }
     // The number of wpt tags in the file: about the number of waypoints it holds.
     size_t wpt_tags() const { return wpt_tags_; }
 
@@ -51,10 +53,11 @@ private:
         bool operator<(const Stelle& o) const { return tag != o.tag ? tag < o.tag : off < o.off; }
     };
     // A candidate opening of the content with the first "</gpx>" after it and whether a
-    // "<rte" stands between.
+    // "<rte" or a trk element stands between.
     struct Anfang {
         Stelle auf, zu;
         bool rte = false;
+        bool trk = false;
     };
     void tag_sehen(uint64_t pos, std::string_view tag);
     bool roh_lesen(size_t mindestens);
@@ -73,6 +76,7 @@ private:
     Anfang mit_gt_, mit_blank_; // "<gpx>" and "<gpx "
     const Anfang* anfang_ = nullptr;
     bool hat_rte_ = false;
+    bool hat_trk_ = false;
     size_t wpt_tags_ = 0;
 
     std::string buf_;        // normalised content from the current element on

@@ -170,34 +170,55 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
     int16_t ver = version;
     Lauf lauf = records_lesen(f, job, ver, -1, &anfaenge);
     // An old file whose later records carry texts: the switch to the layout with texts is
-    // searched backwards, one record earlier on each try, until the whole file reads. The
-    // records before the switch read the same on every try, so a try keeps them and starts
-    // at the record where the switch is tried. A header of version 200 or above already
-    // reads texts, where the switch changes nothing.
+    // searched backwards, one record earlier on each try, until a try reads the whole file.
+    // The records before the switch read the same on every try, so a try keeps them and
+    // starts at the record where the switch is tried. A header of version 200 or above
+    // already reads texts, where the switch changes nothing.
+    //
+    // A try at the wrong record reads misaligned bytes, which may look like an append marker
+    // and then give a wrong marker byte: that try only failed, and the search goes on. When
+    // no try reads the whole file, the reading with the most records stays: the forward one
+    // unless a try read more (a tie keeps the earlier reading), and nothing of the others.
     if (lauf != Lauf::fertig && lauf != Lauf::marker_falsch && ver < version_marker &&
         version < version_text) {
         const int32_t gelesen = job.punkte;
         const std::vector<draw::trackp_rec> erste(d.trackp.begin() + static_cast<std::ptrdiff_t>(basis),
                                                   d.trackp.begin() + static_cast<std::ptrdiff_t>(basis) + gelesen);
-        int32_t reparatur = std::max(gelesen - 1, 0);
-        while (true) {
+        // The reading with the most records so far: its repair point (the forward reading's
+        // is its record count), its count, how it ended, and its points from the repair point on.
+        int32_t beste = gelesen;
+        int32_t beste_punkte = gelesen;
+        Lauf beste_lauf = lauf;
+        std::vector<draw::trackp_rec> beste_rest;
+        for (int32_t reparatur = std::max(gelesen - 1, 0);; --reparatur) {
             d.trackp_max = static_cast<int32_t>(basis) - 1 + reparatur;
             job.punkte = reparatur;
             job.erster_punkt = reparatur > 0;
             f.seek(anfaenge[static_cast<size_t>(reparatur)]);
             ver = version;
             lauf = records_lesen(f, job, ver, reparatur, nullptr);
-            if (lauf == Lauf::fertig || lauf == Lauf::marker_falsch || ver >= version_marker) break;
-            if (reparatur == 0) {
-                // No switch reads the file: it keeps the points read before the damage.
-                d.trackp.resize(std::max(d.trackp.size(), basis + erste.size()));
-                std::copy(erste.begin(), erste.end(), d.trackp.begin() + static_cast<std::ptrdiff_t>(basis));
-                d.trackp_max = static_cast<int32_t>(basis + erste.size()) - 1;
-                job.punkte = gelesen;
-                job.erster_punkt = gelesen > 0;
+            const bool gestoppt = app::jobs().job_abbruch != 0;
+            // A try that reads to the end of the file is the repair.
+            if (lauf == Lauf::fertig && !gestoppt) break;
+            if (job.punkte > beste_punkte) {
+                beste = reparatur;
+                beste_punkte = job.punkte;
+                beste_lauf = lauf;
+                const auto von = d.trackp.begin() + static_cast<std::ptrdiff_t>(basis) + reparatur;
+                beste_rest.assign(von, von + (job.punkte - reparatur));
+            }
+            // A stop by the user ends the search too.
+            if (gestoppt || reparatur == 0) {
+                d.trackp.resize(std::max(d.trackp.size(), basis + static_cast<size_t>(beste_punkte)));
+                const auto ziel = d.trackp.begin() + static_cast<std::ptrdiff_t>(basis);
+                std::copy(erste.begin(), erste.begin() + beste, ziel);
+                std::copy(beste_rest.begin(), beste_rest.end(), ziel + beste);
+                d.trackp_max = static_cast<int32_t>(basis) + beste_punkte - 1;
+                job.punkte = beste_punkte;
+                job.erster_punkt = beste_punkte > 0;
+                lauf = beste_lauf;
                 break;
             }
-            --reparatur;
         }
     }
     if (lauf != Lauf::fertig) track_datei_meldung(2430, platform::vbCritical);

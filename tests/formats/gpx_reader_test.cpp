@@ -102,6 +102,46 @@ TEST_F(GpxReaderTest, FileOfAnotherProgram) {
     EXPECT_EQ(app::state().job_datei, fixture("other_11.gpx")) << "kept for the tracks";
 }
 
+TEST_F(GpxReaderTest, AFileWithoutWaypointsAndRoutesGivesTheSameTextsAndQuestion) {
+    // A file of tracks alone is not taken apart for the list; what the list, the status and
+    // the track question show is the same as for files whose elements are walked.
+    const std::string kopf = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\">\n";
+    const std::string trk = "<trk><name>T</name><trkseg><trkpt lat=\"47.1\" lon=\"8.1\"/>"
+                            "<trkpt lat=\"47.2\" lon=\"8.2\"/></trkseg></trk>\n";
+    const std::string wpt = "<wpt lat=\"47.5\" lon=\"8.25\"><name>HUT</name></wpt>\n";
+    const std::string rte = "<rte><name>R</name><rtept lat=\"47.5\" lon=\"8.25\"><name>HUT</name></rtept></rte>\n";
+    struct Fall {
+        const char* was;
+        std::string inhalt;
+        int wegpunkte, routen;
+        bool tracks;
+    };
+    const Fall faelle[] = {
+        {"tracks alone", trk + trk, 0, 0, true},
+        {"tracks and a waypoint", trk + wpt + trk, 1, 0, true},
+        {"tracks and a route", trk + rte, 1, 1, true},
+        {"an empty track", "<trk/>", 0, 0, true},
+        {"track points without a track", "<trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg>", 0, 0, false},
+        {"metadata alone", "<metadata><name>x</name></metadata>", 0, 0, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        model::reset_state();
+        model::state().wayp_format = "GPS";
+        app::state().track_datei_offen.clear();
+        app::headless_job_windows() = app::HeadlessJobWindows{};
+        const std::string pfad = dir.write("f.gpx", kopf + f.inhalt + "</gpx>\n");
+        lesen(pfad);
+        EXPECT_TRUE(boxes->asked.empty());
+        EXPECT_EQ(anzahl(), f.wegpunkte);
+        EXPECT_EQ(model::state().route_max + 1, f.routen);
+        EXPECT_EQ(app::headless_job_windows().op2_anz,
+                  app::res_txt(2530, " " + std::to_string(f.wegpunkte), " " + std::to_string(f.routen)));
+        EXPECT_EQ(app::headless_job_windows().op2_anz2, f.tracks ? app::res_txt(2414) : "");
+        EXPECT_EQ(app::state().track_datei_offen, f.tracks ? pfad : "");
+    }
+}
+
 TEST_F(GpxReaderTest, Gpx10WithTabsAndBlanksAroundEquals) {
     lesen(fixture("gpx10.gpx"));
     EXPECT_TRUE(boxes->asked.empty());

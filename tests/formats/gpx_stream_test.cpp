@@ -22,6 +22,7 @@ using Elemente = std::vector<std::pair<std::string, std::string>>;
 struct Ergebnis {
     bool gueltig = false;
     bool routen = false;
+    bool tracks = false;
     Elemente elemente;
     bool operator==(const Ergebnis&) const = default;
 };
@@ -41,6 +42,7 @@ Ergebnis ganz_lesen(const std::string& datei) {
     if (text.empty()) return e;
     e.gueltig = true;
     e.routen = text.find("<rte") != std::string::npos;
+    e.tracks = text.find("<trk>") != std::string::npos || text.find("<trk ") != std::string::npos;
     app::XmlText x(std::move(text));
     for (;;) {
         const std::string el = app::xml_get(x, "", false);
@@ -59,6 +61,7 @@ Ergebnis in_stuecken_lesen(const std::string& pfad, size_t stueck) {
     if (!s.pruefen()) return e;
     e.gueltig = true;
     e.routen = s.hat_routen();
+    e.tracks = s.hat_tracks();
     std::string_view name, inhalt;
     while (s.naechstes(name, inhalt)) e.elemente.emplace_back(std::string(name), std::string(inhalt));
     return e;
@@ -75,6 +78,7 @@ protected:
             const Ergebnis ist = in_stuecken_lesen(pfad, stueck);
             EXPECT_EQ(ist.gueltig, soll.gueltig) << was << ", pieces of " << stueck;
             EXPECT_EQ(ist.routen, soll.routen) << was << ", pieces of " << stueck;
+            EXPECT_EQ(ist.tracks, soll.tracks) << was << ", pieces of " << stueck;
             EXPECT_EQ(ist.elemente, soll.elemente) << was << ", pieces of " << stueck;
         }
     }
@@ -112,6 +116,14 @@ TEST_F(GpxStromTest, HandMadeEdges) {
         {kopf + "<wpt><wpt>inner</wpt>outer</wpt>" + w + "</gpx>", "nested of the same name"},
         {kopf + w + "   \n\t  </gpx>", "blanks before the end"},
         {kopf + "<trk><name>t</name><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>" + w + "</gpx>", "track"},
+        {kopf + "<trk\r\n><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>", "track alone, CRLF in its tag"},
+        {kopf + "<trk/></gpx>", "empty track"},
+        {kopf + "<trk\tname=\"a\"></trk></gpx>", "track tag with a TAB"},
+        {kopf + "<trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg><trks/></gpx>", "track parts without a track"},
+        {kopf + w + "</gpx><trk></trk>", "track behind the end"},
+        {"<trk>" + kopf + w + "</gpx>", "track before the opening"},
+        {kopf + "<a x=\"<trk>\"/>" + w + "</gpx>", "<trk> in an attribute"},
+        {kopf + "<!-- <trk> -->" + w + "</gpx>", "<trk> in a comment"},
         {kopf + "<wpt lat=\"1\" lon=\"2\" name=\"a > b\"/>" + "</gpx>", "quoted >"},
         {kopf + "<wpt lat=\"1\"" + std::string(300, ' ') + "lon=\"2\">" + std::string(200, 'x') + "</wpt></gpx>", "long tag and text"},
         {kopf + "<><wpt lat=\"1\"></wpt></gpx>", "empty name"},

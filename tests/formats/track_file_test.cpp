@@ -296,6 +296,56 @@ TEST_F(TrackTest, ALongOldFileIsRepairedWhereItsTextsBegin) {
     EXPECT_EQ(tp(39999).time, 49999);
 }
 
+TEST_F(TrackTest, ARepairTryReplacesTheForwardReadingOnlyWhenItReadsFurther) {
+    // An old file of 33 000 records at ordinary places whose last record is damaged: every
+    // try reads misaligned bytes, some of which look like an append marker, and each reads
+    // less of the file than the forward reading; all 32 999 intact points stay as they are
+    // in the file, and none of a try.
+    const int n = 33000;
+    Bytes b = kopf(150, "Long walk");
+    auto breite = [](int i) { return 570000000 + i * 37; };
+    auto laenge = [](int i) { return 100000000 - i * 23; };
+    for (int i = 0; i < n - 1; ++i) rec(b, 150, Rec{breite(i), laenge(i), 1000000000 + i, 0, "", 0, 0});
+    rec(b, 150, Rec{breite(n - 1), laenge(n - 1), 1000000000 + n - 1, 16, "", 0, 0});
+    boxes->answer(platform::vbOK);
+    lesen(dir.write("walk.t", b.data()));
+    EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("walk.t") + "\r\n" + app::res_txt(2430)});
+    ASSERT_EQ(draw::state().trackp_max, n - 2);
+    EXPECT_EQ(draw::state().trackp.size(), static_cast<size_t>(n - 1));
+    int abweichend = 0;
+    for (int i = 0; i < n - 1; ++i) {
+        const draw::trackp_rec& p = tp(i);
+        if (p.lat != breite(i) || p.lon != laenge(i) || p.time != 1000000000 + i || !p.text.empty() ||
+            p.alt != keine || p.trk_start != (i == 0 ? 1 : 0))
+            ++abweichend;
+    }
+    EXPECT_EQ(abweichend, 0);
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2410, " " + std::to_string(n - 1)));
+}
+
+TEST_F(TrackTest, ATryThatMisalignedBytesSendToTheMarkerLayoutDoesNotEndTheRepair) {
+    // The texts begin at the second record; its text holds bytes that the forward reading
+    // takes for one more record before the damage, and that the try one record later reads
+    // as a latitude of the append marker, then a wrong marker byte. The search goes on to the
+    // switch at the second record, which reads the whole file.
+    std::string text(24, '\0');
+    text[6] = 5;             // the forward reading's extra record: latitude 24, time 5
+    text[14] = 0x50;         // its next record: latitude beyond 90 degrees (damage) ...
+    text[16] = 0x60;         // ... and for the try one record later a latitude of the marker
+    Bytes b = kopf(150, "Old");
+    rec(b, 150, r1);
+    rec(b, 200, Rec{300, 400, 7000, 0, text, 0, 0});
+    rec(b, 200, Rec{310, 410, 7060, 0, "second", 0, 0});
+    lesen(dir.write("old.t", b.data()));
+    EXPECT_TRUE(meldungen().empty());
+    ASSERT_EQ(draw::state().trackp_max, 2);
+    EXPECT_EQ(tp(0).lat, r1.lat);
+    EXPECT_EQ(tp(1).lat, 300);
+    EXPECT_EQ(tp(1).text, text);
+    EXPECT_EQ(tp(2).text, "second");
+    EXPECT_EQ(tp(2).time, 7060);
+}
+
 TEST_F(TrackTest, FilesThatAreNotTakenInLeaveTheTrackAsItWas) {
     struct Case {
         const char* was;

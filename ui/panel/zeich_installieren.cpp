@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -13,6 +15,8 @@
 #include "draw/track_loeschen.h"
 #include "draw/track_nachbarn.h"
 #include "draw/zeich_auftrag.h"
+#include "model/save_commands.h"
+#include "platform/text.h"
 #include "print/druck_hilfen.h"
 #include "ui/drawing/zeich.h"
 #include "ui/drawing/zeich_masse.h"
@@ -48,6 +52,14 @@ void track_edit_installieren() {
         st.zeich_pu->hide();
         st.auto_pan->setChecked(false);
         st.optionen_zeigen();
+    };
+    t.titel_zeigen = [] {
+        if (!zeich_st_vorhanden()) return;
+        zeich_st& st = zeich_st_fenster();
+        const app::ZeichStControls& z = app::state().zeich_einst.zeich_st;
+        st.track_titel->setText(platform::to_qstring(z.track_titel));
+        st.track_titel->setVisible(z.track_titel_visible);
+        st.filnam->setText(platform::to_qstring(model::save_state().zeich_st_filnam));
     };
     track_edit_dialoge_installieren();
 }

@@ -16,6 +16,7 @@
 #include "draw/auswert.h"
 #include "draw/current_point.h"
 #include "draw/track_loeschen.h"
+#include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
 #include "model/save_commands.h"
 #include "platform/boxes.h"
@@ -95,19 +96,12 @@ void zeich_st::handz_Click() {
                     handz->setCheckState(Qt::Unchecked);
                     return;
                 }
-                d.trackp_max = -1;
-                d.track_max = -1;
-                d.track_namen.clear();
-                model::save_state().track_geaendert = false;
-                st.track_titel.clear();
-                track_titel->clear();
-                draw::trackp_akt_setzen(0);
+                // The picture stays as it is: the new track is drawn on its view (and map).
+                draw::tracks_verwerfen();
                 st.track_titel = app::res_txt(txt_titel_leer);
                 track_titel->setText(platform::to_qstring(st.track_titel));
                 model::save_state().zeich_st_filnam = "Man";
                 filnam->setText(QStringLiteral("Man"));
-                // The picture stays as it is: the new track is drawn on its view (and map).
-                a.track_datei.clear();
             }
         }
         draw::trackname_anhaengen(hand_trackname());

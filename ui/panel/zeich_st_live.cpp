@@ -19,6 +19,7 @@
 #include "draw/current_point.h"
 #include "draw/projektion.h"
 #include "draw/track_loeschen.h"
+#include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
 #include "draw/trackpoints.h"
 #include "draw/zeich_auftrag.h"
@@ -60,20 +61,13 @@ constexpr uint32_t gelb = 0x00FFFF;  // RGB 255, 255, 0
 // discarded as answered), false when the user cancels or keeps changed tracks unsaved.
 // Changed tracks are never discarded without the save question.
 bool tracks_verwerfen_fragen(int knoepfe) {
-    draw::DrawState& d = draw::state();
     const int a = platform::MsgBox(app::res_txt(txt_anhaengen, app::res_txt(txt_anhaengen_was, "GPS")),
                                    knoepfe | platform::vbQuestion | platform::vbDefaultButton2,
                                    app::res_txt(txt_anhaengen_titel));
     if (a == platform::vbYes) return true;
     if (a != platform::vbNo) return false;
     if (!track_aenderung_frei()) return false;
-    model::SaveState& ss = model::save_state();
-    d.trackp_max = -1;
-    d.track_max = -1;
-    d.track_namen.clear();
-    draw::trackp_kopie_verwerfen();
-    ss.track_geaendert = false;
-    draw::trackp_akt_setzen(0);
+    draw::tracks_verwerfen();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "draw/current_point.h"
+#include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
 #include "model/save_commands.h"
 #include "platform/boxes.h"
@@ -163,11 +164,8 @@ void zeich_st::rec_interv_Click() {
         bool aufnehmen = antwort == platform::vbYes;
         if (verwerfen && !track_aenderung_frei()) verwerfen = false;
         if (verwerfen) {
-            d.trackp_max = -1;
-            draw::trackp_akt_setzen(0);
-            d.track_max = 0;
-            d.track_namen.assign(1, live_trackname());
-            model::save_state().track_geaendert = false;
+            draw::tracks_verwerfen();
+            trackname_anhaengen(live_trackname());
             aufnehmen = true;
         }
         if (!aufnehmen) {

@@ -18,9 +18,11 @@
 #include "app/times.h"
 #include "draw/current_point.h"
 #include "draw/track_loeschen.h"
+#include "draw/track_nachbarn.h"
 #include "draw/tracks_chrono.h"
 #include "draw/trackpoints.h"
 #include "gps/link.h"
+#include "model/list_name.h"
 #include "model/save_commands.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
@@ -47,24 +49,13 @@ void pos_stop_setzen() {
 bool geaenderte_tracks_frei() {
     const app::AppState& a = app::state();
     if (draw::state().trackp_max < 0 || !model::save_state().track_geaendert) return true;
-    const int antwort = platform::MsgBox(app::res_txt(1060, app::file_name(a.track_datei)),
+    const int antwort = platform::MsgBox(app::res_txt(1060, model::track_name(a.track_datei)),
                                          platform::vbYesNoCancel | platform::vbExclamation);
     if (antwort == platform::vbNo) return true;
     if (antwort != platform::vbYes) return false;
     if (model::track_datei_speichern(0)) return true;
     platform::MsgBox(app::res_txt(1070), platform::vbCritical);
     return false;
-}
-
-// The tracks are dropped before a file replaces them.
-void tracks_leeren() {
-    draw::DrawState& d = draw::state();
-    d.trackp.clear();
-    d.trackp_max = -1;
-    d.track_max = -1;
-    d.track_namen.clear();
-    draw::trackp_kopie_verwerfen();
-    model::save_state().track_geaendert = false;
 }
 
 void neuer_trackname(const std::string& name) { draw::trackname_anhaengen(name); }
@@ -163,13 +154,14 @@ int Track_datei_lesen_Click() {
         else namen.push_back(name);
 
         bool einer_gelesen = false;
+        bool mit_wegpunkten = false;
         for (const std::string& datei : namen) {
             if (app::jobs().job_abbruch != 0) break;
             a.job_datei = app::path_join(ordner, datei);
             if (anhaengen) {
                 a.track_datei = ordner.empty() || ordner.back() == '/' ? ordner : ordner + "/";
             } else {
-                tracks_leeren();
+                draw::tracks_verwerfen();
                 a.track_datei = a.job_datei;
             }
             a.track_format = app::selfil_format_key();
@@ -181,8 +173,10 @@ int Track_datei_lesen_Click() {
             ++verarbeitet;
             anhaengen = true;
             // The reader empties the job file also after a successful read, so a file
-            // counts as read when it added points.
+            // counts as read when it added points; it keeps the job file when the file also
+            // held waypoints.
             if (d.trackp_max > vorher) einer_gelesen = true;
+            if (!a.job_datei.empty()) mit_wegpunkten = true;
         }
         ss.zeich_st_filnam = app::res_txt(1820, app::file_name(a.track_datei));
         app::JobWindows& w = app::job_windows();
@@ -191,7 +185,9 @@ int Track_datei_lesen_Click() {
             w.op2_hoehe_zuruecksetzen();
             std::string& titel = a.zeich_einst.zeich_st.track_titel;
             if (titel.size() > 30) titel = titel.substr(0, 30) + "...";
-        } else if (einer_gelesen && !a.wayp_datei_offen.empty()) {
+        } else if (einer_gelesen && mit_wegpunkten) {
+            // Only what the reader found in the file: a waypoint file handed over with it
+            // does not make the file hold waypoints.
             w.op2_hoehe_mal(1.7f);
             w.set_op2_anz2(app::res_txt(2415));
         }
@@ -237,16 +233,7 @@ void Track_Garmin_lesen_Click() {
         if (antwort != platform::vbYes && antwort != platform::vbNo) return;
         if (antwort == platform::vbNo) {
             if (!geaenderte_tracks_frei()) return;
-            // Only the count is reset: the reader writes over the old points.
-            d.trackp_max = -1;
-            d.track_max = -1;
-            d.track_namen.clear();
-            draw::trackp_kopie_verwerfen();
-            z.zeich_st.track_titel.clear();
-            z.zeich_st.track_titel_visible = true;
-            model::save_state().zeich_st_filnam = app::res_txt(txt_track);
-            a.track_datei.clear();
-            draw::trackp_akt_setzen(0);
+            draw::tracks_verwerfen();
             if (z.track_edit_aktiv && n.schliess_pu_Click) n.schliess_pu_Click();
         }
     }

@@ -3,12 +3,21 @@
 // recorded track saved as .t and GPX.
 #include <QAction>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTextStream>
 
+#include <deque>
+#include <memory>
+
+#include "app/file_dialog.h"
 #include "formats/gpsbabel_fixture.h"
 #include "formats/track_jobs.h"
 #include "live_fixture.h"
+#include "platform/files.h"
+#include "ui/drawing/zeich.h"
 #include "ui/drawing/zeich_live.h"
+#include "ui/main/op.h"
 
 namespace {
 
@@ -51,7 +60,7 @@ protected:
 
 TEST_F(LivePanel, TheQuestionBeforeRecordingWhileTracksAreHeld) {
     const std::string frage = app::res_txt(1290, app::res_txt(1291, "GPS"));
-    const std::string speichern = app::res_txt(1060, "");
+    const std::string speichern = app::res_txt(1060, app::res_txt(8276)); // a list without a file
     const std::string name = "(" + app::res_txt(5690) + ")";
     struct Fall {
         const char* was;
@@ -267,6 +276,85 @@ TEST_F(LivePanel, ARecordedTrackSavesAsOwnFileAndGpx) {
         EXPECT_NEAR(f[lat].toDouble(), aufgezeichnet[i].lat * 180.0 / 2147483648.0, 1e-6) << i;
         EXPECT_NEAR(f[lon].toDouble(), aufgezeichnet[i].lon * 180.0 / 2147483648.0, 1e-6) << i;
     }
+}
+
+// The file dialog answered from a list of paths (none left: cancelled); the modes shown are noted.
+class Dateiwahl : public app::SelfilImpl {
+public:
+    std::deque<std::string> pfade;
+    std::vector<std::string> modi;
+    std::string show(const app::SelfilAuftrag& a) override {
+        modi.push_back(a.akt);
+        app::state().selfil.filform = "PELmoro Track *.t";
+        app::state().job_datei = pfade.empty() ? std::string() : pfade.front();
+        if (!pfade.empty()) pfade.pop_front();
+        return a.akt;
+    }
+};
+
+TEST_F(LivePanel, ARecordingThatReplacesAnOpenedFileIsSavedUnderANewName) {
+    // hike.t is open in the panel; a recording replaces its track ("No"). Afterwards the panel
+    // names no file, and Save asks for a name instead of writing the live points over hike.t.
+    ui::JobWindowsScope fenster; // the open and save commands run their jobs
+    auto wahl = std::make_unique<Dateiwahl>();
+    Dateiwahl& dateiwahl = *wahl;
+    auto vorher = app::set_selfil_impl(std::move(wahl));
+    tracks_halten(false);
+    app::AppState& a = app::state();
+    const std::string hike = dir.file("hike.t");
+    a.zeich_einst.zeich_st.track_titel = "Hike";
+    a.job_datei = hike;
+    a.track_format = "Track";
+    formats::D_T_Schreiben("");
+    tracks_leeren();
+    std::string inhalt;
+    ASSERT_TRUE(platform::read_file(hike, inhalt));
+    ui::track_edit_installieren();
+    dateiwahl.pfade.push_back(hike);
+    panel().Track_datei_lesen->trigger();
+    ASSERT_EQ(a.track_datei, hike);
+    ASSERT_EQ(platform::from_qstring(panel().filnam->text()), app::res_txt(1820, "hike.t"));
+    ASSERT_EQ(platform::from_qstring(panel().track_titel->text()), "Hike");
+
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    sim.position_setzen(rad(48.1), rad(11.5));
+    sim.uhr_setzen(t0);
+    GarminSim::Nmea n;
+    n.ost_rad_pro_s = 2e-6;
+    sim.nmea(n);
+    a.gps_pos_protokoll = 1;
+    intervall(1);
+    boxes->asked.clear();
+    boxes->answer(platform::vbNo); // the recording replaces the list
+    Zeitraffer zeit;
+    int gesendet = 0;
+    laufen(zeit, [&] { return d().trackp_max >= 2; }, 60, [&] {
+        while (zeit.vergangen() >= gesendet + 0.5) {
+            ++gesendet;
+            sim.nmea_sekunde();
+        }
+    });
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1290, app::res_txt(1291, "GPS"))});
+    ASSERT_GE(d().trackp_max, 2);
+    EXPECT_EQ(d().track_namen, std::vector<std::string>{"(" + app::res_txt(5690) + ")"});
+    EXPECT_EQ(a.track_datei, "");
+    EXPECT_EQ(platform::from_qstring(panel().filnam->text()), app::res_txt(3730));
+    EXPECT_EQ(platform::from_qstring(panel().track_titel->text()), "");
+    EXPECT_TRUE(model::save_state().track_geaendert);
+
+    panel().Track_Datei_speich[0]->trigger();
+    EXPECT_EQ(dateiwahl.modi, (std::vector<std::string>{"T_O", "T_C"}));
+    std::string jetzt;
+    ASSERT_TRUE(platform::read_file(hike, jetzt));
+    EXPECT_EQ(jetzt, inhalt);
+    // Before another file opens, the save question names no file either.
+    boxes->asked.clear();
+    boxes->answer(platform::vbCancel);
+    panel().Track_datei_lesen->trigger();
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1060, app::res_txt(8276))});
+    intervall(0);
+    app::set_selfil_impl(std::move(vorher));
 }
 
 TEST_F(LivePanel, TheMarkerAndItsArrowOnTheDrawingWindow) {

@@ -17,6 +17,7 @@
 #include <QtTest/QTest>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,12 +26,17 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/current_point.h"
+#include "draw/route_track.h"
+#include "draw/track_loeschen.h"
 #include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
 #include "formats/jobs.h"
 #include "formats/track_jobs.h"
 #include "geo/datum.h"
 #include "geo/state.h"
+#include "model/list_rows.h"
+#include "model/routes.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
 #include "model/waypoints.h"
@@ -316,6 +322,70 @@ TEST_F(TrackJobsTest, AGpxFileWithWaypointsAndATrackOpensInBothLists) {
     EXPECT_EQ(draw::state().trackp[0].text, "Climb");
     EXPECT_EQ(draw::state().trackp[1].alt, 950);
     EXPECT_EQ(selfil_->modes, (std::vector<std::string>{"W_O", "T_O"}));
+}
+
+TEST_F(TrackJobsTest, AGpxFileOfTracksAloneSaysNothingOfWaypointsAndKeepsItsTracksWhenTheListIsSaved) {
+    // Named on the command line: the waypoint list opens the file, finds no waypoint, and the
+    // track is opened after the question.
+    const std::string trkpt = "<trkpt lat=\"47.%d\" lon=\"8.%d\"><time>2024-05-0%dT10:00:0%dZ</time></trkpt>";
+    std::string gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"x\" "
+                      "xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+    for (int t = 1; t <= 2; ++t) {
+        gpx += "<trk><name>Day " + std::to_string(t) + "</name><trkseg>";
+        for (int i = 1; i <= 3; ++i) {
+            char b[160];
+            std::snprintf(b, sizeof b, trkpt.c_str(), 10 * t + i, 10 * t + i, t, i);
+            gpx += b;
+        }
+        gpx += "</trkseg></trk>\n";
+    }
+    gpx += "</gpx>\n";
+    const std::string pfad = dir_.write("hike.gpx", gpx);
+    app::state().wayp_datei_offen = pfad + "|";
+    boxes_->answer(platform::vbYes); // open the track as well
+    ui::Wayp_Datei_lesen_Click();
+    ASSERT_EQ(meldungen().size(), 1u);
+    EXPECT_EQ(meldungen()[0], app::res_txt(2530, " 0", " 0") + "\r\n" + app::res_txt(2414) + "\r\n" +
+                                  app::res_txt(6410) + "?");
+    ASSERT_EQ(draw::state().trackp_max, 5);
+    EXPECT_EQ(windows_->window().op2_anz_text(), app::res_txt(2410, " 6"));
+    EXPECT_EQ(windows_->window().op2_anz2_text(), "") << "the file holds no waypoints";
+    EXPECT_EQ(model::state().wayp_max, -1);
+    EXPECT_EQ(model::state().wayp_datei, pfad);
+
+    // A waypoint added to the list; before another file opens, Yes to the save question
+    // writes the list into the file, which keeps both of its tracks.
+    model::ModelState& m = model::state();
+    model::wayp_rec w;
+    w.name = "HUT";
+    w.lat = 563714457;
+    w.lon = 95443718;
+    m.wayp.push_back(w);
+    m.wayp_max = 0;
+    m.Waypl2.Add(model::row_key(0), w.name);
+    m.wayp_geaendert = true;
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbYes);
+    selfil_->answers.push_back({"", ""}); // then no other file is chosen
+    ui::Wayp_Datei_lesen_Click();
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1030, "hike.gpx")});
+    EXPECT_FALSE(m.wayp_geaendert);
+    const std::vector<draw::trackp_rec> vorher(draw::state().trackp);
+    draw::reset_state();
+    app::state().job_datei = pfad;
+    app::state().track_format = "GPS";
+    formats::D_T_Lesen_click(0);
+    ASSERT_EQ(draw::state().trackp_max, 5);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(draw::state().trackp[i].lat, vorher[i].lat) << i;
+        EXPECT_EQ(draw::state().trackp[i].time, vorher[i].time) << i;
+        EXPECT_EQ(draw::state().trackp[i].trk_start, vorher[i].trk_start) << i;
+        EXPECT_EQ(draw::state().trackp[i].seg_start, vorher[i].seg_start) << i;
+    }
+    std::string text;
+    ASSERT_TRUE(platform::read_file(pfad, text));
+    EXPECT_NE(text.find("<name>HUT</name>"), std::string::npos);
+    EXPECT_NE(text.find("<name>Day 2</name>"), std::string::npos);
 }
 
 TEST_F(TrackJobsTest, TheStopButtonEndsAReadAndKeepsThePointsReadSoFar) {
@@ -734,6 +804,104 @@ TEST_F(PanelTracksTest, TrackOptionsAreSavedAtOnce) {
     app::state().track_datei = dir_.file("a.t");
     p.opt_Click();
     EXPECT_TRUE(p.tr_zeit[1]->isEnabled());
+}
+
+TEST_F(PanelTracksTest, EveryPathThatReplacesTheListLeavesTheOpenedFileAlone) {
+    // hike.t is open with an undo copy of an edit; each path replaces the list. Afterwards
+    // the list has no file: the panel no longer names hike.t, the copy is gone, and Save
+    // asks for a name instead of writing over the file.
+    const std::string hike = spur("hike.t", 3, 1000, 0);
+    std::string inhalt;
+    ASSERT_TRUE(platform::read_file(hike, inhalt));
+    ui::zeich_akt_Click();
+    ui::track_edit_installieren();
+    ui::zeich_st& p = panel();
+    // A route of two waypoints for the route-to-track command.
+    model::ModelState& m = model::state();
+    for (const char* name : {"A", "B"}) {
+        model::wayp_rec w;
+        w.name = name;
+        w.lat = 500000000 + 100000 * (m.wayp_max + 1);
+        w.lon = 80000000;
+        m.wayp.push_back(w);
+        m.wayp_max = static_cast<int32_t>(m.wayp.size()) - 1;
+        m.Waypl2.Add(model::row_key(m.wayp_max), name);
+    }
+    model::route_rec r;
+    model::route_name_set(r, "R");
+    r.keys = "A$B$";
+    r.speeds = "$10$";
+    m.route = {r};
+    m.route_max = 0;
+    m.route_akt = 0;
+    platform::ScriptedTime zeit; // the pause after a receiver read
+
+    struct Fall {
+        const char* was;
+        int antwort;
+        std::function<void()> ersetzen;
+        std::string label, titel;
+    };
+    const std::string kein_name = app::res_txt(3730);
+    const std::vector<Fall> faelle = {
+        {"the receiver read, No", platform::vbNo,
+         [&] {
+             app::register_job("T_L", [](const std::string&) {
+                 draw::DrawState& d = draw::state();
+                 d.trackp.assign(2, draw::trackp_rec{});
+                 d.trackp[0].trk_start = 1;
+                 d.trackp_max = 1;
+             });
+             p.Track_Garmin_lesen->trigger();
+             app::register_job("T_L", nullptr);
+         },
+         kein_name, ""},
+        {"an interval chosen during a run, No", platform::vbNo,
+         [&] {
+             app::state().zeich_einst.akt_pos_aktiv = true;
+             p.rec_interv->setCurrentIndex(3);
+             app::state().zeich_einst.akt_pos_aktiv = false;
+             p.rec_interv->setCurrentIndex(0);
+         },
+         kein_name, ""},
+        {"route to track, No", platform::vbNo, [] { draw::route_in_track(); }, kein_name, ""},
+        {"hand drawing, Yes", platform::vbYes,
+         [&] {
+             p.handz->setCheckState(Qt::Checked);
+             p.handz->setCheckState(Qt::Unchecked);
+         },
+         "Man", app::res_txt(1330)},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        draw::reset_state();
+        model::save_state().track_geaendert = false;
+        selfil_->answers.push_back({hike, ""});
+        p.Track_datei_lesen->trigger();
+        ASSERT_EQ(app::state().track_datei, hike);
+        ASSERT_EQ(platform::from_qstring(p.filnam->text()), app::res_txt(1820, "hike.t"));
+        draw::trackp_akt_setzen(2);
+        draw::trackp_kopie_nehmen();
+        boxes_->asked.clear();
+        boxes_->answer(f.antwort);
+        f.ersetzen();
+        EXPECT_EQ(boxes_->asked.size(), 1u);
+        EXPECT_EQ(app::state().track_datei, "");
+        EXPECT_EQ(platform::from_qstring(p.filnam->text()), f.label);
+        EXPECT_EQ(platform::from_qstring(p.track_titel->text()), f.titel);
+        EXPECT_EQ(draw::state().trackp_kopie_max, -1);
+        EXPECT_EQ(draw::state().track_namen.size(), 1u);
+        // Save asks for a name; cancelled, the file stays as it was.
+        const size_t dialoge = selfil_->modes.size();
+        selfil_->answers.push_back({"", ""});
+        p.Track_Datei_speich[0]->trigger();
+        EXPECT_EQ(selfil_->modes.size(), dialoge + 1);
+        EXPECT_EQ(selfil_->modes.back(), "T_C");
+        selfil_->answers.clear();
+        std::string jetzt;
+        ASSERT_TRUE(platform::read_file(hike, jetzt));
+        EXPECT_EQ(jetzt, inhalt);
+    }
 }
 
 TEST_F(PanelTracksTest, TheRecordingInterval) {
