@@ -41,6 +41,8 @@ void track_edit_installieren() {
         zeich_st& st = zeich_st_fenster();
         st.zeich_pu->hide();
         st.auto_pan->setChecked(false);
+        // Hand drawing ends with the editing (its handler unticks the menu's mark too).
+        st.handz->setCheckState(Qt::Unchecked);
         st.optionen_zeigen();
     };
     track_edit_dialoge_installieren();

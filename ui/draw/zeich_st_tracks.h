@@ -33,9 +33,16 @@ bool ist_track_datei(const std::string& pfad);
 bool track_aenderung_frei();
 // Appends a track name to the name list (track_max one higher).
 void trackname_anhaengen(const std::string& name);
+// The question whether the track of the receiver (read, or recorded by the live position)
+// joins the loaded tracks: "Append the track of GPS to the list? (No: ...)".
+std::string gps_track_frage();
+// A running live position loop ends at its next check. Before a receiver job the NMEA mode
+// of the live position is left at once, so that the job finds the link in Garmin framing.
+void pos_stop_setzen(bool empfaenger_job = false);
 
 // Texts of our own.
 inline constexpr int txt_stop = 9641;                // "Stop"
 inline constexpr int txt_als_track = 9642;           // "record as track:"
+inline constexpr int txt_track_von = 9291;           // "the track of #"
 
 } // namespace ui
