@@ -169,6 +169,8 @@ void gga(LiveLauf& l, const std::vector<std::string_view>& f) {
     p.alt = l.hoehe;
     l.hoehe = keine_hoehe;
     l.hoehe_zeit.clear();
+    // The statistics showed the point before its altitude came.
+    if (draw::trackp_akt() == i) draw::auswert();
 }
 
 void pgrmm(LiveLauf& l, const std::vector<std::string_view>& f) {
@@ -373,6 +375,8 @@ bool aufzeichnen(LiveLauf& l, const LiveFix& f, int16_t rec_sek, bool einzelpunk
     p.alt = hoehe_da ? l.hoehe : keine_hoehe;
     p.colour = 1;
     p.trk_no = d.track_max;
+    // A receiver's position gives no heart rate (0 would be saved as one).
+    p.pulse = draw::pulse_none;
     d.trackp[n] = std::move(p);
     d.trackp_max = static_cast<int32_t>(n);
     l.hoehe = keine_hoehe;

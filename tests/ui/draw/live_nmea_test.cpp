@@ -486,8 +486,28 @@ TEST_F(LiveNmea, ARecordedPointTakesTheAltitudeOfTheGgaOfItsOwnTime) {
         intervall(1);
         Zeitraffer zeit;
         int gesendet = 0;
-        laufen(zeit, [&] { return d().trackp_max >= 3; }, 60, sekundentakt(sim, zeit, gesendet));
+        // The altitudes the statistics showed for the newest point while it was current.
+        std::vector<std::string> gezeigt;
+        const std::string hoehe = app::res_txt(2345) + ":";
+        laufen(zeit, [&] { return d().trackp_max >= 3; }, 60, [&, takt = sekundentakt(sim, zeit, gesendet)] {
+            takt();
+            const draw::AuswBox& box = draw::auswert_panel().Ausw;
+            for (int16_t z = 0; z < box.zeilen(); ++z) {
+                const std::string t = box.zeile_text(z);
+                if (t.rfind(hoehe, 0) == 0 && (gezeigt.empty() || gezeigt.back() != t)) gezeigt.push_back(t);
+            }
+        });
         ASSERT_GE(d().trackp_max, 3);
+        if (f.hoehe) {
+            for (int i = 1; i < d().trackp_max; ++i) {
+                const std::string wert = std::to_string(d().trackp[static_cast<size_t>(i)].alt) + " m";
+                EXPECT_TRUE(std::any_of(gezeigt.begin(), gezeigt.end(),
+                                        [&](const std::string& t) { return t.find(wert) != std::string::npos; }))
+                    << wert;
+            }
+        } else {
+            EXPECT_TRUE(gezeigt.empty());
+        }
         // The last point's GGA may still have been on its way at the stop.
         for (int i = 0; i < d().trackp_max; ++i) {
             const draw::trackp_rec& p = d().trackp[static_cast<size_t>(i)];

@@ -388,6 +388,8 @@ TEST_F(LivePanel, ARecordedTrackSavesAsOwnFileAndGpx) {
     a.job_datei = dir.file("live.gpx");
     a.track_format = "GPS";
     formats::D_T_Schreiben("");
+    // A receiver's position carries no heart rate.
+    EXPECT_EQ(dir.read("live.gpx").find("<gpxtpx:TrackPointExtension>"), std::string::npos);
     PELMORO_NEEDS_GPSBABEL();
     ASSERT_TRUE(gpsbabeltest::konvertieren("gpx", dir.file("live.gpx"), "unicsv,utc=0", dir.file("live.csv"), "-t"));
     QFile csv(QString::fromStdString(dir.file("live.csv")));
