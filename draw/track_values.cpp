@@ -17,6 +17,46 @@ bool addierbar(int64_t dt, int32_t summe) {
     return dt >= INT32_MIN && dt <= INT32_MAX &&
            static_cast<float>(dt) + static_cast<float>(summe) < summen_grenze;
 }
+
+// The running values as they stand at one point: distance, elapsed and moving time, and
+// the time the next interval counts from (the track's last timed point).
+struct Laufend {
+    float d = 0;
+    int32_t e = 0, m = 0;
+    int32_t r = 0;
+};
+
+// Moves the running values on from point i - 1 to point i and stores them in point i.
+void weiter(std::vector<trackp_rec>& t, int32_t i, Laufend& l) {
+    trackp_rec& p = t[static_cast<size_t>(i)];
+    if (p.trk_start != 0) {
+        l = Laufend{0, 0, 0, p.time};
+    } else {
+        const trackp_rec& v = t[static_cast<size_t>(i) - 1];
+        float dist = 0, bear = 0;
+        geo::dist_bear(geo::pos_rec{p.lat, p.lon}, geo::pos_rec{v.lat, v.lon}, dist, bear);
+        l.d += dist;
+        if (p.time > 0) {
+            // A track whose first points have no time measures from its first timed
+            // point, not from the epoch.
+            if (l.r > 0) {
+                const int64_t dt = static_cast<int64_t>(p.time) - l.r;
+                if (addierbar(dt, l.e)) l.e += static_cast<int32_t>(dt);
+                if (p.seg_start != -1 && addierbar(dt, l.m)) l.m += static_cast<int32_t>(dt);
+            }
+            l.r = p.time;
+        }
+    }
+    p.cum_dist = l.d;
+    p.cum_time = l.e;
+    p.cum_moving = l.m;
+}
+
+void am_anfang(trackp_rec& p) {
+    p.cum_dist = 0;
+    p.cum_time = 0;
+    p.cum_moving = 0;
+}
 } // namespace
 
 void track_kumulieren() {
@@ -24,39 +64,28 @@ void track_kumulieren() {
     ++s.trackp_revision;
     if (s.trackp_max < 0) return;
     std::vector<trackp_rec>& t = s.trackp;
-    float d = 0;
-    int32_t e = 0, m = 0;
-    int32_t r = t[0].time;
-    t[0].cum_dist = 0;
-    t[0].cum_time = 0;
-    t[0].cum_moving = 0;
-    for (int32_t i = 1; i <= s.trackp_max; ++i) {
-        trackp_rec& p = t[static_cast<size_t>(i)];
-        if (p.trk_start != 0) {
-            d = 0;
-            e = 0;
-            m = 0;
-            r = p.time;
-        } else {
-            const trackp_rec& v = t[static_cast<size_t>(i) - 1];
-            float dist = 0, bear = 0;
-            geo::dist_bear(geo::pos_rec{p.lat, p.lon}, geo::pos_rec{v.lat, v.lon}, dist, bear);
-            d += dist;
-            if (p.time > 0) {
-                // A track whose first points have no time measures from its first timed
-                // point, not from the epoch.
-                if (r > 0) {
-                    const int64_t dt = static_cast<int64_t>(p.time) - r;
-                    if (addierbar(dt, e)) e += static_cast<int32_t>(dt);
-                    if (p.seg_start != -1 && addierbar(dt, m)) m += static_cast<int32_t>(dt);
-                }
-                r = p.time;
-            }
-        }
-        p.cum_dist = d;
-        p.cum_time = e;
-        p.cum_moving = m;
+    Laufend l;
+    l.r = t[0].time;
+    am_anfang(t[0]);
+    for (int32_t i = 1; i <= s.trackp_max; ++i) weiter(t, i, l);
+}
+
+void track_kumulieren_punkt(int32_t i) {
+    DrawState& s = state();
+    if (i < 0 || i > s.trackp_max) return;
+    ++s.trackp_revision;
+    std::vector<trackp_rec>& t = s.trackp;
+    if (i == 0) {
+        am_anfang(t[0]);
+        return;
     }
+    const trackp_rec& v = t[static_cast<size_t>(i) - 1];
+    Laufend l{v.cum_dist, v.cum_time, v.cum_moving, 0};
+    // The interval counts from the last point before with a time, or from its track's start.
+    int32_t j = i - 1;
+    while (j > 0 && t[static_cast<size_t>(j)].time <= 0 && t[static_cast<size_t>(j)].trk_start == 0) --j;
+    l.r = t[static_cast<size_t>(j)].time;
+    weiter(t, i, l);
 }
 
 void trackp_schritt(int16_t art) {

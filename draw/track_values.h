@@ -8,6 +8,9 @@ namespace draw {
 // Recomputes cum_dist (in the current distance unit), cum_time and cum_moving of every point,
 // starting again at each track start.
 void track_kumulieren();
+// The running values of point i alone, from those of the point before it (kept up to date):
+// a point appended to the track gets what track_kumulieren would give it, in one step.
+void track_kumulieren_punkt(int32_t i);
 
 // Moves the current point to the next (odd art) or previous (even art) point of a kind:
 // art / 2 = 0 a segment or track start, 1 a track start, 2 a point with a text. The first

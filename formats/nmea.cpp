@@ -55,12 +55,6 @@ std::string_view satz(std::string_view line) {
     return nmea_satzart(line.substr(1, 5));
 }
 
-// The UTC time of a sentence without its fraction: the key that pairs RMC and GGA of one fix.
-std::string_view fix_zeit(std::string_view t) {
-    const size_t punkt = t.find('.');
-    return punkt == std::string_view::npos ? t : t.substr(0, punkt);
-}
-
 void punkt_speichern(TrackLeseJob& job, const std::vector<std::string_view>& f, int16_t hoehe,
                      bool luecke) {
     const std::string_view t = feld(f, 1);

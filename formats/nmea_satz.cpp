@@ -15,4 +15,9 @@ std::string_view nmea_satzart(std::string_view name) {
     return {};
 }
 
+std::string_view fix_zeit(std::string_view t) {
+    const size_t punkt = t.find('.');
+    return punkt == std::string_view::npos ? t : t.substr(0, punkt);
+}
+
 } // namespace formats

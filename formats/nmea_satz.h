@@ -1,7 +1,8 @@
 #pragma once
 // The kind of an NMEA 0183 sentence by its name, whatever satellite system's talker sent it:
 // receivers with several systems send $GNRMC, $GLGGA ... where GPS-only units send $GPRMC.
-// The track log reader and the live position read the same sentences through this.
+// The track log reader and the live position read the same sentences through this, and
+// pair the RMC and GGA of one fix by the same key.
 #include <string_view>
 
 namespace formats {
@@ -10,5 +11,9 @@ namespace formats {
 // when the talker is one whose positions are read: GP (GPS), GN (several systems), GL
 // (GLONASS), GA (Galileo), GB and BD (BeiDou). Empty for any other name.
 std::string_view nmea_satzart(std::string_view name);
+
+// The UTC time field of a sentence without its fraction: the key that pairs the RMC and
+// the GGA of one fix, whichever of them comes first.
+std::string_view fix_zeit(std::string_view t);
 
 } // namespace formats

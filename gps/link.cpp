@@ -271,6 +271,11 @@ std::string com_geraet(int port) {
     return s.empty() ? platform::serial_default_device(port) : s;
 }
 
+void nmea_verlassen() {
+    if (garmin().port_open()) garmin().set_port_open(false);
+    state().nmea_live = 0;
+}
+
 void link_oeffnen(bool auf) {
     const int16_t port = app::state().gps_port;
     GpsState& st = state();

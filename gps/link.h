@@ -66,6 +66,10 @@ void transfer_abbrechen();
 // position recording reads sentences.
 void Garmin_OnComm(const std::string& input);
 
+// Leaves the NMEA mode of the live position: the port closed (the next receiver job opens
+// it again at the Garmin rate) and what arrives framed as Garmin packets again.
+void nmea_verlassen();
+
 // The checksum of an NMEA sentence given without its "$" and its line end: true when the
 // two hexadecimal digits after its "*" (and nothing after them) equal the exclusive-or of
 // every character before the "*". A sentence without "*" passes unless pflicht is set.

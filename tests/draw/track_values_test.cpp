@@ -184,6 +184,46 @@ TEST_F(TrackValuesTest, ATrackWhoseFirstPointHasNoTimeMeasuresFromItsFirstTimedP
     EXPECT_EQ(p(2).cum_time, 60);
 }
 
+TEST_F(TrackValuesTest, APointAppendedGetsTheRunningValuesOfTheWholeTrackInOneStep) {
+    // Two tracks: a pause, points without time (the first of the second track too), and an
+    // untimed point right after the first track's start.
+    struct Fall {
+        int i;
+        int32_t zeit;
+        int16_t seg, trk;
+    };
+    const std::vector<Fall> faelle = {{1, 0, 0, 0},     {2, 1120, 0, 0},  {3, 1180, -1, 0}, {4, 0, 0, 0},
+                                      {5, 0, 0, 0},     {6, 1400, 0, 0},  {7, 0, -1, 2},    {8, 0, 0, 0},
+                                      {9, 1600, 0, 0},  {10, 1660, -1, 0}, {11, 1700, 0, 0}};
+    punkte(12);
+    for (const Fall& f : faelle) {
+        p(f.i).time = f.zeit;
+        p(f.i).seg_start = f.seg;
+        p(f.i).trk_start = f.trk;
+    }
+    draw::track_kumulieren();
+    const std::vector<draw::trackp_rec> ganz = draw::state().trackp;
+    // The same track recorded point by point, each new point given its values alone.
+    for (draw::trackp_rec& q : draw::state().trackp) q.cum_dist = q.cum_time = q.cum_moving = -7;
+    for (int32_t n = 0; n < 12; ++n) {
+        draw::state().trackp_max = n;
+        draw::track_kumulieren_punkt(n);
+    }
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p(i).cum_dist, ganz[static_cast<size_t>(i)].cum_dist);
+        EXPECT_EQ(p(i).cum_time, ganz[static_cast<size_t>(i)].cum_time);
+        EXPECT_EQ(p(i).cum_moving, ganz[static_cast<size_t>(i)].cum_moving);
+    }
+    EXPECT_EQ(p(11).cum_time, 100);
+    EXPECT_EQ(p(6).cum_time, 400);
+    // Beyond the track nothing is touched.
+    p(11).cum_time = 5;
+    draw::state().trackp_max = 10;
+    draw::track_kumulieren_punkt(11);
+    EXPECT_EQ(p(11).cum_time, 5);
+}
+
 TEST_F(TrackValuesTest, SteppingStopsAtTheKindOfPointAsked) {
     punkte(12);
     p(3).seg_start = -1;

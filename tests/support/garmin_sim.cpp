@@ -529,28 +529,44 @@ std::string grad_minuten(double rad, int stellen, char plus, char minus, char& h
 std::string GarminSim::nmea_batch() const {
     std::lock_guard<std::mutex> l(mutex_);
     const int32_t t = uhr_;
-    const int64_t rest = t % 86400;
+    // hhmmss.00 of a clock reading (UTC).
+    const auto uhrzeit = [](int32_t s) {
+        const int64_t rest = s % 86400;
+        char b[16];
+        std::snprintf(b, sizeof b, "%02d%02d%02d.00", static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+                      static_cast<int>(rest % 60));
+        return std::string(b);
+    };
     int y, m, d;
     kalendertag(t, y, m, d);
-    char zeit[16], datum[16];
-    std::snprintf(zeit, sizeof zeit, "%02d%02d%02d.00", static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
-                  static_cast<int>(rest % 60));
+    char datum[16];
     std::snprintf(datum, sizeof datum, "%02d%02d%02d", d, m, y % 100);
+    const std::string zeit = uhrzeit(t);
     char ns, ew;
     const std::string la = grad_minuten(lat_, 2, 'N', 'S', ns), lo = grad_minuten(lon_, 3, 'E', 'W', ew);
-    const std::string zeitfeld = nmea_.feld_ersatz.empty() ? std::string(zeit) : nmea_.feld_ersatz;
+    const std::string pos = la + "," + ns + "," + lo + "," + ew;
+    const std::string zeitfeld = nmea_.feld_ersatz.empty() ? zeit : nmea_.feld_ersatz;
     const std::string status = nmea_.ungueltig > 0 ? "V" : "A";
-    const std::string rmc = nmea_.talker + "RMC," + zeitfeld + "," + status + "," + la + "," + ns + "," + lo + "," + ew +
-                            ",0.0,0.0," + datum + ",,";
+    // NMEA 2.3 receivers (u-blox) add the mode indicator to RMC, VTG and GLL.
+    const std::string modus = nmea_.rmc_zuerst ? ",A" : "";
+    const std::string rmc =
+        nmea_.talker + "RMC," + zeitfeld + "," + status + "," + pos + ",0.0,0.0," + datum + ",," + modus;
     char h[32];
     std::snprintf(h, sizeof h, "%.1f", nmea_.hoehe);
-    const std::string gga = nmea_.talker + "GGA," + zeit + "," + la + "," + ns + "," + lo + "," + ew + ",1,08,0.9," + h +
+    const std::string gga = nmea_.talker + "GGA," + uhrzeit(t + nmea_.gga_versatz) + "," + pos + ",1,08,0.9," + h +
                             ",M,47.0,M,,";
     const auto satz = [&](const std::string& r, bool falsch) {
         return nmea_.stern_fehlt ? "$" + r + "\r\n" : mit_pruefsumme(r, falsch);
     };
-    std::string b = satz(gga, false) + satz(rmc, nmea_.pruefsumme_falsch > 0) +
-                    mit_pruefsumme("GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00");
+    const std::string gsv = mit_pruefsumme("GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00");
+    std::string b;
+    if (nmea_.rmc_zuerst) {
+        b = satz(rmc, nmea_.pruefsumme_falsch > 0) + mit_pruefsumme(nmea_.talker + "VTG,0.00,T,,M,0.000,N,0.000,K,A") +
+            satz(gga, false) + mit_pruefsumme(nmea_.talker + "GSA,A,3,03,04,06,13,,,,,,,,,1.8,0.9,1.5") + gsv +
+            mit_pruefsumme(nmea_.talker + "GLL," + pos + "," + zeit + ",A,A");
+    } else {
+        b = satz(gga, false) + satz(rmc, nmea_.pruefsumme_falsch > 0) + gsv;
+    }
     if (!nmea_.datum.empty()) b += mit_pruefsumme("PGRMM," + nmea_.datum);
     return b;
 }
@@ -574,6 +590,7 @@ void GarminSim::nmea_sekunde() {
         baud = nmea_.baud;
         ++uhr_;
         lon_ += nmea_.ost_rad_pro_s;
+        nmea_.hoehe += nmea_.steigen_pro_s;
     }
     if (stumm) return;
     b = muell + b;

@@ -133,8 +133,9 @@ public:
 
     // NMEA mode: the sentences a unit set to NMEA output sends by itself once a second,
     // at the rate it was set to (nmea_baud). nmea_sekunde() sends the next second's batch
-    // ($GPRMC, $GPGGA, $PGRMM, each with its checksum) from the unit's position and clock
-    // and then moves the clock on by one second. When the host's line runs at another rate,
+    // ($GPGGA, $GPRMC, $GPGSV, or the u-blox order, then $PGRMM when a datum is set; each
+    // with its checksum) from the unit's position and clock and then moves the clock on by
+    // one second. When the host's line runs at another rate,
     // the host receives garbage, as on a real line.
     struct Nmea {
         long baud = 4800;
@@ -149,6 +150,11 @@ public:
         int stueckeln = 0;              // batches written in pieces of this many bytes
         std::string feld_ersatz;        // a replacement of the RMC time field (bad text)
         double ost_rad_pro_s = 1e-6;    // the unit moves east by this much every second
+        double steigen_pro_s = 0;       // and climbs by this many metres
+        // The order of one second's sentences: GGA before RMC, as Garmin units send them,
+        // or RMC first, as u-blox receivers do (RMC, VTG, GGA, GSA, GSV, GLL).
+        bool rmc_zuerst = false;
+        int gga_versatz = 0;            // the GGA carries a time this many seconds off its RMC's
     };
     void nmea(const Nmea& n);
     void nmea_sekunde();

@@ -16,6 +16,7 @@
 #include "draw/projektion.h"
 #include "draw/track_loeschen.h"
 #include "draw/track_nachbarn.h"
+#include "draw/track_values.h"
 #include "draw/trackpoints.h"
 #include "formats/nmea_satz.h"
 #include "geo/geodesy.h"
@@ -142,15 +143,33 @@ bool rmc(LiveLauf& l, const std::vector<std::string_view>& f, LiveFix& fix) {
     fix.pos = pos;
     fix.zeit = static_cast<int32_t>(s);
     l.warte_start = platform::Timer();
+    // A point recorded from the fix before waits no longer for its GGA.
+    l.fix_zeit = std::string(formats::fix_zeit(t));
+    l.hoehe_offen = -1;
     return true;
 }
 
 void gga(LiveLauf& l, const std::vector<std::string_view>& f) {
     l.hoehe = keine_hoehe;
+    l.hoehe_zeit = std::string(formats::fix_zeit(feld(f, 2)));
     const std::string_view h = feld(f, 10);
-    if (h.empty()) return;
-    const double v = platform::Val(h);
-    if (v > -32768 && v <= 32767) l.hoehe = static_cast<int16_t>(platform::round_half_even(v));
+    if (!h.empty()) {
+        const double v = platform::Val(h);
+        if (v > -32768 && v <= 32767) l.hoehe = static_cast<int16_t>(platform::round_half_even(v));
+    }
+    // The GGA of a point already recorded (its RMC came first).
+    if (l.hoehe_offen < 0 || l.hoehe_zeit != l.fix_zeit) return;
+    draw::DrawState& d = draw::state();
+    const int32_t i = l.hoehe_offen;
+    l.hoehe_offen = -1;
+    if (i > d.trackp_max || static_cast<size_t>(i) >= d.trackp.size()) return;
+    draw::trackp_rec& p = d.trackp[static_cast<size_t>(i)];
+    if (p.time != l.hoehe_offen_zeit) return;
+    p.alt = l.hoehe;
+    l.hoehe = keine_hoehe;
+    l.hoehe_zeit.clear();
+    // The statistics showed the point before its altitude came.
+    if (draw::trackp_akt() == i) draw::auswert();
 }
 
 void pgrmm(LiveLauf& l, const std::vector<std::string_view>& f) {
@@ -201,6 +220,8 @@ LiveFix nmea_warten(LiveLauf& l, const int16_t& stop) {
     LiveFix fix;
     for (;;) {
         platform::DoEvents();
+        // A command that asked the loop to stop may have replaced the tracks meanwhile.
+        if (stop != 0) return LiveFix{};
         while (!puffer.empty()) {
             if (puffer[0] == '$') puffer.erase(0, 1);
             const std::string satz = app::get_token(puffer, "$");
@@ -347,12 +368,20 @@ bool aufzeichnen(LiveLauf& l, const LiveFix& f, int16_t rec_sek, bool einzelpunk
     p.time = f.zeit;
     p.seg_start = !l.track_laeuft || l.neues_segment ? -1 : 0;
     p.trk_start = l.track_laeuft ? 0 : 2;
-    p.alt = l.hoehe;
+    // The GGA of the fix's time came before its RMC, or the point waits for it (a GGA of
+    // another time gives none).
+    const bool hoehe_da = l.hoehe_zeit == l.fix_zeit;
+    p.alt = hoehe_da ? l.hoehe : keine_hoehe;
     p.colour = 1;
     p.trk_no = d.track_max;
+    // A receiver's position gives no heart rate (0 would be saved as one).
+    p.pulse = draw::pulse_none;
     d.trackp[n] = std::move(p);
     d.trackp_max = static_cast<int32_t>(n);
     l.hoehe = keine_hoehe;
+    l.hoehe_zeit.clear();
+    l.hoehe_offen = hoehe_da || l.fix_zeit.empty() ? -1 : static_cast<int32_t>(n);
+    l.hoehe_offen_zeit = f.zeit;
     model::save_state().track_geaendert = true;
     // The undo copy is of the track before the recording.
     draw::trackp_kopie_verwerfen();
@@ -376,6 +405,8 @@ bool aufzeichnen(LiveLauf& l, const LiveFix& f, int16_t rec_sek, bool einzelpunk
         }
         zeichnen(st);
     }
+    // The point's running distance and time show in the statistics as it becomes current.
+    draw::track_kumulieren_punkt(d.trackp_max);
     draw::trackp_akt_setzen(d.trackp_max);
     if (d.trackp_max == 0) draw::auswert();
     l.track_laeuft = true;

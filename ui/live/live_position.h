@@ -44,7 +44,13 @@ struct LiveLauf {
     // datum; 0 or more the index of the receiver's datum in the datum table.
     int16_t datum_zustand = -4;
     std::string datum_name;      // the datum the last PGRMM named
-    int16_t hoehe = keine_hoehe; // the altitude of the next recorded point (from GGA)
+    // The altitude of the last GGA and its UTC time (formats::fix_zeit): a recorded point
+    // takes it only from the GGA of its own RMC's time, which may come before or after it.
+    int16_t hoehe = keine_hoehe;
+    std::string hoehe_zeit;
+    std::string fix_zeit;        // the UTC time of the last RMC that gave a fix
+    int32_t hoehe_offen = -1;    // the recorded point that waits for its GGA, and its time
+    int32_t hoehe_offen_zeit = 0;
     // Recording.
     double letzte_aufzeichnung = 0; // the clock of the last recording decision
     bool track_laeuft = false;      // points were recorded since recording was switched on
@@ -59,7 +65,8 @@ std::string nmea_settings(int16_t protokoll);
 // Handles one sentence as the reader takes it from the receive buffer (without its "$"
 // and its line end). RMC, GGA and PGRMM of any talker that sends positions are taken only
 // with a checksum that checks; every other sentence, and one whose fields make no sense,
-// is skipped. True with the fix when an RMC gave one.
+// is skipped. True with the fix when an RMC gave one. A GGA that follows its RMC gives its
+// altitude to the point recorded from that RMC.
 bool nmea_satz(LiveLauf& l, const std::string& satz, LiveFix& fix);
 // Waits for the next fix from the sentences the receive handler puts into the receive
 // buffer: no data when no fix came for more than 7 s (the wait counts from warte_start);
@@ -95,8 +102,9 @@ struct LiveStueck {
     float radius = 0;
 };
 // The recording step after a shown fix: appends a point when the interval is due and the
-// position is not stale. True when a point was recorded; the piece to draw goes to zeichnen
-// while the drawing is open.
+// position is not stale, with the altitude of the GGA of the fix's time when that came
+// first (else the point waits for it). True when a point was recorded; the piece to draw
+// goes to zeichnen while the drawing is open.
 bool aufzeichnen(LiveLauf& l, const LiveFix& f, int16_t rec_sek, bool einzelpunkte,
                  const std::function<void(const LiveStueck&)>& zeichnen);
 // The name of a recorded track.

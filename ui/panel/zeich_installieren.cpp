@@ -51,6 +51,8 @@ void track_edit_installieren() {
         zeich_st& st = zeich_st_fenster();
         st.zeich_pu->hide();
         st.auto_pan->setChecked(false);
+        // Hand drawing ends with the editing (its handler unticks the menu's mark too).
+        st.handz->setCheckState(Qt::Unchecked);
         st.optionen_zeigen();
     };
     t.titel_zeigen = [] {

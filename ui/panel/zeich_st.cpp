@@ -490,17 +490,17 @@ void zeich_st::menues_bauen() {
     });
 
     connect(Track_datei_lesen, &QAction::triggered, this, [this] {
-        pos_stop = -1;
+        pos_stop_setzen();
         Track_datei_lesen_Click();
         auffrischen();
     });
     connect(Track_Garmin_lesen, &QAction::triggered, this, [this] {
-        pos_stop = -1;
+        pos_stop_setzen(true);
         Track_Garmin_lesen_Click();
         auffrischen();
     });
     connect(Track_Garmin_Speichern, &QAction::triggered, this, [this] {
-        pos_stop = -1;
+        pos_stop_setzen(true);
         Track_Garmin_Speichern_Click();
         auffrischen();
     });

@@ -47,8 +47,6 @@ namespace ui {
 namespace {
 
 constexpr int txt_nmea_usb = 1125;
-constexpr int txt_anhaengen = 1290;
-constexpr int txt_anhaengen_was = 1291;
 constexpr int txt_anhaengen_titel = 3430;
 constexpr int txt_unveraendert = 6270;
 constexpr int txt_aufgezeichnet = 6271;
@@ -61,7 +59,7 @@ constexpr uint32_t gelb = 0x00FFFF;  // RGB 255, 255, 0
 // discarded as answered), false when the user cancels or keeps changed tracks unsaved.
 // Changed tracks are never discarded without the save question.
 bool tracks_verwerfen_fragen(int knoepfe) {
-    const int a = platform::MsgBox(app::res_txt(txt_anhaengen, app::res_txt(txt_anhaengen_was, "GPS")),
+    const int a = platform::MsgBox(gps_track_frage(),
                                    knoepfe | platform::vbQuestion | platform::vbDefaultButton2,
                                    app::res_txt(txt_anhaengen_titel));
     if (a == platform::vbYes) return true;
@@ -90,11 +88,6 @@ void nmea_einrichten() {
         c.set_port_open(true);
     }
     c.set_rthreshold(1);
-}
-
-void nmea_verlassen() {
-    if (gps::garmin().port_open()) gps::garmin().set_port_open(false);
-    gps::state().nmea_live = 0;
 }
 
 // The new piece of the recorded track, drawn at once into the drawing window.
@@ -139,7 +132,7 @@ void zeich_st::akt_pos_Click() {
         z.akt_pos_aktiv = false;
         akt_pos->setChecked(false);
         live_marke_auffrischen();
-        nmea_verlassen();
+        gps::nmea_verlassen();
     };
     try {
         // Start.
@@ -147,6 +140,8 @@ void zeich_st::akt_pos_Click() {
         z.zeich_st.zeigen_t.value = 1;
         zeigen_t->setChecked(true);
         Edit_t_Click();
+        // The view follows the live position from the start; the user may untick it.
+        auto_pan->setChecked(true);
         if (a.mark_von >= 0 && a.mark_bis > 0 && zeich_st_nachbarn().mark_Click) zeich_st_nachbarn().mark_Click(5);
         Ausw->update();
         zn.akt_pos_x = -100;
@@ -189,7 +184,10 @@ void zeich_st::akt_pos_Click() {
         for (;;) {
             if (pos_stop != 0) break;
             const LiveFix f = nmea ? nmea_warten(l, pos_stop) : garmin_abfrage();
-            if (pos_stop != 0 && !f.da) break;
+            // A command that asked the loop to stop has run during the wait (it may have
+            // opened or read a track, or saved the tracks before the program ends): the fix
+            // that came meanwhile is neither shown nor recorded.
+            if (pos_stop != 0) break;
             if (f.da) {
                 std::string zone, x, y;
                 geo::pos_text(f.pos, zone, x, y, 0, -1);
@@ -251,16 +249,17 @@ void zeich_st::akt_pos_Click() {
         z.akt_pos_aktiv = false;
         akt_pos->setChecked(false);
         live_marke_auffrischen();
-        if (gps::state().nmea_live != 0) nmea_verlassen();
+        if (gps::state().nmea_live != 0) gps::nmea_verlassen();
         if (rec_sek != 0) {
             z.zeich_st.zeigen_t.value = draw::state().trackp_max >= 0 ? 1 : 0;
             zeigen_t->setChecked(z.zeich_st.zeigen_t.value == 1);
             if (z.zeich_st.quer_auto.value == 1) z.zeich_st.quer.value = 2;
         }
-        // Closing the Edit Track panel.
-        zeich_pu->hide();
-        z.track_edit_aktiv = false;
-        auto_pan->hide();
+        // The Edit Track panel closes by its own step, which also ends a marked range and
+        // hand drawing. A trim that a receiver read during the run opened waits for the
+        // user's answer instead: closing now would undo it, and the trim panel closes the
+        // Edit Track panel itself when it ends.
+        if (!z.trim_aktiv) schliess_pu_Click();
         track_titel->show();
         if (gps::garmin().port_open()) gps::garmin().set_port_open(false);
         draw::track_kumulieren();

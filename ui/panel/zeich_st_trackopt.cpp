@@ -155,7 +155,7 @@ void zeich_st::rec_interv_Click() {
     a.zeich_einst.zeich_st.rec_interv.list_index = static_cast<int16_t>(rec_interv->currentIndex());
     int16_t neu = rec_interv->currentIndex() < 0 ? 0 : intervall_sekunden(platform::from_qstring(rec_interv->currentText()));
     if (rec_interv_vorher_ == 0 && neu > 0 && a.zeich_einst.akt_pos_aktiv && d.trackp_max >= 0) {
-        const int antwort = platform::MsgBox(app::res_txt(1290, app::res_txt(1291, "GPS")),
+        const int antwort = platform::MsgBox(gps_track_frage(),
                                              platform::vbYesNoCancel | platform::vbQuestion | platform::vbDefaultButton2,
                                              app::res_txt(3430));
         // Recording starts only when the loaded tracks are appended to or may go: closing

@@ -22,7 +22,7 @@
 #include "draw/tracks_chrono.h"
 #include "draw/trackpoints.h"
 #include "gps/link.h"
-#include "model/list_name.h"
+#include "gps/state.h"
 #include "model/save_commands.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
@@ -39,11 +39,6 @@ namespace {
 
 constexpr int txt_track = 3730;
 constexpr int txt_anhaengen_titel = 3430;
-
-// A running live position loop ends at its next check.
-void pos_stop_setzen() {
-    if (zeich_st_vorhanden()) zeich_st_fenster().pos_stop = -1;
-}
 
 // The save question for changed tracks before they are replaced: true when they may go.
 bool geaenderte_tracks_frei() {
@@ -84,6 +79,15 @@ bool ende_mit(const std::string& name, const std::string& ext) {
 } // namespace
 
 bool track_aenderung_frei() { return geaenderte_tracks_frei(); }
+
+std::string gps_track_frage() { return app::res_txt(1290, app::res_txt(txt_track_von, "GPS")); }
+
+void pos_stop_setzen(bool empfaenger_job) {
+    if (zeich_st_vorhanden()) zeich_st_fenster().pos_stop = -1;
+    // The live position holds the port at the NMEA rate and frames what arrives as
+    // sentences: the receiver's answers would never be seen.
+    if (empfaenger_job && gps::state().nmea_live != 0) gps::nmea_verlassen();
+}
 
 bool ist_track_datei(const std::string& pfad) {
     const QFileInfo fi(platform::to_qstring(pfad));
@@ -226,7 +230,7 @@ void Track_Garmin_lesen_Click() {
     draw::DrawState& d = draw::state();
     ZeichStNachbarn& n = zeich_st_nachbarn();
     if (d.trackp_max >= 0) {
-        const int antwort = platform::MsgBox(app::res_txt(1290, app::res_txt(1291, "GPS")),
+        const int antwort = platform::MsgBox(gps_track_frage(),
                                              platform::vbYesNoCancel | platform::vbQuestion |
                                                  platform::vbDefaultButton2,
                                              app::res_txt(txt_anhaengen_titel));
@@ -239,7 +243,7 @@ void Track_Garmin_lesen_Click() {
     }
     if (zeich_st_vorhanden()) zeich_st_fenster().trim_von = d.trackp_max + 1;
     neuer_trackname("(GPS)");
-    pos_stop_setzen();
+    pos_stop_setzen(true);
     app::job_windows().op2_show();
     app::job_starten("T_L");
     draw::tracks_chronologisch(0);
@@ -274,7 +278,7 @@ void Track_Garmin_lesen_Click() {
 }
 
 void Track_Garmin_Speichern_Click() {
-    pos_stop_setzen();
+    pos_stop_setzen(true);
     app::job_windows().op2_show();
     app::job_starten("T_S");
 }

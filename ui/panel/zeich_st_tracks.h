@@ -31,9 +31,16 @@ bool ist_track_datei(const std::string& pfad);
 // The save question for changed tracks before they are replaced (text 1060; a failed save
 // shows text 1070): true when they may go, false to keep them.
 bool track_aenderung_frei();
+// The question whether the track of the receiver (read, or recorded by the live position)
+// joins the loaded tracks: "Append the track of GPS to the list? (No: ...)".
+std::string gps_track_frage();
+// A running live position loop ends at its next check. Before a receiver job the NMEA mode
+// of the live position is left at once, so that the job finds the link in Garmin framing.
+void pos_stop_setzen(bool empfaenger_job = false);
 
 // Texts of our own.
 inline constexpr int txt_stop = 9641;                // "Stop"
 inline constexpr int txt_als_track = 9642;           // "record as track:"
+inline constexpr int txt_track_von = 9291;           // "the track of #"
 
 } // namespace ui

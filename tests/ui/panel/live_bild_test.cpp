@@ -38,6 +38,8 @@ TEST_F(LiveBild, TheRecordedPieceIsDrawnIntoTheWindowsPicture) {
     size_t k = 0;
     std::string text;
     laufen(zeit, [&] { return draw::state().trackp_max >= 1; }, 30, [&] {
+        // The view stays on the picture drawn (Follow track point unticked).
+        panel().auto_pan->setChecked(false);
         if (pos_text() != text) {
             text = pos_text();
             k = std::min(k + 1, orte.size() - 1);

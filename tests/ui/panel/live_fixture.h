@@ -95,9 +95,14 @@ protected:
         // Munich in the middle of the view.
         box(47.6, 10.5, 48.6, 12.5);
         boxes->on_unexpected = nullptr;
+        // The drawing passes the view's moves ask for, and the range redraws, are counted.
+        zei_vorher_ = app::register_job("ZEI", [this](const std::string&) { ++durchgaenge; });
+        zbe_vorher_ = app::register_job("ZBE", [this](const std::string& p) { bereiche.push_back(p); });
     }
     void TearDown() override {
         scope_.reset();
+        app::register_job("ZBE", zbe_vorher_);
+        app::register_job("ZEI", zei_vorher_);
         gps::reset_state();
         ui::zeich_st_nachbarn() = ui::ZeichStNachbarn{};
         draw::track_nachbarn() = draw::TrackNachbarn{};
@@ -151,6 +156,11 @@ protected:
     }
 
     std::unique_ptr<ui::ZeichStScope> scope_;
+    int durchgaenge = 0;
+    std::vector<std::string> bereiche;
+
+private:
+    app::JobFn zei_vorher_, zbe_vorher_;
 };
 
 } // namespace livetest

@@ -1,10 +1,26 @@
 // The live position from the NMEA sentences of the simulated receiver over a pty: the
-// rates, the receiver's datum, fixes lost and found, the stop, and the faults of the line.
+// rates, the receiver's datum, fixes lost and found, the stop, and the faults of the line;
+// a recording while the user opens or reads a track, or ends the program.
 #include <QAction>
 
+#include <cstring>
+#include <deque>
+
+#include "app/file_dialog.h"
 #include "app/helpers.h"
+#include "app/link.h"
+#include "app/times.h"
+#include "draw/auswert.h"
 #include "draw/projektion.h"
+#include "formats/track_jobs.h"
+#include "gps/link.h"
+#include "gps/trk_transfer.h"
+#include "gps/wpt_transfer.h"
 #include "live_fixture.h"
+#include "platform/date.h"
+#include "ui/draw/zeich.h"
+#include "ui/main/form1.h"
+#include "ui/main/form1_files.h"
 
 namespace {
 
@@ -28,16 +44,121 @@ protected:
         sim.nmea(n);
         app::state().gps_pos_protokoll = protokoll;
     }
-    // A batch every second of the scripted clock.
-    std::function<void()> sekundentakt(GarminSim& sim, Zeitraffer& zeit, int& gesendet) {
-        return [&sim, &zeit, &gesendet] {
-            while (zeit.vergangen() >= gesendet + 0.5) {
+    // A batch every second of the scripted clock (or every abstand seconds).
+    std::function<void()> sekundentakt(GarminSim& sim, Zeitraffer& zeit, int& gesendet, double abstand = 1) {
+        return [&sim, &zeit, &gesendet, abstand] {
+            while (zeit.vergangen() >= abstand * gesendet + 0.5) {
                 ++gesendet;
                 sim.nmea_sekunde();
             }
         };
     }
+    // A u-blox receiver: RMC first, and no datum sentence, so that the third RMC of a run
+    // brings message 6276 (answered here).
+    GarminSim::Nmea ublox() {
+        GarminSim::Nmea n;
+        n.rmc_zuerst = true;
+        n.datum = "";
+        boxes->answer(platform::vbOK);
+        return n;
+    }
+    // True at a pump after which the NMEA reader goes on with the sentences that came: an
+    // RMC not yet read waits in the receive buffer, and the clock moved since the pump
+    // before (the reader slept, and reads the buffer next).
+    static std::function<bool()> vor_dem_lesen(const Zeitraffer& zeit) {
+        return [&zeit, vorher = -1.0]() mutable {
+            const bool weiter = zeit.jetzt != vorher;
+            vorher = zeit.jetzt;
+            return weiter && gps::state().comm_puffer.find("RMC,") != std::string::npos;
+        };
+    }
+    // True at a pump while the Garmin poll waits for the position it asked for (the clock
+    // is asked after the position has come).
+    static std::function<bool()> in_der_abfrage(const GarminSim& sim) {
+        return [&sim] {
+            int position = 0, uhr = 0;
+            for (const testsupport::GarminPacket& p : sim.empfangen()) {
+                position += p.id == 10 && p.data == testsupport::le16(2);
+                uhr += p.id == 10 && p.data == testsupport::le16(5);
+            }
+            return position > uhr;
+        };
+    }
+    // A Garmin receiver moving east, its clock following the scripted clock.
+    static std::function<void()> unterwegs(GarminSim& sim, const Zeitraffer& zeit) {
+        return [&sim, &zeit] {
+            const double s = std::floor(zeit.vergangen());
+            sim.position_setzen(rad(48.1173), rad(11.5167) + s * 1e-6);
+            sim.uhr_setzen(t0 + static_cast<int32_t>(s));
+        };
+    }
+    // An own track file of five points north of Munich.
+    std::string track_datei(const std::string& name) {
+        tracks_leeren();
+        draw::DrawState& dd = draw::state();
+        dd.trackp.assign(5, draw::trackp_rec{});
+        for (int i = 0; i < 5; ++i) {
+            draw::trackp_rec& p = dd.trackp[static_cast<size_t>(i)];
+            p.lat = semi(48.3) + 2000 * i;
+            p.lon = semi(11.6);
+            p.time = t0 - 3600 + 10 * i;
+            p.alt = static_cast<int16_t>(500 + i);
+            p.colour = 1;
+        }
+        dd.trackp[0].trk_start = 1;
+        dd.trackp[0].seg_start = -1;
+        dd.trackp_max = 4;
+        dd.track_namen = {name};
+        dd.track_max = 0;
+        app::AppState& a = app::state();
+        a.job_datei = dir.file(name);
+        a.track_format = "Track";
+        formats::D_T_Schreiben("");
+        tracks_leeren();
+        return dir.file(name);
+    }
     draw::DrawState& d() { return draw::state(); }
+};
+
+// The panel's file dialog, answered with the files given.
+class Dateiwahl : public app::SelfilImpl {
+public:
+    explicit Dateiwahl(std::deque<std::string>& antworten) : antworten_(antworten) {}
+    std::string show(const app::SelfilAuftrag& a) override {
+        app::state().selfil.filform = "PELmoro Track *.t";
+        if (antworten_.empty()) {
+            ADD_FAILURE() << "file dialog shown unexpectedly: " << a.akt;
+            app::state().job_datei.clear();
+            return a.akt;
+        }
+        app::state().job_datei = antworten_.front();
+        antworten_.pop_front();
+        return a.akt;
+    }
+
+private:
+    std::deque<std::string>& antworten_;
+};
+
+class DateiwahlScope {
+public:
+    DateiwahlScope() : vorher_(app::set_selfil_impl(std::make_unique<Dateiwahl>(antworten))) {}
+    ~DateiwahlScope() { app::set_selfil_impl(std::move(vorher_)); }
+    std::deque<std::string> antworten;
+
+private:
+    std::unique_ptr<app::SelfilImpl> vorher_;
+};
+
+// A job for the time of the test.
+class JobScope {
+public:
+    JobScope(const std::string& code, app::JobFn fn) : code_(code), vorher_(app::register_job(code, std::move(fn))) {}
+    ~JobScope() { app::register_job(code_, std::move(vorher_)); }
+
+private:
+    std::string code_;
+    app::JobFn vorher_;
 };
 
 TEST_F(LiveNmea, EachRateGivesFixesMarkerTextAndTheReceiversDatumThenStops) {
@@ -341,6 +462,258 @@ TEST_F(LiveNmea, AnOpenPortGetsTheNmeaRate) {
     long rate = 0;
     laufen(zeit, [&] { return zeit.vergangen() > 1; }, 60, [&] { rate = sim.host_baud(); });
     EXPECT_EQ(rate, 115200);
+}
+
+TEST_F(LiveNmea, ARecordedPointTakesTheAltitudeOfTheGgaOfItsOwnTime) {
+    struct Fall {
+        const char* was;
+        bool rmc_zuerst;
+        int gga_versatz;  // seconds between the GGA's time and its RMC's
+        bool hoehe;       // the points get the altitude of their own second
+    };
+    for (const Fall f : {Fall{"GGA before RMC", false, 0, true}, Fall{"RMC first (u-blox)", true, 0, true},
+                         Fall{"a GGA of another time", true, -1, false}}) {
+        SCOPED_TRACE(f.was);
+        tracks_leeren();
+        boxes->asked.clear();
+        GarminSim sim(testsupport::etrex_legend());
+        GarminSim::Nmea n = f.rmc_zuerst ? ublox() : GarminSim::Nmea{};
+        // Climbing 3 m every second from 100 m, so that each second has its own altitude.
+        n.hoehe = 100;
+        n.steigen_pro_s = 3;
+        n.gga_versatz = f.gga_versatz;
+        empfaenger(sim, 1, n);
+        intervall(1);
+        Zeitraffer zeit;
+        int gesendet = 0;
+        // The altitudes the statistics showed for the newest point while it was current.
+        std::vector<std::string> gezeigt;
+        const std::string hoehe = app::res_txt(2345) + ":";
+        laufen(zeit, [&] { return d().trackp_max >= 3; }, 60, [&, takt = sekundentakt(sim, zeit, gesendet)] {
+            takt();
+            const draw::AuswBox& box = draw::auswert_panel().Ausw;
+            for (int16_t z = 0; z < box.zeilen(); ++z) {
+                const std::string t = box.zeile_text(z);
+                if (t.rfind(hoehe, 0) == 0 && (gezeigt.empty() || gezeigt.back() != t)) gezeigt.push_back(t);
+            }
+        });
+        ASSERT_GE(d().trackp_max, 3);
+        if (f.hoehe) {
+            for (int i = 1; i < d().trackp_max; ++i) {
+                const std::string wert = std::to_string(d().trackp[static_cast<size_t>(i)].alt) + " m";
+                EXPECT_TRUE(std::any_of(gezeigt.begin(), gezeigt.end(),
+                                        [&](const std::string& t) { return t.find(wert) != std::string::npos; }))
+                    << wert;
+            }
+        } else {
+            EXPECT_TRUE(gezeigt.empty());
+        }
+        // The last point's GGA may still have been on its way at the stop.
+        for (int i = 0; i < d().trackp_max; ++i) {
+            const draw::trackp_rec& p = d().trackp[static_cast<size_t>(i)];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(p.alt, f.hoehe ? 100 + 3 * (p.time - t0) : ui::keine_hoehe);
+        }
+        EXPECT_EQ(meldungen().size(), f.rmc_zuerst ? 1u : 0u);
+    }
+}
+
+TEST_F(LiveNmea, EachRecordedPointShowsItsRunningDistanceAndTimeAtOnce) {
+    GarminSim sim(testsupport::etrex_legend());
+    empfaenger(sim, 1, ublox());
+    intervall(1);
+    Zeitraffer zeit;
+    int gesendet = 0;
+    // The running values each point had, and the statistics line, when it became current.
+    struct Gesehen {
+        float dist;
+        int32_t zeit;
+        std::string zeile;
+    };
+    std::vector<Gesehen> gesehen;
+    const std::string laufend = app::res_txt(4611);
+    laufen(zeit, [&] { return d().trackp_max >= 3; }, 60, [&, takt = sekundentakt(sim, zeit, gesendet)] {
+        takt();
+        const int32_t n = d().trackp_max;
+        if (n < 0 || static_cast<int32_t>(gesehen.size()) > n) return;
+        const draw::trackp_rec& p = d().trackp[static_cast<size_t>(n)];
+        const draw::AuswBox& box = draw::auswert_panel().Ausw;
+        std::string zeile;
+        for (int16_t z = 0; z < box.zeilen(); ++z)
+            if (box.zeile_text(z).rfind(laufend, 0) == 0) zeile = box.zeile_text(z);
+        gesehen.push_back({p.cum_dist, p.cum_time, zeile});
+    });
+    ASSERT_GE(gesehen.size(), 4u);
+    double summe = 0;
+    for (size_t i = 0; i < gesehen.size(); ++i) {
+        SCOPED_TRACE(i);
+        const draw::trackp_rec& p = d().trackp[i];
+        if (i > 0) {
+            // Great-circle steps on the sphere of the mean earth radius (km).
+            const draw::trackp_rec& v = d().trackp[i - 1];
+            const auto r = [](int32_t s) { return s * M_PI / 2147483648.0; };
+            const double dl = r(p.lon) - r(v.lon), b1 = r(v.lat), b2 = r(p.lat);
+            const double h = std::pow(std::sin((b2 - b1) / 2), 2) + std::cos(b1) * std::cos(b2) * std::pow(std::sin(dl / 2), 2);
+            summe += 2 * 6371.0 * std::asin(std::sqrt(h));
+        }
+        EXPECT_NEAR(gesehen[i].dist, summe, 0.005 * summe + 1e-6);
+        EXPECT_EQ(gesehen[i].zeit, p.time - d().trackp[0].time);
+        EXPECT_EQ(gesehen[i].zeile.substr(0, laufend.size()), laufend);
+        EXPECT_NE(gesehen[i].zeile.find(app::duration_text(p.time - d().trackp[0].time, false)), std::string::npos)
+            << gesehen[i].zeile;
+    }
+    EXPECT_GT(gesehen.back().dist, 0.01f);
+}
+
+TEST_F(LiveNmea, ATrackOpenedDuringARecordingGetsNoLivePoint) {
+    const std::string datei = track_datei("held.t");
+    std::vector<draw::trackp_rec> im_file;
+    struct Fall {
+        const char* was;
+        bool nmea;
+    };
+    for (const Fall f : {Fall{"NMEA, RMC first", true}, Fall{"the Garmin poll", false}}) {
+        SCOPED_TRACE(f.was);
+        tracks_leeren();
+        boxes->asked.clear();
+        GarminSim sim(testsupport::etrex_legend());
+        if (f.nmea) {
+            empfaenger(sim, 1, ublox());
+        } else {
+            verbinden(sim);
+            app::state().gps_pos_protokoll = 0;
+        }
+        intervall(1);
+        boxes->answer(platform::vbNo);  // the recorded track is not saved
+        boxes->answer(platform::vbNo);  // the file replaces it
+        DateiwahlScope wahl;
+        wahl.antworten.push_back(datei);
+        JobScope t_o("T_O", [](const std::string&) { formats::D_T_Lesen_click(0); });
+        Zeitraffer zeit;
+        int gesendet = 0;
+        bool geoeffnet = false;
+        const std::function<bool()> jetzt_oeffnen = f.nmea ? vor_dem_lesen(zeit) : in_der_abfrage(sim);
+        // A fix every 2 s, so that each one is due for the recording.
+        const std::function<void()> receiver = f.nmea ? sekundentakt(sim, zeit, gesendet, 2) : unterwegs(sim, zeit);
+        laufen(zeit, [&] { return geoeffnet; }, 60, [&] {
+            receiver();
+            if (!geoeffnet && d().trackp_max >= 1 && jetzt_oeffnen()) {
+                geoeffnet = true;
+                panel().Track_datei_lesen->trigger();
+            }
+        });
+        ASSERT_TRUE(geoeffnet);
+        // The opened file's track as it is in the file: no live point, not changed.
+        EXPECT_EQ(d().trackp_max, 4);
+        EXPECT_EQ(d().track_namen, std::vector<std::string>{"held.t"});
+        for (int i = 0; i <= std::min(d().trackp_max, 4); ++i)
+            EXPECT_EQ(d().trackp[static_cast<size_t>(i)].alt, 500 + i) << i;
+        EXPECT_FALSE(model::save_state().track_geaendert);
+        EXPECT_EQ(app::state().track_datei, datei);
+        EXPECT_FALSE(app::state().zeich_einst.akt_pos_aktiv);
+        EXPECT_EQ(meldungen().back(), app::res_txt(1290, "held.t " + app::res_txt(3730)));
+    }
+}
+
+TEST_F(LiveNmea, TheProgramsEndDuringARecordingSavesTheTrackAsItStays) {
+    GarminSim sim(testsupport::etrex_legend());
+    empfaenger(sim, 1, ublox());
+    intervall(1);
+    app::AppState& a = app::state();
+    a.track_datei = dir.file("live.t");
+    a.track_format = "Track";
+    JobScope t_c("T_C", [](const std::string& p) { formats::D_T_Schreiben(p); });
+    JobScope cle("CLE", [](const std::string&) {});
+    ui::Form1 haupt;
+    int beendet = 0;
+    haupt.programm_ende = [&beendet] { ++beendet; };
+    ui::form1_nachbarn().laeufe_beenden = ui::zeich_laeufe_beenden;
+    boxes->answer(platform::vbYes);  // save the recorded track first
+    Zeitraffer zeit;
+    int gesendet = 0;
+    bool ende = false;
+    const std::function<bool()> jetzt = vor_dem_lesen(zeit);
+    // A fix every 2 s, so that each one is due for the recording.
+    laufen(zeit, [&] { return ende; }, 60, [&, takt = sekundentakt(sim, zeit, gesendet, 2)] {
+        takt();
+        if (!ende && d().trackp_max >= 1 && jetzt()) {
+            ende = true;
+            EXPECT_TRUE(haupt.Form_QueryUnload());
+        }
+    });
+    ui::form1_nachbarn().laeufe_beenden = nullptr;
+    ASSERT_TRUE(ende);
+    EXPECT_EQ(beendet, 1);
+    EXPECT_EQ(meldungen(), (std::vector<std::string>{app::res_txt(6276), app::res_txt(1060, "live.t")}));
+    EXPECT_FALSE(a.zeich_einst.akt_pos_aktiv);
+    // What the program saved is the whole track: nothing came after the save.
+    EXPECT_FALSE(model::save_state().track_geaendert);
+    const std::vector<draw::trackp_rec> gehalten(d().trackp.begin(), d().trackp.begin() + d().trackp_max + 1);
+    tracks_leeren();
+    a.job_datei = dir.file("live.t");
+    a.track_format = "Track";
+    formats::D_T_Lesen_click(0);
+    ASSERT_EQ(d().trackp_max + 1, static_cast<int32_t>(gehalten.size()));
+    EXPECT_EQ(d().trackp[gehalten.size() - 1].time, gehalten.back().time);
+}
+
+TEST_F(LiveNmea, AReceiverReadDuringAnNmeaRecordingLeavesTheNmeaModeFirst) {
+    GarminSim sim(testsupport::etrex_legend());
+    empfaenger(sim, 1, ublox());
+    // The receiver's track log: three points of today.
+    const int32_t heute = static_cast<int32_t>((std::floor(platform::NowUtc()) - app::zeit_basis) * 86400 + 36000);
+    std::vector<testsupport::GarminPacket> trk = {
+        {99, std::string("\x01\x05", 2) + "ACTIVE LOG" + std::string(1, '\0')}};
+    for (int i = 0; i < 3; ++i) {
+        std::string data;
+        const auto le32 = [](int32_t v) {
+            std::string b(4, '\0');
+            for (int k = 0; k < 4; ++k) b[static_cast<size_t>(k)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF);
+            return b;
+        };
+        const float hoehe = 700.0f + static_cast<float>(i);
+        uint32_t hu = 0;
+        std::memcpy(&hu, &hoehe, 4);
+        data = le32(semi(47.5) + 3000 * i) + le32(semi(11.0)) + le32(heute + 5 * i) + le32(static_cast<int32_t>(hu)) +
+               std::string("\x51\x59\x04\x69", 4) + std::string(1, '\0');
+        trk.push_back({34, data});
+    }
+    sim.tracks_setzen(trk);
+    gps::jobs_installieren();
+    gps::link_installieren();
+    gps::trk_nachbarn().seltrack_zeigen = [](gps::SelTrackListe& l) { l.gewaehlt.assign(l.gewaehlt.size(), true); };
+    intervall(1);
+    boxes->answer(platform::vbNo);  // the receiver's track replaces the recorded one
+    boxes->answer(platform::vbNo);  // which is not saved
+    Zeitraffer zeit;
+    int gesendet = 0;
+    bool gelesen = false;
+    bool lesen = false;
+    long rate = 0;
+    laufen(zeit, [&] { return gelesen; }, 90, [&, takt = sekundentakt(sim, zeit, gesendet)] {
+        // The receiver answers the read; it sends no sentences meanwhile.
+        if (!lesen) takt();
+        if (lesen) rate = std::max(rate, sim.host_baud());
+        if (!lesen && d().trackp_max >= 1) {
+            lesen = true;
+            panel().Track_Garmin_lesen->trigger();
+            gelesen = true;
+        }
+    });
+    gps::trk_nachbarn() = gps::TrkNachbarn{};
+    app::set_link_oeffnen(nullptr);
+    ASSERT_TRUE(gelesen);
+    EXPECT_EQ(meldungen(),
+              (std::vector<std::string>{app::res_txt(6276), app::res_txt(1290, app::res_txt(9291, "GPS")),
+                                        app::res_txt(1060, "")}));
+    // The receiver's three points, at the Garmin rate, and no live point after them.
+    ASSERT_EQ(d().trackp_max, 2);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(d().trackp[static_cast<size_t>(i)].alt, 700 + i) << i;
+    EXPECT_EQ(d().track_namen, std::vector<std::string>{"(GPS)"});
+    EXPECT_EQ(rate, 9600);
+    EXPECT_EQ(gps::state().nmea_live, 0);
+    EXPECT_FALSE(gps::garmin().port_open());
+    EXPECT_FALSE(app::state().zeich_einst.akt_pos_aktiv);
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include "formats/gpsbabel_fixture.h"
 #include "formats/track_jobs.h"
 #include "live_fixture.h"
+#include "draw/track_loeschen.h"
 #include "platform/files.h"
 #include "ui/drawing/zeich.h"
 #include "ui/drawing/zeich_live.h"
 #include "ui/main/op.h"
+#include "ui/panel/zeich_st_tracks.h"
 
 namespace {
 
@@ -58,8 +60,18 @@ protected:
     draw::DrawState& d() { return draw::state(); }
 };
 
+// The receiver read's job for the time of the test.
+class JobScopeT {
+public:
+    explicit JobScopeT(app::JobFn fn) : vorher_(app::register_job("T_L", std::move(fn))) {}
+    ~JobScopeT() { app::register_job("T_L", std::move(vorher_)); }
+
+private:
+    app::JobFn vorher_;
+};
+
 TEST_F(LivePanel, TheQuestionBeforeRecordingWhileTracksAreHeld) {
-    const std::string frage = app::res_txt(1290, app::res_txt(1291, "GPS"));
+    const std::string frage = app::res_txt(1290, app::res_txt(9291, "GPS"));
     const std::string speichern = app::res_txt(1060, app::res_txt(8276)); // a list without a file
     const std::string name = "(" + app::res_txt(5690) + ")";
     struct Fall {
@@ -135,12 +147,126 @@ TEST_F(LivePanel, AnIntervalChosenDuringTheRunAsksOnlyWhenTracksAreHeld) {
         return true;
     });
     EXPECT_EQ(panel().rec_sek, 10);
-    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1290, app::res_txt(1291, "GPS"))});
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1290, app::res_txt(9291, "GPS"))});
     EXPECT_EQ(boxes->asked[0].flags & 0xF, platform::vbYesNoCancel);
     EXPECT_EQ(d().track_namen, std::vector<std::string>{"(" + app::res_txt(5690) + ")"});
     EXPECT_EQ(d().trackp_max, -1);
     // Recording was on at the end: the tracks box shows whether points exist.
     EXPECT_EQ(app::state().zeich_einst.zeich_st.zeigen_t.value, 0);
+}
+
+TEST_F(LivePanel, TheRecordingQuestionNamesTheReceiversTrackAtItsThreePlaces) {
+    struct Sprache {
+        int16_t nummer;
+        const char* frage;
+    };
+    for (const Sprache s : {Sprache{0, "Append the track of GPS to the list? (No: the list is replaced)"},
+                            Sprache{1, "den Track von GPS an die Liste anh\xE4ngen? (Nein: die Liste wird ersetzt)"}}) {
+        SCOPED_TRACE(s.nummer);
+        app::state().sprache = s.nummer;
+        testsupport::load_shipped_texts();
+        tracks_halten(false);
+        boxes->asked.clear();
+        // The live start with an interval chosen: cancelled.
+        boxes->answer(platform::vbCancel);
+        intervall(1);
+        kurz_laufen();
+        // An interval chosen during a run: cancelled, the run goes on without recording.
+        intervall(0);
+        boxes->answer(platform::vbCancel);
+        Zeitraffer zeit;
+        bool gewaehlt = false;
+        laufen(zeit, [&] {
+            if (gewaehlt) return true;
+            gewaehlt = true;
+            intervall(3);
+            return false;
+        });
+        EXPECT_EQ(panel().rec_sek, 0);
+        // The receiver's track read: cancelled.
+        boxes->answer(platform::vbCancel);
+        ui::Track_Garmin_lesen_Click();
+        EXPECT_EQ(meldungen(), std::vector<std::string>(3, s.frage));
+        EXPECT_EQ(d().trackp_max, 5);
+    }
+    app::state().sprache = 0;
+    testsupport::load_shipped_texts();
+}
+
+TEST_F(LivePanel, TheEndClosesTheEditTrackPanelByItsOwnStep) {
+    ui::track_edit_installieren();
+    tracks_halten(false);
+    // A marked range, and hand drawing ticked during the run (keeping the loaded tracks).
+    app::state().mark_von = 1;
+    app::state().mark_bis = 4;
+    intervall(0);
+    app::state().gps_port = 0;
+    boxes->answer(platform::vbNo);
+    Zeitraffer zeit;
+    bool gezeichnet = false;
+    bool offen = false;
+    laufen(zeit, [&] {
+        if (gezeichnet) return true;
+        gezeichnet = true;
+        offen = !panel().zeich_pu->isHidden() && app::state().zeich_einst.track_edit_aktiv;
+        panel().handz->setCheckState(Qt::Checked);
+        return false;
+    });
+    EXPECT_TRUE(offen);
+    EXPECT_EQ(meldungen().size(), 1u);
+    const app::AppState& a = app::state();
+    EXPECT_TRUE(panel().zeich_pu->isHidden());
+    EXPECT_FALSE(a.zeich_einst.track_edit_aktiv);
+    // Hand drawing ends: the box and the menu's mark with it.
+    EXPECT_EQ(a.zeich_einst.zeich_st.handz.value, 0);
+    EXPECT_EQ(panel().handz->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(panel().m_hand->isChecked());
+    EXPECT_TRUE(panel().auto_pan->isHidden());
+    EXPECT_FALSE(panel().auto_pan->isChecked());
+    // The range is parked, and its display removed.
+    EXPECT_LE(a.mark_bis, 0);
+    ASSERT_FALSE(bereiche.empty());
+    EXPECT_EQ(app::zbe_parameter(bereiche.back()).modus, 1);
+    draw::track_loeschen_nachbarn() = draw::TrackLoeschenNachbarn{};
+}
+
+TEST_F(LivePanel, ATrimThatAReceiverReadOpenedDuringTheRunStaysOpenAtTheEnd) {
+    ui::track_edit_installieren();
+    tracks_leeren();
+    // The receiver's track: ten points, the last five on one place, which the trim finds.
+    JobScopeT t_l([](const std::string&) {
+        draw::DrawState& dd = draw::state();
+        dd.trackp.assign(10, draw::trackp_rec{});
+        for (int i = 0; i < 10; ++i) {
+            draw::trackp_rec& p = dd.trackp[static_cast<size_t>(i)];
+            p.lat = semi(48.1) + 3000 * std::min(i, 5);
+            p.lon = semi(11.5);
+            p.time = t0 + 10 * i;
+            p.trk_no = 0;
+        }
+        dd.trackp[0].trk_start = 1;
+        dd.trackp[0].seg_start = -1;
+        dd.trackp_max = 9;
+    });
+    app::state().zeich_einst.trim_beim_lesen = 2;
+    intervall(0);
+    app::state().gps_port = 0;
+    Zeitraffer zeit;
+    bool gelesen = false;
+    laufen(zeit, [&] {
+        if (gelesen) return true;
+        gelesen = true;
+        panel().Track_Garmin_lesen->trigger();
+        return false;
+    });
+    ASSERT_TRUE(gelesen);
+    EXPECT_FALSE(app::state().zeich_einst.akt_pos_aktiv);
+    // The trim waits for the user's answer inside the open Edit Track panel.
+    EXPECT_TRUE(app::state().zeich_einst.trim_aktiv);
+    EXPECT_TRUE(app::state().zeich_einst.track_edit_aktiv);
+    EXPECT_FALSE(panel().zeich_pu->isHidden());
+    EXPECT_FALSE(panel().TrimT->isHidden());
+    draw::track_loeschen_nachbarn() = draw::TrackLoeschenNachbarn{};
 }
 
 TEST_F(LivePanel, TheIntervalList) {
@@ -175,14 +301,17 @@ TEST_F(LivePanel, AnUnchangedPositionIsShownStaleAndNotRecorded) {
     EXPECT_EQ(letzt, app::res_txt(6270, y + "  " + x));
 }
 
-TEST_F(LivePanel, ThePositionIsKeptInViewOnlyOutsideTheMiddleHalf) {
+TEST_F(LivePanel, ThePositionIsKeptInViewFromTheStartOnlyOutsideTheMiddleHalf) {
     struct Fall {
         const char* was;
         float x_anteil;  // where the fix lies, as a part of the drawing's width
+        bool abgewaehlt; // the user unticks "Follow track point" during the run
         bool verschoben;
     };
-    for (const Fall f : {Fall{"in the middle", 0.5f, false}, Fall{"just inside the quarter line", 0.2505f, false},
-                         Fall{"just outside", 0.2495f, true}, Fall{"beyond the right quarter", 0.8f, true}}) {
+    for (const Fall f : {Fall{"in the middle", 0.5f, false, false},
+                         Fall{"just inside the quarter line", 0.2505f, false, false},
+                         Fall{"just outside", 0.2495f, false, true}, Fall{"beyond the right quarter", 0.8f, false, true},
+                         Fall{"beyond the right quarter, not followed", 0.8f, true, false}}) {
         SCOPED_TRACE(f.was);
         box(47.6, 10.5, 48.6, 12.5);
         const geo::pos_rec min_vorher = geo::state().box_min;
@@ -195,11 +324,17 @@ TEST_F(LivePanel, ThePositionIsKeptInViewOnlyOutsideTheMiddleHalf) {
         sim.position_setzen(p.lat * M_PI / 2147483648.0, p.lon * M_PI / 2147483648.0);
         sim.uhr_setzen(t0);
         Zeitraffer zeit;
-        // Ticked while the run goes on (opening the Edit Track panel unticks it).
-        laufen(zeit, [&] { return d().zeichnung.akt_pos_x != -100 || zeit.vergangen() > 10; }, 30,
-               [&] { panel().auto_pan->setChecked(true); });
+        bool gefolgt = false;
+        laufen(zeit, [&] { return d().zeichnung.akt_pos_x != -100 || zeit.vergangen() > 10; }, 30, [&] {
+            gefolgt = panel().auto_pan->isChecked() && !panel().auto_pan->isHidden();
+            if (f.abgewaehlt) panel().auto_pan->setChecked(false);
+        });
+        // The start ticks the box, shown on the panel.
+        EXPECT_EQ(gefolgt, !f.abgewaehlt);
         const bool anders = geo::state().box_min.lon != min_vorher.lon;
         EXPECT_EQ(anders, f.verschoben);
+        EXPECT_EQ(durchgaenge > 0, f.verschoben);
+        durchgaenge = 0;
         if (f.verschoben) {
             // Centred on the fix with the span kept.
             EXPECT_NEAR((geo::state().box_min.lon + geo::state().box_max.lon) / 2.0, p.lon, 40);
@@ -261,6 +396,8 @@ TEST_F(LivePanel, ARecordedTrackSavesAsOwnFileAndGpx) {
     a.job_datei = dir.file("live.gpx");
     a.track_format = "GPS";
     formats::D_T_Schreiben("");
+    // A receiver's position carries no heart rate.
+    EXPECT_EQ(dir.read("live.gpx").find("<gpxtpx:TrackPointExtension>"), std::string::npos);
     PELMORO_NEEDS_GPSBABEL();
     ASSERT_TRUE(gpsbabeltest::konvertieren("gpx", dir.file("live.gpx"), "unicsv,utc=0", dir.file("live.csv"), "-t"));
     QFile csv(QString::fromStdString(dir.file("live.csv")));

@@ -235,7 +235,7 @@ TEST_F(TrackJobsTest, TheReceiversTrackIsReadByItsJob) {
     ui::T_Garmin_Lesen_Click();
     app::register_job("T_L", nullptr);
     EXPECT_EQ(laeufe, 1);
-    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1290, app::res_txt(1291, "GPS"))});
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1290, app::res_txt(9291, "GPS"))});
     EXPECT_EQ(draw::state().track_namen, std::vector<std::string>{"(GPS)"});
     EXPECT_EQ(app::state().track_datei_offen, "");
 }
@@ -606,7 +606,7 @@ TEST_F(PanelTracksTest, TheReceiverReadAppendsUnderItsOwnName) {
     EXPECT_EQ(panel().trim_von, 3);
     EXPECT_EQ(panel().pos_stop, -1);
     EXPECT_EQ(draw::state().track_namen, (std::vector<std::string>{"a.t", "(GPS)"}));
-    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1290, app::res_txt(1291, "GPS"))});
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1290, app::res_txt(9291, "GPS"))});
     // The status stays readable for two seconds.
     EXPECT_GE(zeit.schlafen_ms, 2000);
 
@@ -933,7 +933,7 @@ TEST_F(PanelTracksTest, TheRecordingInterval) {
     boxes_->answer(platform::vbNo);
     boxes_->answer(platform::vbCancel);
     p.rec_interv->setCurrentIndex(5);
-    EXPECT_EQ(meldungen(), (std::vector<std::string>{app::res_txt(1290, app::res_txt(1291, "GPS")),
+    EXPECT_EQ(meldungen(), (std::vector<std::string>{app::res_txt(1290, app::res_txt(9291, "GPS")),
                                                      app::res_txt(1060, "a.t")}));
     EXPECT_EQ(draw::state().trackp_max, 2);
     EXPECT_EQ(p.rec_sek, 0);
