@@ -165,7 +165,7 @@ void zeich_st::rec_interv_Click() {
         if (verwerfen && !track_aenderung_frei()) verwerfen = false;
         if (verwerfen) {
             draw::tracks_verwerfen();
-            trackname_anhaengen(live_trackname());
+            draw::trackname_anhaengen(live_trackname());
             aufnehmen = true;
         }
         if (!aufnehmen) {

@@ -23,6 +23,7 @@
 #include "draw/trackpoints.h"
 #include "gps/link.h"
 #include "gps/state.h"
+#include "model/list_name.h"
 #include "model/save_commands.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"

@@ -18,7 +18,7 @@
 #include "gps/wpt_transfer.h"
 #include "live_fixture.h"
 #include "platform/date.h"
-#include "ui/draw/zeich.h"
+#include "ui/drawing/zeich.h"
 #include "ui/main/form1.h"
 #include "ui/main/form1_files.h"
 
