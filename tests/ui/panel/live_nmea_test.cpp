@@ -705,7 +705,7 @@ TEST_F(LiveNmea, AReceiverReadDuringAnNmeaRecordingLeavesTheNmeaModeFirst) {
     ASSERT_TRUE(gelesen);
     EXPECT_EQ(meldungen(),
               (std::vector<std::string>{app::res_txt(6276), app::res_txt(1290, app::res_txt(9291, "GPS")),
-                                        app::res_txt(1060, "")}));
+                                        app::res_txt(1060, app::res_txt(8276))}));
     // The receiver's three points, at the Garmin rate, and no live point after them.
     ASSERT_EQ(d().trackp_max, 2);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(d().trackp[static_cast<size_t>(i)].alt, 700 + i) << i;

@@ -60,13 +60,15 @@ protected:
     draw::DrawState& d() { return draw::state(); }
 };
 
-// The receiver read's job for the time of the test.
+// A job (by default the receiver read's) replaced for the time of the test.
 class JobScopeT {
 public:
-    explicit JobScopeT(app::JobFn fn) : vorher_(app::register_job("T_L", std::move(fn))) {}
-    ~JobScopeT() { app::register_job("T_L", std::move(vorher_)); }
+    explicit JobScopeT(app::JobFn fn, std::string name = "T_L")
+        : name_(std::move(name)), vorher_(app::register_job(name_, std::move(fn))) {}
+    ~JobScopeT() { app::register_job(name_, std::move(vorher_)); }
 
 private:
+    std::string name_;
     app::JobFn vorher_;
 };
 
@@ -433,6 +435,9 @@ TEST_F(LivePanel, ARecordingThatReplacesAnOpenedFileIsSavedUnderANewName) {
     // hike.t is open in the panel; a recording replaces its track ("No"). Afterwards the panel
     // names no file, and Save asks for a name instead of writing the live points over hike.t.
     ui::JobWindowsScope fenster; // the open and save commands run their jobs
+    // The view follows the position; without a drawing window its passes are only counted.
+    int durchgaenge = 0;
+    JobScopeT zei([&](const std::string&) { ++durchgaenge; }, "ZEI");
     auto wahl = std::make_unique<Dateiwahl>();
     Dateiwahl& dateiwahl = *wahl;
     auto vorher = app::set_selfil_impl(std::move(wahl));
@@ -472,7 +477,7 @@ TEST_F(LivePanel, ARecordingThatReplacesAnOpenedFileIsSavedUnderANewName) {
             sim.nmea_sekunde();
         }
     });
-    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1290, app::res_txt(1291, "GPS"))});
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(1290, app::res_txt(9291, "GPS"))});
     ASSERT_GE(d().trackp_max, 2);
     EXPECT_EQ(d().track_namen, std::vector<std::string>{"(" + app::res_txt(5690) + ")"});
     EXPECT_EQ(a.track_datei, "");
