@@ -47,9 +47,10 @@ struct Durchgang {
     int16_t inhalt_flags = 0;  // 1 a map background was drawn, 2 something lies inside
     // From here on errors are ignored (the printout has been sent).
     bool fehler_ignorieren = false;
-    // The sizes of the waypoint list and of the track points when the pass began; a yield
-    // after which they differ restarts the pass.
+    // The sizes of the waypoint list, the route list and the track points when the pass
+    // began; a yield after which they differ restarts the pass.
     int32_t wayp_max = -1;
+    int32_t route_max = -1;
     int32_t trackp_max = -1;
     // The caption column along the left edge (the grid's caption, then the track legend,
     // written upwards): where its next entry starts. Set to (0, feld_hoehe) after the
@@ -85,6 +86,10 @@ private:
 // Lets events run once and tests the abort flag and the sizes as Takt does; true when the
 // pass must go to its closing steps.
 bool nachgeben(Durchgang& d);
+// The test after events ran: when the waypoints, routes or track points changed in number,
+// the pass is asked to start again (job_abbruch -2, unless another value is set). True when
+// the pass must go to its closing steps.
+bool nach_yield(Durchgang& d);
 
 // Begins a stage of a pass on the operations window: its drawing cleared, the text shown
 // and repainted; true when the pass must go to its closing steps (job_abbruch is set).

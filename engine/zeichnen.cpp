@@ -135,6 +135,7 @@ void zeich_zeichnen_do(int16_t& ziel) {
         d.ohne_platz = 0;
         d.fehler_ignorieren = false;
         d.wayp_max = model::state().wayp_max;
+        d.route_max = model::state().route_max;
         d.trackp_max = draw::state().trackp_max;
 
         Schritt s = Schritt::abschluss;
