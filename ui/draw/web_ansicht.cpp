@@ -15,7 +15,11 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
+#include "app/restxt.h"
 #include "app/state.h"
+#include "platform/boxes.h"
 
 namespace ui {
 
@@ -59,8 +63,14 @@ private:
 
 namespace {
 
+constexpr int txt_ohne_browser = 9726;
+
 QPointer<WebAnsicht> g_ansicht;
 QPointer<QWidget> g_ie_fenster;
+// While the drawing window lives without a browser (root with the sandbox on): a child of
+// it, which also keeps whether that was said.
+QPointer<QObject> g_ohne_browser;
+constexpr const char* gemeldet_property = "gemeldet";
 
 QWidget* suchen(QWidget* w, const char* klasse) {
     for (QObject* o : w->children()) {
@@ -198,10 +208,33 @@ QImage WebAnsicht::bild() {
 
 WebAnsicht* web_ansicht() { return g_ansicht; }
 
-void web_ansicht_einrichten(QWidget* fenster) {
-    if (g_ansicht) return;
+bool browser_startbar(bool als_root) {
+    if (!als_root) return true;
+    if (!qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) return true;
+    const QStringList flags =
+        QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return flags.contains(QStringLiteral("--no-sandbox"));
+}
+
+void web_ansicht_einrichten(QWidget* fenster) { web_ansicht_einrichten(fenster, ::geteuid() == 0); }
+
+void web_ansicht_einrichten(QWidget* fenster, bool als_root) {
+    if (g_ansicht || g_ohne_browser) return;
+    if (!browser_startbar(als_root)) {
+        g_ohne_browser = new QObject(fenster);
+        engine::set_web_browser(nullptr);
+        return;
+    }
     g_ansicht = new WebAnsicht(fenster);
     engine::set_web_browser(g_ansicht);
+}
+
+bool web_ohne_browser() { return !g_ohne_browser.isNull(); }
+
+void web_ohne_browser_melden() {
+    if (!g_ohne_browser || g_ohne_browser->property(gemeldet_property).toBool()) return;
+    g_ohne_browser->setProperty(gemeldet_property, true);
+    platform::MsgBox(app::res_txt(txt_ohne_browser), platform::vbExclamation);
 }
 
 } // namespace ui

@@ -22,6 +22,8 @@
 #include <fstream>
 #include <memory>
 
+#include <unistd.h>
+
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
@@ -372,6 +374,34 @@ TEST_F(WebKarteLive, PageCannotLeaveItsHostNorOpenWindows) {
     }
     // No page was loaded for another host or a new window.
     EXPECT_EQ(seiten(), vorher);
+}
+
+// The program as the root user, its browser engine's sandbox on (the test main switches it
+// off for the other tests; the child of the death test switches it on again before the
+// engine starts). The engine ends the whole process at its first page when it runs as root
+// with the sandbox on: the drawing window gets no browser, and the program goes on.
+TEST(WebAlsRoot, WebMapDoesNotEndTheProgram) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only as root";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+            qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+            testsupport::TileServer server;
+            QWidget zeich;
+            zeich.resize(400, 300);
+            zeich.show();
+            ui::web_ansicht_einrichten(&zeich);
+            if (engine::WebBrowser* b = engine::web_browser()) {
+                b->navigate(server.basis() + "/karte.html#map=3/0.0/0.0", true);
+                QElapsedTimer t;
+                t.start();
+                while (b->busy() && t.elapsed() < 20000) QTest::qWait(50);
+                std::exit(3);
+            }
+            std::exit(ui::web_ohne_browser() ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
