@@ -440,15 +440,24 @@ TEST_F(WebKarte, LivePageWithoutPreviousScaleKeepsTheBox) {
     EXPECT_EQ(static_cast<int64_t>(g.box_max.lat) - g.box_min.lat, span);
 }
 
-TEST_F(WebKarte, StretchFromTheSettingsOr103) {
-    ini("[Main]\nOSM1_URL=https://karten.example/#map=zzz/yyy/xxx\n");
-    browser.nach_laden = "https://karten.example/#map=14/48.2/11.6";
-    zeichnen();
-    EXPECT_FLOAT_EQ(draw::ansicht().karten[0].stretch, 1.03f);
-    // Read once for the run.
-    ini("[Main]\nOSM1_URL=https://karten.example/#map=zzz/yyy/xxx\nOSM_dehn=1.2\n");
-    zeichnen();
-    EXPECT_FLOAT_EQ(draw::ansicht().karten[0].stretch, 1.03f);
+TEST_F(WebKarte, StretchFromTheSettingsOrOne) {
+    // The drawing's Mercator plane is the page's: without the key (or with 0) nothing is
+    // stretched; a value set is read once for the run.
+    const struct {
+        const char* schluessel;
+        float dehnung;
+    } faelle[] = {{"", 1.0f}, {"OSM_dehn=0\n", 1.0f}, {"OSM_dehn=1.2\n", 1.2f}};
+    for (const auto& f : faelle) {
+        engine::reset_web_karte();
+        engine::web_karte().ruhezeit = 1;
+        ini(std::string("[Main]\nOSM1_URL=https://karten.example/#map=zzz/yyy/xxx\n") + f.schluessel);
+        browser.nach_laden = "https://karten.example/#map=14/48.2/11.6";
+        zeichnen();
+        EXPECT_FLOAT_EQ(draw::ansicht().karten[0].stretch, f.dehnung) << f.schluessel;
+        ini("[Main]\nOSM1_URL=https://karten.example/#map=zzz/yyy/xxx\nOSM_dehn=1.5\n");
+        zeichnen();
+        EXPECT_FLOAT_EQ(draw::ansicht().karten[0].stretch, f.dehnung) << f.schluessel;
+    }
 }
 
 TEST_F(WebKarte, NoBrowserNoBackground) {

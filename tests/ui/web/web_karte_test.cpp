@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -135,8 +136,11 @@ protected:
         app::reset_jobs();
         DrawTest::TearDown();
     }
+    // dehnung nullptr: the key is not set (its default holds).
     void vorlage(const std::string& url, const char* dehnung = "1") {
-        std::ofstream(app::state().ini_datei) << "[Main]\nOSM1_URL=" << url << "\nOSM_dehn=" << dehnung << "\n";
+        std::ofstream f(app::state().ini_datei);
+        f << "[Main]\nOSM1_URL=" << url << "\n";
+        if (dehnung) f << "OSM_dehn=" << dehnung << "\n";
     }
     void box(double lat0, double lon0, double lat1, double lon1) {
         auto& g = geo::state();
@@ -155,12 +159,13 @@ protected:
         return s;
     }
     static double grad(int32_t semi) { return semi * geo::semi_rad * 180 / M_PI; }
-    // The centre of the red mark in a picture; (-1, -1) when there is none.
-    static QPointF rot(const QImage& b) {
+    // The centre of the red mark in a picture (or a part of it); (-1, -1) when there is none.
+    static QPointF rot(const QImage& b, QRect teil = QRect()) {
+        const QRect r = teil.isNull() ? b.rect() : teil.intersected(b.rect());
         double sx = 0, sy = 0;
         int n = 0;
-        for (int y = 0; y < b.height(); ++y)
-            for (int x = 0; x < b.width(); ++x) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
                 const QRgb c = b.pixel(x, y);
                 if (qRed(c) > 220 && qGreen(c) < 60 && qBlue(c) < 60) {
                     sx += x + 0.5;
@@ -190,6 +195,10 @@ protected:
         draw::xy_to_wgs(draw::state().zeichnung.feld_breite / 2, draw::state().zeichnung.feld_hoehe / 2, p, 0);
         EXPECT_NEAR(grad(p.lat), s.lat, 2e-5);
         EXPECT_NEAR(grad(p.lon), s.lon, 2e-5);
+    }
+    // The centre of the red pixels within r pixels of a place; (-1, -1) for none.
+    static QPointF rot_bei(const QImage& b, QPointF bei, int r) {
+        return rot(b, QRect(int(bei.x()) - r, int(bei.y()) - r, 2 * r, 2 * r));
     }
     void mark_passt(const char* png) {
         const QImage& b = draw::karten_bilder().karte_b;
@@ -290,6 +299,72 @@ TEST_F(WebKarteLive, LivePageMovedWithTheMouseIsTakenBack) {
     EXPECT_NEAR(grad(geo::state().box_mitte.lon), bewegt.lon, 1e-6);
     EXPECT_EQ(engine::state().web_versatz.lat, 0);
     mark_passt("web_karte_zurueck.png");
+}
+
+// Without OSM_dehn the drawing is not stretched: waypoints far above, below and beside the
+// page's centre lie on the page's marks of their positions (with 1.03 they stood 3 % of
+// their distance from the middle off, 7 pixels at 230).
+TEST_F(WebKarteLive, WaypointsLieOnThePageWithTheDefaultStretch) {
+    vorlage(server.basis() + "/karte.html#map=zzz/yyy/xxx", nullptr);
+    zeichnen();
+    const engine::WebSicht s = seite();
+    const int zoom = static_cast<int>(s.zoom);
+    double cx = 0, cy = 0;
+    testsupport::TileServer::welt_pixel(s.lat, s.lon, zoom, cx, cy);
+    // Marks at page pixels around the centre, their positions by the page's own formulas.
+    server.marken.clear();
+    model::state().wayp.clear();
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {0, -230}, {0, 230}, {-380, -200}, {400, 240}, {-300, 250}}) {
+        const double n = 256.0 * std::ldexp(1.0, zoom);
+        const double lon = (cx + dx) / n * 360 - 180;
+        const double lat = 180 / M_PI * std::atan(std::sinh(M_PI * (1 - 2 * (cy + dy) / n)));
+        server.marken.push_back({lat, lon});
+        model::wayp_rec w;
+        w.name = "M" + std::to_string(model::state().wayp.size());
+        w.lat = pos(lat, lon).lat;
+        w.lon = pos(lat, lon).lon;
+        model::state().wayp.push_back(w);
+    }
+    model::state().wayp_max = static_cast<int32_t>(model::state().wayp.size()) - 1;
+    zeichnen();
+    EXPECT_FLOAT_EQ(draw::ansicht().karten[0].stretch, 1.0f);
+    // The page's own picture, in the screen's device pixels.
+    const QImage seite = ansicht->bild();
+    EXPECT_EQ(seite.devicePixelRatio(), qApp->devicePixelRatio());
+    EXPECT_EQ(seite.width(), std::lround(host.width() * qApp->devicePixelRatio()));
+    const QImage& b = draw::karten_bilder().karte_b;
+    ASSERT_FALSE(b.isNull());
+    b.save("web_karte_dehnung.png");
+    bild.bild().save("web_karte_dehnung_zeichnung.png");
+    const auto& z = draw::state().zeichnung;
+    for (int32_t i = 0; i <= model::state().wayp_max; ++i) {
+        float x = 0, y = 0;
+        draw::wp_xy(i, x, y);
+        const QPointF e(x * z.fenster_fakt_x, y * z.fenster_fakt_y);
+        const QPointF r = rot_bei(b, e, 20);
+        ASSERT_GE(r.x(), 0) << "no mark near waypoint " << i << " at " << e.x() << "," << e.y();
+        EXPECT_LE(std::hypot(r.x() - e.x(), r.y() - e.y()), 1.5)
+            << "waypoint " << i << ": mark at " << r.x() << "," << r.y() << ", drawn at " << e.x() << "," << e.y();
+    }
+}
+
+// The same on a screen of two device pixels to a window pixel: the page's picture is taken
+// in device pixels and still covers the drawing area exactly. Run in a child process, since
+// the factor is fixed when the application starts.
+TEST(WebKarteSkalierung, WaypointsLieOnThePageAtScaleFactorTwo) {
+    if (qgetenv("QT_SCALE_FACTOR") == "2") GTEST_SKIP() << "the child itself";
+    QProcess kind;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_SCALE_FACTOR", "2");
+    kind.setProcessEnvironment(env);
+    kind.setProcessChannelMode(QProcess::MergedChannels);
+    kind.start(QCoreApplication::applicationFilePath(),
+               {"--gtest_filter=WebKarteLive.WaypointsLieOnThePageWithTheDefaultStretch"});
+    ASSERT_TRUE(kind.waitForFinished(120000));
+    const QByteArray aus = kind.readAll();
+    EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(kind.exitCode(), 0) << aus.toStdString();
+    EXPECT_TRUE(aus.contains("[  PASSED  ] 1 test.")) << aus.toStdString();
 }
 
 TEST_F(WebKarteLive, PrintHoldsThePagesPicture) {
