@@ -40,6 +40,7 @@ constexpr int txt_druckt = 4995;
 constexpr int txt_fertig = 9722;
 constexpr int txt_vorlage_verboten = 9723;
 constexpr int txt_vorlage_leer = 9724;
+constexpr int txt_laden_gescheitert = 9727;
 
 WebBrowser* g_browser = nullptr;
 WebKarteState g_web;
@@ -300,6 +301,8 @@ Schritt web_karte_zeichnen(Durchgang& d) {
     const std::string url = web_url(vorlage, zoom, g.box_mitte);
 
     bool gelesen = false;
+    // The last load of the page failed: the browser shows its error page, not a map.
+    bool fehlgeschlagen = false;
     if (!b) {
         // No browser in this build or window: no background.
     } else if (vorlage.empty()) {
@@ -313,62 +316,72 @@ Schritt web_karte_zeichnen(Durchgang& d) {
         if (w.web_zeigen == 0) {
             b->set_silent(true);
             laden(*b, url + w.web_layer, z.web_name);
+            // The browser's error page is no map: the drawing goes on without a background,
+            // and each failed load says so.
+            if (b->load_failed())
+                platform::MsgBox(app::res_txt(txt_laden_gescheitert, z.web_name), platform::vbExclamation);
         }
-        // 8: the page settles.
-        warten(w.ruhezeit);
+        fehlgeschlagen = b->load_failed();
+        if (!fehlgeschlagen) {
+            // 8: the page settles.
+            warten(w.ruhezeit);
 
-        // 9: the view the page shows.
-        const std::string ort = b->location_url();
-        const std::string& parse = w.parse_vorlage[mi];
-        const size_t pz = vorlage.find("zzz"), px = vorlage.find("xxx");
-        const size_t pos_z = pz == std::string::npos ? 0 : pz + 1, pos_x = px == std::string::npos ? 0 : px + 1;
-        WebSicht s;
-        std::string erster = parse.substr(0, parse.find('|'));
-        if (!erster.empty() && ort.find(erster) != std::string::npos)
-            w.web_layer = web_layer_aus(ort);
-        if (web_url_lesen(ort, parse, pos_z < pos_x, s)) {
-            gelesen = true;
-            g.box_mitte.lat = semi(s.lat);
-            g.box_mitte.lon = semi(s.lon);
+            // 9: the view the page shows.
+            const std::string ort = b->location_url();
+            const std::string& parse = w.parse_vorlage[mi];
+            const size_t pz = vorlage.find("zzz"), px = vorlage.find("xxx");
+            const size_t pos_z = pz == std::string::npos ? 0 : pz + 1, pos_x = px == std::string::npos ? 0 : px + 1;
+            WebSicht s;
+            std::string erster = parse.substr(0, parse.find('|'));
+            if (!erster.empty() && ort.find(erster) != std::string::npos)
+                w.web_layer = web_layer_aus(ort);
+            if (web_url_lesen(ort, parse, pos_z < pos_x, s)) {
+                gelesen = true;
+                g.box_mitte.lat = semi(s.lat);
+                g.box_mitte.lon = semi(s.lon);
 
-            // 10: the scale of the page's zoom; its picture.
-            const double phi = s.lat * pi / 180;
-            const double m = erdumfang * std::cos(phi) / std::pow(2.0, s.zoom + 8);
-            zn.massstab = std::nearbyint(m * 1000 * zn.fenster_fakt_x);
-            zn.massstab_uebersicht = zn.massstab;
-            z.zeich.Caption = app::scale_text(static_cast<int32_t>(zn.massstab)) + " - Pelmoro";
-            print::state().zeichnung.massstab = static_cast<int32_t>(zn.massstab);
-            draw::browser_bild();
+                // 10: the scale of the page's zoom; its picture.
+                const double phi = s.lat * pi / 180;
+                const double m = erdumfang * std::cos(phi) / std::pow(2.0, s.zoom + 8);
+                zn.massstab = std::nearbyint(m * 1000 * zn.fenster_fakt_x);
+                zn.massstab_uebersicht = zn.massstab;
+                z.zeich.Caption = app::scale_text(static_cast<int32_t>(zn.massstab)) + " - Pelmoro";
+                print::state().zeichnung.massstab = static_cast<int32_t>(zn.massstab);
+                draw::browser_bild();
 
-            // 11: the stretch.
-            if (w.web_dehnung == 0) w.web_dehnung = static_cast<float>(platform::Val(lesen("OSM_dehn")));
-            if (an.karten.empty()) an.karten.resize(1);
-            an.karten[0].stretch = w.web_dehnung;
+                // 11: the stretch.
+                if (w.web_dehnung == 0) w.web_dehnung = static_cast<float>(platform::Val(lesen("OSM_dehn")));
+                if (an.karten.empty()) an.karten.resize(1);
+                an.karten[0].stretch = w.web_dehnung;
 
-            // 12: the box is moved so that the drawing's middle is the page's centre.
-            geo::pos_rec p;
-            draw::xy_to_wgs(zn.feld_breite / 2, zn.feld_hoehe / 2, p, 0);
-            versatz.lat = g.box_mitte.lat - p.lat;
-            versatz.lon = g.box_mitte.lon - p.lon;
-            g.box_min.lat += versatz.lat;
-            g.box_min.lon += versatz.lon;
-            g.box_max.lat += versatz.lat;
-            g.box_max.lon += versatz.lon;
-            if (w.web_zeigen != 0) {
-                versatz = geo::pos_rec{};
-                // Rescaled about its minimum corner; without a previous scale it stays.
-                const double vorher = vorige_ansicht().massstab;
-                if (vorher > 0) {
-                    auto skaliert = [&](int32_t mn, int32_t mx) {
-                        const double v = mn + (static_cast<double>(mx) - mn) / vorher * zn.massstab;
-                        return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
-                    };
-                    g.box_max.lat = skaliert(g.box_min.lat, g.box_max.lat);
-                    g.box_max.lon = skaliert(g.box_min.lon, g.box_max.lon);
+                // 12: the box is moved so that the drawing's middle is the page's centre.
+                geo::pos_rec p;
+                draw::xy_to_wgs(zn.feld_breite / 2, zn.feld_hoehe / 2, p, 0);
+                versatz.lat = g.box_mitte.lat - p.lat;
+                versatz.lon = g.box_mitte.lon - p.lon;
+                g.box_min.lat += versatz.lat;
+                g.box_min.lon += versatz.lon;
+                g.box_max.lat += versatz.lat;
+                g.box_max.lon += versatz.lon;
+                if (w.web_zeigen != 0) {
+                    versatz = geo::pos_rec{};
+                    // Rescaled about its minimum corner; without a previous scale it stays.
+                    const double vorher = vorige_ansicht().massstab;
+                    if (vorher > 0) {
+                        auto skaliert = [&](int32_t mn, int32_t mx) {
+                            const double v = mn + (static_cast<double>(mx) - mn) / vorher * zn.massstab;
+                            return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
+                        };
+                        g.box_max.lat = skaliert(g.box_min.lat, g.box_max.lat);
+                        g.box_max.lon = skaliert(g.box_min.lon, g.box_max.lon);
+                    }
                 }
             }
         }
     }
+
+    // Without a view of the page the box stays the drawing's own: nothing to undo next time.
+    if (!gelesen) versatz = geo::pos_rec{};
 
     // 13: the picture on the printer page.
     if (gelesen && d.ziel == 1) {
@@ -385,7 +398,7 @@ Schritt web_karte_zeichnen(Durchgang& d) {
     // 14: the browser hidden; the live page can be shown now.
     if (b) b->set_visible(false);
     z.zeich.Browser_visible = false;
-    d.inhalt_flags |= 1;
+    if (!fehlgeschlagen) d.inhalt_flags |= 1;
     st.OSM_Web_do_enabled = true;
     return Schritt::weiter;
 }

@@ -52,6 +52,7 @@ public:
         }
         return false;
     }
+    bool load_failed() const override { return fehler; }
     std::string location_url() const override { return ort; }
     void set_silent(bool s) override { silent = s; }
     void platzieren(int l, int o, int b, int h) override { platz = {l, o, b, h}; }
@@ -71,6 +72,8 @@ public:
     int busy_runden = 0;
     mutable int busy_rest = 0;
     bool cache_aus = false, silent = false, sichtbar = false;
+    // Every load fails (no network, a wrong address): the browser shows its error page.
+    bool fehler = false;
     int stops = 0, gezeigt = 0;
     std::array<int, 4> platz{};
 };
@@ -458,6 +461,46 @@ TEST_F(WebKarte, StretchFromTheSettingsOrOne) {
         zeichnen();
         EXPECT_FLOAT_EQ(draw::ansicht().karten[0].stretch, f.dehnung) << f.schluessel;
     }
+}
+
+// A page that cannot be loaded shows the browser's error page ("This site can't be
+// reached"): it is no map. The drawing keeps its own view without a background, each failed
+// load says so once, and the live page after it (the same error page) adds no picture and
+// no second message.
+TEST_F(WebKarte, FailedLoadDrawsNoBackgroundAndSaysSo) {
+    browser.fehler = true;
+    browser.nach_laden = "https://karten.example/#map=14/48.2/11.6";
+    engine::state().web_versatz = pos(0.01, 0.02);
+    const std::string titel = app::state().zeich_einst.zeich.Caption;
+    testsupport::ScriptedBoxesScope boxen;
+    boxen->answer(1);
+    EXPECT_EQ(zeichnen(), engine::Schritt::weiter);
+    ASSERT_EQ(boxen->asked.size(), 1u);
+    EXPECT_EQ(boxen->asked[0].text, app::res_txt(9727, "OSM"));
+    EXPECT_TRUE(draw::karten_bilder().karte_b.isNull());
+    // The drawing's own view: the shift of the last pass undone, the scale kept.
+    const auto& g = geo::state();
+    EXPECT_NEAR(grad(g.box_mitte.lat), (48.10 + 48.17) / 2 - 0.01, 1e-6);
+    EXPECT_NEAR(grad(g.box_mitte.lon), (11.50 + 11.65) / 2 - 0.02, 1e-6);
+    EXPECT_EQ(draw::state().zeichnung.massstab, 25000);
+    EXPECT_EQ(app::state().zeich_einst.zeich.Caption, titel);
+    // Nothing left to undo in the next pass.
+    EXPECT_EQ(engine::state().web_versatz.lat, 0);
+    EXPECT_EQ(engine::state().web_versatz.lon, 0);
+    EXPECT_FALSE(browser.sichtbar);
+
+    engine::web_karte().web_zeigen = -1;
+    EXPECT_EQ(zeichnen(), engine::Schritt::weiter);
+    EXPECT_EQ(boxen->asked.size(), 1u);
+    EXPECT_TRUE(draw::karten_bilder().karte_b.isNull());
+
+    // A load that succeeds again gives the page.
+    engine::web_karte().web_zeigen = 0;
+    browser.fehler = false;
+    zeichnen();
+    EXPECT_EQ(boxen->asked.size(), 1u);
+    EXPECT_FALSE(draw::karten_bilder().karte_b.isNull());
+    EXPECT_NEAR(grad(g.box_mitte.lat), 48.2, 1e-6);
 }
 
 TEST_F(WebKarte, NoBrowserNoBackground) {

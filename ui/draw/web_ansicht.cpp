@@ -134,14 +134,17 @@ QWebEngineView* WebAnsicht::view() {
         if (i.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
         // The end of the blank page that a real address replaces does not end the wait.
         if (!blank_erwartet_ && i.url() == QUrl(QStringLiteral("about:blank"))) return;
+        // A failed load of the address awaited (a load the program stopped itself is none).
+        if (busy_ && !blank_erwartet_ && i.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+            fehlgeschlagen_ = true;
         busy_ = false;
     });
     return view_;
 }
 
 void WebAnsicht::stop() {
-    if (view_) view_->stop();
     busy_ = false;
+    if (view_) view_->stop();
 }
 
 void WebAnsicht::navigate(const std::string& url, bool ohne_cache) {
@@ -170,6 +173,7 @@ void WebAnsicht::navigate(const std::string& url, bool ohne_cache) {
     const QString sch = u.scheme().toLower();
     if (!u.isValid() || (sch != QLatin1String("http") && sch != QLatin1String("https"))) return;
     host_ = u.host().toStdString();
+    fehlgeschlagen_ = false;
     busy_ = true;
     // The profile keeps no cache (ohne_cache always holds): every load reads the page anew.
     v->load(u);

@@ -36,6 +36,7 @@ public:
     void stop() override;
     void navigate(const std::string& url, bool ohne_cache) override;
     bool busy() const override { return busy_; }
+    bool load_failed() const override { return fehlgeschlagen_; }
     std::string location_url() const override;
     void set_silent(bool silent) override;
     void platzieren(int links, int oben, int breite, int hoehe) override;
@@ -55,6 +56,7 @@ private:
     QWebEngineProfile* profil_ = nullptr;
     WebSeite* seite_ = nullptr;
     bool busy_ = false;
+    bool fehlgeschlagen_ = false;
     bool blank_erwartet_ = false;
     bool silent_ = false;
     std::string host_;

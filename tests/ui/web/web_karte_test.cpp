@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -200,6 +201,24 @@ protected:
     static QPointF rot_bei(const QImage& b, QPointF bei, int r) {
         return rot(b, QRect(int(bei.x()) - r, int(bei.y()) - r, 2 * r, 2 * r));
     }
+    // The web branch printing on a PDF page, read back at 50 dpi; a null picture when that
+    // fails. A short line is printed as well, so that the page is made when nothing else is.
+    QImage drucken(const std::string& name) {
+        const std::string pdf = dir.file(name + ".pdf");
+        auto neu = std::make_unique<print::QtDrucker>("PDF", true, pdf);
+        print::QtDrucker* drucker = neu.get();
+        print::drucker_setzen(std::move(neu), 0);
+        engine::Durchgang d;
+        d.ziel = 1;
+        d.wayp_max = model::state().wayp_max;
+        d.trackp_max = draw::state().trackp_max;
+        EXPECT_EQ(engine::web_karte_zeichnen(d), engine::Schritt::weiter);
+        drucker->line(10, 10, 20, 10);
+        drucker->end_doc();
+        print::drucker_setzen(nullptr, 0);
+        if (std::system(("pdftoppm -r 50 -png -singlefile " + pdf + " " + dir.file(name)).c_str()) != 0) return {};
+        return QImage(QString::fromStdString(dir.file(name + ".png")));
+    }
     void mark_passt(const char* png) {
         const QImage& b = draw::karten_bilder().karte_b;
         ASSERT_FALSE(b.isNull());
@@ -367,21 +386,50 @@ TEST(WebKarteSkalierung, WaypointsLieOnThePageAtScaleFactorTwo) {
     EXPECT_TRUE(aus.contains("[  PASSED  ] 1 test.")) << aus.toStdString();
 }
 
+// A page that cannot be loaded (nothing listens at the address): the browser's error page is
+// neither the drawing's background nor printed, and the failed load is said once.
+TEST_F(WebKarteLive, PageThatCannotBeLoadedIsNoMap) {
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm is missing";
+    quint16 port = 0;
+    {
+        QTcpServer frei;
+        ASSERT_TRUE(frei.listen(QHostAddress::LocalHost, 0));
+        port = frei.serverPort();
+    }
+    vorlage("http://127.0.0.1:" + std::to_string(port) + "/karte.html#map=zzz/yyy/xxx");
+    boxes->answer(1);
+    // The view shows nothing then, as with the map off: the question for the overview.
+    boxes->answer(platform::vbNo);
+    zeichnen();
+    ASSERT_EQ(boxes->asked.size(), 2u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(9727, "OSM"));
+    EXPECT_EQ(boxes->asked[1].text, app::res_txt(5185));
+    // The background is the plain sheet: the page's picture was not taken.
+    const QImage& b = draw::karten_bilder().karte_b;
+    int andere = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) andere += b.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_EQ(andere, 0);
+    bild.bild().save("web_karte_fehlseite.png");
+    // Nor is it printed.
+    boxes->answer(1);
+    const QImage seite = drucken("fehl");
+    ASSERT_FALSE(seite.isNull());
+    EXPECT_EQ(boxes->asked.size(), 3u);
+    int grau = 0;
+    for (int y = 0; y < seite.height(); ++y)
+        for (int x = 0; x < seite.width(); ++x) {
+            const QColor c = seite.pixelColor(x, y);
+            if (c.red() < 250 && std::abs(c.red() - c.green()) < 12 && std::abs(c.green() - c.blue()) < 12) ++grau;
+        }
+    // Only the line of the helper is on the page.
+    EXPECT_LT(grau, 60);
+}
+
 TEST_F(WebKarteLive, PrintHoldsThePagesPicture) {
     if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm is missing";
     zeichnen();
-    const std::string pdf = dir.file("web.pdf");
-    auto neu = std::make_unique<print::QtDrucker>("PDF", true, pdf);
-    print::QtDrucker* drucker = neu.get();
-    print::drucker_setzen(std::move(neu), 0);
-    engine::Durchgang d;
-    d.ziel = 1;
-    d.wayp_max = model::state().wayp_max;
-    d.trackp_max = draw::state().trackp_max;
-    ASSERT_EQ(engine::web_karte_zeichnen(d), engine::Schritt::weiter);
-    drucker->end_doc();
-    ASSERT_EQ(std::system(("pdftoppm -r 50 -png -singlefile " + pdf + " " + dir.file("seite")).c_str()), 0);
-    QImage seite(QString::fromStdString(dir.file("seite.png")));
+    const QImage seite = drucken("seite");
     ASSERT_FALSE(seite.isNull());
     seite.save("web_karte_druck.png");
     // The page's tiles fill the sheet: their two colours at the middle and the red mark.
@@ -397,7 +445,6 @@ TEST_F(WebKarteLive, PrintHoldsThePagesPicture) {
     EXPECT_GT(blau, 0);
     EXPECT_GT(gruen, 0);
     EXPECT_GE(rot(seite).x(), 0);
-    print::drucker_setzen(nullptr, 0);
 }
 
 TEST_F(WebKarteLive, PageThatNeverLoadsEndsAtTheTimeLimit) {
