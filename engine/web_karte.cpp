@@ -17,6 +17,7 @@
 #include "draw/projektion.h"
 #include "draw/trackpoints.h"
 #include "engine/rahmen.h"
+#include "engine/sicht.h"
 #include "engine/zeichnen.h"
 #include "platform/boxes.h"
 #include "platform/events.h"
@@ -96,8 +97,112 @@ double zahl(const std::string& s) {
     return std::strtod(t.c_str(), nullptr);
 }
 
+// Degrees to semicircles, kept inside the 32-bit range (180° is one semicircle short of it).
 int32_t semi(double grad) {
-    return static_cast<int32_t>(std::nearbyint(grad * pi / 180 / semi_rad));
+    const double v = std::nearbyint(grad * pi / 180 / semi_rad);
+    return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+// The largest latitude (semicircles) the Mercator plane of the drawing can place.
+constexpr int32_t mercator_grenze = 1069999999;
+
+// Where the drawing puts a position (sheet millimetres through map 0); false when it cannot.
+bool gezeichnet_bei(const geo::pos_rec& p, float& x, float& y) {
+    x = y = draw::nicht_zeichenbar;
+    draw::wgs_to_screen(p, x, y, 0);
+    return x != draw::nicht_zeichenbar && y != draw::nicht_zeichenbar && std::isfinite(x) && std::isfinite(y);
+}
+
+// The box laid around the page's centre: its latitudes the same on both sides (so that the
+// scale of the plane is the page's), its longitudes as far as the drawing reaches, cut at
+// ±180°; map 0's offset then puts the centre at the drawing's middle, wherever the box's
+// corner lies. For world views, whose width no shift of the box can hold.
+void um_die_seite(const geo::pos_rec& mitte) {
+    auto& g = geo::state();
+    const auto& zn = draw::state().zeichnung;
+    draw::karte_rec& k = draw::ansicht().karten[0];
+    auto zur_mitte = [&] {
+        k.off_x = k.off_y = 0;
+        float x = 0, y = 0;
+        if (!gezeichnet_bei(mitte, x, y)) return;
+        k.off_x = zn.feld_breite / 2 - x;
+        k.off_y = zn.feld_hoehe / 2 - y;
+    };
+    // How far the drawing reaches around the centre.
+    g.box_min = g.box_max = mitte;
+    zur_mitte();
+    geo::pos_rec unten_links, oben_rechts;
+    draw::xy_to_wgs(zn.rand_links, zn.feld_hoehe - zn.rand_oben, unten_links, 0);
+    draw::xy_to_wgs(zn.rand_links + zn.innen_breite, zn.rand_oben, oben_rechts, 0);
+    const int64_t hoch = std::max<int64_t>(static_cast<int64_t>(oben_rechts.lat) - mitte.lat,
+                                           static_cast<int64_t>(mitte.lat) - unten_links.lat);
+    const int64_t frei = std::max<int64_t>(1, mercator_grenze - std::abs(int64_t{mitte.lat}));
+    const int64_t halb = std::clamp<int64_t>(hoch, 1, frei);
+    g.box_min.lat = plus_begrenzt(mitte.lat, -halb);
+    g.box_max.lat = plus_begrenzt(mitte.lat, halb);
+    g.box_min.lon = std::min(unten_links.lon, mitte.lon);
+    g.box_max.lon = std::max(oben_rechts.lon, mitte.lon);
+    zur_mitte();
+}
+
+// Step 12: the box is moved so that the drawing's middle is the page's centre (box_mitte);
+// with the live page it is rescaled to the new scale as well. The shift is summed in 64 bits
+// and kept inside the 32-bit range, and repeated until it meets the centre (the plane's
+// scale follows the box's latitude, so one shift over a long way falls short). A world view
+// (zoom 0 to 2), a box the range cuts, or a centre still off the middle by more than a
+// window pixel lays the box around the centre instead.
+void box_an_die_seite(double zoom, bool live) {
+    auto& g = geo::state();
+    const auto& zn = draw::state().zeichnung;
+    geo::pos_rec& versatz = state().web_versatz;
+    bool geschnitten = false;
+    auto plus = [&](int32_t& a, int64_t d) {
+        const int32_t neu = plus_begrenzt(a, d);
+        if (neu != static_cast<int64_t>(a) + d) geschnitten = true;
+        a = neu;
+    };
+    int64_t summe_lat = 0, summe_lon = 0;
+    auto verschieben = [&] {
+        for (int i = 0; i < 4 && !geschnitten; ++i) {
+            geo::pos_rec p;
+            draw::xy_to_wgs(zn.feld_breite / 2, zn.feld_hoehe / 2, p, 0);
+            const int64_t v_lat = static_cast<int64_t>(g.box_mitte.lat) - p.lat;
+            const int64_t v_lon = static_cast<int64_t>(g.box_mitte.lon) - p.lon;
+            if (v_lat == 0 && v_lon == 0) break;
+            plus(g.box_min.lat, v_lat);
+            plus(g.box_min.lon, v_lon);
+            plus(g.box_max.lat, v_lat);
+            plus(g.box_max.lon, v_lon);
+            summe_lat += v_lat;
+            summe_lon += v_lon;
+        }
+    };
+    verschieben();
+    versatz.lat = plus_begrenzt(0, summe_lat);
+    versatz.lon = plus_begrenzt(0, summe_lon);
+    if (live) {
+        versatz = geo::pos_rec{};
+        // Rescaled about its minimum corner (without a previous scale it stays), then moved
+        // to the centre again.
+        const double vorher = vorige_ansicht().massstab;
+        if (vorher > 0) {
+            auto skaliert = [&](int32_t mn, int32_t mx) {
+                const double v = mn + (static_cast<double>(mx) - mn) / vorher * zn.massstab;
+                return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
+            };
+            g.box_max.lat = skaliert(g.box_min.lat, g.box_max.lat);
+            g.box_max.lon = skaliert(g.box_min.lon, g.box_max.lon);
+            verschieben();
+        }
+    }
+    float x = 0, y = 0;
+    const float pixel = zn.fenster_fakt_x > 0 ? 1 / zn.fenster_fakt_x : 0.25f;
+    const bool mittig = gezeichnet_bei(g.box_mitte, x, y) && std::fabs(x - zn.feld_breite / 2) <= pixel &&
+                        std::fabs(y - zn.feld_hoehe / 2) <= pixel;
+    if (zoom <= 2 || geschnitten || !mittig || g.box_min.lon >= g.box_max.lon || g.box_min.lat >= g.box_max.lat) {
+        um_die_seite(g.box_mitte);
+        versatz = geo::pos_rec{};
+    }
 }
 
 // Lets pending events run while the time is below t + sekunden (on the monotonic clock).
@@ -283,8 +388,8 @@ Schritt web_karte_zeichnen(Durchgang& d) {
     geo::pos_rec& versatz = state().web_versatz;
     if (!uebersicht) {
         for (geo::pos_rec* p : {&g.box_mitte, &g.box_min, &g.box_max}) {
-            p->lat -= versatz.lat;
-            p->lon -= versatz.lon;
+            p->lat = plus_begrenzt(p->lat, -int64_t{versatz.lat});
+            p->lon = plus_begrenzt(p->lon, -int64_t{versatz.lon});
         }
     }
 
@@ -354,28 +459,8 @@ Schritt web_karte_zeichnen(Durchgang& d) {
                 if (an.karten.empty()) an.karten.resize(1);
                 an.karten[0].stretch = w.web_dehnung;
 
-                // 12: the box is moved so that the drawing's middle is the page's centre.
-                geo::pos_rec p;
-                draw::xy_to_wgs(zn.feld_breite / 2, zn.feld_hoehe / 2, p, 0);
-                versatz.lat = g.box_mitte.lat - p.lat;
-                versatz.lon = g.box_mitte.lon - p.lon;
-                g.box_min.lat += versatz.lat;
-                g.box_min.lon += versatz.lon;
-                g.box_max.lat += versatz.lat;
-                g.box_max.lon += versatz.lon;
-                if (w.web_zeigen != 0) {
-                    versatz = geo::pos_rec{};
-                    // Rescaled about its minimum corner; without a previous scale it stays.
-                    const double vorher = vorige_ansicht().massstab;
-                    if (vorher > 0) {
-                        auto skaliert = [&](int32_t mn, int32_t mx) {
-                            const double v = mn + (static_cast<double>(mx) - mn) / vorher * zn.massstab;
-                            return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
-                        };
-                        g.box_max.lat = skaliert(g.box_min.lat, g.box_max.lat);
-                        g.box_max.lon = skaliert(g.box_min.lon, g.box_max.lon);
-                    }
-                }
+                // 12: the drawing's middle is the page's centre.
+                box_an_die_seite(s.zoom, w.web_zeigen != 0);
             }
         }
     }

@@ -503,6 +503,67 @@ TEST_F(WebKarte, FailedLoadDrawsNoBackgroundAndSaysSo) {
     EXPECT_NEAR(grad(g.box_mitte.lat), 48.2, 1e-6);
 }
 
+// The Web-Mercator pixel of a position at a zoom level and back, written apart from the
+// drawing's projection: the page's own places.
+void welt_pixel(double lat, double lon, double zoom, double& x, double& y) {
+    const double n = 256 * std::pow(2.0, zoom), s = std::sin(lat * M_PI / 180);
+    x = (lon + 180) / 360 * n;
+    y = (0.5 - std::log((1 + s) / (1 - s)) / (4 * M_PI)) * n;
+}
+void welt_position(double x, double y, double zoom, double& lat, double& lon) {
+    const double n = 256 * std::pow(2.0, zoom);
+    lon = x / n * 360 - 180;
+    lat = 180 / M_PI * std::atan(std::sinh(M_PI * (1 - 2 * y / n)));
+}
+
+// Pages zoomed out to the world, or centred on the date line, far from the drawing's last
+// view: the drawing's middle is the page's centre, positions around it are drawn where the
+// page shows them, and the box is never inverted (at zoom 0 to 2 it is cut at ±180°).
+TEST_F(WebKarte, WorldViewsAndTheDateLine) {
+    const struct {
+        const char* seite;
+        double zoom, lat, lon;
+        double box_lat0, box_lon0, box_lat1, box_lon1;
+        bool west_geschnitten;
+    } faelle[] = {
+        {"#map=2/40.0/-100.0", 2, 40, -100, 48.10, 7.90, 48.17, 8.10, true},
+        {"#map=1/0.0/0.0", 1, 0, 0, 48.10, -176.10, 48.17, -175.90, true},
+        {"#map=12/10.0/180.0", 12, 10, 180, 48.10, 11.50, 48.17, 11.65, false},
+        {"#map=3/40.0/-150.0", 3, 40, -150, 48.10, 11.50, 48.17, 11.65, true},
+    };
+    for (const auto& f : faelle) {
+        engine::reset_state();
+        box(f.box_lat0, f.box_lon0, f.box_lat1, f.box_lon1);
+        draw::state().zeichnung.massstab = 25000;
+        browser.nach_laden = std::string("https://karten.example/") + f.seite;
+        ASSERT_EQ(zeichnen(), engine::Schritt::weiter) << f.seite;
+        const auto& g = geo::state();
+        EXPECT_LT(g.box_min.lat, g.box_max.lat) << f.seite;
+        EXPECT_LT(g.box_min.lon, g.box_max.lon) << f.seite;
+        EXPECT_NEAR(grad(g.box_mitte.lat), f.lat, 1e-6) << f.seite;
+        EXPECT_NEAR(grad(g.box_mitte.lon), f.lon, 1e-6) << f.seite;
+        if (f.west_geschnitten) EXPECT_EQ(g.box_min.lon, INT32_MIN) << f.seite;
+        // Positions around the centre, where the page shows them (4 window pixels a
+        // millimetre; the page's centre is the drawing's middle).
+        const auto& zn = draw::state().zeichnung;
+        double cx = 0, cy = 0;
+        welt_pixel(f.lat, f.lon, f.zoom, cx, cy);
+        int geprueft = 0;
+        for (const auto& [dx, dy] :
+             {std::pair{0.0, 0.0}, {-200.0, -150.0}, {250.0, 120.0}, {-420.0, 60.0}, {90.0, -300.0}}) {
+            double lat = 0, lon = 0;
+            welt_position(cx + dx, cy + dy, f.zoom, lat, lon);
+            if (lon > 179.99 || lon < -180 || std::fabs(lat) > 85) continue;
+            float x = 0, y = 0;
+            draw::wgs_to_screen(pos(lat, lon), x, y, 0);
+            EXPECT_NEAR(x, zn.feld_breite / 2 + dx / 4, 0.375) << f.seite << " " << dx << "," << dy;
+            EXPECT_NEAR(y, zn.feld_hoehe / 2 + dy / 4, 0.375) << f.seite << " " << dx << "," << dy;
+            ++geprueft;
+        }
+        EXPECT_GE(geprueft, 2) << f.seite;
+    }
+}
+
 TEST_F(WebKarte, NoBrowserNoBackground) {
     engine::set_web_browser(nullptr);
     EXPECT_EQ(zeichnen(), engine::Schritt::weiter);

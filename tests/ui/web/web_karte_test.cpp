@@ -201,6 +201,17 @@ protected:
     static QPointF rot_bei(const QImage& b, QPointF bei, int r) {
         return rot(b, QRect(int(bei.x()) - r, int(bei.y()) - r, 2 * r, 2 * r));
     }
+    // Shows the live page at an address, as if the user had moved it there.
+    void live_seite(const std::string& fragment) {
+        // From the blank page, so that the page is loaded anew and not only its address moved.
+        ansicht->navigate("about:blank", true);
+        ansicht->navigate(server.basis() + "/karte.html" + fragment, true);
+        QElapsedTimer t;
+        t.start();
+        while (ansicht->busy() && t.elapsed() < 10000) QTest::qWait(20);
+        QTest::qWait(300);
+        engine::web_karte().web_zeigen = -1;
+    }
     // The web branch printing on a PDF page, read back at 50 dpi; a null picture when that
     // fails. A short line is printed as well, so that the page is made when nothing else is.
     QImage drucken(const std::string& name) {
@@ -384,6 +395,29 @@ TEST(WebKarteSkalierung, WaypointsLieOnThePageAtScaleFactorTwo) {
     EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(kind.exitCode(), 0) << aus.toStdString();
     EXPECT_TRUE(aus.contains("[  PASSED  ] 1 test.")) << aus.toStdString();
+}
+
+// The live page zoomed out to the world, its centre far west of the drawing's last view:
+// the drawing takes the page's view, and the waypoint on the mark is drawn on it, not on the
+// other side of the world.
+TEST_F(WebKarteLive, LivePageZoomedOutToTheWorld) {
+    ui::ZeichStScope panel_scope;
+    app::state().zeich_einst.zeich_status = 2;
+    zeichnen();
+    // The second world view starts from the first one's scale: the scale warning.
+    boxes->answer(1);
+    for (const char* fragment : {"#map=2/40.0/-100.0", "#map=1/0.0/0.0"}) {
+        live_seite(fragment);
+        zeichnen();
+        engine::web_karte().web_zeigen = 0;
+        folgt_der_seite();
+        const auto& g = geo::state();
+        EXPECT_LT(g.box_min.lon, g.box_max.lon) << fragment;
+        EXPECT_LT(g.box_min.lat, g.box_max.lat) << fragment;
+        mark_passt((std::string("web_karte_welt_") + fragment[5] + ".png").c_str());
+    }
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(5336, "OSM"));
 }
 
 // A page that cannot be loaded (nothing listens at the address): the browser's error page is
