@@ -234,6 +234,18 @@ TEST_F(ZeichStWeb, AsRootTheWebMapHasNoBrowserAndSaysSoOnce) {
     }
     // The window gone, nothing of it stays.
     EXPECT_FALSE(ui::web_ohne_browser());
+    // A web map chosen before the drawing window is made (the panel comes first): the window
+    // says so when it is made, once.
+    boxes->asked.clear();
+    {
+        QWidget zeich;
+        boxes->answer(1);
+        ui::web_ansicht_einrichten(&zeich, true);
+        ASSERT_EQ(boxes->asked.size(), 1u);
+        EXPECT_EQ(boxes->asked[0].text, app::res_txt(9726));
+        panel().Karte_OSM_Click(1);
+        EXPECT_EQ(boxes->asked.size(), 1u);
+    }
     if (aus_da) qputenv("QTWEBENGINE_DISABLE_SANDBOX", aus_vorher);
 }
 

@@ -227,6 +227,8 @@ void web_ansicht_einrichten(QWidget* fenster, bool als_root) {
     if (!browser_startbar(als_root)) {
         g_ohne_browser = new QObject(fenster);
         engine::set_web_browser(nullptr);
+        // A web map chosen before the window was made is told now.
+        if (app::state().zeich_einst.web_modus != 0) web_ohne_browser_melden();
         return;
     }
     g_ansicht = new WebAnsicht(fenster);

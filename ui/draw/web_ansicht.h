@@ -76,8 +76,8 @@ void web_ansicht_einrichten(QWidget* fenster, bool als_root);
 bool browser_startbar(bool als_root);
 // True while the drawing window lives without a browser because the program runs as root.
 bool web_ohne_browser();
-// When the window has no browser: says so, once for the window (the panel calls it when a
-// web map is chosen).
+// When the window has no browser: says so, once for the window (when a web map is chosen,
+// or when the window is made while one is chosen).
 void web_ohne_browser_melden();
 
 // The class of the view's rendering surface, the widget whose picture is the page.
