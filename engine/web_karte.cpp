@@ -44,6 +44,7 @@ constexpr int txt_vorlage_leer = 9724;
 constexpr int txt_laden_gescheitert = 9727;
 
 WebBrowser* g_browser = nullptr;
+void (*g_ohne_browser)() = nullptr;
 WebKarteState g_web;
 
 // A key of the section Main, with its documented default.
@@ -288,6 +289,8 @@ void set_web_browser(WebBrowser* b) {
 
 WebBrowser* web_browser() { return g_browser; }
 
+void set_ohne_browser(void (*melden)()) { g_ohne_browser = melden; }
+
 WebKarteState& web_karte() { return g_web; }
 
 void reset_web_karte() { g_web = WebKarteState{}; }
@@ -410,6 +413,7 @@ Schritt web_karte_zeichnen(Durchgang& d) {
     bool fehlgeschlagen = false;
     if (!b) {
         // No browser in this build or window: no background.
+        if (g_ohne_browser) g_ohne_browser();
     } else if (vorlage.empty()) {
         platform::MsgBox(app::res_txt(txt_vorlage_leer, z.web_name), platform::vbCritical);
     } else if (!web_vorlage_erlaubt(url)) {

@@ -44,6 +44,9 @@ public:
 // the background (draw::browser_bild) takes the browser's picture from then on.
 void set_web_browser(WebBrowser* b);
 WebBrowser* web_browser();
+// What a pass with a web map but no browser calls: the window that has none says why (once);
+// nullptr: nothing.
+void set_ohne_browser(void (*melden)());
 
 // What the web map keeps for the program's run.
 struct WebKarteState {

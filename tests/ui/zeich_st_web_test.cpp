@@ -234,18 +234,27 @@ TEST_F(ZeichStWeb, AsRootTheWebMapHasNoBrowserAndSaysSoOnce) {
     }
     // The window gone, nothing of it stays.
     EXPECT_FALSE(ui::web_ohne_browser());
-    // A web map chosen before the drawing window is made (the panel comes first): the window
-    // says so when it is made, once.
+    // A web map chosen before the drawing window was made, or read from the settings: its
+    // first pass says so, once.
     boxes->asked.clear();
     {
         QWidget zeich;
-        boxes->answer(1);
         ui::web_ansicht_einrichten(&zeich, true);
+        EXPECT_TRUE(boxes->asked.empty());
+        boxes->answer(1);
+        for (int i = 0; i < 2; ++i) {
+            engine::Durchgang d;
+            engine::web_karte_zeichnen(d);
+        }
         ASSERT_EQ(boxes->asked.size(), 1u);
         EXPECT_EQ(boxes->asked[0].text, app::res_txt(9726));
         panel().Karte_OSM_Click(1);
         EXPECT_EQ(boxes->asked.size(), 1u);
     }
+    // Nor after the window is gone.
+    engine::Durchgang d;
+    engine::web_karte_zeichnen(d);
+    EXPECT_EQ(boxes->asked.size(), 1u);
     if (aus_da) qputenv("QTWEBENGINE_DISABLE_SANDBOX", aus_vorher);
 }
 

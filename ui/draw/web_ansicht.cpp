@@ -227,12 +227,14 @@ void web_ansicht_einrichten(QWidget* fenster, bool als_root) {
     if (!browser_startbar(als_root)) {
         g_ohne_browser = new QObject(fenster);
         engine::set_web_browser(nullptr);
-        // A web map chosen before the window was made is told now.
-        if (app::state().zeich_einst.web_modus != 0) web_ohne_browser_melden();
+        // A web map chosen before the window was made (or read from the settings) is told at
+        // its first pass.
+        engine::set_ohne_browser(web_ohne_browser_melden);
         return;
     }
     g_ansicht = new WebAnsicht(fenster);
     engine::set_web_browser(g_ansicht);
+    engine::set_ohne_browser(nullptr);
 }
 
 bool web_ohne_browser() { return !g_ohne_browser.isNull(); }

@@ -77,7 +77,7 @@ bool browser_startbar(bool als_root);
 // True while the drawing window lives without a browser because the program runs as root.
 bool web_ohne_browser();
 // When the window has no browser: says so, once for the window (when a web map is chosen,
-// or when the window is made while one is chosen).
+// or at the first pass with one).
 void web_ohne_browser_melden();
 
 // The class of the view's rendering surface, the widget whose picture is the page.
