@@ -83,6 +83,11 @@ Schritt teilschritte_laufen(Durchgang& d) {
             d.spalte_x = 0;
             d.spalte_y = draw::state().zeichnung.feld_hoehe;
         }
+        // After the map background the printout's scale is known: the heading dialog.
+        if (i == 4) {
+            const Schritt s = druck_kopf_fragen(d);
+            if (s != Schritt::weiter) return s;
+        }
         if (!t[i].laeuft(d)) {
             // Without the map the web map's browser is not shown.
             if (i == 3) fenster_ctl().Browser_visible = false;
