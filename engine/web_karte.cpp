@@ -151,7 +151,8 @@ void um_die_seite(const geo::pos_rec& mitte) {
 // and kept inside the 32-bit range, and repeated until it meets the centre (the plane's
 // scale follows the box's latitude, so one shift over a long way falls short). A world view
 // (zoom 0 to 2), a box the range cuts, or a centre still off the middle by more than a
-// window pixel lays the box around the centre instead.
+// window pixel lays the box around the centre instead. The shift kept for the next pass
+// leads it back to the centre asked for (the page's own after the live page).
 void box_an_die_seite(double zoom, bool live) {
     auto& g = geo::state();
     const auto& zn = draw::state().zeichnung;
@@ -182,7 +183,6 @@ void box_an_die_seite(double zoom, bool live) {
     versatz.lat = plus_begrenzt(0, summe_lat);
     versatz.lon = plus_begrenzt(0, summe_lon);
     if (live) {
-        versatz = geo::pos_rec{};
         // Rescaled about its minimum corner (without a previous scale it stays), then moved
         // to the centre again.
         const double vorher = vorige_ansicht().massstab;
@@ -200,9 +200,15 @@ void box_an_die_seite(double zoom, bool live) {
     const float pixel = zn.fenster_fakt_x > 0 ? 1 / zn.fenster_fakt_x : 0.25f;
     const bool mittig = gezeichnet_bei(g.box_mitte, x, y) && std::fabs(x - zn.feld_breite / 2) <= pixel &&
                         std::fabs(y - zn.feld_hoehe / 2) <= pixel;
-    if (zoom <= 2 || geschnitten || !mittig || g.box_min.lon >= g.box_max.lon || g.box_min.lat >= g.box_max.lat) {
-        um_die_seite(g.box_mitte);
-        versatz = geo::pos_rec{};
+    const bool welt =
+        zoom <= 2 || geschnitten || !mittig || g.box_min.lon >= g.box_max.lon || g.box_min.lat >= g.box_max.lat;
+    if (welt) um_die_seite(g.box_mitte);
+    if (live || welt) {
+        // The page's view is the drawing's own now: the next pass asks for this centre again,
+        // which is not the middle of a rescaled or laid box.
+        auto mitte = [](int32_t a, int32_t b) { return static_cast<int64_t>(std::nearbyint(a / 2.0 + b / 2.0)); };
+        versatz.lat = plus_begrenzt(0, mitte(g.box_min.lat, g.box_max.lat) - g.box_mitte.lat);
+        versatz.lon = plus_begrenzt(0, mitte(g.box_min.lon, g.box_max.lon) - g.box_mitte.lon);
     }
 }
 
@@ -477,10 +483,17 @@ Schritt web_karte_zeichnen(Durchgang& d) {
         app::op_anz(app::res_txt(txt_druckt, 1));
         if (nachgeben(d)) return Schritt::abschluss;
         const QImage& bild = draw::karten_bilder().karte_b;
-        if (!bild.isNull()) {
-            platform::Zeichenflaeche& dr = d.drucker();
-            dr.paint_picture(bild, 0, 0, dr.scale_width(), dr.scale_height(), 0, 0, bild.width(), bild.height(),
-                             false);
+        if (!bild.isNull() && zn.fenster_fakt_x > 0) {
+            // On paper the page keeps its shape: a window pixel of the page is 1 / fenster_fakt_x
+            // millimetres across and down, as the page's scale counts it, and the picture's
+            // middle is the field's, where the drawing put the page's centre. (The window has
+            // the remembered sheet's proportions, the field the printer's, and a diagram band
+            // lies below the field.)
+            const double dpr = bild.devicePixelRatio() > 0 ? bild.devicePixelRatio() : 1;
+            const float w = static_cast<float>(bild.width() / dpr / zn.fenster_fakt_x);
+            const float h = static_cast<float>(bild.height() / dpr / zn.fenster_fakt_x);
+            d.drucker().paint_picture(bild, (zn.feld_breite - w) / 2, (zn.feld_hoehe - h) / 2, w, h, 0, 0, bild.width(),
+                                      bild.height(), false);
         }
     }
 

@@ -123,6 +123,13 @@ protected:
     }
     static double grad(int32_t semi) { return semi * geo::semi_rad * 180 / M_PI; }
     app::HeadlessJobWindows& op() { return app::headless_job_windows(); }
+    // The centre as the view step of the next pass gives it outside the overview: the box's
+    // middle.
+    static void g_box_mitte_aus_box() {
+        auto& g = geo::state();
+        g.box_mitte.lat = static_cast<int32_t>(std::nearbyint(g.box_min.lat / 2.0 + g.box_max.lat / 2.0));
+        g.box_mitte.lon = static_cast<int32_t>(std::nearbyint(g.box_min.lon / 2.0 + g.box_max.lon / 2.0));
+    }
 
     testsupport::TempDir dir;
     FakeBrowser browser;
@@ -424,14 +431,22 @@ TEST_F(WebKarte, LivePageIsReadNotLoadedAndTheBoxRescaled) {
     EXPECT_TRUE(browser.geladen.empty());
     // The settling wait of one second runs all the same.
     EXPECT_GE(uhr.jetzt - t, 1);
-    EXPECT_EQ(engine::state().web_versatz.lat, 0);
-    EXPECT_EQ(engine::state().web_versatz.lon, 0);
     const double neu = draw::state().zeichnung.massstab;
     const auto& g = geo::state();
-    // The box keeps its minimum corner (after the shift) and grows by new / previous scale.
+    // The box grows by new / previous scale.
     const double span_lat = (static_cast<double>(bmax.lat) - bmin.lat) / 25000 * neu;
     EXPECT_NEAR(g.box_max.lat - g.box_min.lat, span_lat, 2);
     EXPECT_NEAR(grad(g.box_mitte.lat), 48.3, 1e-6);
+    // The next pass (a redraw, a printout) asks for the page's view, not for the middle of
+    // the rescaled box, which lies elsewhere.
+    engine::web_karte().web_zeigen = 0;
+    g_box_mitte_aus_box();
+    zeichnen();
+    ASSERT_EQ(browser.geladen.size(), 2u);
+    engine::WebSicht s;
+    ASSERT_TRUE(engine::web_url_lesen(browser.geladen[1], "map=|/|/", true, s));
+    EXPECT_NEAR(s.lat, 48.3, 1e-6);
+    EXPECT_NEAR(s.lon, 11.4, 1e-6);
 }
 
 TEST_F(WebKarte, LivePageWithoutPreviousScaleKeepsTheBox) {

@@ -327,8 +327,14 @@ TEST_F(WebKarteLive, LivePageMovedWithTheMouseIsTakenBack) {
     EXPECT_FALSE(panel.OSM_Web_rahmen->isVisibleTo(&panel));
     EXPECT_NEAR(grad(geo::state().box_mitte.lat), bewegt.lat, 1e-6);
     EXPECT_NEAR(grad(geo::state().box_mitte.lon), bewegt.lon, 1e-6);
-    EXPECT_EQ(engine::state().web_versatz.lat, 0);
     mark_passt("web_karte_zurueck.png");
+    // The next pass (a redraw, a printout) keeps the view taken back.
+    zeichnen();
+    EXPECT_NEAR(seite().lat, bewegt.lat, 1e-5);
+    EXPECT_NEAR(seite().lon, bewegt.lon, 1e-5);
+    EXPECT_EQ(seite().zoom, bewegt.zoom);
+    folgt_der_seite();
+    mark_passt("web_karte_zurueck_wieder.png");
 }
 
 // Without OSM_dehn the drawing is not stretched: waypoints far above, below and beside the
@@ -479,6 +485,62 @@ TEST_F(WebKarteLive, PrintHoldsThePagesPicture) {
     EXPECT_GT(blau, 0);
     EXPECT_GT(gruen, 0);
     EXPECT_GE(rot(seite).x(), 0);
+}
+
+// Printing a web-map drawing as a user does: the view taken back from the moved live page,
+// then the printer and the heading dialog. The printout shows the screen's page (the same
+// centre and zoom, the mark in the same place of the picture, the waypoint on it), and the
+// heading dialog offers the scale the printed page gets.
+TEST_F(WebKarteLive, PrintoutShowsTheScreensPageAtTheScaleOffered) {
+    ui::ZeichStScope panel_scope;
+    ui::zeich_st& panel = panel_scope.window();
+    app::state().zeich_einst.zeich_status = 2;
+    zeichnen();
+    panel.OSM_Web_do_Click();
+    live_seite("#map=14/48.1500/11.6000");
+    panel.OSM_Web_back_Click();
+    const engine::WebSicht schirm = seite();
+    ASSERT_NEAR(schirm.lon, 11.6, 1e-6);
+    const QPointF mark_schirm = rot(draw::karten_bilder().karte_b);
+    ASSERT_GE(mark_schirm.x(), 0);
+
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm is missing";
+    const std::string pdf = dir.file("druck.pdf");
+    print::drucker_setzen(std::make_unique<print::QtDrucker>("PDF", true, pdf), 0);
+    print::state().selprinter_zeigen = [] { return true; };
+    int32_t angeboten = 0;
+    print::state().print_head_zeigen = [&](int16_t) { angeboten = print::state().zeichnung.massstab; };
+    // The sheet holds only the map and a waypoint without a label: printed all the same.
+    boxes->answer(platform::vbYes);
+    int16_t ziel = 1;
+    engine::zeich_zeichnen_do(ziel);
+    print::state().selprinter_zeigen = nullptr;
+    print::state().print_head_zeigen = nullptr;
+    print::drucker_setzen(nullptr, 0);
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(5186));
+    const engine::WebSicht gedruckt = seite();
+    EXPECT_NEAR(gedruckt.lat, schirm.lat, 1e-5);
+    EXPECT_NEAR(gedruckt.lon, schirm.lon, 1e-5);
+    EXPECT_EQ(gedruckt.zoom, schirm.zoom);
+    const QPointF mark_druck = rot(draw::karten_bilder().karte_b);
+    EXPECT_LE(std::hypot(mark_druck.x() - mark_schirm.x(), mark_druck.y() - mark_schirm.y()), 1.5)
+        << mark_schirm.x() << "," << mark_schirm.y() << " on the screen, " << mark_druck.x() << "," << mark_druck.y()
+        << " printed";
+    EXPECT_EQ(angeboten, static_cast<int32_t>(draw::state().zeichnung.massstab));
+    // On the paper (landscape A4, its printable area 10 mm in from the edges) the page's mark
+    // lies where the drawing put the waypoint on it.
+    ASSERT_EQ(std::system(("pdftoppm -r 100 -png -singlefile " + pdf + " " + dir.file("druck")).c_str()), 0);
+    QImage papier(QString::fromStdString(dir.file("druck.png")));
+    ASSERT_FALSE(papier.isNull());
+    papier.save("web_karte_papier.png");
+    float x = 0, y = 0;
+    draw::wp_xy(0, x, y);
+    const double mm = 100 / 25.4;
+    const QPointF r = rot_bei(papier, QPointF((10 + x) * mm, (10 + y) * mm), 30);
+    ASSERT_GE(r.x(), 0) << "no mark near the waypoint on the paper";
+    EXPECT_NEAR(r.x() / mm - 10, x, 0.5);
+    EXPECT_NEAR(r.y() / mm - 10, y, 0.5);
 }
 
 TEST_F(WebKarteLive, PageThatNeverLoadsEndsAtTheTimeLimit) {
