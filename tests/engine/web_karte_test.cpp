@@ -1,7 +1,8 @@
 // The web map branch against a browser stand-in: the address built from the view, the view
 // read back from the page's address (with its bounds), the layer tail, the refused
-// templates, the time-out, abort and restart of the wait, the scale warning, and the view
-// taken from the live page. The clock is scripted, so the 60-second wait takes no time.
+// templates, the time-out, abort and restart of the wait, the scale warning, the view taken
+// from the live page, a failed load, the stretch, and world views and the date line. The
+// clock is scripted, so the 60-second wait takes no time.
 #include "engine/web_karte.h"
 
 #include <gtest/gtest.h>

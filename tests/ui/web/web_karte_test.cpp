@@ -1,9 +1,11 @@
 // The web map with the real browser against a local tile server: the drawing takes the
-// page's view (also after the page moved itself), a marked tile pixel lies where the drawing
-// puts its position, the live page moved with the mouse is taken back as the view, the
-// picture is printed, a page that never loads ends at the time limit, refused templates load
-// nothing, and the page cannot leave its host. The templates point at the local server; the
-// stretch is set to 1, since the server's tiles are plain Web-Mercator tiles.
+// page's view (also after the page moved itself, and zoomed out to the world), marked tile
+// pixels lie where the drawing puts their positions (also without a stretch set, and at a
+// device pixel ratio of 2), the live page moved with the mouse is taken back as the view, the
+// picture is printed with the screen's page at the scale the heading dialog offers, a page
+// that cannot be loaded is no map, a page that never loads ends at the time limit, refused
+// templates load nothing, the page cannot leave its host, and as root with the sandbox on the
+// program goes on without a browser. The templates point at the local server.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
