@@ -143,7 +143,7 @@ const std::vector<IniKey>& ini_main_keys() {
         {"OSM2_URL", "OSM2_URL", "", false},
         {"OSM1_parse", "OSM1_parse", "map=|/|/", false},
         {"OSM2_parse", "OSM2_parse", "maps/@|,|,", false},
-        {"OSM_dehn", "OSM_dehn", "1.03", true},
+        {"OSM_dehn", "OSM_dehn", "1", true},
         {"Mouse_Radius", "Mouse_Radius", "2", true},
         {"PrinterProp", "PrinterProp", "", false},
         {"setup", "Setup ", "", false},

@@ -246,6 +246,7 @@ Schritt blatt_einrichten(Durchgang& d) {
     zg.track_titel = st.track_titel;
 
     // 7. The printer.
+    d.kopf_offen = false;
     if (d.ziel == 1) {
         if (z.cal_modus != 2) {
             app::op_anz(app::res_txt(4935));
@@ -258,7 +259,8 @@ Schritt blatt_einrichten(Durchgang& d) {
             p.strip_sichtbar = st.zeigen_k.value == 1 && (st.OK_alle.value == 0 || !st.Massstab_akt[1]);
             int16_t q = d.querformat;
             if (!print::drucker_pruefen(q)) return Schritt::abschluss;
-            if (p.teststreifen != -1 && p.print_head_zeigen) p.print_head_zeigen(1);
+            // The heading dialog waits for the printout's scale (druck_kopf_fragen).
+            d.kopf_offen = p.teststreifen != -1;
             e.kopf_groesse = platform::CInt(dr.font_size());
         } else {
             dr.set_scale_mode(platform::scale_mm);
@@ -333,6 +335,15 @@ Schritt blatt_einrichten(Durchgang& d) {
     f.cls();
     if (auto* b = dynamic_cast<platform::BildFlaeche*>(&f)) b->set_picture(QImage());
     return Schritt::weiter;
+}
+
+Schritt druck_kopf_fragen(Durchgang& d) {
+    if (!d.kopf_offen) return Schritt::weiter;
+    d.kopf_offen = false;
+    auto& p = print::state();
+    if (p.print_head_zeigen) p.print_head_zeigen(1);
+    state().kopf_groesse = platform::CInt(print::drucker().font_size());
+    return app::jobs().job_abbruch != 0 ? Schritt::abschluss : Schritt::weiter;
 }
 
 } // namespace engine

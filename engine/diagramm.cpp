@@ -80,10 +80,7 @@ Schritt diagramm_zeichnen(Durchgang& d) {
     draw::diagramm_zeichnen(ziel);
     // The diagram stops when the points changed while it let events run: the pass starts
     // again, as its own loops would.
-    app::JobState& j = app::jobs();
-    if (j.job_abbruch == 0 &&
-        (model::state().wayp_max != d.wayp_max || draw::state().trackp_max != d.trackp_max))
-        j.job_abbruch = -2;
+    nach_yield(d);
     return Schritt::weiter;
 }
 

@@ -24,19 +24,16 @@ platform::Zeichenflaeche& Durchgang::ziel_flaeche() const {
     return ziel == 1 ? drucker() : fenster();
 }
 
-namespace {
-
-// After a yield: a changed list of waypoints or track points makes the pass start again,
-// since its loops hold the old bounds.
+// A changed list of waypoints, routes or track points makes the pass start again, since its
+// loops hold the old bounds.
 bool nach_yield(Durchgang& d) {
     app::JobState& j = app::jobs();
+    const model::ModelState& m = model::state();
     if (j.job_abbruch == 0 &&
-        (model::state().wayp_max != d.wayp_max || draw::state().trackp_max != d.trackp_max))
+        (m.wayp_max != d.wayp_max || m.route_max != d.route_max || draw::state().trackp_max != d.trackp_max))
         j.job_abbruch = -2;
     return j.job_abbruch != 0;
 }
-
-} // namespace
 
 Takt::Takt(Durchgang& d) : d_(d), zeit_(platform::Timer()) {}
 

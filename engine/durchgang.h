@@ -47,9 +47,13 @@ struct Durchgang {
     int16_t inhalt_flags = 0;  // 1 a map background was drawn, 2 something lies inside
     // From here on errors are ignored (the printout has been sent).
     bool fehler_ignorieren = false;
-    // The sizes of the waypoint list and of the track points when the pass began; a yield
-    // after which they differ restarts the pass.
+    // The print heading dialog is still to be shown: it comes once the scale of the
+    // printout is known, after the map background (druck_kopf_fragen).
+    bool kopf_offen = false;
+    // The sizes of the waypoint list, the route list and the track points when the pass
+    // began; a yield after which they differ restarts the pass.
     int32_t wayp_max = -1;
+    int32_t route_max = -1;
     int32_t trackp_max = -1;
     // The caption column along the left edge (the grid's caption, then the track legend,
     // written upwards): where its next entry starts. Set to (0, feld_hoehe) after the
@@ -85,6 +89,10 @@ private:
 // Lets events run once and tests the abort flag and the sizes as Takt does; true when the
 // pass must go to its closing steps.
 bool nachgeben(Durchgang& d);
+// The test after events ran: when the waypoints, routes or track points changed in number,
+// the pass is asked to start again (job_abbruch -2, unless another value is set). True when
+// the pass must go to its closing steps.
+bool nach_yield(Durchgang& d);
 
 // Begins a stage of a pass on the operations window: its drawing cleared, the text shown
 // and repainted; true when the pass must go to its closing steps (job_abbruch is set).
@@ -97,6 +105,9 @@ void nach_fensteranpassung(int16_t abbruch_vorher);
 // --- The sub-passes (each in its own file) ---
 Schritt sicht_bestimmen(Durchgang& d);        // 1
 Schritt blatt_einrichten(Durchgang& d);       // 2
+// Between 4 and 5 when printing the first sheet: the heading dialog, which offers the scale
+// the printout got (a web map sets it from its page); the heading's size is taken from it.
+Schritt druck_kopf_fragen(Durchgang& d);
 Schritt massstab_setzen(Durchgang& d);        // 3
 Schritt hintergrund_zeichnen(Durchgang& d);   // 4
 Schritt rahmen_zeichnen(Durchgang& d);        // 6

@@ -88,7 +88,9 @@ Schritt routen_zeichnen(Durchgang& d) {
     };
 
     for (int32_t r = 0; r <= m.route_max; ++r) {
-        const model::route_rec& rt = m.route[static_cast<size_t>(r)];
+        // A copy: events run within the route, and a route deleted there leaves no record
+        // behind.
+        const model::route_rec rt = m.route[static_cast<size_t>(r)];
         std::string keys = rt.keys, tempi = rt.speeds, korr = rt.korr, anw = rt.instr;
         if (!draw::route_gewaehlt(r, true)) keys.clear();
         const int32_t c = app::color_rgb(rt.color);

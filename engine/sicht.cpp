@@ -32,12 +32,6 @@ using geo::semi_rad;
 // Half of a as a real number plus half of b, rounded.
 int32_t mitte(int32_t a, int32_t b) { return static_cast<int32_t>(std::nearbyint(a / 2.0 + b / 2.0)); }
 
-// a + d kept inside the 32-bit range.
-int32_t plus_begrenzt(int32_t a, int64_t d) {
-    const int64_t v = static_cast<int64_t>(a) + d;
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 // v when it lies strictly inside the 32-bit range.
 bool im_bereich(double v) { return v > -2147483648.0 && v < 2147483647.0; }
 
@@ -234,6 +228,9 @@ Schritt sicht_bestimmen(Durchgang& d) {
     a.karten[0].rotation = 0;
     a.karten[0].stretch = 1;
     a.karten[0].shear = 0;
+    // (A web map's world view may have offset it.)
+    a.karten[0].off_x = 0;
+    a.karten[0].off_y = 0;
     z.zeich.karte_b_visible = false;
     zn.pixel_treffer.dimensionieren(static_cast<int32_t>(std::nearbyint(zn.feld_breite)),
                                     static_cast<int32_t>(std::nearbyint(zn.feld_hoehe)));

@@ -3,11 +3,18 @@
 // of the drawing, the reset of the current map's calibration and the view box: in the
 // overview from the objects the user chose to frame, otherwise the box the mouse or the
 // previous pass left; then corrected for converging meridians and large extents.
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/durchgang.h"
 
 namespace engine {
+
+// a + d kept inside the 32-bit range (a coordinate in semicircles moved by d).
+inline int32_t plus_begrenzt(int32_t a, int64_t d) {
+    const int64_t v = static_cast<int64_t>(a) + d;
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 // The degree kind of position format i: 0, 1, 2 for the degree formats (also a datum-file
 // format of a degree or Lambert kind), -1 for a grid.

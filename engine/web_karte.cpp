@@ -17,6 +17,7 @@
 #include "draw/projektion.h"
 #include "draw/trackpoints.h"
 #include "engine/rahmen.h"
+#include "engine/sicht.h"
 #include "engine/zeichnen.h"
 #include "platform/boxes.h"
 #include "platform/events.h"
@@ -40,8 +41,10 @@ constexpr int txt_druckt = 4995;
 constexpr int txt_fertig = 9722;
 constexpr int txt_vorlage_verboten = 9723;
 constexpr int txt_vorlage_leer = 9724;
+constexpr int txt_laden_gescheitert = 9727;
 
 WebBrowser* g_browser = nullptr;
+void (*g_ohne_browser)() = nullptr;
 WebKarteState g_web;
 
 // A key of the section Main, with its documented default.
@@ -95,8 +98,118 @@ double zahl(const std::string& s) {
     return std::strtod(t.c_str(), nullptr);
 }
 
+// Degrees to semicircles, kept inside the 32-bit range (180° is one semicircle short of it).
 int32_t semi(double grad) {
-    return static_cast<int32_t>(std::nearbyint(grad * pi / 180 / semi_rad));
+    const double v = std::nearbyint(grad * pi / 180 / semi_rad);
+    return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+// The largest latitude (semicircles) the Mercator plane of the drawing can place.
+constexpr int32_t mercator_grenze = 1069999999;
+
+// Where the drawing puts a position (sheet millimetres through map 0); false when it cannot.
+bool gezeichnet_bei(const geo::pos_rec& p, float& x, float& y) {
+    x = y = draw::nicht_zeichenbar;
+    draw::wgs_to_screen(p, x, y, 0);
+    return x != draw::nicht_zeichenbar && y != draw::nicht_zeichenbar && std::isfinite(x) && std::isfinite(y);
+}
+
+// The box laid around the page's centre: its latitudes the same on both sides (so that the
+// scale of the plane is the page's), its longitudes as far as the drawing reaches, cut at
+// ±180°; map 0's offset then puts the centre at the drawing's middle, wherever the box's
+// corner lies. For world views, whose width no shift of the box can hold.
+void um_die_seite(const geo::pos_rec& mitte) {
+    auto& g = geo::state();
+    const auto& zn = draw::state().zeichnung;
+    draw::karte_rec& k = draw::ansicht().karten[0];
+    auto zur_mitte = [&] {
+        k.off_x = k.off_y = 0;
+        float x = 0, y = 0;
+        if (!gezeichnet_bei(mitte, x, y)) return;
+        k.off_x = zn.feld_breite / 2 - x;
+        k.off_y = zn.feld_hoehe / 2 - y;
+    };
+    // How far the drawing reaches around the centre.
+    g.box_min = g.box_max = mitte;
+    zur_mitte();
+    geo::pos_rec unten_links, oben_rechts;
+    draw::xy_to_wgs(zn.rand_links, zn.feld_hoehe - zn.rand_oben, unten_links, 0);
+    draw::xy_to_wgs(zn.rand_links + zn.innen_breite, zn.rand_oben, oben_rechts, 0);
+    const int64_t hoch = std::max<int64_t>(static_cast<int64_t>(oben_rechts.lat) - mitte.lat,
+                                           static_cast<int64_t>(mitte.lat) - unten_links.lat);
+    const int64_t frei = std::max<int64_t>(1, mercator_grenze - std::abs(int64_t{mitte.lat}));
+    const int64_t halb = std::clamp<int64_t>(hoch, 1, frei);
+    g.box_min.lat = plus_begrenzt(mitte.lat, -halb);
+    g.box_max.lat = plus_begrenzt(mitte.lat, halb);
+    g.box_min.lon = std::min(unten_links.lon, mitte.lon);
+    g.box_max.lon = std::max(oben_rechts.lon, mitte.lon);
+    zur_mitte();
+}
+
+// Step 12: the box is moved so that the drawing's middle is the page's centre (box_mitte);
+// with the live page it is rescaled to the new scale as well. The shift is summed in 64 bits
+// and kept inside the 32-bit range, and repeated until it meets the centre (the plane's
+// scale follows the box's latitude, so one shift over a long way falls short). A world view
+// (zoom 0 to 2), a box the range cuts, or a centre still off the middle by more than a
+// window pixel lays the box around the centre instead. The shift kept for the next pass
+// leads it back to the centre asked for (the page's own after the live page).
+void box_an_die_seite(double zoom, bool live) {
+    auto& g = geo::state();
+    const auto& zn = draw::state().zeichnung;
+    geo::pos_rec& versatz = state().web_versatz;
+    bool geschnitten = false;
+    auto plus = [&](int32_t& a, int64_t d) {
+        const int32_t neu = plus_begrenzt(a, d);
+        if (neu != static_cast<int64_t>(a) + d) geschnitten = true;
+        a = neu;
+    };
+    int64_t summe_lat = 0, summe_lon = 0;
+    auto verschieben = [&] {
+        for (int i = 0; i < 4 && !geschnitten; ++i) {
+            geo::pos_rec p;
+            draw::xy_to_wgs(zn.feld_breite / 2, zn.feld_hoehe / 2, p, 0);
+            const int64_t v_lat = static_cast<int64_t>(g.box_mitte.lat) - p.lat;
+            const int64_t v_lon = static_cast<int64_t>(g.box_mitte.lon) - p.lon;
+            if (v_lat == 0 && v_lon == 0) break;
+            plus(g.box_min.lat, v_lat);
+            plus(g.box_min.lon, v_lon);
+            plus(g.box_max.lat, v_lat);
+            plus(g.box_max.lon, v_lon);
+            summe_lat += v_lat;
+            summe_lon += v_lon;
+        }
+    };
+    verschieben();
+    versatz.lat = plus_begrenzt(0, summe_lat);
+    versatz.lon = plus_begrenzt(0, summe_lon);
+    if (live) {
+        // Rescaled about its minimum corner (without a previous scale it stays), then moved
+        // to the centre again.
+        const double vorher = vorige_ansicht().massstab;
+        if (vorher > 0) {
+            auto skaliert = [&](int32_t mn, int32_t mx) {
+                const double v = mn + (static_cast<double>(mx) - mn) / vorher * zn.massstab;
+                return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
+            };
+            g.box_max.lat = skaliert(g.box_min.lat, g.box_max.lat);
+            g.box_max.lon = skaliert(g.box_min.lon, g.box_max.lon);
+            verschieben();
+        }
+    }
+    float x = 0, y = 0;
+    const float pixel = zn.fenster_fakt_x > 0 ? 1 / zn.fenster_fakt_x : 0.25f;
+    const bool mittig = gezeichnet_bei(g.box_mitte, x, y) && std::fabs(x - zn.feld_breite / 2) <= pixel &&
+                        std::fabs(y - zn.feld_hoehe / 2) <= pixel;
+    const bool welt =
+        zoom <= 2 || geschnitten || !mittig || g.box_min.lon >= g.box_max.lon || g.box_min.lat >= g.box_max.lat;
+    if (welt) um_die_seite(g.box_mitte);
+    if (live || welt) {
+        // The page's view is the drawing's own now: the next pass asks for this centre again,
+        // which is not the middle of a rescaled or laid box.
+        auto mitte = [](int32_t a, int32_t b) { return static_cast<int64_t>(std::nearbyint(a / 2.0 + b / 2.0)); };
+        versatz.lat = plus_begrenzt(0, mitte(g.box_min.lat, g.box_max.lat) - g.box_mitte.lat);
+        versatz.lon = plus_begrenzt(0, mitte(g.box_min.lon, g.box_max.lon) - g.box_mitte.lon);
+    }
 }
 
 // Lets pending events run while the time is below t + sekunden (on the monotonic clock).
@@ -181,6 +294,8 @@ void set_web_browser(WebBrowser* b) {
 }
 
 WebBrowser* web_browser() { return g_browser; }
+
+void set_ohne_browser(void (*melden)()) { g_ohne_browser = melden; }
 
 WebKarteState& web_karte() { return g_web; }
 
@@ -282,8 +397,8 @@ Schritt web_karte_zeichnen(Durchgang& d) {
     geo::pos_rec& versatz = state().web_versatz;
     if (!uebersicht) {
         for (geo::pos_rec* p : {&g.box_mitte, &g.box_min, &g.box_max}) {
-            p->lat -= versatz.lat;
-            p->lon -= versatz.lon;
+            p->lat = plus_begrenzt(p->lat, -int64_t{versatz.lat});
+            p->lon = plus_begrenzt(p->lon, -int64_t{versatz.lon});
         }
     }
 
@@ -300,8 +415,11 @@ Schritt web_karte_zeichnen(Durchgang& d) {
     const std::string url = web_url(vorlage, zoom, g.box_mitte);
 
     bool gelesen = false;
+    // The last load of the page failed: the browser shows its error page, not a map.
+    bool fehlgeschlagen = false;
     if (!b) {
         // No browser in this build or window: no background.
+        if (g_ohne_browser) g_ohne_browser();
     } else if (vorlage.empty()) {
         platform::MsgBox(app::res_txt(txt_vorlage_leer, z.web_name), platform::vbCritical);
     } else if (!web_vorlage_erlaubt(url)) {
@@ -313,79 +431,76 @@ Schritt web_karte_zeichnen(Durchgang& d) {
         if (w.web_zeigen == 0) {
             b->set_silent(true);
             laden(*b, url + w.web_layer, z.web_name);
+            // The browser's error page is no map: the drawing goes on without a background,
+            // and each failed load says so.
+            if (b->load_failed())
+                platform::MsgBox(app::res_txt(txt_laden_gescheitert, z.web_name), platform::vbExclamation);
         }
-        // 8: the page settles.
-        warten(w.ruhezeit);
+        fehlgeschlagen = b->load_failed();
+        if (!fehlgeschlagen) {
+            // 8: the page settles.
+            warten(w.ruhezeit);
 
-        // 9: the view the page shows.
-        const std::string ort = b->location_url();
-        const std::string& parse = w.parse_vorlage[mi];
-        const size_t pz = vorlage.find("zzz"), px = vorlage.find("xxx");
-        const size_t pos_z = pz == std::string::npos ? 0 : pz + 1, pos_x = px == std::string::npos ? 0 : px + 1;
-        WebSicht s;
-        std::string erster = parse.substr(0, parse.find('|'));
-        if (!erster.empty() && ort.find(erster) != std::string::npos)
-            w.web_layer = web_layer_aus(ort);
-        if (web_url_lesen(ort, parse, pos_z < pos_x, s)) {
-            gelesen = true;
-            g.box_mitte.lat = semi(s.lat);
-            g.box_mitte.lon = semi(s.lon);
+            // 9: the view the page shows.
+            const std::string ort = b->location_url();
+            const std::string& parse = w.parse_vorlage[mi];
+            const size_t pz = vorlage.find("zzz"), px = vorlage.find("xxx");
+            const size_t pos_z = pz == std::string::npos ? 0 : pz + 1, pos_x = px == std::string::npos ? 0 : px + 1;
+            WebSicht s;
+            std::string erster = parse.substr(0, parse.find('|'));
+            if (!erster.empty() && ort.find(erster) != std::string::npos)
+                w.web_layer = web_layer_aus(ort);
+            if (web_url_lesen(ort, parse, pos_z < pos_x, s)) {
+                gelesen = true;
+                g.box_mitte.lat = semi(s.lat);
+                g.box_mitte.lon = semi(s.lon);
 
-            // 10: the scale of the page's zoom; its picture.
-            const double phi = s.lat * pi / 180;
-            const double m = erdumfang * std::cos(phi) / std::pow(2.0, s.zoom + 8);
-            zn.massstab = std::nearbyint(m * 1000 * zn.fenster_fakt_x);
-            zn.massstab_uebersicht = zn.massstab;
-            z.zeich.Caption = app::scale_text(static_cast<int32_t>(zn.massstab)) + " - Pelmoro";
-            print::state().zeichnung.massstab = static_cast<int32_t>(zn.massstab);
-            draw::browser_bild();
+                // 10: the scale of the page's zoom; its picture.
+                const double phi = s.lat * pi / 180;
+                const double m = erdumfang * std::cos(phi) / std::pow(2.0, s.zoom + 8);
+                zn.massstab = std::nearbyint(m * 1000 * zn.fenster_fakt_x);
+                zn.massstab_uebersicht = zn.massstab;
+                z.zeich.Caption = app::scale_text(static_cast<int32_t>(zn.massstab)) + " - Pelmoro";
+                print::state().zeichnung.massstab = static_cast<int32_t>(zn.massstab);
+                draw::browser_bild();
 
-            // 11: the stretch.
-            if (w.web_dehnung == 0) w.web_dehnung = static_cast<float>(platform::Val(lesen("OSM_dehn")));
-            if (an.karten.empty()) an.karten.resize(1);
-            an.karten[0].stretch = w.web_dehnung;
+                // 11: the stretch.
+                if (w.web_dehnung == 0) w.web_dehnung = static_cast<float>(platform::Val(lesen("OSM_dehn")));
+                if (an.karten.empty()) an.karten.resize(1);
+                an.karten[0].stretch = w.web_dehnung;
 
-            // 12: the box is moved so that the drawing's middle is the page's centre.
-            geo::pos_rec p;
-            draw::xy_to_wgs(zn.feld_breite / 2, zn.feld_hoehe / 2, p, 0);
-            versatz.lat = g.box_mitte.lat - p.lat;
-            versatz.lon = g.box_mitte.lon - p.lon;
-            g.box_min.lat += versatz.lat;
-            g.box_min.lon += versatz.lon;
-            g.box_max.lat += versatz.lat;
-            g.box_max.lon += versatz.lon;
-            if (w.web_zeigen != 0) {
-                versatz = geo::pos_rec{};
-                // Rescaled about its minimum corner; without a previous scale it stays.
-                const double vorher = vorige_ansicht().massstab;
-                if (vorher > 0) {
-                    auto skaliert = [&](int32_t mn, int32_t mx) {
-                        const double v = mn + (static_cast<double>(mx) - mn) / vorher * zn.massstab;
-                        return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
-                    };
-                    g.box_max.lat = skaliert(g.box_min.lat, g.box_max.lat);
-                    g.box_max.lon = skaliert(g.box_min.lon, g.box_max.lon);
-                }
+                // 12: the drawing's middle is the page's centre.
+                box_an_die_seite(s.zoom, w.web_zeigen != 0);
             }
         }
     }
+
+    // Without a view of the page the box stays the drawing's own: nothing to undo next time.
+    if (!gelesen) versatz = geo::pos_rec{};
 
     // 13: the picture on the printer page.
     if (gelesen && d.ziel == 1) {
         app::op_anz(app::res_txt(txt_druckt, 1));
         if (nachgeben(d)) return Schritt::abschluss;
         const QImage& bild = draw::karten_bilder().karte_b;
-        if (!bild.isNull()) {
-            platform::Zeichenflaeche& dr = d.drucker();
-            dr.paint_picture(bild, 0, 0, dr.scale_width(), dr.scale_height(), 0, 0, bild.width(), bild.height(),
-                             false);
+        if (!bild.isNull() && zn.fenster_fakt_x > 0) {
+            // On paper the page keeps its shape: a window pixel of the page is 1 / fenster_fakt_x
+            // millimetres across and down, as the page's scale counts it, and the picture's
+            // middle is the field's, where the drawing put the page's centre. (The window has
+            // the remembered sheet's proportions, the field the printer's, and a diagram band
+            // lies below the field.)
+            const double dpr = bild.devicePixelRatio() > 0 ? bild.devicePixelRatio() : 1;
+            const float w = static_cast<float>(bild.width() / dpr / zn.fenster_fakt_x);
+            const float h = static_cast<float>(bild.height() / dpr / zn.fenster_fakt_x);
+            d.drucker().paint_picture(bild, (zn.feld_breite - w) / 2, (zn.feld_hoehe - h) / 2, w, h, 0, 0, bild.width(),
+                                      bild.height(), false);
         }
     }
 
     // 14: the browser hidden; the live page can be shown now.
     if (b) b->set_visible(false);
     z.zeich.Browser_visible = false;
-    d.inhalt_flags |= 1;
+    if (!fehlgeschlagen) d.inhalt_flags |= 1;
     st.OSM_Web_do_enabled = true;
     return Schritt::weiter;
 }

@@ -25,6 +25,10 @@ public:
     virtual void navigate(const std::string& url, bool ohne_cache) = 0;
     // True while a page is loading.
     virtual bool busy() const = 0;
+    // True when the last page asked for (not the blank page) ended in a failed load: no
+    // network, a wrong address, a refused connection. The browser then shows its own error
+    // page, which is no map.
+    virtual bool load_failed() const = 0;
     // The address of the page it shows now (also after the page moved itself).
     virtual std::string location_url() const = 0;
     // Script dialogs of the page are not shown.
@@ -40,6 +44,9 @@ public:
 // the background (draw::browser_bild) takes the browser's picture from then on.
 void set_web_browser(WebBrowser* b);
 WebBrowser* web_browser();
+// What a pass with a web map but no browser calls: the window that has none says why (once);
+// nullptr: nothing.
+void set_ohne_browser(void (*melden)());
 
 // What the web map keeps for the program's run.
 struct WebKarteState {

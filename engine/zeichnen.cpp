@@ -83,6 +83,11 @@ Schritt teilschritte_laufen(Durchgang& d) {
             d.spalte_x = 0;
             d.spalte_y = draw::state().zeichnung.feld_hoehe;
         }
+        // After the map background the printout's scale is known: the heading dialog.
+        if (i == 4) {
+            const Schritt s = druck_kopf_fragen(d);
+            if (s != Schritt::weiter) return s;
+        }
         if (!t[i].laeuft(d)) {
             // Without the map the web map's browser is not shown.
             if (i == 3) fenster_ctl().Browser_visible = false;
@@ -135,6 +140,7 @@ void zeich_zeichnen_do(int16_t& ziel) {
         d.ohne_platz = 0;
         d.fehler_ignorieren = false;
         d.wayp_max = model::state().wayp_max;
+        d.route_max = model::state().route_max;
         d.trackp_max = draw::state().trackp_max;
 
         Schritt s = Schritt::abschluss;

@@ -23,6 +23,7 @@
 #include "model/list_rows.h"
 #include "platform/bild_flaeche.h"
 #include "platform/boxes.h"
+#include "print/ausgabe.h"
 #include "support/language_texts.h"
 
 using namespace drawtest;
@@ -368,6 +369,26 @@ TEST_F(UebersichtImGitter, TheOverviewFitsEveryCornerOfTheBox) {
     im_innern(0.1f);
     print::drucker().kill_doc();
     print::state().selprinter_zeigen = nullptr;
+}
+
+// The heading dialog of a printout offers the scale the printout gets: the printer's sheet
+// (A4) is smaller than the one the screen drew on (remembered as 400 x 300 mm), so the
+// printout's scale differs from the screen's.
+TEST_F(BlattBild, HeadingDialogOffersTheScaleOfThePrintout) {
+    app::ini_write(app::state().profil, "Printer", "400.0 300.0");
+    zeichnen();
+    const int32_t bildschirm = print::state().zeichnung.massstab;
+    print::drucker_setzen(std::make_unique<print::QtDrucker>("PDF", true, dir.file("kopf.pdf")), 0);
+    print::state().selprinter_zeigen = [] { return true; };
+    int32_t angeboten = 0;
+    print::state().print_head_zeigen = [&](int16_t) { angeboten = print::state().zeichnung.massstab; };
+    int16_t ziel = 1;
+    engine::zeich_zeichnen_do(ziel);
+    EXPECT_TRUE(boxes->asked.empty());
+    EXPECT_NE(draw::state().zeichnung.massstab, bildschirm);
+    EXPECT_EQ(angeboten, static_cast<int32_t>(draw::state().zeichnung.massstab));
+    print::state().selprinter_zeigen = nullptr;
+    print::state().print_head_zeigen = nullptr;
 }
 
 TEST_F(BlattBild, ScreenHeadingOnlyWhenItChanged) {

@@ -26,9 +26,11 @@
 #include "engine/durchgang.h"
 #include "engine/zeichnen.h"
 #include "geo/geodesy.h"
+#include "model/route_befehle.h"
 #include "model/route_insert.h"
 #include "model/waypoints.h"
 #include "platform/bild_flaeche.h"
+#include "platform/events.h"
 #include "platform/locale.h"
 #include "print/druck_hilfen.h"
 #include "support/language_texts.h"
@@ -271,6 +273,55 @@ TEST_F(Routen, MissingRoutePointsAreSkippedButCounted) {
     EXPECT_EQ(px(b, 140, 50), weiss); // from C of the route before
     EXPECT_EQ(px(b, 60, 50), gruen);  // A-B
     EXPECT_TRUE(nahe(b, 20, 49.2f, gruen)) << "A counts as the second key: a circle";
+}
+
+// The pass lets events run within a route; there the user can delete the route being drawn
+// (the routes window stays usable while the return from the live web page draws without the
+// operations window). The pass then never reads the removed route: a changed count restarts
+// it, and a delete followed by an add, which keeps the count, leaves it drawing the copy it
+// took, with that route's name.
+TEST_F(Routen, ARouteDeletedWhileEventsRunIsNotReadAgain) {
+    const struct {
+        const char* fall;
+        bool neue_route;
+        engine::Schritt ende;
+        int16_t abbruch;
+        std::vector<std::string> namen;
+    } faelle[] = {
+        {"deleted", false, engine::Schritt::abschluss, -2, {"Trip"}},
+        {"deleted and another added", true, engine::Schritt::weiter, 0, {"Trip", "Second route 16"}},
+    };
+    abc();
+    st().zeigen_rn.value = 1;
+    for (const auto& f : faelle) {
+        model::state().route.clear();
+        route("A$B$C$");
+        route("A$B$C$", 2, "", "", "", "Second route 16");
+        draw::state().zeichnung.beschriftungen.clear();
+        app::jobs().job_abbruch = 0;
+        d.wayp_max = model::state().wayp_max;
+        d.route_max = model::state().route_max;
+        d.trackp_max = draw::state().trackp_max;
+        // Every step of the pass yields; the fourth yield comes after the first point of the
+        // second route.
+        double uhr = 1000;
+        int ereignisse = 0;
+        const platform::ZeitHooks alt = platform::set_zeit_hooks(
+            {[&uhr] { return uhr += 2; },
+             [&] {
+                 if (++ereignisse != 4) return;
+                 model::routen_loeschen({false, true});
+                 if (f.neue_route) route("C$A$", 3, "", "", "", "Added later");
+             },
+             [](int) {}});
+        const engine::Schritt s = zeichnen();
+        platform::set_zeit_hooks(alt);
+        EXPECT_EQ(s, f.ende) << f.fall;
+        EXPECT_EQ(app::jobs().job_abbruch, f.abbruch) << f.fall;
+        std::vector<std::string> namen;
+        for (const draw::BeschriftungEintrag& l : labels()) namen.push_back(l.text1);
+        EXPECT_EQ(namen, f.namen) << f.fall;
+    }
 }
 
 TEST_F(Routen, OnlyTheChosenRoutes) {

@@ -1,7 +1,8 @@
 // The web map branch against a browser stand-in: the address built from the view, the view
 // read back from the page's address (with its bounds), the layer tail, the refused
-// templates, the time-out, abort and restart of the wait, the scale warning, and the view
-// taken from the live page. The clock is scripted, so the 60-second wait takes no time.
+// templates, the time-out, abort and restart of the wait, the scale warning, the view taken
+// from the live page, a failed load, the stretch, and world views and the date line. The
+// clock is scripted, so the 60-second wait takes no time.
 #include "engine/web_karte.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ public:
         }
         return false;
     }
+    bool load_failed() const override { return fehler; }
     std::string location_url() const override { return ort; }
     void set_silent(bool s) override { silent = s; }
     void platzieren(int l, int o, int b, int h) override { platz = {l, o, b, h}; }
@@ -71,6 +73,8 @@ public:
     int busy_runden = 0;
     mutable int busy_rest = 0;
     bool cache_aus = false, silent = false, sichtbar = false;
+    // Every load fails (no network, a wrong address): the browser shows its error page.
+    bool fehler = false;
     int stops = 0, gezeigt = 0;
     std::array<int, 4> platz{};
 };
@@ -120,6 +124,13 @@ protected:
     }
     static double grad(int32_t semi) { return semi * geo::semi_rad * 180 / M_PI; }
     app::HeadlessJobWindows& op() { return app::headless_job_windows(); }
+    // The centre as the view step of the next pass gives it outside the overview: the box's
+    // middle.
+    static void g_box_mitte_aus_box() {
+        auto& g = geo::state();
+        g.box_mitte.lat = static_cast<int32_t>(std::nearbyint(g.box_min.lat / 2.0 + g.box_max.lat / 2.0));
+        g.box_mitte.lon = static_cast<int32_t>(std::nearbyint(g.box_min.lon / 2.0 + g.box_max.lon / 2.0));
+    }
 
     testsupport::TempDir dir;
     FakeBrowser browser;
@@ -421,14 +432,22 @@ TEST_F(WebKarte, LivePageIsReadNotLoadedAndTheBoxRescaled) {
     EXPECT_TRUE(browser.geladen.empty());
     // The settling wait of one second runs all the same.
     EXPECT_GE(uhr.jetzt - t, 1);
-    EXPECT_EQ(engine::state().web_versatz.lat, 0);
-    EXPECT_EQ(engine::state().web_versatz.lon, 0);
     const double neu = draw::state().zeichnung.massstab;
     const auto& g = geo::state();
-    // The box keeps its minimum corner (after the shift) and grows by new / previous scale.
+    // The box grows by new / previous scale.
     const double span_lat = (static_cast<double>(bmax.lat) - bmin.lat) / 25000 * neu;
     EXPECT_NEAR(g.box_max.lat - g.box_min.lat, span_lat, 2);
     EXPECT_NEAR(grad(g.box_mitte.lat), 48.3, 1e-6);
+    // The next pass (a redraw, a printout) asks for the page's view, not for the middle of
+    // the rescaled box, which lies elsewhere.
+    engine::web_karte().web_zeigen = 0;
+    g_box_mitte_aus_box();
+    zeichnen();
+    ASSERT_EQ(browser.geladen.size(), 2u);
+    engine::WebSicht s;
+    ASSERT_TRUE(engine::web_url_lesen(browser.geladen[1], "map=|/|/", true, s));
+    EXPECT_NEAR(s.lat, 48.3, 1e-6);
+    EXPECT_NEAR(s.lon, 11.4, 1e-6);
 }
 
 TEST_F(WebKarte, LivePageWithoutPreviousScaleKeepsTheBox) {
@@ -440,15 +459,125 @@ TEST_F(WebKarte, LivePageWithoutPreviousScaleKeepsTheBox) {
     EXPECT_EQ(static_cast<int64_t>(g.box_max.lat) - g.box_min.lat, span);
 }
 
-TEST_F(WebKarte, StretchFromTheSettingsOr103) {
-    ini("[Main]\nOSM1_URL=https://karten.example/#map=zzz/yyy/xxx\n");
+TEST_F(WebKarte, StretchFromTheSettingsOrOne) {
+    // The drawing's Mercator plane is the page's: without the key (or with 0) nothing is
+    // stretched; a value set is read once for the run.
+    const struct {
+        const char* schluessel;
+        float dehnung;
+    } faelle[] = {{"", 1.0f}, {"OSM_dehn=0\n", 1.0f}, {"OSM_dehn=1.2\n", 1.2f}};
+    for (const auto& f : faelle) {
+        engine::reset_web_karte();
+        engine::web_karte().ruhezeit = 1;
+        ini(std::string("[Main]\nOSM1_URL=https://karten.example/#map=zzz/yyy/xxx\n") + f.schluessel);
+        browser.nach_laden = "https://karten.example/#map=14/48.2/11.6";
+        zeichnen();
+        EXPECT_FLOAT_EQ(draw::ansicht().karten[0].stretch, f.dehnung) << f.schluessel;
+        ini("[Main]\nOSM1_URL=https://karten.example/#map=zzz/yyy/xxx\nOSM_dehn=1.5\n");
+        zeichnen();
+        EXPECT_FLOAT_EQ(draw::ansicht().karten[0].stretch, f.dehnung) << f.schluessel;
+    }
+}
+
+// A page that cannot be loaded shows the browser's error page ("This site can't be
+// reached"): it is no map. The drawing keeps its own view without a background, each failed
+// load says so once, and the live page after it (the same error page) adds no picture and
+// no second message.
+TEST_F(WebKarte, FailedLoadDrawsNoBackgroundAndSaysSo) {
+    browser.fehler = true;
     browser.nach_laden = "https://karten.example/#map=14/48.2/11.6";
+    engine::state().web_versatz = pos(0.01, 0.02);
+    const std::string titel = app::state().zeich_einst.zeich.Caption;
+    testsupport::ScriptedBoxesScope boxen;
+    boxen->answer(1);
+    EXPECT_EQ(zeichnen(), engine::Schritt::weiter);
+    ASSERT_EQ(boxen->asked.size(), 1u);
+    EXPECT_EQ(boxen->asked[0].text, app::res_txt(9727, "OSM"));
+    EXPECT_TRUE(draw::karten_bilder().karte_b.isNull());
+    // The drawing's own view: the shift of the last pass undone, the scale kept.
+    const auto& g = geo::state();
+    EXPECT_NEAR(grad(g.box_mitte.lat), (48.10 + 48.17) / 2 - 0.01, 1e-6);
+    EXPECT_NEAR(grad(g.box_mitte.lon), (11.50 + 11.65) / 2 - 0.02, 1e-6);
+    EXPECT_EQ(draw::state().zeichnung.massstab, 25000);
+    EXPECT_EQ(app::state().zeich_einst.zeich.Caption, titel);
+    // Nothing left to undo in the next pass.
+    EXPECT_EQ(engine::state().web_versatz.lat, 0);
+    EXPECT_EQ(engine::state().web_versatz.lon, 0);
+    EXPECT_FALSE(browser.sichtbar);
+
+    engine::web_karte().web_zeigen = -1;
+    EXPECT_EQ(zeichnen(), engine::Schritt::weiter);
+    EXPECT_EQ(boxen->asked.size(), 1u);
+    EXPECT_TRUE(draw::karten_bilder().karte_b.isNull());
+
+    // A load that succeeds again gives the page.
+    engine::web_karte().web_zeigen = 0;
+    browser.fehler = false;
     zeichnen();
-    EXPECT_FLOAT_EQ(draw::ansicht().karten[0].stretch, 1.03f);
-    // Read once for the run.
-    ini("[Main]\nOSM1_URL=https://karten.example/#map=zzz/yyy/xxx\nOSM_dehn=1.2\n");
-    zeichnen();
-    EXPECT_FLOAT_EQ(draw::ansicht().karten[0].stretch, 1.03f);
+    EXPECT_EQ(boxen->asked.size(), 1u);
+    EXPECT_FALSE(draw::karten_bilder().karte_b.isNull());
+    EXPECT_NEAR(grad(g.box_mitte.lat), 48.2, 1e-6);
+}
+
+// The Web-Mercator pixel of a position at a zoom level and back, written apart from the
+// drawing's projection: the page's own places.
+void welt_pixel(double lat, double lon, double zoom, double& x, double& y) {
+    const double n = 256 * std::pow(2.0, zoom), s = std::sin(lat * M_PI / 180);
+    x = (lon + 180) / 360 * n;
+    y = (0.5 - std::log((1 + s) / (1 - s)) / (4 * M_PI)) * n;
+}
+void welt_position(double x, double y, double zoom, double& lat, double& lon) {
+    const double n = 256 * std::pow(2.0, zoom);
+    lon = x / n * 360 - 180;
+    lat = 180 / M_PI * std::atan(std::sinh(M_PI * (1 - 2 * y / n)));
+}
+
+// Pages zoomed out to the world, or centred on the date line, far from the drawing's last
+// view: the drawing's middle is the page's centre, positions around it are drawn where the
+// page shows them, and the box is never inverted (at zoom 0 to 2 it is cut at ±180°).
+TEST_F(WebKarte, WorldViewsAndTheDateLine) {
+    const struct {
+        const char* seite;
+        double zoom, lat, lon;
+        double box_lat0, box_lon0, box_lat1, box_lon1;
+        bool west_geschnitten;
+    } faelle[] = {
+        {"#map=2/40.0/-100.0", 2, 40, -100, 48.10, 7.90, 48.17, 8.10, true},
+        {"#map=1/0.0/0.0", 1, 0, 0, 48.10, -176.10, 48.17, -175.90, true},
+        {"#map=12/10.0/180.0", 12, 10, 180, 48.10, 11.50, 48.17, 11.65, false},
+        {"#map=3/40.0/-150.0", 3, 40, -150, 48.10, 11.50, 48.17, 11.65, true},
+    };
+    for (const auto& f : faelle) {
+        engine::reset_state();
+        box(f.box_lat0, f.box_lon0, f.box_lat1, f.box_lon1);
+        draw::state().zeichnung.massstab = 25000;
+        browser.nach_laden = std::string("https://karten.example/") + f.seite;
+        ASSERT_EQ(zeichnen(), engine::Schritt::weiter) << f.seite;
+        const auto& g = geo::state();
+        EXPECT_LT(g.box_min.lat, g.box_max.lat) << f.seite;
+        EXPECT_LT(g.box_min.lon, g.box_max.lon) << f.seite;
+        EXPECT_NEAR(grad(g.box_mitte.lat), f.lat, 1e-6) << f.seite;
+        EXPECT_NEAR(grad(g.box_mitte.lon), f.lon, 1e-6) << f.seite;
+        if (f.west_geschnitten) EXPECT_EQ(g.box_min.lon, INT32_MIN) << f.seite;
+        // Positions around the centre, where the page shows them (4 window pixels a
+        // millimetre; the page's centre is the drawing's middle).
+        const auto& zn = draw::state().zeichnung;
+        double cx = 0, cy = 0;
+        welt_pixel(f.lat, f.lon, f.zoom, cx, cy);
+        int geprueft = 0;
+        for (const auto& [dx, dy] :
+             {std::pair{0.0, 0.0}, {-200.0, -150.0}, {250.0, 120.0}, {-420.0, 60.0}, {90.0, -300.0}}) {
+            double lat = 0, lon = 0;
+            welt_position(cx + dx, cy + dy, f.zoom, lat, lon);
+            if (lon > 179.99 || lon < -180 || std::fabs(lat) > 85) continue;
+            float x = 0, y = 0;
+            draw::wgs_to_screen(pos(lat, lon), x, y, 0);
+            EXPECT_NEAR(x, zn.feld_breite / 2 + dx / 4, 0.375) << f.seite << " " << dx << "," << dy;
+            EXPECT_NEAR(y, zn.feld_hoehe / 2 + dy / 4, 0.375) << f.seite << " " << dx << "," << dy;
+            ++geprueft;
+        }
+        EXPECT_GE(geprueft, 2) << f.seite;
+    }
 }
 
 TEST_F(WebKarte, NoBrowserNoBackground) {

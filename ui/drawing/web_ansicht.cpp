@@ -15,7 +15,11 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
+#include "app/restxt.h"
 #include "app/state.h"
+#include "platform/boxes.h"
 
 namespace ui {
 
@@ -59,8 +63,14 @@ private:
 
 namespace {
 
+constexpr int txt_ohne_browser = 9726;
+
 QPointer<WebAnsicht> g_ansicht;
 QPointer<QWidget> g_ie_fenster;
+// While the drawing window lives without a browser (root with the sandbox on): a child of
+// it, which also keeps whether that was said.
+QPointer<QObject> g_ohne_browser;
+constexpr const char* gemeldet_property = "gemeldet";
 
 QWidget* suchen(QWidget* w, const char* klasse) {
     for (QObject* o : w->children()) {
@@ -124,14 +134,17 @@ QWebEngineView* WebAnsicht::view() {
         if (i.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
         // The end of the blank page that a real address replaces does not end the wait.
         if (!blank_erwartet_ && i.url() == QUrl(QStringLiteral("about:blank"))) return;
+        // A failed load of the address awaited (a load the program stopped itself is none).
+        if (busy_ && !blank_erwartet_ && i.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+            fehlgeschlagen_ = true;
         busy_ = false;
     });
     return view_;
 }
 
 void WebAnsicht::stop() {
-    if (view_) view_->stop();
     busy_ = false;
+    if (view_) view_->stop();
 }
 
 void WebAnsicht::navigate(const std::string& url, bool ohne_cache) {
@@ -160,6 +173,7 @@ void WebAnsicht::navigate(const std::string& url, bool ohne_cache) {
     const QString sch = u.scheme().toLower();
     if (!u.isValid() || (sch != QLatin1String("http") && sch != QLatin1String("https"))) return;
     host_ = u.host().toStdString();
+    fehlgeschlagen_ = false;
     busy_ = true;
     // The profile keeps no cache (ohne_cache always holds): every load reads the page anew.
     v->load(u);
@@ -198,10 +212,37 @@ QImage WebAnsicht::bild() {
 
 WebAnsicht* web_ansicht() { return g_ansicht; }
 
-void web_ansicht_einrichten(QWidget* fenster) {
-    if (g_ansicht) return;
+bool browser_startbar(bool als_root) {
+    if (!als_root) return true;
+    if (!qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) return true;
+    const QStringList flags =
+        QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return flags.contains(QStringLiteral("--no-sandbox"));
+}
+
+void web_ansicht_einrichten(QWidget* fenster) { web_ansicht_einrichten(fenster, ::geteuid() == 0); }
+
+void web_ansicht_einrichten(QWidget* fenster, bool als_root) {
+    if (g_ansicht || g_ohne_browser) return;
+    if (!browser_startbar(als_root)) {
+        g_ohne_browser = new QObject(fenster);
+        engine::set_web_browser(nullptr);
+        // A web map chosen before the window was made (or read from the settings) is told at
+        // its first pass.
+        engine::set_ohne_browser(web_ohne_browser_melden);
+        return;
+    }
     g_ansicht = new WebAnsicht(fenster);
     engine::set_web_browser(g_ansicht);
+    engine::set_ohne_browser(nullptr);
+}
+
+bool web_ohne_browser() { return !g_ohne_browser.isNull(); }
+
+void web_ohne_browser_melden() {
+    if (!g_ohne_browser || g_ohne_browser->property(gemeldet_property).toBool()) return;
+    g_ohne_browser->setProperty(gemeldet_property, true);
+    platform::MsgBox(app::res_txt(txt_ohne_browser), platform::vbExclamation);
 }
 
 } // namespace ui

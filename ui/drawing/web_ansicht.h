@@ -36,6 +36,7 @@ public:
     void stop() override;
     void navigate(const std::string& url, bool ohne_cache) override;
     bool busy() const override { return busy_; }
+    bool load_failed() const override { return fehlgeschlagen_; }
     std::string location_url() const override;
     void set_silent(bool silent) override;
     void platzieren(int links, int oben, int breite, int hoehe) override;
@@ -55,6 +56,7 @@ private:
     QWebEngineProfile* profil_ = nullptr;
     WebSeite* seite_ = nullptr;
     bool busy_ = false;
+    bool fehlgeschlagen_ = false;
     bool blank_erwartet_ = false;
     bool silent_ = false;
     std::string host_;
@@ -62,8 +64,21 @@ private:
 
 // The drawing window's browser, made by web_ansicht_einrichten (nullptr before).
 WebAnsicht* web_ansicht();
-// Makes the drawing window's browser and installs it as the engine's.
+// Makes the drawing window's browser and installs it as the engine's; as the root user only
+// when the browser engine's sandbox is already switched off (browser_startbar), else the
+// window gets no browser and the web map draws no background.
 void web_ansicht_einrichten(QWidget* fenster);
+void web_ansicht_einrichten(QWidget* fenster, bool als_root);
+// The browser engine ends the whole process when it starts as the root user with its sandbox
+// on, and the sandbox is not switched off behind the user's back: as root the engine starts
+// only when QTWEBENGINE_DISABLE_SANDBOX is set (not empty) or QTWEBENGINE_CHROMIUM_FLAGS holds
+// --no-sandbox, the two ways the engine itself reads.
+bool browser_startbar(bool als_root);
+// True while the drawing window lives without a browser because the program runs as root.
+bool web_ohne_browser();
+// When the window has no browser: says so, once for the window (when a web map is chosen,
+// or at the first pass with one).
+void web_ohne_browser_melden();
 
 // The class of the view's rendering surface, the widget whose picture is the page.
 inline constexpr const char* render_klasse = "QQuickWidget";

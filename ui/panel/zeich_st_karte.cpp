@@ -42,6 +42,7 @@ constexpr int txt_best4 = 5926;
 constexpr int txt_kalibrierung_abgebrochen = 1220;
 constexpr int txt_karte_waehlen = 6360;
 constexpr int txt_ordner_waehlen = 6361;
+constexpr int txt_ansicht_laden = 6546;
 
 app::ZeichStControls& ctl() { return app::state().zeich_einst.zeich_st; }
 
@@ -206,7 +207,7 @@ void zeigen_k_Click(zeich_st& p) {
         } else {
             ctl().karte_titel2.clear();
             ctl().karte_titel3.clear();
-            ctl().OSM_Web_do_caption = z.web_name + " " + app::res_txt(9563);
+            ctl().OSM_Web_do_caption = z.web_name + " " + app::res_txt(txt_ansicht_laden);
             p.OSM_Web_do->setText(platform::to_qstring(ctl().OSM_Web_do_caption));
         }
         ctl().OSM_Rahmen_visible = z.web_modus >= 1;

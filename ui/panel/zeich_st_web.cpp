@@ -182,6 +182,7 @@ void zeich_st::Karte_OSM_Click(int index) {
         }
         optionen_zeigen();
         auffrischen();
+        if (z.web_modus != 0) web_ohne_browser_melden();
     } catch (const std::exception& e) {
         platform::MsgBox(e.what(), platform::vbCritical);
     }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QWidget>
 
 #include <memory>
 #include <string>
@@ -187,6 +188,103 @@ TEST_F(ZeichStWeb, LivePageButtonShowsThePanel) {
     EXPECT_TRUE(p.OSM_Web_back->isVisibleTo(&p));
     EXPECT_EQ(platform::from_qstring(p.OSM_Web_back->text()), app::res_txt(9721));
     EXPECT_EQ(z().zeich.Caption, "Pelmoro - OSM");
+}
+
+// Choosing a web map while the map was off ticks the map box, whose click sets the web
+// button's caption: it names the web map once, then "load view".
+TEST_F(ZeichStWeb, WebButtonCaptionWhenTheMapWasOff) {
+    ui::zeich_st& p = panel();
+    for (int modus : {0, 1}) {
+        c().zeigen_k.value = 0;
+        p.Karte_OSM_Click(modus);
+        ASSERT_EQ(c().zeigen_k.value, 1);
+        const std::string soll = z().web_name + " " + app::res_txt(6546);
+        EXPECT_EQ(c().OSM_Web_do_caption, soll);
+        EXPECT_EQ(platform::from_qstring(p.OSM_Web_do->text()), soll);
+        p.Karte_OSM_Click(modus);
+    }
+}
+
+// The browser engine ends the whole process when it starts as root with its sandbox on. The
+// sandbox counts as switched off only by the engine's own two switches.
+TEST(WebAnsichtRoot, BrowserStartsAsRootOnlyWithTheSandboxSwitchedOff) {
+    const struct {
+        bool root;
+        const char* aus;
+        const char* flags;
+        bool startbar;
+    } faelle[] = {
+        {false, nullptr, nullptr, true},
+        {true, nullptr, nullptr, false},
+        {true, "", "", false},
+        {true, "1", nullptr, true},
+        {true, nullptr, "--disable-gpu --no-sandbox", true},
+        {true, nullptr, "--no-sandboxing --no-sandbox-x", false},
+    };
+    const QByteArray aus_vorher = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const bool aus_da = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray flags_vorher = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const bool flags_da = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
+    for (const auto& f : faelle) {
+        if (f.aus) qputenv("QTWEBENGINE_DISABLE_SANDBOX", f.aus);
+        else qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        if (f.flags) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", f.flags);
+        else qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        EXPECT_EQ(ui::browser_startbar(f.root), f.startbar) << f.root << " " << (f.aus ? f.aus : "-") << " "
+                                                            << (f.flags ? f.flags : "-");
+    }
+    if (aus_da) qputenv("QTWEBENGINE_DISABLE_SANDBOX", aus_vorher);
+    else qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    if (flags_da) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags_vorher);
+    else qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+}
+
+// As root with the sandbox on, the drawing window gets no browser (the web map draws no
+// background) and the first choice of a web map says so; later choices do not.
+TEST_F(ZeichStWeb, AsRootTheWebMapHasNoBrowserAndSaysSoOnce) {
+    const QByteArray aus_vorher = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const bool aus_da = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    {
+        QWidget zeich;
+        ui::web_ansicht_einrichten(&zeich, true);
+        EXPECT_EQ(ui::web_ansicht(), nullptr);
+        EXPECT_EQ(engine::web_browser(), nullptr);
+        EXPECT_TRUE(ui::web_ohne_browser());
+        ui::zeich_st& p = panel();
+        boxes->answer(1);
+        p.Karte_OSM_Click(0);
+        ASSERT_EQ(boxes->asked.size(), 1u);
+        EXPECT_EQ(boxes->asked[0].text, app::res_txt(9726));
+        p.Karte_OSM_Click(0);
+        p.Karte_OSM_Click(1);
+        p.Karte_OSM_Click(0);
+        EXPECT_EQ(boxes->asked.size(), 1u);
+    }
+    // The window gone, nothing of it stays.
+    EXPECT_FALSE(ui::web_ohne_browser());
+    // A web map chosen before the drawing window was made, or read from the settings: its
+    // first pass says so, once.
+    boxes->asked.clear();
+    {
+        QWidget zeich;
+        ui::web_ansicht_einrichten(&zeich, true);
+        EXPECT_TRUE(boxes->asked.empty());
+        boxes->answer(1);
+        for (int i = 0; i < 2; ++i) {
+            engine::Durchgang d;
+            engine::web_karte_zeichnen(d);
+        }
+        ASSERT_EQ(boxes->asked.size(), 1u);
+        EXPECT_EQ(boxes->asked[0].text, app::res_txt(9726));
+        panel().Karte_OSM_Click(1);
+        EXPECT_EQ(boxes->asked.size(), 1u);
+    }
+    // Nor after the window is gone.
+    engine::Durchgang d;
+    engine::web_karte_zeichnen(d);
+    EXPECT_EQ(boxes->asked.size(), 1u);
+    if (aus_da) qputenv("QTWEBENGINE_DISABLE_SANDBOX", aus_vorher);
 }
 
 TEST(IeFenster, FirstOfTheClassDepthFirstExactName) {
