@@ -738,8 +738,9 @@ void zeich_st::Form_OLEDragDrop(const std::vector<std::string>& dateien) {
             if (draw::state().trackp_max <= 0) platform::MsgBox(app::res_txt(4409), platform::vbCritical | platform::vbOKOnly);
             else Form_Activate();
         }
-    } catch (...) {
-        // A drop that cannot be taken is ignored.
+    } catch (const std::exception& e) {
+        // A read that fails reports itself; whatever else goes wrong is shown, not dropped.
+        platform::report_error(e, "Form_OLEDragDrop");
     }
 }
 
