@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/draw_settings.h"
+#include "app/ini.h"
 #include "platform/error.h"
 #include "platform/text.h"
 #include "photo/foto_zeit.h"
@@ -579,3 +581,24 @@ TEST_F(PlayTest, AStepCountsTheWholeTrackOnlyWhenThePointsChange) {
 }
 
 } // namespace
+
+// The drawing settings read while the panel exists (the drawing opening after the panel
+// loaded, a profile chosen while the list shows after a playback): the list shows the
+// stored entry at once, and that is the speed that plays.
+TEST_F(PlayTest, TheSpeedListShowsTheStoredEntryAsSoonAsTheSettingsAreRead) {
+    punkte({t0, t0 + 1, t0 + 2});
+    ui::zeich_st& w = panel();
+    ASSERT_EQ(w.play_speed->currentIndex(), -1);  // filled at load, nothing chosen
+    app::ini_write("Standard", "Map_play", "16");
+    app::flags_zeich_read();
+    EXPECT_EQ(w.play_speed->currentIndex(), 16);
+    EXPECT_FLOAT_EQ(w.play_tempo, -100);
+    w.Edit_t_Click();
+    tempo(w, 9);  // no waiting
+    w.play->click();
+    ASSERT_TRUE(w.play_speed->isVisibleTo(&w));
+    app::ini_write("Standard", "Map_play", "12");
+    app::flags_zeich_read();
+    EXPECT_EQ(w.play_speed->currentIndex(), 12);
+    EXPECT_FLOAT_EQ(w.play_tempo, -5);
+}

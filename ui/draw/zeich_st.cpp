@@ -1184,6 +1184,9 @@ ZeichStScope::ZeichStScope() {
     draw::auswert_nachbarn().warn_anzeigen = [] {
         if (zeich_st_vorhanden()) warn_anzeigen(zeich_st_fenster());
     };
+    app::set_zeich_st_anwenden([] {
+        if (zeich_st_vorhanden()) zeich_st_fenster().play_abgleich();
+    });
     edit_nachbarn_installieren();
     trim_installieren();
 }
@@ -1193,6 +1196,7 @@ ZeichStScope::~ZeichStScope() {
     form1_nachbarn().zeich_st_position = nullptr;
     draw::auswert_nachbarn().anzeigen = nullptr;
     draw::auswert_nachbarn().warn_anzeigen = nullptr;
+    app::set_zeich_st_anwenden(nullptr);
     zeich_st*& w = fenster_zeiger();
     delete w;
     w = nullptr;
