@@ -279,6 +279,9 @@ void ausfuehren(int16_t modus) {
         von = bis = akt;
         break;
     case tl_bereich:
+        // The highlight goes first, as for the other deletions: the white stretch is only
+        // as wide as the track's line, the highlight wider.
+        bereich(1, -1, -1);
         bereich(2, klemmen(a.mark_von - 1), klemmen(a.mark_bis + 1));
         von = a.mark_von;
         bis = a.mark_bis;

@@ -37,7 +37,9 @@ TEST_F(TrackLoeschen, TheDeleteKeyTakesAValidRangeElseTheCurrentPoint) {
     EXPECT_EQ(app::state().mark_von, -10);
     EXPECT_EQ(app::state().mark_bis, -20);
     EXPECT_EQ(draw::trackp_akt(), 10);
-    EXPECT_EQ(zbe.auftraege.front(), (Auftrag{2, 9, 21}));
+    // The highlight and the stretch taken off the picture, the points joined across the gap
+    // drawn again.
+    EXPECT_EQ(zbe.auftraege, (std::vector<Auftrag>{{1, -1, -1}, {2, 9, 21}, {3, 9, 10}}));
     EXPECT_TRUE(model::save_state().track_geaendert);
     EXPECT_TRUE(draw::state().rueckgaengig_an);
 

@@ -574,6 +574,10 @@ TEST_F(TpTest, DeletingByTheRangeDrawsTheJoinedStretchAndTheProfileAgain) {
         ASSERT_NE(pixel((p2 + p6) / 2), weiss);
         st().mark_von = 3;
         st().mark_bis = 5;
+        draw::mark_bereich_job(1, 3, 5);  // the range highlighted, three lines wide
+        // Beside the line, inside the highlight (the points lie on a horizontal line).
+        const QPointF daneben = (trackpunkt_px(3) + trackpunkt_px(4)) / 2 + QPointF(0, -3);
+        ASSERT_NE(pixel(daneben), weiss);
         draw::auswert();
         bereiche.clear();
         boxes->answer(platform::vbOK);  // the count of the deleted points
@@ -588,6 +592,7 @@ TEST_F(TpTest, DeletingByTheRangeDrawsTheJoinedStretchAndTheProfileAgain) {
         if (f.mod == Qt::KeyboardModifiers{}) {
             EXPECT_NE(pixel((p2 + p6) / 2), weiss);
         }
+        EXPECT_EQ(pixel(daneben), weiss);  // nothing of the highlight is left
     }
 }
 
