@@ -21,6 +21,7 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "photo/foto_zeit.h"
+#include "ui/base/translation.h"
 #include "ui/draw/foto_zeigen.h"
 #include "ui/draw/zeich.h"
 #include "ui/draw/zeich_st_play.h"
@@ -601,4 +602,28 @@ TEST_F(PlayTest, TheSpeedListShowsTheStoredEntryAsSoonAsTheSettingsAreRead) {
     app::flags_zeich_read();
     EXPECT_EQ(w.play_speed->currentIndex(), 12);
     EXPECT_FLOAT_EQ(w.play_tempo, -5);
+}
+
+// A change of language writes the speed list in the new language; the entry chosen stays
+// chosen, and every entry plays the speed it names.
+TEST_F(PlayTest, AfterAChangeOfLanguageEachEntryPlaysTheSpeedItNames) {
+    // Both languages are read from the language file in the current folder.
+    app::res_build_file(std::string(PELMORO_TEST_DATA) + "/../../data/pelmoro.txt", dir.file("pelmoro.res"), true);
+    testsupport::CurrentFolderScope hier(dir.path());
+    ui::zeich_st& w = panel();
+    tempo(w, 1);
+    ASSERT_FLOAT_EQ(w.play_tempo, 2);
+    app::state().sprache = 1;
+    ui::forms_sprache();
+    EXPECT_EQ(w.play_speed->currentIndex(), 1);
+    EXPECT_EQ(platform::from_qstring(w.play_speed->itemText(1)), "2 s / " + txt(6300));
+    EXPECT_EQ(platform::from_qstring(w.play_speed->itemText(9)), txt(6310));
+    EXPECT_EQ(platform::from_qstring(w.play_speed->itemText(12)), "5 x " + txt(6320));
+    EXPECT_FLOAT_EQ(w.play_tempo, 2);
+    const std::pair<int, float> faelle[] = {{3, 0.5f}, {9, 0}, {12, -5}};
+    for (const auto& [eintrag, erwartet] : faelle) {
+        tempo(w, eintrag);
+        EXPECT_FLOAT_EQ(w.play_tempo, erwartet) << eintrag;
+    }
+    app::state().sprache = 0;
 }

@@ -603,11 +603,7 @@ void zeich_st::Form_Load() {
     move(px_from_twips(this, p.left), px_from_twips(this, p.top));
 
     play_speed->clear();
-    const char* sek[9] = {"5", "2", "1", "0.5", "0.2", "0.1", "0.05", "0.02", "0.01"};
-    for (const char* t : sek) play_speed->addItem(QString::fromLatin1(t) + QStringLiteral(" s / ") + txt(6300));
-    play_speed->addItem(txt(6310));
-    const char* mal[10] = {"1", "2", "5", "10", "20", "50", "100", "200", "500", "1000"};
-    for (const char* t : mal) play_speed->addItem(QString::fromLatin1(t) + QStringLiteral(" x ") + txt(6320));
+    play_speed_fuellen();
     play_speed->setCurrentIndex(-1);
     rec_interv->clear();
     rec_interv->addItem(txt(6330));
