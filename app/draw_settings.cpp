@@ -21,6 +21,11 @@ void (*&zeich_controls_anwenden())() {
     return f;
 }
 
+void (*&zeich_st_anwenden())() {
+    static void (*f)() = nullptr;
+    return f;
+}
+
 // Colour modes 1 to 5 when the profile has none: two thresholds as typed, three colours.
 struct FarbModus {
     const char* schwelle1;
@@ -239,9 +244,14 @@ void ListState::set_index(int i) {
 
 void set_zeich_controls_anwenden(void (*anwenden)()) { zeich_controls_anwenden() = anwenden; }
 
+void set_zeich_st_anwenden(void (*anwenden)()) { zeich_st_anwenden() = anwenden; }
+
 void flags_zeich_read() {
     try {
         read_all(state().zeich_einst);
+        // The playback speed chosen by Map_play shows in the panel's list and is the one
+        // that plays, without waiting for the panel's next refresh.
+        if (zeich_st_anwenden()) zeich_st_anwenden()();
     } catch (const std::exception& e) {
         platform::report_error(e, "flags_zeich_read");
     }

@@ -145,7 +145,9 @@ int32_t verdichten(int32_t von, int32_t bis, int32_t von2, int32_t bis2) {
     return w - 1;
 }
 
-void kopie_nehmen(int32_t von, int32_t bis, bool& seg, bool& trk) {
+// Takes the copy for an edit that leaves the track with the last index stand (a trim: the
+// copy of the track it starts from).
+void kopie_nehmen(int32_t von, int32_t bis, bool& seg, bool& trk, DrawState::Kopie art, int32_t stand) {
     DrawState& d = state();
     seg = trk = false;
     if (d.trackp_max >= 0) {
@@ -159,13 +161,37 @@ void kopie_nehmen(int32_t von, int32_t bis, bool& seg, bool& trk) {
         d.trackp_kopie.clear();
     }
     d.trackp_kopie_max = d.trackp_max;
+    d.trackp_kopie_art = art;
+    d.trackp_kopie_stand = stand;
     rueckgaengig(true);
+}
+
+// Whether the copy still takes back its edit: the track is as that edit left it (a trim
+// only shortens it). After anything else changed the track's length the copy would bring
+// back points of another state.
+bool kopie_passt() {
+    const DrawState& d = state();
+    switch (d.trackp_kopie_art) {
+    case DrawState::Kopie::edit: return d.trackp_max == d.trackp_kopie_stand;
+    case DrawState::Kopie::trim: return d.trackp_max <= d.trackp_kopie_max;
+    case DrawState::Kopie::keine: break;
+    }
+    return false;
+}
+
+void kopie_leeren() {
+    DrawState& d = state();
+    d.trackp_kopie.clear();
+    d.trackp_kopie.shrink_to_fit();
+    d.trackp_kopie_max = -1;
+    d.trackp_kopie_art = DrawState::Kopie::keine;
+    d.trackp_kopie_stand = -1;
 }
 
 void undo() {
     DrawState& d = state();
-    if (d.trackp_kopie_max < d.trackp_max) {
-        // No copy, or the track has grown since it was taken.
+    if (!kopie_passt()) {
+        // No copy, or the track changed since its edit.
         platform::Beep();
         rueckgaengig(false);
         return;
@@ -178,16 +204,16 @@ void undo() {
     d.trackp.resize(static_cast<size_t>(d.trackp_max + 1));
     for (trackp_rec& p : d.trackp) p.scr_x = 0;
     ++d.trackp_revision;
-    d.trackp_kopie.clear();
-    d.trackp_kopie.shrink_to_fit();
+    kopie_leeren();
     bereich(3, 0, d.trackp_max);
     track_bereich_parken();
     diagramm_neu();
+    // An undone insert leaves the track shorter: the current point stays on it.
+    if (trackp_akt() > d.trackp_max) trackp_akt_setzen(d.trackp_max);
     auswert();
     rueckgaengig(false);
     platform::SetBusyPointer(false);
     model::save_state().track_geaendert = true;
-    d.trackp_kopie_max = -1;
 }
 
 void hoehe_dialog() {
@@ -253,6 +279,9 @@ void ausfuehren(int16_t modus) {
         von = bis = akt;
         break;
     case tl_bereich:
+        // The highlight goes first, as for the other deletions: the white stretch is only
+        // as wide as the track's line, the highlight wider.
+        bereich(1, -1, -1);
         bereich(2, klemmen(a.mark_von - 1), klemmen(a.mark_bis + 1));
         von = a.mark_von;
         bis = a.mark_bis;
@@ -286,7 +315,8 @@ void ausfuehren(int16_t modus) {
 
     platform::SetBusyPointer(true);
     bool seg = false, trk = false;
-    kopie_nehmen(von, bis, seg, trk);
+    kopie_nehmen(von, bis, seg, trk, modus == tl_trim_kopie ? DrawState::Kopie::trim : DrawState::Kopie::edit,
+                 d.trackp_max);
     if (modus == tl_trim_kopie) return;
     if (modus == tl_hoehe) {
         hoehe_dialog();
@@ -333,6 +363,7 @@ void ausfuehren(int16_t modus) {
     default: return;
     }
     ++d.trackp_revision;
+    d.trackp_kopie_stand = d.trackp_max;
 
     model::save_state().track_geaendert = true;
     track_bereich_parken();
@@ -364,6 +395,9 @@ void ausfuehren(int16_t modus) {
     case tl_ausser_bereich:
         antwort = platform::MsgBox(entfernt, platform::vbOKCancel | platform::vbExclamation);
         trackp_akt_setzen(0);
+        // The kept stretch, whose ends the preview's white lines touched.
+        r_von = 0;
+        r_bis = d.trackp_max;
         break;
     case tl_pausen:
     case tl_trackmarken:
@@ -375,7 +409,10 @@ void ausfuehren(int16_t modus) {
     default: break;
     }
 
-    if (modus == tl_punkt || modus == tl_pausen || modus == tl_trackmarken || modus == tl_komprimieren) {
+    // Removing time stamps changes nothing drawn; every other edit draws the changed stretch
+    // anew (for a deletion the points joined across the gap) and the profile without the
+    // removed points.
+    if (modus != tl_zeitstempel) {
         if (d.trackp_max >= 0) bereich(3, std::min(r_von, d.trackp_max), std::min(r_bis, d.trackp_max));
         diagramm_neu();
     }
@@ -407,17 +444,15 @@ void track_bereich_parken() {
     }
 }
 
-void trackp_kopie_nehmen() {
+void trackp_kopie_nehmen(int32_t neue_punkte) {
     bool seg = false, trk = false;
-    kopie_nehmen(0, -1, seg, trk);
+    kopie_nehmen(0, -1, seg, trk, DrawState::Kopie::edit, state().trackp_max + neue_punkte);
 }
 
 void trackp_kopie_verwerfen() {
     DrawState& d = state();
-    if (d.trackp_kopie_max < 0 && d.trackp_kopie.empty() && !d.rueckgaengig_an) return;
-    d.trackp_kopie.clear();
-    d.trackp_kopie.shrink_to_fit();
-    d.trackp_kopie_max = -1;
+    if (d.trackp_kopie_art == DrawState::Kopie::keine && d.trackp_kopie.empty() && !d.rueckgaengig_an) return;
+    kopie_leeren();
     rueckgaengig(false);
 }
 

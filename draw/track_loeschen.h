@@ -5,7 +5,8 @@
 // range, takes the copy a trim starts from and undoes the last edit.
 //
 // Every edit takes one undo copy of the whole track first (draw::state().trackp_kopie);
-// there is exactly one level of undo. Anything that replaces or extends the track outside
+// there is exactly one level of undo, and it restores the copy only while the track is as
+// the edit that took it left it. Anything that replaces or extends the track outside
 // these edits (reading a file, a receiver download, a paste, a route made into a track, a
 // recording, a new hand-drawn track) drops the copy with trackp_kopie_verwerfen, so that an
 // undo never brings back points of another track.
@@ -40,8 +41,10 @@ bool track_bereich_gueltig();
 void track_bereich_parken();
 
 // Replaces the undo copy by the whole track now and offers the undo (the hand edits of the
-// drawing window call it before they move or insert a point).
-void trackp_kopie_nehmen();
+// drawing window call it before they move or insert a point). neue_punkte: how many points
+// the edit about to run adds; the undo takes the copy back only while the track has the
+// length that edit leaves it with.
+void trackp_kopie_nehmen(int32_t neue_punkte = 0);
 // Drops the undo copy and withdraws the undo.
 void trackp_kopie_verwerfen();
 

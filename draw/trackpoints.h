@@ -65,11 +65,17 @@ struct DrawState {
     // Counts the edits of the points (track_kumulieren and the point editors raise it), so
     // that a cached evaluation of the points is renewed after any of them.
     uint64_t trackp_revision = 0;
-    // The undo copy of the track edits (points 0 .. trackp_kopie_max; -1 none) and whether
-    // the panel offers the undo.
+    // The undo copy of the track edits (points 0 .. trackp_kopie_max; -1 none or empty) and
+    // whether the panel offers the undo.
     std::vector<trackp_rec> trackp_kopie;
     int32_t trackp_kopie_max = -1;
     bool rueckgaengig_an = false;
+    // What the copy takes back: nothing; the edit that took it, only while the track is as
+    // that edit left it (trackp_kopie_stand is trackp_max after the edit); or a trim, which
+    // removes points step by step.
+    enum class Kopie : uint8_t { keine, edit, trim };
+    Kopie trackp_kopie_art = Kopie::keine;
+    int32_t trackp_kopie_stand = -1;
     // -1 tells the next drawing that what is drawn has changed.
     int16_t head_neu = 0;
     // What the last drawing pass left.

@@ -40,6 +40,8 @@ constexpr int txt_fotos_am_punkt = 5775;
 constexpr int txt_platziert = 5772;
 constexpr int txt_zusammen = 5778;
 constexpr int txt_alle_ein_punkt = 5777;
+constexpr int txt_grund_abstand = 9881;  // why uncertain: the points around lie far apart
+constexpr int txt_grund_pause = 9882;    // why uncertain: a long pause or outside the track
 
 // A report list: the heading, a line break, then the names each followed by a blank.
 void melden_an(std::string& liste, int heading, const std::string& name) {
@@ -47,9 +49,10 @@ void melden_an(std::string& liste, int heading, const std::string& name) {
     liste += name + " ";
 }
 
-void zeigen(const std::string& liste) {
+// A report list, cut to 200 characters, and what follows it.
+void zeigen(const std::string& liste, const std::string& danach = std::string()) {
     if (liste.empty()) return;
-    platform::MsgBox(liste.size() > 200 ? liste.substr(0, 200) + "..." : liste, platform::vbCritical);
+    platform::MsgBox((liste.size() > 200 ? liste.substr(0, 200) + "..." : liste) + danach, platform::vbCritical);
 }
 
 // The part of a blank-separated setting: the first token, and the rest.
@@ -113,6 +116,7 @@ private:
         draw::DrawState& ds = draw::state();
         nicht_gefunden_.clear();
         unsicher_.clear();
+        bool weit = false, pause = false;
         int32_t verarbeitet = 0;
         marken_.assign(ds.trackp.size(), {});
         for (draw::trackp_rec& p : ds.trackp) p.foto.clear();
@@ -143,6 +147,8 @@ private:
             } else {
                 const bool unsicher = dist > 0 || gap > 0;
                 if (unsicher) melden_an(unsicher_, txt_unsicher, name);
+                weit = weit || dist > 0;
+                pause = pause || gap > 0;
                 if (modus_ == 'W') wegpunkt(ds.trackp[static_cast<size_t>(i)], pfad, name, t, unsicher);
                 else eintragen(i, t, (unsicher ? ">" : "") + name);
                 ++platziert_;
@@ -159,7 +165,14 @@ private:
         platform::SetBusyPointer(false);
         platform::DoEvents();
         zeigen(nicht_gefunden_);
-        zeigen(unsicher_);
+        // The list names the reasons why its photos may lie elsewhere.
+        std::string gruende;
+        if (weit)
+            gruende += "\r\n" + app::res_txt(txt_grund_abstand,
+                                              app::format_sig3((tol == 0 ? standard_toleranz : tol) / 1000, false) + " " +
+                                                  app::state().einheit_dist_text);
+        if (pause) gruende += "\r\n" + app::res_txt(txt_grund_pause);
+        zeigen(unsicher_, gruende);
     }
 
     // Inserts behind the entries of earlier photos and before the others.

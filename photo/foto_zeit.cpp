@@ -95,7 +95,7 @@ int32_t trackp_zeit_suchen(int32_t t, float& dist, int32_t& gap, bool enden, flo
 }
 
 int32_t trackp_zeit_suchen(int32_t t, float& dist, int32_t& gap, bool enden, float tol, const ZeitIndex* index) {
-    if (tol == 0) tol = 35;
+    if (tol == 0) tol = standard_toleranz;
     dist = 0;
     gap = 0;
     const draw::DrawState& ds = draw::state();

@@ -44,8 +44,12 @@ int32_t foto_zeit(const std::string& file, bool mit_korrektur);
 // false when it applies no correction (it holds no ":").
 bool korrektur_sekunden(std::string k, int32_t& sekunden);
 
+// The distance (metres) up to which the two points around a time count as one place.
+inline constexpr float standard_toleranz = 35;
+
 // The index of the track point of time t, -1 when none brackets it. dist > 0: the two
-// points around t lie farther apart than tol metres (0 means 35); gap > 0: t falls into a
+// points around t lie farther apart than tol metres (0 means standard_toleranz); gap > 0:
+// t falls into a
 // pause of at least an hour before a segment start, or (enden) lies outside the track's
 // time span. Points without a time take no part.
 int32_t trackp_zeit_suchen(int32_t t, float& dist, int32_t& gap, bool enden, float tol);

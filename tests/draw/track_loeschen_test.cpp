@@ -37,7 +37,9 @@ TEST_F(TrackLoeschen, TheDeleteKeyTakesAValidRangeElseTheCurrentPoint) {
     EXPECT_EQ(app::state().mark_von, -10);
     EXPECT_EQ(app::state().mark_bis, -20);
     EXPECT_EQ(draw::trackp_akt(), 10);
-    EXPECT_EQ(zbe.auftraege.front(), (Auftrag{2, 9, 21}));
+    // The highlight and the stretch taken off the picture, the points joined across the gap
+    // drawn again.
+    EXPECT_EQ(zbe.auftraege, (std::vector<Auftrag>{{1, -1, -1}, {2, 9, 21}, {3, 9, 10}}));
     EXPECT_TRUE(model::save_state().track_geaendert);
     EXPECT_TRUE(draw::state().rueckgaengig_an);
 
@@ -117,7 +119,8 @@ TEST_F(TrackLoeschen, OutsideTheRangeDeletesBeforeAndAfterIt) {
     EXPECT_EQ(draw::trackp_akt(), 0);
     // More than six points went before it: the first kept point starts a segment.
     EXPECT_EQ(p(0).seg_start, -1);
-    EXPECT_EQ(zbe.auftraege, (std::vector<Auftrag>{{1, -1, -1}, {2, 0, 5}, {2, 9, 19}}));
+    // The kept stretch, whose ends the white lines touched, is drawn again.
+    EXPECT_EQ(zbe.auftraege, (std::vector<Auftrag>{{1, -1, -1}, {2, 0, 5}, {2, 9, 19}, {3, 0, 4}}));
 
     // From the first point only the points after the range go.
     track(10);
@@ -150,20 +153,35 @@ TEST_F(TrackLoeschen, CancelUndoesAtOnceAndASecondUndoBeeps) {
     EXPECT_EQ(draw::state().trackp_max, 9);
 }
 
-TEST_F(TrackLoeschen, UndoRefusesACopyShorterThanTheTrack) {
-    track(4);
-    draw::trackp_kopie_nehmen();
-    track(6);
-    draw::track_loeschen(draw::tl_rueckgaengig);
-    EXPECT_EQ(boxes->beeps, 1);
-    EXPECT_EQ(draw::state().trackp_max, 5);
-    EXPECT_FALSE(draw::state().rueckgaengig_an);
+TEST_F(TrackLoeschen, UndoRefusesOnceTheTrackChangedSinceItsEdit) {
+    // A longer or a shorter track than the edit left.
+    for (const int n : {6, 3}) {
+        track(4);
+        draw::trackp_kopie_nehmen();
+        track(n);
+        draw::track_loeschen(draw::tl_rueckgaengig);
+        EXPECT_EQ(draw::state().trackp_max, n - 1);
+        EXPECT_FALSE(draw::state().rueckgaengig_an);
+    }
+    EXPECT_EQ(boxes->beeps, 2);
+    boxes->beeps = 0;
     // A dropped copy offers nothing either.
     draw::trackp_kopie_nehmen();
     draw::trackp_kopie_verwerfen();
     EXPECT_FALSE(draw::state().rueckgaengig_an);
     draw::track_loeschen(draw::tl_rueckgaengig);
-    EXPECT_EQ(boxes->beeps, 2);
+    EXPECT_EQ(boxes->beeps, 1);
+}
+
+TEST_F(TrackLoeschen, TheFirstPointDrawnIntoAnEmptyTrackIsUndone) {
+    track(0);
+    draw::trackp_kopie_nehmen(1);
+    EXPECT_TRUE(draw::state().rueckgaengig_an);
+    track(1);  // the point the hand insert adds
+    draw::track_loeschen(draw::tl_rueckgaengig);
+    EXPECT_EQ(boxes->beeps, 0);
+    EXPECT_EQ(draw::state().trackp_max, -1);
+    EXPECT_FALSE(draw::state().rueckgaengig_an);
 }
 
 TEST_F(TrackLoeschen, BreaksMarksAndTimeStamps) {

@@ -672,7 +672,7 @@ TEST_F(TrackTest, ReadingEndsARunningTrimWithItsPointsBackAndDropsTheUndoCopy) {
     d.trackp_max = 2;
     d.track_namen = {"old"};
     d.track_max = 0;
-    draw::trackp_kopie_nehmen();
+    draw::track_loeschen(draw::tl_trim_kopie);
     d.trackp.erase(d.trackp.begin() + 1);
     d.trackp_max = 1;
     a.zeich_einst.track_edit_aktiv = true;

@@ -78,7 +78,7 @@ TEST_F(FotoJob, SlideShowAttachesPhotosAndReportsThoseOutsideTheTrack) {
     boxes_->answer(platform::vbOK);  // the uncertainty list
     EXPECT_EQ(job("S" + ordner + "/*.jpg"), "OK");
     ASSERT_EQ(boxes_->asked.size(), 1u);
-    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(5795) + "\r\na.jpg c.jpg ");
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(5795) + "\r\na.jpg c.jpg \r\n" + app::res_txt(9882));
     EXPECT_EQ(boxes_->asked[0].flags & platform::vbCritical, platform::vbCritical);
     EXPECT_EQ(feld(0), std::vector<std::string>{">a.jpg"});
     EXPECT_EQ(feld(50), std::vector<std::string>{"b.jpg"});
@@ -129,10 +129,48 @@ TEST_F(FotoJob, PhotoWithoutCaptureTimeGoesToTheFirstPointAsUncertain) {
     boxes_->answer(platform::vbOK);
     boxes_->answer(platform::vbOK);  // all photos on one point
     EXPECT_EQ(job("S" + ordner + "/*.jpg"), "OK");
-    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(5795) + "\r\nx.jpg y.jpg ");
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(5795) + "\r\nx.jpg y.jpg \r\n" + app::res_txt(9882));
     EXPECT_EQ(boxes_->asked[1].text, app::res_txt(5777));
     // The photo without time (0) is not before y's time, so y goes in front of it.
     EXPECT_EQ(feld(0), (std::vector<std::string>{">y.jpg", ">x.jpg"}));
+}
+
+// A walk recorded every 30 to 60 s: the points lie more than the 35 m of the search's
+// tolerance apart, so the photos between them are listed as uncertain, with the reason.
+TEST_F(FotoJob, UncertainPhotosAreListedWithTheirReason) {
+    struct Fall {
+        const char* was;
+        double meter;                   // between neighbouring points, 45 s apart
+        std::vector<int32_t> nach_t0;   // the photos' times
+        std::string gruende;            // after the names
+    } faelle[] = {
+        {"close points", 30, {1000, 2000}, ""},
+        {"points 54 m apart", 54, {1000, 2000}, "\r\n" + app::res_txt(9881, "0.035 km")},
+        {"and one after the track", 54, {1000, 9000}, "\r\n" + app::res_txt(9881, "0.035 km") + "\r\n" + app::res_txt(9882)},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        std::vector<int32_t> z;
+        for (int k = 0; k < 100; ++k) z.push_back(t0 + 45 * k);
+        track(z, f.meter);
+        std::filesystem::remove_all(ordner);
+        std::filesystem::create_directory(ordner);
+        foto("a.jpg", t0 + f.nach_t0[0] + 10);
+        foto("b.jpg", t0 + f.nach_t0[1] + 10);
+        boxes_->asked.clear();
+        if (f.meter > 35) boxes_->answer(platform::vbOK);  // the uncertainty list
+        EXPECT_EQ(job("S" + ordner + "/*.jpg"), "OK");
+        if (f.meter > 35) {
+            ASSERT_EQ(boxes_->asked.size(), 1u);
+            EXPECT_EQ(boxes_->asked[0].text, app::res_txt(5795) + "\r\na.jpg b.jpg " + f.gruende);
+            EXPECT_EQ(boxes_->asked[0].flags & platform::vbCritical, platform::vbCritical);
+        } else {
+            EXPECT_TRUE(boxes_->asked.empty());
+        }
+        // Each photo on the nearer point, marked uncertain when listed.
+        const int k = (f.nach_t0[0] + 10 + 22) / 45;
+        EXPECT_EQ(feld(k), std::vector<std::string>{std::string(f.meter > 35 ? ">" : "") + "a.jpg"});
+    }
 }
 
 TEST_F(FotoJob, OrderWithinAPoint) {

@@ -82,7 +82,7 @@ DurchsuchenErgebnis qt_durchsuchen(const DurchsuchenAuftrag& a) {
     // The program's own dialog warns before a file is replaced.
     d.setOption(QFileDialog::DontConfirmOverwrite);
     d.setAcceptMode(a.speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    d.setFileMode(a.speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFiles);
+    d.setFileMode(a.speichern ? QFileDialog::AnyFile : a.mehrere ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     QStringList filter;
     for (size_t i = 0; i < a.filter_namen.size(); ++i)
         filter << to_qstring(a.filter_namen[i]) + " (" + qt_muster(a.filter_muster[i]) + ")";
@@ -933,6 +933,8 @@ void selfil::durch_Click() {
             DurchsuchenAuftrag a;
             a.titel = from_qstring(windowTitle());
             a.speichern = sel_speichern;
+            // Several files open at once (the modes that take one say so below).
+            a.mehrere = true;
             a.filter_namen = filter_namen_;
             a.filter_muster = filter_muster_;
             a.filter_index = filter_index_;

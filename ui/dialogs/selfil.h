@@ -27,6 +27,7 @@ namespace ui {
 struct DurchsuchenAuftrag {
     std::string titel;
     bool speichern = false;               // a save dialog (one name, need not exist)
+    bool mehrere = false;                 // an open dialog lets several files be chosen
     std::vector<std::string> filter_namen; // shown texts, one per filter
     std::vector<std::string> filter_muster; // their patterns, "*.wpt;*.rte"
     int filter_index = 0;                 // the filter to preselect

@@ -55,8 +55,9 @@ geo::pos_rec punkt_pos(const draw::trackp_rec& p) {
 }
 
 // The undo copy of the points, taken before a hand edit changes them, so that undo takes
-// back the last hand move or insert and not an older edit.
-void undo_kopie() { draw::trackp_kopie_nehmen(); }
+// back the last hand move or insert and not an older edit; neue_punkte: the points the edit
+// adds.
+void undo_kopie(int32_t neue_punkte = 0) { draw::trackp_kopie_nehmen(neue_punkte); }
 
 // The line pieces of the drawing window, in sheet units, straight onto its picture.
 struct Linien {
@@ -193,7 +194,7 @@ void einfuegen(const MausArgs& a) {
     app::DrawSettings& e = einst();
     draw::DrawState& d = draw::state();
     const float X = mm_x(a.x), Y = mm_y(a.y);
-    undo_kopie();
+    undo_kopie(1);
     const int32_t c = draw::trackp_akt();
     const int32_t max = d.trackp_max + 1;
     if (d.trackp.size() < static_cast<size_t>(max) + 1) d.trackp.resize(static_cast<size_t>(max) + 1);
@@ -210,9 +211,13 @@ void einfuegen(const MausArgs& a) {
     neu.lon = P.lon;
     neu.time = 0;
     neu.alt = draw::alt_none;
-    neu.seg_start = e.zeich_st.handz.value == 1 ? -1 : 0;
+    // The first point of a drawing starts a segment; drawn after the last point it starts the
+    // drawn track too, so that the points are the track of its own name and not the end of
+    // the track before.
+    const bool erster = e.zeich_st.handz.value == 1;
+    neu.seg_start = erster ? -1 : 0;
     e.zeich_st.handz.value = 2;
-    neu.trk_start = n == 0 ? 1 : 0;
+    neu.trk_start = n == 0 || (erster && n == max) ? 1 : 0;
     neu.scr_x = 0;
     neu.diag_x = -1;
     neu.value = draw::kein_wert;

@@ -598,11 +598,7 @@ void zeich_st::Form_Load() {
     move(px_from_twips(this, p.left), px_from_twips(this, p.top));
 
     play_speed->clear();
-    const char* sek[9] = {"5", "2", "1", "0.5", "0.2", "0.1", "0.05", "0.02", "0.01"};
-    for (const char* t : sek) play_speed->addItem(QString::fromLatin1(t) + QStringLiteral(" s / ") + txt(6300));
-    play_speed->addItem(txt(6310));
-    const char* mal[10] = {"1", "2", "5", "10", "20", "50", "100", "200", "500", "1000"};
-    for (const char* t : mal) play_speed->addItem(QString::fromLatin1(t) + QStringLiteral(" x ") + txt(6320));
+    play_speed_fuellen();
     play_speed->setCurrentIndex(-1);
     rec_interv->clear();
     rec_interv->addItem(txt(6330));
@@ -733,8 +729,9 @@ void zeich_st::Form_OLEDragDrop(const std::vector<std::string>& dateien) {
             if (draw::state().trackp_max <= 0) platform::MsgBox(app::res_txt(4409), platform::vbCritical | platform::vbOKOnly);
             else Form_Activate();
         }
-    } catch (...) {
-        // A drop that cannot be taken is ignored.
+    } catch (const std::exception& e) {
+        // A read that fails reports itself; whatever else goes wrong is shown, not dropped.
+        platform::report_error(e, "Form_OLEDragDrop");
     }
 }
 
@@ -1179,6 +1176,9 @@ ZeichStScope::ZeichStScope() {
     draw::auswert_nachbarn().warn_anzeigen = [] {
         if (zeich_st_vorhanden()) warn_anzeigen(zeich_st_fenster());
     };
+    app::set_zeich_st_anwenden([] {
+        if (zeich_st_vorhanden()) zeich_st_fenster().play_abgleich();
+    });
     edit_nachbarn_installieren();
     trim_installieren();
 }
@@ -1188,6 +1188,7 @@ ZeichStScope::~ZeichStScope() {
     form1_nachbarn().zeich_st_position = nullptr;
     draw::auswert_nachbarn().anzeigen = nullptr;
     draw::auswert_nachbarn().warn_anzeigen = nullptr;
+    app::set_zeich_st_anwenden(nullptr);
     zeich_st*& w = fenster_zeiger();
     delete w;
     w = nullptr;

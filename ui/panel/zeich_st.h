@@ -228,6 +228,10 @@ public:
     void m_hand_Click();
     // The point scroll bar, the speed list and the hand drawing box show the shared state.
     void play_abgleich();
+    // The speed list's entries in the current language (the chosen entry stays chosen).
+    void play_speed_fuellen();
+    // After a change of language: the texts the panel writes itself, in the new language.
+    Q_INVOKABLE void sprache_geaendert();
 
     // --- Track options and the live position panel ---
     void opt_Click();

@@ -324,6 +324,24 @@ void zeich_st::play_bauen() {
     connect(punkt_index, &QScrollBar::sliderMoved, this, [this] { punkt_index_Scroll(); });
 }
 
+void zeich_st::play_speed_fuellen() {
+    const int wahl = play_speed->currentIndex();
+    {
+        const QSignalBlocker still(play_speed);
+        play_speed->clear();
+        const char* sek[9] = {"5", "2", "1", "0.5", "0.2", "0.1", "0.05", "0.02", "0.01"};
+        for (const char* t : sek) play_speed->addItem(QString::fromLatin1(t) + QStringLiteral(" s / ") + txt(txt_play_punkt));
+        play_speed->addItem(txt(txt_play_ohne));
+        const char* mal[10] = {"1", "2", "5", "10", "20", "50", "100", "200", "500", "1000"};
+        for (const char* t : mal) play_speed->addItem(QString::fromLatin1(t) + QStringLiteral(" x ") + txt(txt_play_echtzeit));
+        play_speed->setCurrentIndex(wahl);
+    }
+    // The speed is read from the entry's text, which is now in the current language.
+    if (wahl >= 0) play_speed_Click();
+}
+
+void zeich_st::sprache_geaendert() { play_speed_fuellen(); }
+
 void zeich_st::play_speed_Click() {
     play_tempo = play_tempo_aus_text(platform::from_qstring(play_speed->currentText()), app::res_txt(txt_play_punkt),
                                      app::res_txt(txt_play_echtzeit));

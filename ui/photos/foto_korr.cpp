@@ -172,7 +172,7 @@ std::string foto_korr::betrag_text(int64_t d) {
 
 void foto_korr::made_here_Click() {
     try {
-        const DurchsuchenAuftrag auf = foto_auftrag(5817);
+        const DurchsuchenAuftrag auf = foto_auftrag(5817, false);
         const DurchsuchenErgebnis r = durchsuchen ? durchsuchen(auf) : DurchsuchenErgebnis{};
         if (r.abgebrochen || r.dateien.empty()) return;
         const std::string datei = r.dateien.front();

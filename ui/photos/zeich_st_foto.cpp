@@ -80,9 +80,10 @@ FotoMenuNachbarn g_nachbarn;
 
 FotoMenuNachbarn& foto_menu_nachbarn() { return g_nachbarn; }
 
-DurchsuchenAuftrag foto_auftrag(int titel_nr) {
+DurchsuchenAuftrag foto_auftrag(int titel_nr, bool mehrere) {
     DurchsuchenAuftrag auf;
     auf.titel = platform::Replace(app::res_txt(titel_nr), "&", "");
+    auf.mehrere = mehrere;
     auf.filter_namen = {"JPG file"};
     auf.filter_muster = {"*.jpg"};
     auf.vorgabe = photo::last_foto_vorgabe();
@@ -136,8 +137,8 @@ void foto_Click(int16_t Index) {
             for (draw::trackp_rec& p : draw::state().trackp) p.foto.clear();
         const bool waehlen = (Index == 0 && foto.empty()) || ((Index == 1 || Index == 3) && fotos.empty());
         if (waehlen) {
-            // The menu texts serve as titles.
-            const DurchsuchenAuftrag auf = foto_auftrag(Index == 0 ? 5783 : Index == 1 ? 5784 : 5796);
+            // The menu texts serve as titles; locating takes one photo, placing several.
+            const DurchsuchenAuftrag auf = foto_auftrag(Index == 0 ? 5783 : Index == 1 ? 5784 : 5796, Index != 0);
             a.foto_aktiv = true;
             const DurchsuchenErgebnis r = g_nachbarn.durchsuchen ? g_nachbarn.durchsuchen(auf) : DurchsuchenErgebnis{};
             // Leaving the dialog without a choice ends the command.

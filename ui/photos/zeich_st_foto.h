@@ -19,8 +19,9 @@ struct FotoMenuNachbarn {
 FotoMenuNachbarn& foto_menu_nachbarn();
 
 // The file dialog's request for photos: the title (a text number, its access-key mark
-// removed), the JPG filter and the preset from Last_Foto.
-DurchsuchenAuftrag foto_auftrag(int titel_nr);
+// removed), the JPG filter, the preset from Last_Foto and whether several photos may be
+// chosen.
+DurchsuchenAuftrag foto_auftrag(int titel_nr, bool mehrere);
 
 // The menu opens: the clock correction needs a photo folder.
 void foto_m_Click();

@@ -16,9 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "app/draw_settings.h"
+#include "app/ini.h"
 #include "platform/error.h"
 #include "platform/text.h"
 #include "photo/foto_zeit.h"
+#include "ui/base/translation.h"
 #include "ui/drawing/foto_zeigen.h"
 #include "ui/drawing/zeich.h"
 #include "ui/panel/zeich_st_play.h"
@@ -579,3 +582,48 @@ TEST_F(PlayTest, AStepCountsTheWholeTrackOnlyWhenThePointsChange) {
 }
 
 } // namespace
+
+// The drawing settings read while the panel exists (the drawing opening after the panel
+// loaded, a profile chosen while the list shows after a playback): the list shows the
+// stored entry at once, and that is the speed that plays.
+TEST_F(PlayTest, TheSpeedListShowsTheStoredEntryAsSoonAsTheSettingsAreRead) {
+    punkte({t0, t0 + 1, t0 + 2});
+    ui::zeich_st& w = panel();
+    ASSERT_EQ(w.play_speed->currentIndex(), -1);  // filled at load, nothing chosen
+    app::ini_write("Standard", "Map_play", "16");
+    app::flags_zeich_read();
+    EXPECT_EQ(w.play_speed->currentIndex(), 16);
+    EXPECT_FLOAT_EQ(w.play_tempo, -100);
+    w.Edit_t_Click();
+    tempo(w, 9);  // no waiting
+    w.play->click();
+    ASSERT_TRUE(w.play_speed->isVisibleTo(&w));
+    app::ini_write("Standard", "Map_play", "12");
+    app::flags_zeich_read();
+    EXPECT_EQ(w.play_speed->currentIndex(), 12);
+    EXPECT_FLOAT_EQ(w.play_tempo, -5);
+}
+
+// A change of language writes the speed list in the new language; the entry chosen stays
+// chosen, and every entry plays the speed it names.
+TEST_F(PlayTest, AfterAChangeOfLanguageEachEntryPlaysTheSpeedItNames) {
+    // Both languages are read from the language file in the current folder.
+    app::res_build_file(std::string(PELMORO_TEST_DATA) + "/../../data/pelmoro.txt", dir.file("pelmoro.res"), true);
+    testsupport::CurrentFolderScope hier(dir.path());
+    ui::zeich_st& w = panel();
+    tempo(w, 1);
+    ASSERT_FLOAT_EQ(w.play_tempo, 2);
+    app::state().sprache = 1;
+    ui::forms_sprache();
+    EXPECT_EQ(w.play_speed->currentIndex(), 1);
+    EXPECT_EQ(platform::from_qstring(w.play_speed->itemText(1)), "2 s / " + txt(6300));
+    EXPECT_EQ(platform::from_qstring(w.play_speed->itemText(9)), txt(6310));
+    EXPECT_EQ(platform::from_qstring(w.play_speed->itemText(12)), "5 x " + txt(6320));
+    EXPECT_FLOAT_EQ(w.play_tempo, 2);
+    const std::pair<int, float> faelle[] = {{3, 0.5f}, {9, 0}, {12, -5}};
+    for (const auto& [eintrag, erwartet] : faelle) {
+        tempo(w, eintrag);
+        EXPECT_FLOAT_EQ(w.play_tempo, erwartet) << eintrag;
+    }
+    app::state().sprache = 0;
+}

@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QMenu>
 #include <QPushButton>
@@ -44,6 +46,7 @@
 #include "model/standins.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
+#include "platform/error.h"
 #include "platform/text.h"
 #include "print/druck_hilfen.h"
 #include "support/language_texts.h"
@@ -372,6 +375,24 @@ TEST_F(ZeichStTest, DroppedPhotosOnATrackSwitchOnEditingAndArePlaced) {
     EXPECT_FALSE(w.auto_pan->isHidden());
     EXPECT_FALSE(w.auto_pan->isChecked());
     EXPECT_TRUE(meldungen().empty());
+}
+
+TEST_F(ZeichStTest, AnErrorThatEscapesADropIsReported) {
+    ui::zeich_st& w = panel();
+    w.show();
+    punkte(5);
+    ui::zeich_st_nachbarn().foto_Click = [](int16_t) { throw platform::Error("Bad file name"); };
+    QMimeData daten;
+    daten.setUrls({QUrl::fromLocalFile(platform::to_qstring(dir_.write("a.jpg", "photo")))});
+    QDragEnterEvent rein(QPoint(20, 20), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &rein);
+    ASSERT_TRUE(rein.isAccepted());
+    QDropEvent ab(QPointF(20, 20), Qt::CopyAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    boxes_->answer(platform::vbOK);
+    QCoreApplication::sendEvent(&w, &ab);
+    EXPECT_TRUE(ab.isAccepted());
+    ASSERT_EQ(meldungen(), std::vector<std::string>{"Bad file name in Form_OLEDragDrop"});
+    EXPECT_EQ(boxes_->asked[0].flags & platform::vbCritical, platform::vbCritical);
 }
 
 TEST_F(ZeichStTest, AHandedOverPathThatIsNoLocalFileIsIgnored) {

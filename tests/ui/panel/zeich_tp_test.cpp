@@ -25,6 +25,8 @@
 #include "draw/auswert.h"
 #include "draw/current_point.h"
 #include "draw/mark_befehle.h"
+#include "draw/mark_bereich.h"
+#include "draw/track_loeschen.h"
 #include "draw/track_marken.h"
 #include "draw/track_nachbarn.h"
 #include "geo/pos_text.h"
@@ -437,6 +439,161 @@ TEST_F(TpTest, AHandDoubleClickInsertsNothing) {
     float x = 300, y = 300;
     z.Form_MouseUp(1, 0, x, y);
     EXPECT_EQ(d().trackp_max, 2);
+}
+
+// ---- undo of the hand edits, drawing after the kept tracks, range deletes ----
+
+// The panel's undo, reached by Shift+Escape on the drawing window.
+TEST_F(TpTest, UndoTakesBackAHandInsertOrMoveAndOnlyTheLastEdit) {
+    fenster_zeigen();
+    linie(5);
+    ui::zeich_st_nachbarn().track_loeschen = [](int16_t m) { draw::track_loeschen(m); };
+    draw::track_loeschen_nachbarn() = draw::TrackLoeschenNachbarn{};
+    auto lagen = [&] {
+        std::vector<std::pair<int32_t, int32_t>> v;
+        for (int32_t i = 0; i <= d().trackp_max; ++i) v.emplace_back(lage(i).lat, lage(i).lon);
+        return v;
+    };
+    auto rueckgaengig = [&] { QTest::keyClick(fenster.get(), Qt::Key_Escape, Qt::ShiftModifier); };
+    const auto anfang = lagen();
+
+    einst().zeich_st.handz.value = 1;
+    draw::trackp_akt_setzen(2);
+    ziehen(QPoint(3 * 45, 3 * 80), QPoint(3 * 45, 3 * 80));
+    ASSERT_EQ(d().trackp_max, 5);
+    ASSERT_TRUE(d().rueckgaengig_an);
+    rueckgaengig();
+    EXPECT_EQ(boxes->beeps, 0);
+    EXPECT_EQ(lagen(), anfang);
+    EXPECT_FALSE(d().rueckgaengig_an);
+    rueckgaengig();  // nothing is left to take back
+    EXPECT_EQ(boxes->beeps, 1);
+
+    ziehen(px(3), QPoint(150, 270), Qt::ShiftModifier);  // a move, without the question
+    ASSERT_NE(lagen(), anfang);
+    rueckgaengig();
+    EXPECT_EQ(boxes->beeps, 1);
+    EXPECT_EQ(lagen(), anfang);
+
+    // A deletion, then an insert: the undo takes back the insert only.
+    draw::trackp_akt_setzen(3);
+    boxes->answer(platform::vbOK);  // the count of the deleted points
+    QTest::keyClick(fenster.get(), Qt::Key_Delete);
+    ASSERT_EQ(d().trackp_max, 3);
+    const auto geloescht = lagen();
+    ziehen(QPoint(3 * 55, 3 * 90), QPoint(3 * 55, 3 * 90));
+    ASSERT_EQ(d().trackp_max, 4);
+    rueckgaengig();
+    EXPECT_EQ(boxes->beeps, 1);
+    EXPECT_EQ(lagen(), geloescht);
+    rueckgaengig();
+    EXPECT_EQ(boxes->beeps, 2);
+    EXPECT_EQ(lagen(), geloescht);
+}
+
+// "No" keeps the loaded track; the drawing is a track of its own when it starts after the
+// last point, and goes into the track when it starts inside it (the box grey).
+TEST_F(TpTest, HandDrawingAfterTheKeptTrackIsATrackOfItsOwn) {
+    struct Fall {
+        int32_t akt;           // the current point when the box is ticked
+        Qt::CheckState box;    // the box then
+        int16_t trk_start;     // of the first drawn point
+        int16_t seg_start;
+    } faelle[] = {
+        {4, Qt::Checked, 1, -1},
+        {2, Qt::PartiallyChecked, 0, 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.akt);
+        ui::ZeichStScope panel;
+        ui::zeich_st& w = panel.window();
+        fenster_zeigen();
+        d().trackp.clear();
+        d().trackp_max = -1;
+        d().akt_trackp = 0;
+        linie(5);
+        w.show();
+        w.Edit_t_Click();
+        draw::trackp_akt_setzen(f.akt);
+        boxes->answer(platform::vbNo);  // keep the loaded track
+        QTest::mouseClick(w.handz, Qt::LeftButton);
+        ASSERT_EQ(w.handz->checkState(), f.box);
+        ASSERT_EQ(d().track_max, 1);
+        EXPECT_EQ(d().track_namen[1], "(" + platform::Replace(app::res_txt(5730), "&", "") + ")");
+        ziehen(QPoint(3 * 70, 3 * 80), QPoint(3 * 70, 3 * 80));
+        ziehen(QPoint(3 * 80, 3 * 90), QPoint(3 * 80, 3 * 90));
+        ASSERT_EQ(d().trackp_max, 6);
+        const draw::trackp_rec& erster = d().trackp[static_cast<size_t>(f.akt) + 1];
+        const draw::trackp_rec& zweiter = d().trackp[static_cast<size_t>(f.akt) + 2];
+        EXPECT_EQ(erster.trk_start, f.trk_start);
+        EXPECT_EQ(erster.seg_start, f.seg_start);
+        EXPECT_EQ(erster.trk_no, 1);
+        EXPECT_EQ(zweiter.trk_start, 0);
+        EXPECT_EQ(zweiter.seg_start, 0);
+        EXPECT_EQ(zweiter.trk_no, 1);
+        QTest::mouseClick(w.handz, Qt::LeftButton);  // hand drawing ends
+    }
+}
+
+// "All points in the range" by the Delete key, and "all points but the range" by
+// Shift+Delete: the stretch joined across the gap (or the kept one) is drawn again, and the
+// profile without the removed points.
+TEST_F(TpTest, DeletingByTheRangeDrawsTheJoinedStretchAndTheProfileAgain) {
+    struct Fall {
+        Qt::KeyboardModifiers mod;
+        int32_t max_danach;
+        std::vector<Zbe> nach_der_vorschau;  // the drawing requests after the white preview
+    } faelle[] = {
+        {{}, 4, {{3, 2, 3}}},
+        {Qt::ShiftModifier, 2, {{3, 0, 2}}},
+    };
+    const QRgb weiss = qRgb(255, 255, 255);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.max_danach);
+        fenster_zeigen();
+        d().trackp.clear();
+        d().trackp_max = -1;
+        d().akt_trackp = 0;
+        linie(8);
+        ui::zeich_st_nachbarn().track_loeschen = [](int16_t m) { draw::track_loeschen(m); };
+        draw::track_loeschen_nachbarn() = draw::TrackLoeschenNachbarn{};
+        // The range drawings run on the window's picture and are noted.
+        app::register_job("ZBE", [this](const std::string& p) {
+            const app::ZbeParameter z = app::zbe_parameter(p);
+            bereiche.push_back({z.modus, z.von, z.bis});
+            draw::mark_bereich_job(z.modus, z.von, z.bis);
+        });
+        int profile = 0;
+        struct Zurueck {
+            ~Zurueck() { draw::auswert_nachbarn().diagramm_zeichnen = nullptr; }
+        } zurueck;
+        draw::auswert_nachbarn().diagramm_zeichnen = [&profile](int16_t) { ++profile; };
+        d().zeichnung.diag_y_art = 1;
+        draw::mark_bereich_job(3, 0, d().trackp_max);  // the track as the drawing left it
+        const QPointF p2 = trackpunkt_px(2), p6 = trackpunkt_px(6);
+        ASSERT_NE(pixel((p2 + p6) / 2), weiss);
+        st().mark_von = 3;
+        st().mark_bis = 5;
+        draw::mark_bereich_job(1, 3, 5);  // the range highlighted, three lines wide
+        // Beside the line, inside the highlight (the points lie on a horizontal line).
+        const QPointF daneben = (trackpunkt_px(3) + trackpunkt_px(4)) / 2 + QPointF(0, -3);
+        ASSERT_NE(pixel(daneben), weiss);
+        draw::auswert();
+        bereiche.clear();
+        boxes->answer(platform::vbOK);  // the count of the deleted points
+        QTest::keyClick(fenster.get(), Qt::Key_Delete, f.mod);
+        ASSERT_EQ(d().trackp_max, f.max_danach);
+        ASSERT_GE(bereiche.size(), f.nach_der_vorschau.size());
+        EXPECT_EQ(std::vector<Zbe>(bereiche.end() - static_cast<std::ptrdiff_t>(f.nach_der_vorschau.size()), bereiche.end()),
+                  f.nach_der_vorschau);
+        EXPECT_EQ(profile, 1);
+        // Point 2 and the point after the range are neighbours now: the line between them
+        // stands on the picture again.
+        if (f.mod == Qt::KeyboardModifiers{}) {
+            EXPECT_NE(pixel((p2 + p6) / 2), weiss);
+        }
+        EXPECT_EQ(pixel(daneben), weiss);  // nothing of the highlight is left
+    }
 }
 
 // ---- the range commands ----

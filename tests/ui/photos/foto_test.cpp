@@ -1,13 +1,17 @@
 // The photo windows: the slide-show display with a viewer program, the options dialog, the
 // camera clock correction dialog and the photo menu.
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -35,9 +39,10 @@
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
+#include "ui/dialogs/selfil.h"
+#include "ui/drawing/foto_zeigen.h"
 #include "ui/photos/foto_korr.h"
 #include "ui/photos/foto_slide.h"
-#include "ui/drawing/foto_zeigen.h"
 #include "ui/photos/zeich_st_foto.h"
 
 namespace {
@@ -385,6 +390,55 @@ TEST_F(FotoFenster, DroppedPhotosOneLocatesSeveralAskAndCancelEnds) {
     EXPECT_EQ(boxes->asked[0].text, app::res_txt(5793, 5));
     EXPECT_TRUE(app::state().foto_dateien_offen.empty());
     EXPECT_EQ(model::state().wayp_max, -1);
+}
+
+// The program's file dialog as the user meets it: four photos picked in its list, the first
+// clicked and the fourth with Shift. Locating a photo takes the one clicked last; placing
+// photos takes all four.
+TEST_F(FotoFenster, TheLocateDialogTakesOnePhotoAndThePlacingOnesSeveral) {
+    photo::foto_job_registrieren();
+    for (int k = 0; k < 4; ++k) foto(std::string(1, static_cast<char>('a' + k)) + ".jpg", t0 + 60 * (10 + k));
+    app::ini_write("Main", "Last_Foto", fotos);
+    ui::selfil dialog;
+    ui::foto_menu_nachbarn().durchsuchen = dialog.durchsuchen;
+    QStringList gesehen;  // the files the dialog shows as chosen before it is confirmed
+    auto waehlen = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            QAbstractItemView* liste = nullptr;
+            for (const char* n : {"listView", "treeView"})
+                if (auto* v = d->findChild<QAbstractItemView*>(n); v && v->isVisible()) liste = v;
+            auto finden = [&](const QString& name) {
+                for (int r = 0; liste && r < liste->model()->rowCount(liste->rootIndex()); ++r) {
+                    const QModelIndex i = liste->model()->index(r, 0, liste->rootIndex());
+                    if (i.data().toString() == name) return i;
+                }
+                return QModelIndex();
+            };
+            // The folder's files arrive from the file system model's own thread.
+            if (!liste || !QTest::qWaitFor([&] { return finden("a.jpg").isValid() && finden("d.jpg").isValid(); }, 10000)) {
+                ADD_FAILURE() << "the dialog shows no photos";
+                d->reject();
+                return;
+            }
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(finden("a.jpg")).center());
+            QTest::mouseClick(liste->viewport(), Qt::LeftButton, Qt::ShiftModifier, liste->visualRect(finden("d.jpg")).center());
+            gesehen = d->selectedFiles();
+            QTest::mouseClick(d->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Open), Qt::LeftButton);
+        });
+    };
+    waehlen();
+    ui::foto_Click(0);
+    ASSERT_EQ(gesehen.size(), 1);
+    EXPECT_EQ(platform::from_qstring(gesehen[0]), fotos + "/d.jpg");
+    EXPECT_EQ(draw::state().akt_trackp, 13);
+    waehlen();
+    ui::foto_Click(3);
+    EXPECT_EQ(gesehen.size(), 4);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(draw::state().trackp[static_cast<size_t>(10 + k)].foto,
+                  std::vector<std::string>{std::string(1, static_cast<char>('a' + k)) + ".jpg"});
 }
 
 TEST_F(FotoFenster, MenuSlideShowRunsTheJobOnTheChosenPhotos) {
