@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "support/comma_locale.h"
+
 // The browser engine is not built with the sanitizers: its own allocator pairs new and delete
 // of different static types, which AddressSanitizer's size check takes for a fault, and it
 // keeps process-wide objects to the end. Both are left to it, for this executable only.
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
     if (qgetenv("QTWEBENGINE_DISABLE_SANDBOX").isEmpty()) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    testsupport::numbers_as_at_start();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
