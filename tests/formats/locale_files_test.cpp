@@ -4,8 +4,6 @@
 // duration and speed of a track), and every file reads back the same under each locale.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -18,7 +16,6 @@
 #include "formats/track_fixture.h"
 #include "geo/state.h"
 #include "model/routes.h"
-#include "platform/boxes.h"
 #include "platform/files.h"
 #include "support/comma_locale.h"
 
@@ -56,6 +53,14 @@ const Format track_formate[] = {
 };
 
 const char* const locales[] = {"C", testsupport::deutsch, testsupport::franzoesisch};
+
+// Equal but for decimal points that the locale's text has as commas.
+bool bis_auf_komma_gleich(const std::string& c, const std::string& l) {
+    if (c.size() != l.size()) return false;
+    for (size_t i = 0; i < c.size(); ++i)
+        if (c[i] != l[i] && !(c[i] == '.' && l[i] == ',')) return false;
+    return true;
+}
 
 class LocaleFiles : public TrackTest {
 protected:
@@ -153,6 +158,106 @@ protected:
         return r;
     }
 
+    // The list (waypoints and routes) or the track written in format f under C, German and
+    // French: the same files with the same bytes (the own text format's columns in the
+    // locale's form aside) and the same messages; the file of C read under each locale gives
+    // the same list and messages.
+    void unter_jedem_locale(const Format& f, bool tracks) {
+        SCOPED_TRACE(std::string(f.key) + " " + f.datei);
+        const auto fuellen = [this, tracks] {
+            if (tracks) {
+                track();
+                return;
+            }
+            leeren();
+            wegpunkte();
+        };
+        const auto schreiben_in = [this, tracks, &f, &fuellen](const std::string& o) {
+            fuellen();
+            boxes->asked.clear();
+            return tracks ? schreiben(o + "/" + f.datei, "", f.key) : FormatsTest::schreiben(o + "/" + f.datei, "WR");
+        };
+        const std::string art = tracks ? "tracks/" : "waypoints/";
+        // Once before, for the notes a format gives at its first export of a run.
+        ASSERT_TRUE(schreiben_in(ordner("vorab/" + art + f.key)));
+        std::map<std::string, std::map<std::string, std::string>> geschrieben;
+        std::map<std::string, std::vector<std::string>> meldungen_je;
+        for (const char* loc : locales) {
+            SCOPED_TRACE(loc);
+            testsupport::NumericLocale l(loc);
+            if (!l.made() && !testsupport::locales_required()) GTEST_SKIP() << l.reason();
+            ASSERT_TRUE(l.made()) << l.reason();
+            const std::string o = ordner(loc + std::string("/") + art + f.key);
+            ASSERT_TRUE(schreiben_in(o));
+            geschrieben[loc] = dateien(o);
+            meldungen_je[loc] = mit_meldungen({});
+        }
+        const auto& c = geschrieben["C"];
+        ASSERT_FALSE(c.empty());
+        const bool eigen = std::string(f.key) == "PELmoro";
+        for (const char* loc : {testsupport::deutsch, testsupport::franzoesisch}) {
+            SCOPED_TRACE(loc);
+            ASSERT_EQ(geschrieben[loc].size(), c.size());
+            EXPECT_EQ(meldungen_je[loc], meldungen_je["C"]);
+            for (const auto& [name, text] : c) {
+                SCOPED_TRACE(name);
+                const std::string& t = geschrieben[loc][name];
+                if (eigen && tracks) eigener_text_track(text, t);
+                else if (eigen) eigener_text_wegpunkte(text, t);
+                else EXPECT_EQ(t, text);
+            }
+        }
+        if (tracks && std::string(f.key) == "3Dfield") return; // written only
+        std::vector<std::string> gelesen_c;
+        for (const char* loc : locales) {
+            SCOPED_TRACE(loc);
+            testsupport::NumericLocale l(loc);
+            ASSERT_TRUE(l.made());
+            if (tracks) draw::reset_state();
+            else leeren();
+            boxes->asked.clear();
+            fragen_erlaubt(); // the same notices and duplicate questions under each locale
+            const std::string pfad = dir.file("C/" + art + f.key + "/" + f.datei);
+            if (tracks) lesen(pfad, f.key);
+            else FormatsTest::lesen(pfad);
+            boxes->on_unexpected = nullptr;
+            const std::vector<std::string> gelesen = tracks ? track_text() : liste_text();
+            if (std::string(loc) == "C") {
+                EXPECT_FALSE(gelesen.empty());
+                gelesen_c = mit_meldungen(gelesen);
+            } else {
+                EXPECT_EQ(mit_meldungen(gelesen), gelesen_c);
+            }
+        }
+    }
+
+    // The own text format's waypoint file: its waypoint lines as under C; the route tables, which
+    // follow them, with the locale's separator.
+    static void eigener_text_wegpunkte(const std::string& c, const std::string& l) {
+        const size_t tabellen = c.find("\r\nRoute");
+        ASSERT_NE(tabellen, std::string::npos) << c;
+        EXPECT_EQ(l.substr(0, tabellen), c.substr(0, tabellen));
+        EXPECT_TRUE(bis_auf_komma_gleich(c, l)) << c << "\n---\n" << l;
+        EXPECT_NE(l.substr(tabellen), c.substr(tabellen)) << "the route tables follow the locale";
+    }
+
+    // The own text format's track file (TAB separated): every column as under C but the last three
+    // (distance, duration, speed), which have the locale's separator.
+    static void eigener_text_track(const std::string& c, const std::string& l) {
+        const std::vector<std::string> zc = zeilen(c), zl = zeilen(l);
+        ASSERT_EQ(zc.size(), zl.size());
+        for (size_t i = 0; i < zc.size(); ++i) {
+            const size_t ende_c = zc[i].rfind('\t', zc[i].rfind('\t', zc[i].rfind('\t') - 1) - 1);
+            const size_t ende_l = zl[i].rfind('\t', zl[i].rfind('\t', zl[i].rfind('\t') - 1) - 1);
+            if (ende_c == std::string::npos) {
+                EXPECT_EQ(zl[i], zc[i]);
+                continue;
+            }
+            EXPECT_EQ(zl[i].substr(0, ende_l), zc[i].substr(0, ende_c)) << i;
+            EXPECT_TRUE(bis_auf_komma_gleich(zc[i], zl[i])) << zc[i] << "\n" << zl[i];
+        }
+    }
+
     // The texts of a read list followed by the messages the reading gave.
     std::vector<std::string> mit_meldungen(std::vector<std::string> v) {
         for (const auto& a : boxes->asked) v.push_back("message: " + a.text);
@@ -163,163 +268,15 @@ protected:
     std::unique_ptr<testsupport::CurrentFolderScope> hier_;
 };
 
-// Equal but for decimal points that the locale's text has as commas.
-bool bis_auf_komma_gleich(const std::string& c, const std::string& l) {
-    if (c.size() != l.size()) return false;
-    for (size_t i = 0; i < c.size(); ++i)
-        if (c[i] != l[i] && !(c[i] == '.' && l[i] == ',')) return false;
-    return true;
-}
-
-std::vector<std::string> zeilen(const std::string& s) {
-    std::vector<std::string> v;
-    size_t p = 0;
-    while (p < s.size()) {
-        const size_t e = s.find("\r\n", p);
-        v.push_back(s.substr(p, e - p));
-        if (e == std::string::npos) break;
-        p = e + 2;
-    }
-    return v;
-}
-
-// The own text format's waypoint file: its waypoint lines as under C; the route tables, which
-// follow them, with the locale's separator.
-void eigener_text_wegpunkte(const std::string& c, const std::string& l) {
-    const size_t tabellen = c.find("\r\nRoute");
-    ASSERT_NE(tabellen, std::string::npos) << c;
-    EXPECT_EQ(l.substr(0, tabellen), c.substr(0, tabellen));
-    EXPECT_TRUE(bis_auf_komma_gleich(c, l)) << c << "\n---\n" << l;
-    EXPECT_NE(l.substr(tabellen), c.substr(tabellen)) << "the route tables follow the locale";
-}
-
-// The own text format's track file (TAB separated): every column as under C but the last three
-// (distance, duration, speed), which have the locale's separator.
-void eigener_text_track(const std::string& c, const std::string& l) {
-    const std::vector<std::string> zc = zeilen(c), zl = zeilen(l);
-    ASSERT_EQ(zc.size(), zl.size());
-    for (size_t i = 0; i < zc.size(); ++i) {
-        const size_t ende_c = zc[i].rfind('\t', zc[i].rfind('\t', zc[i].rfind('\t') - 1) - 1);
-        const size_t ende_l = zl[i].rfind('\t', zl[i].rfind('\t', zl[i].rfind('\t') - 1) - 1);
-        if (ende_c == std::string::npos) {
-            EXPECT_EQ(zl[i], zc[i]);
-            continue;
-        }
-        EXPECT_EQ(zl[i].substr(0, ende_l), zc[i].substr(0, ende_c)) << i;
-        EXPECT_TRUE(bis_auf_komma_gleich(zc[i], zl[i])) << zc[i] << "\n" << zl[i];
-    }
-}
-
 TEST_F(LocaleFiles, EveryWaypointFormatWritesTheSameBytesAndReadsBackTheSame) {
     for (const Format& f : wegpunkt_formate) {
-        SCOPED_TRACE(std::string(f.key) + " " + f.datei);
-        std::map<std::string, std::map<std::string, std::string>> geschrieben;
-        std::map<std::string, std::vector<std::string>> meldungen_je; // the writer's messages
-        // Once before, for the notes a format gives at its first export of a run.
         model::state().wayp_format = f.key;
-        leeren();
-        wegpunkte();
-        ASSERT_TRUE(FormatsTest::schreiben(ordner("vorab") + "/" + f.datei, "WR"));
-        for (const char* loc : locales) {
-            SCOPED_TRACE(loc);
-            testsupport::NumericLocale l(loc);
-            if (!l.made() && !testsupport::locales_required()) GTEST_SKIP() << l.reason();
-            ASSERT_TRUE(l.made()) << l.reason();
-            leeren();
-            wegpunkte();
-            const std::string o = ordner(std::string(loc) + "/" + f.key);
-            boxes->asked.clear();
-            ASSERT_TRUE(FormatsTest::schreiben(o + "/" + f.datei, "WR"));
-            geschrieben[loc] = dateien(o);
-            meldungen_je[loc] = mit_meldungen({});
-        }
-        const auto& c = geschrieben["C"];
-        ASSERT_FALSE(c.empty());
-        for (const char* loc : {testsupport::deutsch, testsupport::franzoesisch}) {
-            SCOPED_TRACE(loc);
-            ASSERT_EQ(geschrieben[loc].size(), c.size());
-            EXPECT_EQ(meldungen_je[loc], meldungen_je["C"]);
-            for (const auto& [name, text] : c) {
-                SCOPED_TRACE(name);
-                const std::string& t = geschrieben[loc][name];
-                if (std::string(f.key) == "PELmoro") eigener_text_wegpunkte(text, t);
-                else EXPECT_EQ(t, text);
-            }
-        }
-        // The file written under C reads back the same under each locale.
-        std::vector<std::string> gelesen_c;
-        for (const char* loc : locales) {
-            SCOPED_TRACE(loc);
-            testsupport::NumericLocale l(loc);
-            ASSERT_TRUE(l.made());
-            leeren();
-            boxes->asked.clear();
-            fragen_erlaubt(); // the same notices and duplicate questions under each locale
-            FormatsTest::lesen(dir.file(std::string("C/") + f.key + "/" + f.datei));
-            boxes->on_unexpected = nullptr;
-            if (std::string(loc) == "C") {
-                gelesen_c = liste_text();
-                EXPECT_FALSE(gelesen_c.empty());
-                gelesen_c = mit_meldungen(gelesen_c);
-            } else {
-                EXPECT_EQ(mit_meldungen(liste_text()), gelesen_c);
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(unter_jedem_locale(f, false));
     }
 }
 
 TEST_F(LocaleFiles, EveryTrackFormatWritesTheSameBytesAndReadsBackTheSame) {
-    for (const Format& f : track_formate) {
-        SCOPED_TRACE(std::string(f.key) + " " + f.datei);
-        std::map<std::string, std::map<std::string, std::string>> geschrieben;
-        std::map<std::string, std::vector<std::string>> meldungen_je; // the writer's messages
-        track();
-        ASSERT_TRUE(schreiben(ordner("vorab") + "/" + f.datei, "", f.key));
-        for (const char* loc : locales) {
-            SCOPED_TRACE(loc);
-            testsupport::NumericLocale l(loc);
-            if (!l.made() && !testsupport::locales_required()) GTEST_SKIP() << l.reason();
-            ASSERT_TRUE(l.made()) << l.reason();
-            track();
-            boxes->asked.clear();
-            const std::string o = ordner(std::string("T") + loc + "/" + f.key);
-            ASSERT_TRUE(schreiben(o + "/" + f.datei, "", f.key));
-            geschrieben[loc] = dateien(o);
-            meldungen_je[loc] = mit_meldungen({});
-        }
-        const auto& c = geschrieben["C"];
-        ASSERT_FALSE(c.empty());
-        for (const char* loc : {testsupport::deutsch, testsupport::franzoesisch}) {
-            SCOPED_TRACE(loc);
-            ASSERT_EQ(geschrieben[loc].size(), c.size());
-            EXPECT_EQ(meldungen_je[loc], meldungen_je["C"]);
-            for (const auto& [name, text] : c) {
-                SCOPED_TRACE(name);
-                const std::string& t = geschrieben[loc][name];
-                if (std::string(f.key) == "PELmoro") eigener_text_track(text, t);
-                else EXPECT_EQ(t, text);
-            }
-        }
-        if (std::string(f.key) == "3Dfield") continue; // no reader
-        std::vector<std::string> gelesen_c;
-        for (const char* loc : locales) {
-            SCOPED_TRACE(loc);
-            testsupport::NumericLocale l(loc);
-            ASSERT_TRUE(l.made());
-            draw::reset_state();
-            boxes->asked.clear();
-            fragen_erlaubt();
-            lesen(dir.file(std::string("TC/") + f.key + "/" + f.datei), f.key);
-            boxes->on_unexpected = nullptr;
-            if (std::string(loc) == "C") {
-                gelesen_c = track_text();
-                EXPECT_FALSE(gelesen_c.empty());
-                gelesen_c = mit_meldungen(gelesen_c);
-            } else {
-                EXPECT_EQ(mit_meldungen(track_text()), gelesen_c);
-            }
-        }
-    }
+    for (const Format& f : track_formate) ASSERT_NO_FATAL_FAILURE(unter_jedem_locale(f, true));
 }
 
 } // namespace

@@ -38,17 +38,6 @@ protected:
         d.trackp[3].trk_start = 1;
         d.trackp[3].seg_start = -1;
     }
-    static std::vector<std::string> zeilen(const std::string& s) {
-        std::vector<std::string> v;
-        size_t p = 0;
-        while (p < s.size()) {
-            const size_t e = s.find("\r\n", p);
-            v.push_back(s.substr(p, e - p));
-            if (e == std::string::npos) break;
-            p = e + 2;
-        }
-        return v;
-    }
 };
 
 TEST_F(TxtTrackTest, HeaderHeadingsAndPointLines) {
