@@ -11,7 +11,9 @@
 extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0:detect_leaks=1:abort_on_error=0"; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libQt6WebEngineCore\nleak:libfontconfig\nleak:libglib\nleak:libdbus\nleak:libudev\n";
+    // The C library's name list of a locale object that the printing plugin's PKCS#11 kit keeps.
+    return "leak:libQt6WebEngineCore\nleak:libfontconfig\nleak:libglib\nleak:libdbus\nleak:libudev\n"
+           "leak:libp11-kit\nleak:__argz_add_sep\n";
 }
 
 int main(int argc, char** argv) {
