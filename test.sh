@@ -1,6 +1,6 @@
 #!/bin/bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test with CTest (the benchmarks are built, not run).
+# and runs every test with CTest, twice (the benchmarks are built, not run).
 set -e
 cd "$(dirname "$0")"
 . scripts/deps.sh
@@ -16,7 +16,7 @@ pelmoro_test_locales build/locale
 export PELMORO_TEST_LOCALES=1
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 120
 # Once more under a German locale, the C library's numbers left on its decimal comma: the
-# first run proves that the program sets them back at start, this one each conversion.
+# first run sets them back to C as the program does at start, this one proves each conversion.
 (
     unset LC_ALL LC_NUMERIC
     export LANG=de_DE.UTF-8 PELMORO_TEST_KEEP_LC_NUMERIC=1
