@@ -363,7 +363,8 @@ int16_t hoehe_lesen(const std::string& wort) {
     const char* ende = wort.data() + wort.size();
     double v = 0;
     const auto r = std::from_chars(a, ende, v);
-    if (a == ende || (plus && *a == '-') || r.ec != std::errc() || r.ptr != ende || !std::isfinite(v)) throw platform::Error("Type mismatch");
+    if (a == ende || (plus && *a == '-') || r.ec != std::errc() || r.ptr != ende || !std::isfinite(v))
+        throw platform::Error("Type mismatch");
     if (v == -9999) return draw::alt_none;
     const double m = platform::round_half_even(v);
     if (!(m >= -32768 && m <= 32767)) throw platform::Overflow();

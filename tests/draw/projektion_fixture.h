@@ -34,7 +34,8 @@ inline std::vector<std::pair<double, double>> cs2cs(const std::string& ziel,
                                                     const std::vector<geo::pos_rec>& punkte) {
     std::string eingabe;
     for (const auto& p : punkte)
-        eingabe += testsupport::c_fixed(geotest::deg(p.lon), 10) + " " + testsupport::c_fixed(geotest::deg(p.lat), 10) + "\\n";
+        eingabe += testsupport::c_fixed(geotest::deg(p.lon), 10) + " " + testsupport::c_fixed(geotest::deg(p.lat), 10) +
+                   "\\n";
     const std::string cmd = "printf '%b' '" + eingabe + "' | cs2cs -f %.4f +proj=longlat +ellps=WGS84 +to " +
                             ziel + " 2>/dev/null";
     std::vector<std::pair<double, double>> r;

@@ -162,7 +162,8 @@ TEST_F(MapsourceTest, ReadsWhatGpsbabelWrites) {
                       "<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
     std::string rte = "<rte><name>Tour one</name>\n";
     for (const Punkt& p : punkte) {
-        const std::string b = " lat=\"" + testsupport::c_fixed(p.lat, 6) + "\" lon=\"" + testsupport::c_fixed(p.lon, 6) +
+        const std::string b = " lat=\"" + testsupport::c_fixed(p.lat, 6) + "\" lon=\"" +
+                              testsupport::c_fixed(p.lon, 6) +
                               "\">" + (p.ele >= 0 ? "<ele>" + std::to_string(p.ele) + "</ele>" : std::string()) +
                               "<name>" + p.name + "</name><desc>" + p.desc + "</desc>";
         gpx += std::string("<wpt") + b + "</wpt>\n";

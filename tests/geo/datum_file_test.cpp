@@ -187,7 +187,8 @@ TEST_F(DatumFile, TheLambertGridIsShownAndReadBack) {
     const std::vector<std::pair<double, double>> orte = {
         {50.8466, 4.3528}, {51.2194, 4.4025}, {50.6326, 5.5797}, {49.6116, 6.1319}, {51.3, 2.9}};
     std::string punkte;
-    for (const auto& [lat, lon] : orte) punkte += testsupport::c_fixed(lat, 6) + " " + testsupport::c_fixed(lon, 6) + "\\n";
+    for (const auto& [lat, lon] : orte)
+        punkte += testsupport::c_fixed(lat, 6) + " " + testsupport::c_fixed(lon, 6) + "\\n";
     std::istringstream out(ausgabe("printf '" + punkte + "' | cs2cs -f %.3f EPSG:4258 EPSG:3812 2>/dev/null"));
     for (const auto& [lat, lon] : orte) {
         SCOPED_TRACE(std::to_string(lat) + " " + std::to_string(lon));
