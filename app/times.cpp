@@ -1,6 +1,7 @@
 // Times, dates and time zones.
 #include "app/times.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,9 +60,11 @@ bool rule_sunday(const std::string& word, int year, platform::Date& day) {
 
 // An hour offset as "+1", "-5", "+5.5" (decimal separator of the locale).
 std::string offset_text(float h) {
+    // The float's seven significant digits, then the locale's separator.
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(h));
-    double v = std::strtod(buf, nullptr);
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(h), std::chars_format::general, 7);
+    double v = 0;
+    std::from_chars(buf, r.ptr, v);
     std::string s = platform::CStr(v);
     return v >= 0 ? "+" + s : s;
 }

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -38,8 +39,12 @@ std::string log_file(int64_t n) {
         std::snprintf(line, sizeof line, "$GPGGA,%02d%02d%02d,4807.038,N,01131.000,E,1,08,0.9,%d.4,M,46.9,M,,*47\r\n",
                       h, m, sec, static_cast<int>(500 + s % 300));
         text += line;
-        std::snprintf(line, sizeof line, "$GPRMC,%02d%02d%02d,A,48%06.3f,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n",
-                      h, m, sec, min_lat);
+        // The minutes with a point, as receivers send them, whatever the C library's locale.
+        char minuten[16] = "0";
+        const auto r = std::to_chars(minuten + 1, minuten + sizeof minuten - 1, min_lat, std::chars_format::fixed, 3);
+        *r.ptr = '\0';
+        std::snprintf(line, sizeof line, "$GPRMC,%02d%02d%02d,A,48%s,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n",
+                      h, m, sec, minuten);
         text += line;
     }
     platform::write_file_atomic(path, text);

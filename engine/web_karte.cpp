@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -67,10 +68,8 @@ void vorlagen_lesen(WebKarteState& w) {
 // A number of degrees as the address writes it: up to 15 significant digits, a point.
 std::string grad_text(double v) {
     char b[40];
-    std::snprintf(b, sizeof b, "%.15g", v);
-    std::string s = b;
-    std::replace(s.begin(), s.end(), ',', '.');
-    return s;
+    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::general, 15);
+    return std::string(b, r.ptr);
 }
 
 // Replaces every occurrence of what, left to right without overlap.
@@ -95,7 +94,16 @@ double zahl(const std::string& s) {
     }
     const std::string t = s.substr(anfang, i - anfang);
     if (t.empty() || t == "-" || t == "+" || t == "." || t == "-." || t == "+.") return 0;
-    return std::strtod(t.c_str(), nullptr);
+    // Read without the locale: the address always has a point. Beyond the range of a double
+    // (several hundred digits) the value is infinite, or zero for as many zeros after the point.
+    const char* a = t.c_str() + (t[0] == '+' ? 1 : 0);
+    double v = 0;
+    if (std::from_chars(a, t.c_str() + t.size(), v).ec == std::errc::result_out_of_range) {
+        const bool gross = t.find_first_of("123456789") < t.find('.');
+        v = gross ? HUGE_VAL : 0.0;
+        if (t[0] == '-') v = -v;
+    }
+    return v;
 }
 
 // Degrees to semicircles, kept inside the 32-bit range (180° is one semicircle short of it).

@@ -119,9 +119,7 @@ void wegpunkt_schreiben(std::string& out, const model::wayp_rec& p) {
         zeile(out, 4, "<extensions>");
         zeile(out, 6, "<gpxx:WaypointExtension>");
         if (p.prox > 0) {
-            char b[32];
-            std::snprintf(b, sizeof b, "%.3f", p.prox * 100.0);
-            element(out, 8, "gpxx:Proximity", b);
+            element(out, 8, "gpxx:Proximity", platform::Format(p.prox * 100.0, "0.000", '.'));
         } else {
             zeile(out, 8, "<gpxx:Categories>");
             element(out, 10, "gpxx:Category", UTF8_encode(kategorie));

@@ -1,5 +1,6 @@
 #include "formats/pcx5.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
@@ -356,10 +357,14 @@ constexpr const char* kTrackKopf = "H  LATITUDE    LONGITUDE    DATE      TIME  
 // The altitude word of a T line in whole metres: -9999 is none. A word that is missing or no
 // number, or a value the point cannot hold, is an error of the file.
 int16_t hoehe_lesen(const std::string& wort) {
-    const char* a = wort.c_str();
-    char* e = nullptr;
-    const double v = std::strtod(a, &e);
-    if (wort.empty() || e == a || *e != '\0' || !std::isfinite(v)) throw platform::Error("Type mismatch");
+    // The whole word is the number, with a decimal point whatever the locale.
+    const bool plus = !wort.empty() && wort[0] == '+';
+    const char* a = wort.data() + (plus ? 1 : 0);
+    const char* ende = wort.data() + wort.size();
+    double v = 0;
+    const auto r = std::from_chars(a, ende, v);
+    if (a == ende || (plus && *a == '-') || r.ec != std::errc() || r.ptr != ende || !std::isfinite(v))
+        throw platform::Error("Type mismatch");
     if (v == -9999) return draw::alt_none;
     const double m = platform::round_half_even(v);
     if (!(m >= -32768 && m <= 32767)) throw platform::Overflow();

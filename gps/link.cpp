@@ -19,6 +19,7 @@
 #include "platform/boxes.h"
 #include "platform/date.h"
 #include "platform/events.h"
+#include "platform/number.h"
 #include "platform/serial.h"
 
 namespace gps {
@@ -437,9 +438,8 @@ void trace_zeile(const std::string& line) {
 void trace_zeit(const std::string& label) {
     if (!app::trace_log()) return;
     const double sek = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
-    char num[32];
-    std::snprintf(num, sizeof num, "%.2f", sek);
-    app::trace_write(platform::long_time_text(platform::NowLocal()) + " " + num + " " + label + "\r\n");
+    app::trace_write(platform::long_time_text(platform::NowLocal()) + " " + platform::Format(sek, "0.00", '.') + " " +
+                     label + "\r\n");
 }
 
 void trace_dump(const std::string& bytes) { trace_zeile(hex_dump(bytes, true)); }

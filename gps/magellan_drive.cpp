@@ -15,6 +15,7 @@
 #include "platform/boxes.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/number.h"
 #include "platform/text.h"
 
 namespace gps {
@@ -245,8 +246,8 @@ std::string mag_usb_datei(const std::string& modus, const std::string& laufwerke
     if (kennung.empty()) kennung = "unknown";
     trace_leer();
     const double sek = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
-    trace_zeile(QTime::currentTime().toString("HH:mm:ss").toStdString() + " " + std::to_string(sek) + " " +
-                modus.substr(1) + " " + std::to_string(k + 1) + " " + laufwerke);
+    trace_zeile(QTime::currentTime().toString("HH:mm:ss").toStdString() + " " + platform::Format(sek, "0.00", '.') +
+                " " + modus.substr(1) + " " + std::to_string(k + 1) + " " + laufwerke);
     return kennung;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <clocale>
+
 #include "platform/text.h"
 
 namespace platform {
@@ -24,5 +26,7 @@ void locale_from_system() {
     l.thousands = first_char(sys.groupSeparator(), static_cast<char>(0xA0));
     if (l.thousands == l.decimal) l.thousands = l.decimal == '.' ? ',' : '.';
 }
+
+void c_numeric() { std::setlocale(LC_NUMERIC, "C"); }
 
 } // namespace platform

@@ -13,5 +13,9 @@ struct Locale {
 Locale& locale();
 // Reads the decimal and group separators of the user's locale (QLocale::system()).
 void locale_from_system();
+// Sets the C library's number conventions (LC_NUMERIC) back to "C", which the application
+// object took from the environment: numbers the C library reads or writes have a point. The
+// texts shown to the user keep their separator from locale().
+void c_numeric();
 
 } // namespace platform

@@ -1,7 +1,7 @@
 # Sourced by run.sh and test.sh: installs the Debian packages the build needs when missing.
 PELMORO_PACKAGES="g++ cmake ninja-build ccache pkg-config qt6-base-dev qt6-serialport-dev qt6-webengine-dev \
 libusb-1.0-0-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation libgl-dev \
-libxml2-utils libexif-dev gpsbabel proj-bin proj-data poppler-utils qt6-translations-l10n"
+libxml2-utils libexif-dev gpsbabel proj-bin proj-data poppler-utils qt6-translations-l10n locales"
 
 pelmoro_install_deps() {
     local missing=""
@@ -21,4 +21,24 @@ pelmoro_install_deps() {
         echo "  sudo apt-get install -y$missing"
         return 1
     fi
+}
+
+# Makes the German and French UTF-8 locales in the folder given (through LOCPATH) when the
+# system has either not; the tests of numbers under a decimal comma run in them.
+pelmoro_test_locales() {
+    local have
+    have="$(locale -a 2>/dev/null)"
+    if grep -qix 'de_DE\.utf-\?8' <<<"$have" && grep -qix 'fr_FR\.utf-\?8' <<<"$have"; then
+        return 0
+    fi
+    mkdir -p "$1"
+    local dir
+    dir="$(cd "$1" && pwd)"
+    for l in de_DE fr_FR; do
+        if [ ! -f "$dir/$l.UTF-8/LC_NUMERIC" ]; then
+            localedef -i "$l" -f UTF-8 "$dir/$l.UTF-8" >/dev/null 2>&1 || true
+            [ -f "$dir/$l.UTF-8/LC_NUMERIC" ] || { echo "Cannot make the locale $l.UTF-8 in $dir"; return 1; }
+        fi
+    done
+    export LOCPATH="$dir"
 }

@@ -63,6 +63,10 @@ int laufen(int argc, char** argv) {
     // The web map's browser shares the application's graphics contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
+    // The application took the C library's locale from the environment: numbers in files,
+    // addresses and logs keep a point, before anything (the browser engine, a thread) reads
+    // or writes one.
+    platform::c_numeric();
     platform::set_boxes(std::make_unique<ui::QtBoxes>());
     ui::FinboxScope finbox_scope; // the input box window goes before the application
     ui::SelfilScope selfil_scope; // so does the file dialog

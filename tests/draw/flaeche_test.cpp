@@ -7,6 +7,7 @@
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
 #include "platform/locale.h"
+#include "support/comma_locale.h"
 
 using namespace geotest;
 
@@ -53,7 +54,7 @@ TEST_F(Area, OneOrTwoPointsGiveZero) {
 TEST_F(Area, DegreeFormatsUseThePlaneAroundTheFirstPoint) {
     geo::state().posform = 1;
     auto pts = quadrat();
-    const double a = std::stod(geo::flaeche(pts, 4));
+    const double a = testsupport::c_strtod(geo::flaeche(pts, 4).c_str());
     EXPECT_NEAR(a, 1.0, 0.01); // a sphere instead of the ellipsoid's grid
 }
 

@@ -17,6 +17,7 @@
 #include "model/waypoints.h"
 #include "platform/locale.h"
 #include "print/druck_hilfen.h"
+#include "support/comma_locale.h"
 
 namespace drawtest {
 
@@ -32,11 +33,9 @@ inline bool proj_da() {
 inline std::vector<std::pair<double, double>> cs2cs(const std::string& ziel,
                                                     const std::vector<geo::pos_rec>& punkte) {
     std::string eingabe;
-    char buf[96];
-    for (const auto& p : punkte) {
-        std::snprintf(buf, sizeof buf, "%.10f %.10f\\n", geotest::deg(p.lon), geotest::deg(p.lat));
-        eingabe += buf;
-    }
+    for (const auto& p : punkte)
+        eingabe += testsupport::c_fixed(geotest::deg(p.lon), 10) + " " + testsupport::c_fixed(geotest::deg(p.lat), 10) +
+                   "\\n";
     const std::string cmd = "printf '%b' '" + eingabe + "' | cs2cs -f %.4f +proj=longlat +ellps=WGS84 +to " +
                             ziel + " 2>/dev/null";
     std::vector<std::pair<double, double>> r;

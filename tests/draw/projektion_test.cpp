@@ -31,9 +31,7 @@ TEST_F(Projektion, MercatorOnTheSphereAgreesWithProj) {
     const double c = std::cos((47.0 + 48.5) / 2 * geo::deg_rad);
     const std::vector<geo::pos_rec> punkte = {pos(47.0, 10.0), pos(48.5, 12.0), pos(47.3, 11.4),
                                               pos(-33.9, 151.2), pos(60.2, 24.9)};
-    char ziel[160];
-    std::snprintf(ziel, sizeof ziel, "+proj=merc +R=6378137 +k_0=%.12f +lon_0=10", c);
-    const auto ref = cs2cs(ziel, punkte);
+    const auto ref = cs2cs("+proj=merc +R=6378137 +k_0=" + testsupport::c_fixed(c, 12) + " +lon_0=10", punkte);
     ASSERT_EQ(ref.size(), punkte.size());
     const double y0 = ref[0].second; // box_min lies at the plane's origin
     for (size_t i = 0; i < punkte.size(); ++i) {
@@ -75,9 +73,10 @@ TEST_F(Projektion, LambertAgreesWithProjOffsetsAside) {
         box(f.s, f.w, f.n, f.e);
         // Parallels at a fifth and four fifths of the box, origin at its southern edge on the
         // middle meridian.
-        char ziel[200];
-        std::snprintf(ziel, sizeof ziel, "+proj=lcc +ellps=WGS84 +lat_1=%.9f +lat_2=%.9f +lat_0=%.9f +lon_0=%.9f",
-                      0.8 * f.s + 0.2 * f.n, 0.2 * f.s + 0.8 * f.n, f.s, (f.w + f.e) / 2);
+        const std::string ziel = "+proj=lcc +ellps=WGS84 +lat_1=" + testsupport::c_fixed(0.8 * f.s + 0.2 * f.n, 9) +
+                                 " +lat_2=" + testsupport::c_fixed(0.2 * f.s + 0.8 * f.n, 9) +
+                                 " +lat_0=" + testsupport::c_fixed(f.s, 9) +
+                                 " +lon_0=" + testsupport::c_fixed((f.w + f.e) / 2, 9);
         const auto ref = cs2cs(ziel, f.punkte);
         ASSERT_EQ(ref.size(), f.punkte.size());
         const auto [xa, ya] = ebene(f.punkte[0]);

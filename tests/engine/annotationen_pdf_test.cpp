@@ -30,6 +30,7 @@
 #include "print/ausgabe.h"
 #include "print/druck_hilfen.h"
 #include "support/language_texts.h"
+#include "support/comma_locale.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -51,7 +52,8 @@ std::vector<Wort> woerter(const std::string& pdf, const std::string& html) {
     const std::string t = s.str();
     const std::regex wort(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">([^<]*)</word>)re");
     for (auto it = std::sregex_iterator(t.begin(), t.end(), wort); it != std::sregex_iterator(); ++it)
-        r.push_back({std::stod((*it)[1]) * 25.4 / 72, std::stod((*it)[2]) * 25.4 / 72, (*it)[3]});
+        r.push_back({testsupport::c_strtod((*it)[1].str().c_str()) * 25.4 / 72,
+                     testsupport::c_strtod((*it)[2].str().c_str()) * 25.4 / 72, (*it)[3]});
     return r;
 }
 

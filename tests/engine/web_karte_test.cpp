@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +24,7 @@
 #include "engine/zeichnen.h"
 #include "platform/events.h"
 #include "platform/locale.h"
+#include "support/comma_locale.h"
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
@@ -140,11 +140,7 @@ protected:
 };
 
 // The degrees of a position in semicircles as the address writes them.
-std::string g15(int32_t semi) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%.15g", semi * geo::semi_rad / (3.14159265358979 / 180));
-    return b;
-}
+std::string g15(int32_t semi) { return testsupport::c_general(semi * geo::semi_rad / (3.14159265358979 / 180), 15); }
 
 TEST(WebKarteUrl, PlaceholdersNumbersAndBlanks) {
     const geo::pos_rec m = pos(48.1372, 11.5755), s = pos(-33.5, -70.25);
@@ -166,19 +162,15 @@ TEST(WebKarteUrl, PlaceholdersNumbersAndBlanks) {
 }
 
 TEST(WebKarteUrl, DecimalCommaLocaleStillWritesAPoint) {
-    platform::locale().decimal = ',';
-    const char* vorher = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string alt = vorher ? vorher : "C";
-    const bool deutsch = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "de_DE");
+    PELMORO_COMMA_LOCALE(komma);
     const std::string u = engine::web_url("https://x.example/#map=zzz/yyy/xxx", 10, pos(-12.5, 130.75));
-    std::setlocale(LC_NUMERIC, alt.c_str());
-    platform::locale().decimal = '.';
-    EXPECT_EQ(u.find(','), std::string::npos) << u << (deutsch ? " (German number format)" : "");
+    EXPECT_EQ(u.find(','), std::string::npos) << u;
     EXPECT_EQ(u.substr(0, 27), "https://x.example/#map=10/-");
     EXPECT_NE(u.find("/130."), std::string::npos) << u;
 }
 
 TEST(WebKarteUrl, ReadBack) {
+    PELMORO_COMMA_LOCALE(komma); // the address has a point whatever the locale
     const struct {
         const char* url;
         const char* parse;
@@ -190,6 +182,7 @@ TEST(WebKarteUrl, ReadBack) {
         {"https://osm.example/#map=15/48.1372/11.5755&layer=C", "map=|/|/", true, true, 15, 48.1372, 11.5755},
         {"https://m.example/maps/@48.1372,11.5755,15z", "maps/@|,|,", false, true, 15, 48.1372, 11.5755},
         {"https://m.example/maps/@-1.5,-2.25,7.5z/data", "maps/@|,|,", false, true, 7.5, -1.5, -2.25},
+        {"https://osm.example/#map=+3/+0.000001/-179.99999", "map=|/|/", true, true, 3, 0.000001, -179.99999},
         // A page without the first text (the user went elsewhere): no view.
         {"https://osm.example/about", "map=|/|/", true, false, 0, 0, 0},
         // Out of range values are kept to what web maps show.

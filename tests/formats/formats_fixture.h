@@ -130,6 +130,18 @@ protected:
         m.route = {r};
         m.route_max = 0;
     }
+    // The lines of a text that ends its lines with CR LF.
+    static std::vector<std::string> zeilen(const std::string& s) {
+        std::vector<std::string> v;
+        size_t p = 0;
+        while (p < s.size()) {
+            const size_t e = s.find("\r\n", p);
+            v.push_back(s.substr(p, e - p));
+            if (e == std::string::npos) break;
+            p = e + 2;
+        }
+        return v;
+    }
     // The bytes of a file of tests/data.
     static std::string testdatei(const std::string& name) {
         std::string d;

@@ -23,6 +23,7 @@
 #include "platform/date.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/comma_locale.h"
 
 using formatstest::FormatsTest;
 using gpxtest::fixture;
@@ -331,8 +332,10 @@ TEST_F(GpxReaderTest, SymbolListTakesOverTheFilesNames) {
     std::snprintf(n1, sizeof n1, "SYM%03d", pos);
     std::snprintf(n2, sizeof n2, "SYM%03d", pos2);
     const std::string f = std::string("<gpx>") +
-        "<wpt lat=\"85\" lon=\"" + std::to_string(1.0 / 60) + "\"><name>" + n1 + "</name><sym>Blue Flag</sym></wpt>"
-        "<wpt lat=\"85\" lon=\"" + std::to_string(2.0 / 60) + "\"><name>" + n2 + "</name><sym>Coffee</sym></wpt>"
+        "<wpt lat=\"85\" lon=\"" + testsupport::c_fixed(1.0 / 60, 6) + "\"><name>" + n1 +
+        "</name><sym>Blue Flag</sym></wpt>"
+        "<wpt lat=\"85\" lon=\"" + testsupport::c_fixed(2.0 / 60, 6) + "\"><name>" + n2 +
+        "</name><sym>Coffee</sym></wpt>"
         "<wpt lat=\"85\" lon=\"0\"><name>SYM999</name><sym>Other</sym></wpt>"
         "</gpx>";
     const std::string p = dir.write("s.gpx", f);

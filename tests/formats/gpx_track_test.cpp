@@ -26,6 +26,7 @@
 #include "formats/gpx_tracks.h"
 #include "formats/track_fixture.h"
 #include "platform/events.h"
+#include "support/comma_locale.h"
 
 namespace {
 
@@ -337,8 +338,8 @@ std::vector<CsvPunkt> unicsv(const std::string& pfad) {
         felder.resize(kopf.size());
         CsvPunkt p{};
         for (size_t i = 0; i < kopf.size(); ++i) {
-            if (kopf[i] == "Latitude") p.lat = std::atof(felder[i].c_str());
-            if (kopf[i] == "Longitude") p.lon = std::atof(felder[i].c_str());
+            if (kopf[i] == "Latitude") p.lat = testsupport::c_strtod(felder[i].c_str());
+            if (kopf[i] == "Longitude") p.lon = testsupport::c_strtod(felder[i].c_str());
             if (kopf[i] == "Altitude") p.alt = felder[i];
             if (kopf[i] == "Heartrate") p.hr = felder[i];
             if (kopf[i] == "Date") p.datum = felder[i];

@@ -13,6 +13,7 @@
 #include "model/routes.h"
 #include "platform/boxes.h"
 #include "platform/files.h"
+#include "support/comma_locale.h"
 
 using formatstest::FormatsTest;
 using gpxtest::wohlgeformt;
@@ -120,6 +121,7 @@ TEST_F(GpxWriterTest, WritesTheWholeLayout) {
 
 // One waypoint written alone: the rows that stand in its element.
 TEST_F(GpxWriterTest, FieldRules) {
+    PELMORO_COMMA_LOCALE(komma); // numbers with a point whatever the locale
     const struct {
         const char* was;
         std::string komm;

@@ -14,6 +14,7 @@
 #include "platform/date.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/comma_locale.h"
 
 using formatstest::FormatsTest;
 using modeltest::semi;
@@ -161,9 +162,10 @@ TEST_F(MapsourceTest, ReadsWhatGpsbabelWrites) {
                       "<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
     std::string rte = "<rte><name>Tour one</name>\n";
     for (const Punkt& p : punkte) {
-        char b[256];
-        std::snprintf(b, sizeof b, " lat=\"%.6f\" lon=\"%.6f\">%s<name>%s</name><desc>%s</desc>", p.lat, p.lon,
-                      p.ele >= 0 ? ("<ele>" + std::to_string(p.ele) + "</ele>").c_str() : "", p.name, p.desc);
+        const std::string b = " lat=\"" + testsupport::c_fixed(p.lat, 6) + "\" lon=\"" +
+                              testsupport::c_fixed(p.lon, 6) +
+                              "\">" + (p.ele >= 0 ? "<ele>" + std::to_string(p.ele) + "</ele>" : std::string()) +
+                              "<name>" + p.name + "</name><desc>" + p.desc + "</desc>";
         gpx += std::string("<wpt") + b + "</wpt>\n";
         rte += std::string("<rtept") + b + "</rtept>\n";
     }

@@ -11,6 +11,7 @@
 #include "formats/track_exchange_fixture.h"
 #include "geo/state.h"
 #include "platform/boxes.h"
+#include "support/comma_locale.h"
 
 namespace {
 
@@ -122,13 +123,14 @@ TEST_F(Pcx5TrackTest, ReadsTheWritersFilesBack) {
 }
 
 TEST_F(Pcx5TrackTest, SegmentsEndAtEveryOtherRecord) {
+    PELMORO_COMMA_LOCALE(komma); // the altitudes have a decimal point whatever the locale
     const std::string datei = "U  LAT LON DM\r\n"
                               "T  N4712.34500 E00830.12300 02-JAN-98 16:40:05 -9999\r\n"
                               "T  N4712.34500 E00830.12300 02-JAN-98 16:40:06 10.5\r\n"
                               "M  G WGS 84\r\nU  LAT LON DM\r\n"
                               "T  N4712.34500 E00830.12300 02-JAN-98 16:40:07 11.5\r\n"
                               "H  LATITUDE\r\n"
-                              "T  N4712.34500 E00830.12300 02-JAN-98 16:40:08 0\r\n"
+                              "T  N4712.34500 E00830.12300 02-JAN-98 16:40:08 +520.5\r\n"
                               "\r\n"
                               "T  S4712.34500 W00830.12300 02-JAN-98 16:40:09 0 more\r\n"
                               "W  MILL   N4712.34500 E00830.12300 02-JAN-98 16:40:05 -9999 x\r\n"
@@ -144,6 +146,7 @@ TEST_F(Pcx5TrackTest, SegmentsEndAtEveryOtherRecord) {
     EXPECT_EQ(tp(0).alt, draw::alt_none);
     EXPECT_EQ(tp(1).alt, 10) << "halves to the even number";
     EXPECT_EQ(tp(2).alt, 12);
+    EXPECT_EQ(tp(3).alt, 520);
     EXPECT_NEAR(tp(4).lat, semi(-(47 + 12.345 / 60)), 300);
     EXPECT_NEAR(tp(4).lon, semi(-(8 + 30.123 / 60)), 300);
     EXPECT_EQ(tp(5).time, 0);
@@ -218,7 +221,7 @@ TEST_F(Pcx5TrackTest, UnknownDatumOfTheFileBothWays) {
 
 TEST_F(Pcx5TrackTest, ABadAltitudeEndsTheReading) {
     const int16_t ed50 = datum_index("European 1950");
-    for (const char* alt : {"", "high", "40000", "-40000"}) {
+    for (const char* alt : {"", "high", "40000", "-40000", "12,5", "+-5", "0x10"}) {
         SCOPED_TRACE(alt);
         draw::reset_state();
         boxes->asked.clear();

@@ -13,6 +13,7 @@
 #include "formats/track_fixture.h"
 #include "geo/state.h"
 #include "platform/boxes.h"
+#include "support/comma_locale.h"
 
 namespace {
 
@@ -37,17 +38,6 @@ protected:
         d.trackp[2].seg_start = -1;
         d.trackp[3].trk_start = 1;
         d.trackp[3].seg_start = -1;
-    }
-    static std::vector<std::string> zeilen(const std::string& s) {
-        std::vector<std::string> v;
-        size_t p = 0;
-        while (p < s.size()) {
-            const size_t e = s.find("\r\n", p);
-            v.push_back(s.substr(p, e - p));
-            if (e == std::string::npos) break;
-            p = e + 2;
-        }
-        return v;
     }
 };
 
@@ -98,7 +88,7 @@ TEST_F(TxtTrackTest, TheSpeedColumnCarriesTheSpeedOverTheAveragingWindow) {
     const std::vector<std::string> z = zeilen(dir.read("t.txt"));
     ASSERT_EQ(z.size(), 6u);
     const std::string letzte = z[5].substr(z[5].rfind('\t') + 1);
-    EXPECT_NEAR(std::stod(letzte), 12.0, 0.05) << z[5];
+    EXPECT_NEAR(testsupport::c_strtod(letzte.c_str()), 12.0, 0.05) << z[5];
 }
 
 TEST_F(TxtTrackTest, RoundTripsInEveryFormSeparatorAndTimeForm) {

@@ -1,6 +1,7 @@
 // Positions in the exchange text formats on WGS 84: a position that a format's digits hold
 // exactly is written with those digits and read back within the rounding to semicircles, in
 // formats that write their own files and in MapSource text.
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "model/list_rows.h"
 #include "platform/boxes.h"
 #include "platform/files.h"
+#include "support/comma_locale.h"
 
 using formatstest::FormatsTest;
 using modeltest::semi;
@@ -38,9 +40,8 @@ protected:
     // Each position's digits stand in the file text.
     static void ziffern_pruefen(const std::string& text) {
         for (const Ort& o : orte) {
-            char lat[32], lon[32];
-            std::snprintf(lat, sizeof lat, "%.5f", o.lat < 0 ? -o.lat : o.lat);
-            std::snprintf(lon, sizeof lon, "%.5f", o.lon < 0 ? -o.lon : o.lon);
+            const std::string lat = testsupport::c_fixed(std::fabs(o.lat), 5);
+            const std::string lon = testsupport::c_fixed(std::fabs(o.lon), 5);
             EXPECT_NE(text.find(lat), std::string::npos) << o.name << " " << lat;
             EXPECT_NE(text.find(lon), std::string::npos) << o.name << " " << lon;
         }
@@ -83,9 +84,8 @@ TEST_F(Wgs84DigitsTest, MapsourceTextReadsItsDigits) {
     geo::state().datum = geo::state().datum_wgs84;
     std::string t = "Grid\tLat/Lon hddd.ddddd\xB0\r\nDatum\tWGS 84\r\n\r\n";
     for (const Ort& o : orte) {
-        char pos[64];
-        std::snprintf(pos, sizeof pos, "%c%.5f %c%.5f", o.lat < 0 ? 'S' : 'N', o.lat < 0 ? -o.lat : o.lat,
-                      o.lon < 0 ? 'W' : 'E', o.lon < 0 ? -o.lon : o.lon);
+        const std::string pos = (o.lat < 0 ? "S" : "N") + testsupport::c_fixed(std::fabs(o.lat), 5) +
+                                (o.lon < 0 ? " W" : " E") + testsupport::c_fixed(std::fabs(o.lon), 5);
         t += std::string("Waypoint\t") + o.name + "\t\tUser Waypoint\t" + pos + "\t\r\n";
     }
     lesen(dir.write("m.txt", t));

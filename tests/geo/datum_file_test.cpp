@@ -13,6 +13,7 @@
 #include "geo_fixture.h"
 #include "platform/number.h"
 #include "platform/text.h"
+#include "support/comma_locale.h"
 
 using namespace geotest;
 
@@ -78,12 +79,12 @@ EpsgWerte werte_aus_wkt(const std::string& wkt) {
     // The axis in the ellipsoid's own unit (a few are given in feet).
     const size_t einheit = wkt.find("LENGTHUNIT[\"", komma);
     const size_t faktor = einheit == std::string::npos ? einheit : wkt.find("\",", einheit);
-    if (faktor != std::string::npos) w.a *= std::strtod(wkt.c_str() + faktor + 2, nullptr);
+    if (faktor != std::string::npos) w.a *= testsupport::c_strtod(wkt.c_str() + faktor + 2);
     auto parameter = [&wkt](const char* name, double& v) {
         const std::string key = std::string("PARAMETER[\"") + name + "\",";
         const size_t p = wkt.find(key);
         if (p == std::string::npos) return false;
-        v = std::strtod(wkt.c_str() + p + key.size(), nullptr);
+        v = testsupport::c_strtod(wkt.c_str() + p + key.size());
         return true;
     };
     w.ok = parameter("X-axis translation", w.tx) && parameter("Y-axis translation", w.ty) &&
@@ -157,9 +158,7 @@ TEST_F(DatumFile, ThreeParameterSetsFollowProjOverTheirArea) {
             for (int j = 0; j <= 5; ++j) {
                 const double lat = c.lat0 + (c.lat1 - c.lat0) * i / 5, lon = c.lon0 + (c.lon1 - c.lon0) * j / 5;
                 orte.emplace_back(lat, lon);
-                char b[64];
-                std::snprintf(b, sizeof b, "%.6f %.6f\\n", lat, lon);
-                punkte += b;
+                punkte += testsupport::c_fixed(lat, 6) + " " + testsupport::c_fixed(lon, 6) + "\\n";
             }
         std::istringstream out(
             ausgabe("printf '" + punkte + "' | cs2cs -f %.9f " + c.crs + " EPSG:4326 2>/dev/null"));
@@ -170,9 +169,7 @@ TEST_F(DatumFile, ThreeParameterSetsFollowProjOverTheirArea) {
             ASSERT_TRUE(out >> wlat >> wlon);
             std::string rest;
             std::getline(out, rest);
-            char x[32], y[32];
-            std::snprintf(x, sizeof x, "E%.8f", lon);
-            std::snprintf(y, sizeof y, "N%.8f", lat);
+            const std::string x = "E" + testsupport::c_fixed(lon, 8), y = "N" + testsupport::c_fixed(lat, 8);
             geo::pos_rec p;
             geo::koord_parse("", x, y, p, 0, d);
             schlimmst = std::max(schlimmst, abstand_m(p, pos(wlat, wlon)));
@@ -190,11 +187,8 @@ TEST_F(DatumFile, TheLambertGridIsShownAndReadBack) {
     const std::vector<std::pair<double, double>> orte = {
         {50.8466, 4.3528}, {51.2194, 4.4025}, {50.6326, 5.5797}, {49.6116, 6.1319}, {51.3, 2.9}};
     std::string punkte;
-    for (const auto& [lat, lon] : orte) {
-        char b[64];
-        std::snprintf(b, sizeof b, "%.6f %.6f\\n", lat, lon);
-        punkte += b;
-    }
+    for (const auto& [lat, lon] : orte)
+        punkte += testsupport::c_fixed(lat, 6) + " " + testsupport::c_fixed(lon, 6) + "\\n";
     std::istringstream out(ausgabe("printf '" + punkte + "' | cs2cs -f %.3f EPSG:4258 EPSG:3812 2>/dev/null"));
     for (const auto& [lat, lon] : orte) {
         SCOPED_TRACE(std::to_string(lat) + " " + std::to_string(lon));

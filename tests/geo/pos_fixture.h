@@ -13,6 +13,7 @@
 #include "geo/pos_text.h"
 #include "geo/state.h"
 #include "platform/locale.h"
+#include "support/comma_locale.h"
 #include "support/scripted_boxes_fixture.h"
 
 namespace postest {

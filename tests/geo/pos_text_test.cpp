@@ -116,7 +116,7 @@ TEST_F(PosTest, ReferencePointsBothDirections) {
             if (gi == gitter().end()) continue;
             const Gitter& g = gi->second;
             SCOPED_TRACE(r.key + " " + r.lat + " " + r.lon + " decimal " + dec);
-            const auto p = pos_deg(std::stod(r.lat), std::stod(r.lon));
+            const auto p = pos_deg(testsupport::c_strtod(r.lat.c_str()), testsupport::c_strtod(r.lon.c_str()));
             const Texte t = texte(p, g.fmt, g.datum, g.zone_idx);
             const auto z = zonen().find(r.key + " " + r.lat);
             if (z != zonen().end()) EXPECT_EQ(t.zone, z->second);
@@ -159,7 +159,7 @@ TEST_F(PosTest, ReferenceTextsParseToProjsPosition) {
         if (gi == gitter().end()) continue;
         const Gitter& g = gi->second;
         SCOPED_TRACE(r.key + " " + r.lat + " " + r.lon);
-        const auto p = pos_deg(std::stod(r.lat), std::stod(r.lon));
+        const auto p = pos_deg(testsupport::c_strtod(r.lat.c_str()), testsupport::c_strtod(r.lon.c_str()));
         const auto soll = pos_deg(r.lat_m, r.lon_m);
         std::vector<int16_t> formate = {g.fmt};
         if (g.fmt == 3) formate.push_back(4);
@@ -254,7 +254,7 @@ TEST_F(PosTest, DatumFileGrids) {
     l93.fe = 700000, l93.fn = 6600000;
     st.grid_tab = {tm, l93};
     for (const auto& r : referenzen()) {
-        const auto p = pos_deg(std::stod(r.lat), std::stod(r.lon));
+        const auto p = pos_deg(testsupport::c_strtod(r.lat.c_str()), testsupport::c_strtod(r.lon.c_str()));
         if (r.key == "tm31_ed50") {
             const Texte t = texte(p, 11, "European 1950");
             EXPECT_EQ(t.zone, "");

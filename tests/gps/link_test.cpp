@@ -10,6 +10,7 @@
 #include "gps_fixture.h"
 #include "platform/events.h"
 #include "platform/serial.h"
+#include "support/comma_locale.h"
 
 using namespace gps;
 using testsupport::GarminPacket;
@@ -223,6 +224,7 @@ TEST_F(Link, AFloodedLineEndsTheExchangeWithinTheTimeOut) {
 }
 
 TEST_F(Link, TheLogRecordsEveryPacket) {
+    PELMORO_COMMA_LOCALE(komma); // the seconds have a point whatever the locale
     log_an();
     produkt();
     const std::string log = log_text();
@@ -237,7 +239,12 @@ TEST_F(Link, TheLogRecordsEveryPacket) {
     const size_t line = log.rfind("\r\n", t - 1);
     const std::string zeit = log.substr(line + 2, t - line - 2);
     EXPECT_EQ(std::count(zeit.begin(), zeit.end(), ':'), 2) << zeit;
-    EXPECT_NE(zeit.find('.'), std::string::npos) << zeit;
+    const size_t blank = zeit.find(' ');
+    ASSERT_NE(blank, std::string::npos) << zeit;
+    const std::string sekunden = zeit.substr(blank + 1, zeit.find_last_not_of(' ') - blank);
+    ASSERT_GE(sekunden.size(), 4u) << zeit;
+    EXPECT_EQ(sekunden[sekunden.size() - 3], '.') << zeit;
+    EXPECT_EQ(sekunden.find_first_not_of("0123456789."), std::string::npos) << zeit;
 }
 
 TEST_F(Link, NoPortSetMeansNoExchange) {

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <sys/stat.h>
 
+#include <regex>
+
 #include "app/jobs.h"
 #include "app/ini.h"
 #include "app/link.h"
@@ -22,6 +24,7 @@
 #include "model/standins.h"
 #include "platform/events.h"
 #include "platform/serial.h"
+#include "support/comma_locale.h"
 #include "support/magellan_sim.h"
 
 using namespace gps;
@@ -317,6 +320,21 @@ TEST_F(MagDrive, WaypointFileReadAndWritten) {
     G_W_schreiben(alle);
     EXPECT_EQ(dir_.read("E/My POIs/new.upt"),
               std::string(fmt) + "\r\n" + einheit_wegpunkte()[0] + "\r\n$PMGNCMD,END*3D\r\n");
+}
+
+TEST_F(MagDrive, TheLogLineGivesTheSecondsWithAPoint) {
+    PELMORO_COMMA_LOCALE(komma); // log lines have a point whatever the locale
+    log_an();
+    ordner("E/My POIs");
+    dir_.write("E/My POIs/home.upt", std::string(fmt) + "\r\n" + einheit_wegpunkte()[0] + "\r\n");
+    waehlen({"="});
+    lesen();
+    ASSERT_EQ(model::state().wayp_max, 0) << op2();
+    // The time of day, the seconds since midnight with two decimals, the kind and the drives.
+    const std::string log = log_text();
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(log, m, std::regex("\r\n\\d\\d:\\d\\d:\\d\\d (\\S+) \\S"))) << log;
+    EXPECT_TRUE(std::regex_match(m[1].str(), std::regex("\\d+\\.\\d\\d"))) << m[1];
 }
 
 TEST_F(MagDrive, FoldersFromTheLanguageFileStayOnTheUnit) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -88,7 +90,8 @@ TEST(Val, DecimalsAreTheNearestDouble) {
         char b[64];
         std::snprintf(b, sizeof b, "%s%llu.%06llu", k % 2 ? "-" : "", static_cast<unsigned long long>(x % 181),
                       static_cast<unsigned long long>((x >> 20) % 1000000));
-        const double soll = std::strtod(b, nullptr);
+        double soll = 0; // the nearest double, read without the locale
+        std::from_chars(b, b + std::strlen(b), soll);
         for (const std::string& t : {std::string(b), std::string(b) + "\"", std::string(b) + "e0"})
             EXPECT_EQ(Val(t), soll) << t;
     }

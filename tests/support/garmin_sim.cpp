@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+#include "support/comma_locale.h"
+
 namespace testsupport {
 
 namespace {
@@ -519,9 +521,12 @@ std::string grad_minuten(double rad, int stellen, char plus, char minus, char& h
         ++grad;
         min = 0;
     }
-    char b[32];
-    std::snprintf(b, sizeof b, "%0*d%07.4f", stellen, grad, min);
-    return b;
+    // The minutes with a point, as receivers send them, whatever the C library's locale.
+    std::string m = c_fixed(min, 4);
+    if (m.size() < 7) m.insert(0, 7 - m.size(), '0');
+    char b[16];
+    std::snprintf(b, sizeof b, "%0*d", stellen, grad);
+    return b + m;
 }
 
 } // namespace
@@ -551,8 +556,7 @@ std::string GarminSim::nmea_batch() const {
     const std::string modus = nmea_.rmc_zuerst ? ",A" : "";
     const std::string rmc =
         nmea_.talker + "RMC," + zeitfeld + "," + status + "," + pos + ",0.0,0.0," + datum + ",," + modus;
-    char h[32];
-    std::snprintf(h, sizeof h, "%.1f", nmea_.hoehe);
+    const std::string h = c_fixed(nmea_.hoehe, 1);
     const std::string gga = nmea_.talker + "GGA," + uhrzeit(t + nmea_.gga_versatz) + "," + pos + ",1,08,0.9," + h +
                             ",M,47.0,M,,";
     const auto satz = [&](const std::string& r, bool falsch) {

@@ -1,11 +1,14 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "support/comma_locale.h"
+
 #include "support/sanitizer_options.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    testsupport::numbers_as_at_start();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,6 +4,9 @@
 #include <QWidget>
 
 #include <cmath>
+#include <string>
+
+#include "platform/number.h"
 
 namespace ui {
 
@@ -16,5 +19,9 @@ inline double twips_from_px(const QWidget* w, int px) {
     const int dpi = w ? w->logicalDpiX() : 96;
     return px * 1440.0 / dpi;
 }
+
+// A place or size in twips as the settings file keeps it: one decimal, a point whatever the
+// locale.
+inline std::string twips_text(double twips) { return platform::Format(twips, "0.0", '.'); }
 
 } // namespace ui

@@ -791,19 +791,15 @@ void zeich_pos_schreiben() {
         z->setWindowState(z->windowState() & ~Qt::WindowMinimized);
         z->show();
     }
-    auto z1 = [](double v) {
-        char b[32];
-        std::snprintf(b, sizeof b, "%.1f", v);
-        return std::string(b);
-    };
     const QRect n = z->isMaximized() && z->normalGeometry().isValid() ? z->normalGeometry() : z->geometry();
     const QRect rahmen = z->frameGeometry();
     const QPoint ecke = z->isMaximized() ? n.topLeft() - (z->geometry().topLeft() - rahmen.topLeft()) : rahmen.topLeft();
     std::string dritte;
     if (z->isMaximized()) dritte = "-1";
-    else dritte = z1(twips_from_px(z, std::max(z->width(), z->height())));
+    else dritte = twips_text(twips_from_px(z, std::max(z->width(), z->height())));
     app::ini_write("Main", "pos_map",
-                   z1(twips_from_px(z, ecke.x())) + " " + z1(twips_from_px(z, ecke.y())) + " " + dritte);
+                   twips_text(twips_from_px(z, ecke.x())) + " " + twips_text(twips_from_px(z, ecke.y())) + " " +
+                       dritte);
 }
 
 } // namespace ui

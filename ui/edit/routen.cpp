@@ -1025,15 +1025,14 @@ void Routen::W_Liste2_MouseUp(int row) {
 
 std::string Routen::pos_rou_text() const {
     if (isMinimized() || isMaximized()) return std::string();
-    auto z = [](double v) { return platform::Format(v, "0.0", '.'); };
-    return z(twips_from_px(this, x())) + " " + z(twips_from_px(this, y())) + " " +
-           z(twips_from_px(this, height())) + " " + z(twips_from_px(this, width()));
+    return twips_text(twips_from_px(this, x())) + " " + twips_text(twips_from_px(this, y())) + " " +
+           twips_text(twips_from_px(this, height())) + " " + twips_text(twips_from_px(this, width()));
 }
 
 std::string Routen::col_rou_text() const {
     std::string t;
     const platform::ListView& lv = model::routen_fenster().W_Liste2;
-    for (int k = 1; k <= lv.column_count(); ++k) t += platform::Format(lv.header(k).width, "0.0", '.') + " ";
+    for (int k = 1; k <= lv.column_count(); ++k) t += twips_text(lv.header(k).width) + " ";
     return t;
 }
 

@@ -62,9 +62,6 @@ Schirm schirm(const QWidget* w) {
     return s;
 }
 
-// "0.0" with a decimal point, whatever the locale.
-std::string z1(double v) { return platform::Format(v, "0.0", '.'); }
-
 // A name from outside names a file that could block or is no file: a folder, a device, a pipe.
 bool keine_normale_datei(const std::string& name) {
     std::error_code ec;
@@ -557,9 +554,10 @@ void Form1::layout_schreiben() {
         if (n.isValid()) normal = QRect(n.topLeft() - versatz, n.size());
     }
     app::ini_write("Main", "pos_main",
-                   z1(twips_from_px(this, normal.left())) + " " + z1(twips_from_px(this, normal.top())) +
-                       " " + std::to_string(zustand) + "," + z1(twips_from_px(this, normal.height())) +
-                       " " + z1(twips_from_px(this, normal.width())));
+                   twips_text(twips_from_px(this, normal.left())) + " " +
+                       twips_text(twips_from_px(this, normal.top())) + " " + std::to_string(zustand) + "," +
+                       twips_text(twips_from_px(this, normal.height())) + " " +
+                       twips_text(twips_from_px(this, normal.width())));
     app::ini_write("Main", "scale", platform::Str(a.massstab_vorgabe));
     std::string col;
     const platform::ListView& lv = model::state().Waypl2;
@@ -573,7 +571,7 @@ void Form1::layout_schreiben() {
         breiten[0] = std::max(600.0f, breiten[0] - (d - kom));
         if (breiten[1] > 0) breiten[1] = std::max(600.0f, breiten[1] - kom);
     }
-    for (float b : breiten) col += z1(b) + " ";
+    for (float b : breiten) col += twips_text(b) + " ";
     app::ini_write(a.profil, "col_main", col);
     if (form1_nachbarn().routen_layout_schreiben) form1_nachbarn().routen_layout_schreiben();
     if (a.zeich_einst.zeich_geladen && form1_nachbarn().zeich_layout_schreiben)

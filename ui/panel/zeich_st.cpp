@@ -1168,7 +1168,7 @@ ZeichStScope::ZeichStScope() {
         if (!zeich_st_vorhanden()) return std::string();
         const zeich_st& w = zeich_st_fenster();
         const QRect g = w.frameGeometry();
-        return platform::Format(twips_from_px(&w, g.x()), "0.0", '.') + " " + platform::Format(twips_from_px(&w, g.y()), "0.0", '.');
+        return twips_text(twips_from_px(&w, g.x())) + " " + twips_text(twips_from_px(&w, g.y()));
     };
     draw::auswert_nachbarn().anzeigen = [] {
         if (zeich_st_vorhanden()) ausw_anzeigen(zeich_st_fenster());

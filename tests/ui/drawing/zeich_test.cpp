@@ -20,6 +20,7 @@
 #include "app/ini.h"
 #include "platform/bild_flaeche.h"
 #include "platform/events.h"
+#include "support/comma_locale.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ TEST_F(ZeichTest, LoadRestoresPlaceAndSizeFromPosMap) {
     const Fall faelle[] = {
         {"", design, std_b, false},
         {"[Main]\r\npos_map=1500 3000 9000\r\n", {100, 200}, 600, false},
+        // As the program wrote it under a decimal-comma locale: the whole twips still count.
+        {"[Main]\r\npos_map=1500,0 3000,0 9000,0\r\n", {100, 200}, 600, false},
         {"[Main]\r\npos_map=1500 3000 -1\r\n", {100, 200}, std_b, true}, // maximised, default size
         {"[Main]\r\npos_map=1500 3000\r\n", {100, 200}, std_b, false},   // a missing width counts as 0
         {"[Main]\r\npos_map=0 0 1900\r\n", {0, 0}, std_b, false},        // below a sixth of the screen
@@ -65,6 +68,7 @@ TEST_F(ZeichTest, LoadRestoresPlaceAndSizeFromPosMap) {
 }
 
 TEST_F(ZeichTest, PlaceWrittenAtExitIsReadBackAtTheNextLoad) {
+    PELMORO_COMMA_LOCALE(komma); // the settings file has a point whatever the locale
     ui::zeich& z = laden("[Main]\r\npos_map=1500 3000 9000\r\n");
     z.show();
     z.move(120, 90);

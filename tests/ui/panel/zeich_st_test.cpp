@@ -49,6 +49,7 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "print/druck_hilfen.h"
+#include "support/comma_locale.h"
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
@@ -218,8 +219,8 @@ TEST_F(ZeichStTest, LoadRestoresThePlaceAndExitStoresIt) {
     app::state().zeich_offen = true;
     const std::string platz = ui::form1_nachbarn().zeich_st_position();
     std::string rest = platz;
-    EXPECT_NEAR(std::stod(app::get_token(rest, " ")), 150, 15) << platz;
-    EXPECT_NEAR(std::stod(app::get_token(rest, " ")), 300, 15) << platz;
+    EXPECT_NEAR(testsupport::c_strtod(app::get_token(rest, " ").c_str()), 150, 15) << platz;
+    EXPECT_NEAR(testsupport::c_strtod(app::get_token(rest, " ").c_str()), 300, 15) << platz;
 }
 
 // --- Keys ---
