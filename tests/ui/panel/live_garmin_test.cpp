@@ -51,9 +51,10 @@ TEST_F(LiveGarmin, PollsEveryTwoSecondsWithTheReceiversTime) {
         SCOPED_TRACE(i);
         // Every 2 s of the receiver's clock, which counts whole seconds, so that one poll
         // may read it a second early or late; the first exchange opens the port and may take
-        // longer than 1.5 s, which starts the rhythm again from there.
+        // longer than 1.5 s, which starts the rhythm again from there (a longer gap, but the
+        // second's rounding holds for it too).
         if (i >= 2) EXPECT_NEAR(p.time - d().trackp[static_cast<size_t>(i) - 1].time, 2, 1);
-        if (i == 1) EXPECT_GE(p.time - d().trackp[0].time, 2);
+        if (i == 1) EXPECT_GE(p.time - d().trackp[0].time, 1);
         // The position of the receiver's time (the answers may straddle a second; the radians
         // pass through single precision on the way).
         EXPECT_NEAR(p.lat, semi(48.1173), 40);
