@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "support/sanitizer_options.h"
+#include "support/scripted_boxes_fixture.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::scripted_boxes_for_every_test();
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "support/scripted_boxes_fixture.h"
+
 // The browser engine is not built with the sanitizers: its own allocator pairs new and delete
 // of different static types, which AddressSanitizer's size check takes for a fault, and it
 // keeps process-wide objects to the end. Both are left to it, for this executable only.
@@ -18,5 +20,6 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::scripted_boxes_for_every_test();
     return RUN_ALL_TESTS();
 }
