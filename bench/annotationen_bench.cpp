@@ -22,13 +22,12 @@
 #include "model/waypoints.h"
 #include "platform/bild_flaeche.h"
 #include "print/druck_hilfen.h"
+#include "annotationen_szene.h"
 #include "zeichnung_support.h"
 
 namespace {
 
 constexpr int punkte = 100000;
-constexpr int routen = 50;
-constexpr int etappen = 20;
 
 struct Aufbau {
     platform::BildFlaeche bild{1920, 1080};
@@ -89,28 +88,7 @@ struct Aufbau {
         d.trackp_max = punkte - 1;
 
         // The routes: 21 waypoints each, speeds, corrections and instructions on every leg.
-        model::ModelState& m = model::state();
-        std::uniform_real_distribution<double> ort(0.05, 0.95);
-        for (int r = 0; r < routen; ++r) {
-            model::route_rec rt;
-            rt.color = static_cast<int16_t>(1 + r % 6);
-            rt.name = "Route " + std::to_string(r);
-            rt.name.resize(16, ' ');
-            for (int k = 0; k <= etappen; ++k) {
-                model::wayp_rec w;
-                w.name = "R" + std::to_string(r) + "P" + std::to_string(k);
-                w.lat = bench::semikreise(47.5 + ort(gen));
-                w.lon = bench::semikreise(10.0 + 1.5 * ort(gen));
-                m.wayp.push_back(w);
-                rt.keys += w.name + "$";
-                rt.speeds += (k == 0 ? std::string() : "12") + "$";
-                rt.korr += "$";
-                rt.instr += (k == 0 ? std::string() : "turn") + "$";
-            }
-            m.route.push_back(rt);
-        }
-        m.wayp_max = static_cast<int32_t>(m.wayp.size()) - 1;
-        m.route_max = routen - 1;
+        bench::annotationen_routen_machen(gen);
         // The track pass has run: the points' places are cached.
         for (int i = 0; i < punkte; ++i) {
             float px = 0, py = 0;

@@ -6,9 +6,18 @@
 // the hit map, so that later labels avoid it.
 //
 // The map type K offers at(x, y, layer) (a 32-bit cell, x and y from -2 to ub_x() / ub_y())
-// and the upper bounds ub_x(), ub_y(); W and H are those bounds less 2.
+// and the upper bounds ub_x(), ub_y(); W and H are those bounds less 2. A map that also hands
+// out its rows (zeile(y, layer), indexed by x) is read through them, without a bounds check
+// for every cell: the search reads only cells whose place it has tested.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace draw {
 
@@ -32,7 +41,13 @@ struct LabelPlatz {
 
 namespace beschriftung_detail {
 
+// A coordinate's cell: rounded to the nearest, halves to even (the current rounding mode, as
+// lrint rounds); on x86 in one instruction, for the search rounds tens of thousands of them.
+#if defined(__SSE__)
+inline int32_t zelle(float v) { return _mm_cvtss_si32(_mm_set_ss(v)); }
+#else
 inline int32_t zelle(float v) { return static_cast<int32_t>(std::lrint(v)); }
+#endif
 
 // The offset of candidate n (0 .. 11) at distance d for a label of w × h.
 inline void kandidat(int n, float d, float w, float h, float& dx, float& dy, bool& rechts) {
@@ -61,23 +76,63 @@ inline void ecke(float x, float y, float dx, float dy, float w, float h, bool re
     cy = y + dy + (dy < 0 ? h : 0);
 }
 
+// A map that hands out its rows (the hit map).
 template <class K>
-bool frei(K& k, float x, float y, float dx, float dy, float w, float h, bool rechts, int16_t d) {
-    const float W = static_cast<float>(k.ub_x() - 2), H = static_cast<float>(k.ub_y() - 2);
-    const float X0 = x + dx - 1, X1 = x + dx + w + 1, Y0 = y + dy - 1, Y1 = y + dy + h + 1;
-    if (X0 < 0 || X1 > W || Y0 < 0 || Y1 > H) return false;
-    // The column and the row through the point itself are not counted.
-    for (float px = X0; px <= X1; px += 1) {
-        if (px == x) continue;
-        const int32_t ix = zelle(px);
-        for (float py = Y0; py <= Y1; py += 1) {
-            if (py == y) continue;
-            if (k.at(ix, zelle(py), 0) > 0) return false;
-        }
-    }
-    if (d < 1) return true;
+concept MitZeilen = requires(K& k) {
+    k.zeile(0, 0);
+    k.zeilen_abstand();
+};
 
-    // The leader may cross up to d marks in all.
+// Layer 0 of the map at (x, y): straight from the row where the map hands out its rows,
+// else through at().
+template <class K>
+inline int32_t belegt(K& k, int32_t x, int32_t y) {
+    if constexpr (MitZeilen<K>) return k.zeile(y, 0)[x];
+    else return k.at(x, y, 0);
+}
+
+// The cells that the steps of one unit from a on meet while they stay at or below b, the
+// one at p itself left out (the column or the row through the point does not count). Those
+// nearer to p come first: marks lie most often beside the point, and one is enough.
+inline void schritte(float a, float b, float p, std::vector<int32_t>& zellen) {
+    zellen.clear();
+    for (float v = a; v <= b; v += 1)
+        if (v != p) zellen.push_back(zelle(v));
+    if (b < p) std::reverse(zellen.begin(), zellen.end());
+}
+
+// Whether a mark lies in the area's columns from X0 to X1 and rows from Y0 to Y1 (the steps
+// of one unit from X0 and Y0, the point's own column x and row y left out), column by column
+// from the point's side. An area left of the point takes its columns from links (as
+// schritte gives them).
+template <class K>
+bool markiert(K& k, float X0, float X1, float Y0, float Y1, float x, float y, const std::vector<int32_t>& links) {
+    auto in_spalte = [&](int32_t ix) {
+        if constexpr (MitZeilen<K>) {
+            const int32_t* spalte = k.zeile(0, 0) + ix;
+            const ptrdiff_t abstand = k.zeilen_abstand();
+            for (float py = Y0; py <= Y1; py += 1)
+                if (py != y && spalte[zelle(py) * abstand] > 0) return true;
+        } else {
+            for (float py = Y0; py <= Y1; py += 1)
+                if (py != y && k.at(ix, zelle(py), 0) > 0) return true;
+        }
+        return false;
+    };
+    if (X1 < x) {
+        for (const int32_t ix : links)
+            if (in_spalte(ix)) return true;
+        return false;
+    }
+    for (float px = X0; px <= X1; px += 1)
+        if (px != x && in_spalte(zelle(px))) return true;
+    return false;
+}
+
+// The path of the leader from the point to its corner may cross up to d marks in all.
+template <class K>
+bool leitung_frei(K& k, float x, float y, float dx, float dy, float w, float h, bool rechts, int16_t d) {
+    const float W = static_cast<float>(k.ub_x() - 2), H = static_cast<float>(k.ub_y() - 2);
     float cx = 0, cy = 0;
     ecke(x, y, dx, dy, w, h, rechts, cx, cy);
     const float sx = vorzeichen(cx - x), sy = vorzeichen(cy - y);
@@ -90,8 +145,8 @@ bool frei(K& k, float x, float y, float dx, float dy, float w, float h, bool rec
         for (float px = x + sx; bis(px, sx, cx); px += sx) {
             if (draussen(px, py)) return false;
             const int32_t ix = zelle(px), iy = zelle(py);
-            summe += k.at(ix, iy, 0) + k.at(ix + 1, iy, 0) + k.at(ix - 1, iy, 0) + k.at(ix, iy + 1, 0) +
-                     k.at(ix, iy - 1, 0);
+            summe += belegt(k, ix, iy) + belegt(k, ix + 1, iy) + belegt(k, ix - 1, iy) + belegt(k, ix, iy + 1) +
+                     belegt(k, ix, iy - 1);
             if (summe > d) return false;
             py += sy;
         }
@@ -99,18 +154,33 @@ bool frei(K& k, float x, float y, float dx, float dy, float w, float h, bool rec
         for (float px = x + sx; bis(px, sx, cx); px += sx) {
             if (draussen(px, y)) return false;
             const int32_t ix = zelle(px), iy = zelle(y);
-            summe += k.at(ix, iy, 0) + k.at(ix, iy + 1, 0) + k.at(ix, iy - 1, 0);
+            summe += belegt(k, ix, iy) + belegt(k, ix, iy + 1) + belegt(k, ix, iy - 1);
             if (summe > d) return false;
         }
     } else if (sy != 0) {
         for (float py = y + sy; bis(py, sy, cy); py += sy) {
             if (draussen(x, py)) return false;
             const int32_t ix = zelle(x), iy = zelle(py);
-            summe += k.at(ix, iy, 0) + k.at(ix + 1, iy, 0) + k.at(ix - 1, iy, 0);
+            summe += belegt(k, ix, iy) + belegt(k, ix + 1, iy) + belegt(k, ix - 1, iy);
             if (summe > d) return false;
         }
     }
     return true;
+}
+
+// The candidate test: the area (the rectangle with a margin of one unit on every side,
+// inside the map's bounds) holds no mark, the column and the row through the point itself
+// not counted, and, away from the point, the leader's path crosses at most d marks.
+template <class K>
+bool frei(K& k, float x, float y, float dx, float dy, float w, float h, bool rechts, int16_t d) {
+    const float W = static_cast<float>(k.ub_x() - 2), H = static_cast<float>(k.ub_y() - 2);
+    const float X0 = x + dx - 1, X1 = x + dx + w + 1, Y0 = y + dy - 1, Y1 = y + dy + h + 1;
+    if (X0 < 0 || X1 > W || Y0 < 0 || Y1 > H) return false;
+    static thread_local std::vector<int32_t> links;
+    links.clear();
+    if (X1 < x) schritte(X0, X1, x, links);
+    if (markiert(k, X0, X1, Y0, Y1, x, y, links)) return false;
+    return d < 1 || leitung_frei(k, x, y, dx, dy, w, h, rechts, d);
 }
 
 } // namespace beschriftung_detail
@@ -126,13 +196,26 @@ LabelPlatz label_platz(K& k, float x, float y, float w, float h, float h1, int16
     int16_t d = modus == 2 ? static_cast<int16_t>(std::nearbyint(h1)) : 0;
     const float L = modus == 0 ? h1 : 0.9f * feld_hoehe;
     bool gesucht = false;
+    // The candidate test (frei), with the columns of the four areas left of the point at a
+    // distance (they share them) made once.
+    const float W = static_cast<float>(k.ub_x() - 2), H = static_cast<float>(k.ub_y() - 2);
+    static thread_local std::vector<int32_t> links;
     while (d <= L) {
         gesucht = true;
+        float links_x0 = -1, links_x1 = -1; // the columns in links: none yet
         for (int n = 0; n < 12; ++n) {
             float dx = 0, dy = 0;
             bool rechts = false;
             kandidat(n, d, w, h, dx, dy, rechts);
-            if (frei(k, x, y, dx, dy, w, h, rechts, d)) {
+            const float X0 = x + dx - 1, X1 = x + dx + w + 1, Y0 = y + dy - 1, Y1 = y + dy + h + 1;
+            if (X0 < 0 || X1 > W || Y0 < 0 || Y1 > H) continue;
+            if (X1 < x && (X0 != links_x0 || X1 != links_x1)) {
+                schritte(X0, X1, x, links);
+                links_x0 = X0;
+                links_x1 = X1;
+            }
+            if (!markiert(k, X0, X1, Y0, Y1, x, y, links) &&
+                (d < 1 || leitung_frei(k, x, y, dx, dy, w, h, rechts, d))) {
                 p.frei = true;
                 p.dx = dx;
                 p.dy = dy;

@@ -9,6 +9,7 @@
 // the cell, layer 1 holds the index + 1 of the waypoint drawn there, layer 2 the index + 1
 // of the scanned map drawn there (-1 where a map is only outlined). The margin of two cells
 // lets a 5 × 5 block around any cell of the field stay inside.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,13 @@ public:
     // A hint that the 5 × 5 block around (x, y) of a layer is written soon: its cells are
     // fetched ahead. Changes nothing.
     void block_vormerken(int32_t x, int32_t y, int32_t ebene) const;
+    // The row y of a layer, indexed by x (from -2 to W + 2), and the distance from one row
+    // to the next: for loops over many cells that checked their bounds before.
+    const int32_t* zeile(int32_t y, int32_t ebene) const {
+        const size_t nx = static_cast<size_t>(w_) + 5, ny = static_cast<size_t>(h_) + 5;
+        return zellen_.data() + (static_cast<size_t>(ebene) * ny + static_cast<size_t>(y + 2)) * nx + 2;
+    }
+    ptrdiff_t zeilen_abstand() const { return static_cast<ptrdiff_t>(w_) + 5; }
 
 private:
     int32_t w_ = -3;

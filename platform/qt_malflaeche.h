@@ -8,12 +8,15 @@
 // drawing modes are raster operations on the pixels; on others (PDF, printer) mode 9
 // becomes a multiplying blend (half transparency where the device has no blend modes) and
 // modes 6, 7 and 10 draw in the plain pen colour.
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <array>
 #include <optional>
 #include <string>
 
 #include "platform/flaeche.h"
 
-class QFont;
 class QPainter;
 class QPaintDevice;
 
@@ -60,6 +63,30 @@ protected:
     double dev_y(float y) const { return (y - this->scale_top()) * this->faktor_y(); }
 
 private:
+    // The current font and its measures on the measuring device, made again only when the
+    // font or the device changed: a label is measured line by line, thousands of them in
+    // one pass, nearly all in the same font.
+    struct Schrift {
+        std::string name;
+        float groesse;
+        bool unterstrichen, fett, kursiv;
+        const QPaintDevice* geraet;
+        int dpi_x, dpi_y;
+        QFont font;
+        QFontMetricsF masse;
+        double hoehe, oberlaenge; // its line height and ascent, device pixels
+        // The widths of the last texts measured (a label's lines are measured again when
+        // their boxes are drawn), device pixels.
+        struct Breite {
+            std::string text;
+            double breite = -1;
+        };
+        std::array<Breite, 8> breiten{};
+        size_t naechste = 0;
+    };
+    const Schrift& schrift() const;
+    mutable std::optional<Schrift> schrift_;
+
     // Sets the painter's mode for figures; false when nothing at all is to be drawn.
     bool modus_setzen(QPainter& p) const;
     // Font, pen and copy mode for text; returns the font's ascent in device pixels.

@@ -28,25 +28,45 @@ QFont QtMalflaeche<Basis>::qt_font() const {
 }
 
 template <class Basis>
+auto QtMalflaeche<Basis>::schrift() const -> const Schrift& {
+    const QPaintDevice* g = messgeraet();
+    const int dpi_x = g ? g->logicalDpiX() : 0, dpi_y = g ? g->logicalDpiY() : 0;
+    const Schrift* s = schrift_ ? &*schrift_ : nullptr;
+    if (!s || s->name != this->font_name() || s->groesse != this->font_size() ||
+        s->unterstrichen != this->font_underline() || s->fett != this->font_bold() ||
+        s->kursiv != this->font_italic() || s->geraet != g || s->dpi_x != dpi_x || s->dpi_y != dpi_y) {
+        const QFont f = qt_font();
+        const QFontMetricsF m(f, messgeraet());
+        schrift_.emplace(Schrift{this->font_name(), this->font_size(), this->font_underline(), this->font_bold(),
+                                 this->font_italic(), g, dpi_x, dpi_y, f, m, m.height(), m.ascent()});
+    }
+    return *schrift_;
+}
+
+template <class Basis>
 float QtMalflaeche<Basis>::text_width(const std::string& text) const {
-    const QFontMetricsF fm(qt_font(), messgeraet());
-    return static_cast<float>(fm.horizontalAdvance(to_qstring(text)) / this->faktor_x());
+    Schrift& s = const_cast<Schrift&>(schrift());
+    for (const typename Schrift::Breite& b : s.breiten)
+        if (b.breite >= 0 && b.text == text) return static_cast<float>(b.breite / this->faktor_x());
+    const double breite = s.masse.horizontalAdvance(to_qstring(text));
+    s.breiten[s.naechste] = {text, breite};
+    s.naechste = (s.naechste + 1) % s.breiten.size();
+    return static_cast<float>(breite / this->faktor_x());
 }
 
 template <class Basis>
 float QtMalflaeche<Basis>::text_height(const std::string&) const {
-    const QFontMetricsF fm(qt_font(), messgeraet());
-    return static_cast<float>(fm.height() / this->faktor_y());
+    return static_cast<float>(schrift().hoehe / this->faktor_y());
 }
 
 template <class Basis>
 double QtMalflaeche<Basis>::text_vorbereiten(QPainter& p) {
     linie_.gueltig = false;
-    const QFont f = qt_font();
+    const Schrift& s = schrift();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setFont(f);
+    p.setFont(s.font);
     p.setPen(farbe_qt(static_cast<uint32_t>(this->fore_color())));
-    return QFontMetricsF(f, messgeraet()).ascent();
+    return s.oberlaenge;
 }
 
 template <class Basis>

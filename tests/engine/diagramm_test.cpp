@@ -26,7 +26,10 @@
 #include "draw/zeichnung.h"
 #include "engine/aufzeichnungs_drucker.h"
 #include "engine/aufzeichnung_fixture.h"
+#include "geo/datum.h"
+#include "geo/geo_fixture.h"
 #include "geo/geodesy.h"
+#include "geo/state.h"
 #include "model/list_rows.h"
 #include "model/waypoints.h"
 #include "platform/aufzeichnung.h"
@@ -481,6 +484,17 @@ TEST_F(Diagramm, WaypointMarks) {
     for (int i = 0; i <= 40; ++i) ps.push_back({.t = 10 * i, .puls = int16_t(80 + i % 9), .ost_m = 50.0 * i});
     for (int i = 39; i >= 0; --i) ps.push_back({.t = 10 * (80 - i), .puls = int16_t(80 + i % 7), .ost_m = 50.0 * i});
     punkte(ps);
+    // The main list shows each waypoint's position in the chosen datum: the program has its
+    // datum table before any waypoint is listed.
+    const std::string datum_datei = dir.write("Datum.ini", geotest::test_datums);
+    geo::posform_builtin_fill();
+    ASSERT_TRUE(geo::datum_datei_lesen(datum_datei));
+    struct GeoZurueck {
+        ~GeoZurueck() { geo::reset_state(); }
+    } geo_zurueck;
+    geo::GeoState& g = geo::state();
+    for (size_t i = 0; i < g.datum_liste.size(); ++i)
+        if (g.datum_liste[i] == "WGS 84") g.datum = static_cast<int16_t>(i);
     auto wp = [](const std::string& name, double ost, double nord, bool markiert) {
         model::ModelState& m = model::state();
         model::wayp_rec w;

@@ -16,6 +16,9 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "draw/ansicht.h"
+#include "draw/beschriftung.h"
+#include "draw/beschriftung_suche.h"
+#include "draw/projektion_fixture.h"
 #include "draw/mark_bereich.h"
 #include "draw/routen_zeichnen.h"
 #include "draw/track_marken.h"
@@ -26,14 +29,19 @@
 #include "engine/durchgang.h"
 #include "engine/zeichnen.h"
 #include "geo/geodesy.h"
+#include "geo/pos_text.h"
 #include "model/route_befehle.h"
 #include "model/route_insert.h"
 #include "model/waypoints.h"
 #include "platform/bild_flaeche.h"
 #include "platform/events.h"
 #include "platform/locale.h"
+#include "platform/text.h"
 #include "print/druck_hilfen.h"
+#include "bench/annotationen_szene.h"
 #include "support/language_texts.h"
+
+#include <random>
 
 namespace {
 
@@ -447,6 +455,193 @@ TEST(RoutenFiguren, StretchingASegmentAcrossABand) {
     float q[4] = {3, 1, 10, 5};
     draw::linie_clip_x(q[0], q[1], q[2], q[3], 10);
     EXPECT_EQ((std::vector<float>(q, q + 4)), (std::vector<float>{3, 1, 10, 5}));
+}
+
+// ---- the leg texts of the label benchmark's scene ----
+
+// The candidate test and the search for a label's place, written out cell by cell as plainly
+// as they are described, to hold the placement search to.
+namespace schlicht {
+
+int32_t zelle(float v) { return static_cast<int32_t>(std::lrint(v)); }
+
+bool frei(draw::TrefferKarte& k, float x, float y, float dx, float dy, float w, float h, bool rechts, int16_t d) {
+    const float W = static_cast<float>(k.ub_x() - 2), H = static_cast<float>(k.ub_y() - 2);
+    const float X0 = x + dx - 1, X1 = x + dx + w + 1, Y0 = y + dy - 1, Y1 = y + dy + h + 1;
+    if (X0 < 0 || X1 > W || Y0 < 0 || Y1 > H) return false;
+    int64_t summe = 0;
+    for (float px = X0; px <= X1; px += 1)
+        for (float py = Y0; py <= Y1; py += 1) {
+            if (px == x || py == y) continue;
+            summe += k.at(zelle(px), zelle(py), 0);
+            if (summe > 0) return false;
+        }
+    if (d < 1) return true;
+    const float cx = x + dx + (rechts ? w : 0), cy = y + dy + (dy < 0 ? h : 0);
+    auto sign = [](float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; };
+    const float sx = sign(cx - x), sy = sign(cy - y);
+    auto aussen = [&](float px, float py) { return px < 0 || px > W || py < 0 || py > H; };
+    auto noch = [](float v, float s, float ende) { return s > 0 ? v <= ende : v >= ende; };
+    summe = 0;
+    if (std::fabs(cx - x) > 0.5f && std::fabs(cy - y) > 0.5f) {
+        float py = y + sy;
+        for (float px = x + sx; noch(px, sx, cx); px += sx, py += sy) {
+            if (aussen(px, py)) return false;
+            const int32_t i = zelle(px), j = zelle(py);
+            summe += k.at(i, j, 0) + k.at(i + 1, j, 0) + k.at(i - 1, j, 0) + k.at(i, j + 1, 0) + k.at(i, j - 1, 0);
+            if (summe > d) return false;
+        }
+    } else if (std::fabs(cx - x) > 0.5f) {
+        for (float px = x + sx; noch(px, sx, cx); px += sx) {
+            if (aussen(px, y)) return false;
+            const int32_t i = zelle(px), j = zelle(y);
+            summe += k.at(i, j, 0) + k.at(i, j + 1, 0) + k.at(i, j - 1, 0);
+            if (summe > d) return false;
+        }
+    } else if (sy != 0) {
+        for (float py = y + sy; noch(py, sy, cy); py += sy) {
+            if (aussen(x, py)) return false;
+            const int32_t i = zelle(x), j = zelle(py);
+            summe += k.at(i, j, 0) + k.at(i + 1, j, 0) + k.at(i - 1, j, 0);
+            if (summe > d) return false;
+        }
+    }
+    return true;
+}
+
+// Mode 1: from distance 0 up to 0.9 of the field's height; (dx, dy) of the place, or false.
+bool platz(draw::TrefferKarte& k, float x, float y, float w, float h, float feld_hoehe, float& dx, float& dy) {
+    for (int16_t d = 0; d <= 0.9f * feld_hoehe; d = draw::naechste_distanz(d)) {
+        const float a = d + 1.0f, l = -1 - w - d, o = -h - d - 1;
+        const float kandidaten[12][2] = {{a, 0}, {a, -h}, {l, 0}, {l, -h}, {0, a}, {-w, a},
+                                         {0, o}, {-w, o}, {a, a}, {a, o},  {l, a}, {l, o}};
+        const bool rechts[12] = {false, false, true, true, false, true, false, true, false, false, true, true};
+        for (int n = 0; n < 12; ++n)
+            if (frei(k, x, y, kandidaten[n][0], kandidaten[n][1], w, h, rechts[n], d)) {
+                dx = kandidaten[n][0];
+                dy = kandidaten[n][1];
+                return true;
+            }
+    }
+    return false;
+}
+
+} // namespace schlicht
+
+// Each entry of the flushed list goes through the placement; beside it, the plain search
+// places the same label on a map of its own. (The flush's hook takes no state of its own.)
+struct LabelVergleich {
+    draw::TrefferKarte schlicht_karte;
+    int eintraege = 0, platziert = 0;
+};
+LabelVergleich* vergleich = nullptr;
+
+void label_vergleichen(const draw::BeschriftungEintrag& e, int16_t ziel) {
+    platform::Zeichenflaeche& f = *print::state().zeich;
+    f.set_fore_color(e.farbe);
+    f.set_font_bold(e.farbe == 0xFF00);
+    // The label's measures, as the placement takes them: the first text in the current font,
+    // the lines of the second in the label font.
+    const std::string t1 = platform::Trim(e.text1), t2 = platform::Trim(e.text2);
+    const float h1 = f.text_height(t1);
+    float w = f.text_width(t1), h = t1.empty() ? 0 : h1;
+    if (!t2.empty()) {
+        const float groesse = f.font_size();
+        f.set_font_name(draw::state().zeichnung.zeich_font);
+        f.set_font_size(app::state().zeich_einst.font_size[4]);
+        const size_t tab = t2.find('\t');
+        for (const std::string& z : tab == std::string::npos ? std::vector<std::string>{t2}
+                                                              : std::vector<std::string>{t2.substr(0, tab), t2.substr(tab + 1)}) {
+            w = std::max(w, f.text_width(z));
+            h += f.text_height(z);
+        }
+        f.set_font_size(groesse);
+        f.set_font_name(draw::state().zeichnung.zeich_font);
+    }
+    float dx = 0, dy = 0;
+    if (!(t1 + t2).empty() &&
+        schlicht::platz(vergleich->schlicht_karte, e.x, e.y, w, h, draw::state().zeichnung.feld_hoehe, dx, dy)) {
+        draw::label_markieren(vergleich->schlicht_karte, e.x + dx, e.y + dy, w, h, -1);
+        ++vergleich->platziert;
+    }
+    ++vergleich->eintraege;
+    draw::beschriftung_setzen(e.text1, e.text2, e.x, e.y, 1, -1, ziel);
+}
+
+// The scene of bench/annotationen_bench.cpp: 50 routes of 20 legs in a 1920 x 1080 window
+// picture at 1 : 500 000, every leg text and sum on, the same random places.
+class LabelSzene : public drawtest::DrawTest {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        app::reset_jobs();
+        engine::reset_state();
+        testsupport::load_shipped_texts();
+        geo::GeoState& g = geo::state();
+        g.proj_modus = 1;
+        g.box_min = {bench::semikreise(47.5), bench::semikreise(10.0)};
+        g.box_max = {bench::semikreise(48.5), bench::semikreise(11.5)};
+        g.box_mitte = {bench::semikreise(48.0), bench::semikreise(10.75)};
+        draw::projektion_einrichten();
+        draw::reset_ansicht();
+        draw::Zeichnung& a = draw::state().zeichnung;
+        a.massstab = 500000;
+        a.zeich_font = "Arial";
+        app::DrawSettings& zs = app::state().zeich_einst;
+        zs.zeich_status = 2;
+        zs.font_size = {8, 8, 8, 8, 6, 5, 6, 6, 6, 6, 12, 12, 2, 2, 1, 3, 1, 0, 0, 0, 4, 4};
+        app::ZeichStControls& st = zs.zeich_st;
+        st.zeigen_r.value = 1;
+        for (app::CheckBoxState* c : {&st.zeigen_rd, &st.zeigen_rz, &st.zeigen_rs, &st.zeigen_rt, &st.zeigen_rsum,
+                                      &st.zeigen_rn})
+            c->value = 1;
+        bild.set_scale(0, 0, a.feld_breite, a.feld_hoehe);
+        bild.set_font_name("Arial");
+        bild.set_font_size(6);
+        print::state().zeich = &bild;
+        std::string z, x, y;
+        geo::pos_text(g.box_mitte, z, x, y, 0, -1);
+        draw::zone_merken();
+
+        // The benchmark draws the track's steps first from the same generator.
+        std::mt19937 gen(4711);
+        std::uniform_int_distribution<int32_t> schritt(-1500, 1500);
+        for (int i = 0; i < 2 * 100000; ++i) schritt(gen);
+        bench::annotationen_routen_machen(gen);
+    }
+    void TearDown() override {
+        draw::set_beschriftung_zeichnen(nullptr);
+        vergleich = nullptr;
+        print::state().zeich = nullptr;
+        engine::reset_state();
+        app::reset_jobs();
+        DrawTest::TearDown();
+    }
+    platform::BildFlaeche bild{1920, 1080};
+};
+
+TEST_F(LabelSzene, EveryLegTextStandsWhereThePlainSearchPutsIt) {
+    draw::Zeichnung& zn = draw::state().zeichnung;
+    zn.pixel_treffer.dimensionieren(279, 198);
+    engine::Durchgang d;
+    d.format_art = 0;
+    d.spalte_y = zn.feld_hoehe;
+    engine::routen_zeichnen(d);
+    LabelVergleich v;
+    v.schlicht_karte = zn.pixel_treffer;
+    vergleich = &v;
+    draw::set_beschriftung_zeichnen(label_vergleichen);
+    draw::beschriftung_liste("", "", 0, 0, 0);
+    EXPECT_GT(v.eintraege, 1000);
+    EXPECT_GT(v.platziert, v.eintraege / 5);
+    // Every place the same: both maps carry the same marks in the same cells.
+    int abweichend = 0;
+    for (int32_t j = -2; j <= zn.pixel_treffer.ub_y(); ++j)
+        for (int32_t i = -2; i <= zn.pixel_treffer.ub_x(); ++i)
+            for (int32_t e = 0; e <= 1; ++e)
+                if (zn.pixel_treffer.at(i, j, e) != v.schlicht_karte.at(i, j, e) && ++abweichend == 1)
+                    ADD_FAILURE() << "first difference at " << i << ", " << j << " layer " << e;
+    EXPECT_EQ(abweichend, 0);
 }
 
 } // namespace

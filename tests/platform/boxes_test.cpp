@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <stdexcept>
 
@@ -80,6 +81,21 @@ TEST(Boxes, WithoutImplementationTheBoxIsClosedAtOnce) {
     EXPECT_EQ(r, vbNo);
     EXPECT_EQ(in, "");
     EXPECT_NE(err.find("Delete all?"), std::string::npos);
+}
+
+// The test mains run every test with scripted boxes: a box that the test did not script
+// fails it, and a scope of its own goes back to that default when it ends.
+TEST(Boxes, EveryTestFailsOnABoxItDidNotScript) {
+    EXPECT_NE(dynamic_cast<ScriptedBoxes*>(&boxes()), nullptr);
+    EXPECT_NONFATAL_FAILURE(MsgBox("Not scripted", vbYesNo), "unexpected question: Not scripted");
+    EXPECT_NONFATAL_FAILURE(InputBox("Name?"), "unexpected question: Name?");
+    Boxes* standard = &boxes();
+    {
+        testsupport::ScriptedBoxesScope scope;
+        scope->answer(vbYes);
+        EXPECT_EQ(MsgBox("Scripted?", vbYesNo), vbYes);
+    }
+    EXPECT_EQ(&boxes(), standard);
 }
 
 TEST(ErrorReport, ShowsTextInProcedureAsCriticalBox) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/comma_locale.h"
+#include "support/scripted_boxes_fixture.h"
 
 // The browser engine is not built with the sanitizers: its own allocator pairs new and delete
 // of different static types, which AddressSanitizer's size check takes for a fault, and it
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     testsupport::numbers_as_at_start();
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::scripted_boxes_for_every_test();
     return RUN_ALL_TESTS();
 }

@@ -4,11 +4,13 @@
 #include "support/comma_locale.h"
 
 #include "support/sanitizer_options.h"
+#include "support/scripted_boxes_fixture.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     testsupport::numbers_as_at_start();
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::scripted_boxes_for_every_test();
     return RUN_ALL_TESTS();
 }

@@ -18,4 +18,23 @@ ScriptedBoxesScope::~ScriptedBoxesScope() {
     platform::set_boxes(std::move(previous_));
 }
 
+namespace {
+
+// Opens a scope when a test starts (before its fixture is made) and closes it when the test
+// has ended (after its fixture is gone).
+class SkriptBoxenJeTest : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { scope_ = std::make_unique<ScriptedBoxesScope>(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { scope_.reset(); }
+
+private:
+    std::unique_ptr<ScriptedBoxesScope> scope_;
+};
+
+} // namespace
+
+void scripted_boxes_for_every_test() {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SkriptBoxenJeTest);
+}
+
 } // namespace testsupport

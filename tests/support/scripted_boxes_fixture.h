@@ -20,4 +20,9 @@ private:
     std::unique_ptr<platform::Boxes> previous_;
 };
 
+// Called by every test main after InitGoogleTest: each test runs inside a ScriptedBoxesScope
+// of its own, so that a box it did not script (none answered, none recorded on purpose)
+// fails it. A test that answers boxes installs its own scope over this one.
+void scripted_boxes_for_every_test();
+
 } // namespace testsupport

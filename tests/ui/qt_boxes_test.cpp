@@ -12,9 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/jobs.h"
 #include "platform/boxes.h"
 #include "platform/error.h"
+#include "support/language_texts.h"
 #include "ui/base/qt_boxes.h"
+#include "ui/main/op.h"
+#include "ui/main/op2.h"
 
 namespace {
 
@@ -62,6 +66,65 @@ TEST(QtBoxes, ABoxGoesOverItsWindowAndOffTheStatusWindow) {
     status.hide();
     const QPoint p = ui::box_platz(QSize(200, 100), &haupt);
     EXPECT_EQ(QRect(p, QSize(200, 100)).center(), haupt.frameGeometry().center());
+}
+
+// A box asked during a job, or after it while the status window shows its result, belongs
+// to the window the job was started from: it stands over the drawing window that started
+// the job, not over the main window behind it.
+TEST(QtBoxes, ABoxDuringAJobGoesOverTheWindowThatStartedIt) {
+    testsupport::load_shipped_texts();
+    app::reset_jobs();
+    ui::QtBoxes boxes;
+    QWidget haupt;
+    haupt.setObjectName("Form1");
+    haupt.setGeometry(20, 20, 340, 240);
+    haupt.show();
+    QWidget zeichnung;
+    zeichnung.setObjectName("zeich");
+    zeichnung.setGeometry(400, 300, 380, 280);
+    zeichnung.show();
+    zeichnung.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&zeichnung));
+    ui::JobWindowsScope job_fenster;
+    // Answers the next box and notes where it stood.
+    QRect gesehen;
+    auto beantworten = [&gesehen] {
+        gesehen = QRect();
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [&gesehen, timer] {
+            auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!mb) return;
+            timer->stop();
+            timer->deleteLater();
+            gesehen = mb->frameGeometry();
+            mb->button(QMessageBox::Ok)->click();
+        });
+        timer->start();
+    };
+    auto ueber_zeichnung = [&] {
+        ASSERT_FALSE(gesehen.isNull());
+        EXPECT_LE((gesehen.center() - zeichnung.frameGeometry().center()).manhattanLength(), 4);
+        EXPECT_FALSE(gesehen.intersects(haupt.frameGeometry()));
+    };
+    QString modal_waehrend;
+    app::JobFn vorher = app::register_job("SOR", [&](const std::string&) {
+        modal_waehrend = QApplication::activeModalWidget() ? QApplication::activeModalWidget()->objectName() : "";
+        app::job_windows().op2_show();
+        beantworten();
+        boxes.msg_box("A question asked while the job runs", platform::vbOKOnly, "t");
+    });
+    app::job_starten("SOR 1");
+    app::register_job("SOR", vorher);
+    EXPECT_EQ(modal_waehrend, QString("op"));
+    ueber_zeichnung();
+    // The status window shows the result and has the keys.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&job_fenster.status()));
+    beantworten();
+    boxes.msg_box("A question asked after the job", platform::vbOKOnly, "t");
+    ueber_zeichnung();
+    job_fenster.status().hide();
+    app::reset_jobs();
 }
 
 TEST(QtBoxes, ButtonsGiveTheirResults) {

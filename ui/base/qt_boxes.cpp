@@ -5,7 +5,11 @@
 #include <QScreen>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
+
+#include <vector>
 
 #include "app/restxt.h"
 #include "platform/error.h"
@@ -59,16 +63,40 @@ bool ist_status(const QWidget* w) {
     return w && (w->objectName() == QLatin1String("op2") || w->objectName() == QLatin1String("op"));
 }
 
+// The windows last active, the newest first: no job window and no box among them.
+std::vector<QPointer<QWidget>>& zuletzt_aktiv() {
+    static std::vector<QPointer<QWidget>> fenster;
+    return fenster;
+}
+
+void aktiv_merken(QWindow* fenster) {
+    if (!fenster) return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowHandle() != fenster) continue;
+        if (ist_status(w) || qobject_cast<QMessageBox*>(w) || qobject_cast<QInputDialog*>(w)) return;
+        auto& l = zuletzt_aktiv();
+        std::erase_if(l, [w](const QPointer<QWidget>& p) { return p.isNull() || p == w; });
+        l.insert(l.begin(), w);
+        if (l.size() > 8) l.pop_back();
+        return;
+    }
+}
+
 } // namespace
 
 // The window a box belongs to: the modal window running, else the active one, else the main
-// window. The job windows do not count: a box centred over one would hide its text; a box
-// asked during a job goes over the main window beside them.
+// window. The job windows do not count: a box centred over one would hide its text. A box
+// asked during a job, or while the status window shows its result, goes over the window the
+// job was started from: the last one active before them (a modal job window lets no other
+// become active meanwhile). A window hidden already (a file dialog that started the job) is
+// passed over.
 QWidget* box_eltern() {
     QWidget* m = QApplication::activeModalWidget();
     if (m && !ist_status(m)) return m;
     QWidget* a = QApplication::activeWindow();
-    if (a && !ist_status(a)) return a;
+    if (a && !ist_status(a) && a->isVisible()) return a;
+    for (const QPointer<QWidget>& w : zuletzt_aktiv())
+        if (w && w->isVisible() && !w->isMinimized()) return w;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("Form1") && w->isVisible()) return w;
     return m ? m : a;
@@ -120,6 +148,12 @@ void neben_besitzer(QWidget* fenster, const QWidget* besitzer) {
     if (r.top() < schirm.top()) r.moveTop(schirm.top());
     fenster->move(r.topLeft());
 }
+
+QtBoxes::QtBoxes() {
+    aktiv_ = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, aktiv_merken);
+}
+
+QtBoxes::~QtBoxes() { QObject::disconnect(aktiv_); }
 
 int QtBoxes::msg_box(const std::string& text, int flags, const std::string& title) {
     QWidget* eltern = box_eltern();

@@ -1,5 +1,6 @@
 #pragma once
 // Message and input boxes on Qt widgets, installed by the program at start.
+#include <QObject>
 #include <QPoint>
 #include <QSize>
 
@@ -9,8 +10,9 @@ class QWidget;
 
 namespace ui {
 
-// The window a box belongs to: the modal window running, else the active window, else the
-// main window (never the operations or status window).
+// The window a box belongs to: the modal window running, else the active window; while a
+// job's windows are active (they never count), the window that was active before them, that
+// is when the job started; else the main window.
 QWidget* box_eltern();
 // Where a box of this size goes: centred over the window it belongs to (the screen's middle
 // without one), off a shown status window, and on the screen.
@@ -22,10 +24,19 @@ void neben_besitzer(QWidget* fenster, const QWidget* besitzer = nullptr);
 
 class QtBoxes : public platform::Boxes {
 public:
+    // While it lives it follows which windows become active, for box_eltern.
+    QtBoxes();
+    ~QtBoxes() override;
+    QtBoxes(const QtBoxes&) = delete;
+    QtBoxes& operator=(const QtBoxes&) = delete;
+
     int msg_box(const std::string& text, int flags, const std::string& title) override;
     std::string input_box(const std::string& prompt, const std::string& title,
                           const std::string& default_text) override;
     void beep() override;
+
+private:
+    QMetaObject::Connection aktiv_;
 };
 
 } // namespace ui

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "app/helpers.h"
 #include "app/ini.h"
@@ -243,9 +244,6 @@ zeich::zeich(QWidget* parent) : QWidget(parent) {
     // Track files and photos dropped on the drawing (karte_b passes its drops on).
     setAcceptDrops(true);
 
-    // Qt's double click must fall inside the release's wait of half a second.
-    if (QGuiApplication::styleHints()->mouseDoubleClickInterval() > 500)
-        QGuiApplication::styleHints()->setMouseDoubleClickInterval(500);
 }
 
 zeich::~zeich() {
@@ -290,17 +288,32 @@ void zeich::Form_Load() {
     std::string s = app::ini_read("Main", "pos_map");
     double zeich_breite = 0;
     bool maximiert = false;
+    std::optional<QPoint> ecke;
     if (!s.empty()) {
         const double links = platform::Val(app::get_token(s, " "));
         const double oben = platform::Val(app::get_token(s, " "));
         zeich_breite = platform::Val(s);
-        move(px_from_twips(this, links), px_from_twips(this, oben));
+        ecke = QPoint(px_from_twips(this, links), px_from_twips(this, oben));
         maximiert = zeich_breite == -1;
     }
     if (schirm_b / 6 > zeich_breite) zeich_breite = schirm_h * 0.9;
     if (zeich_breite > schirm_b) zeich_breite = schirm_b;
     const double zeich_hoehe = zeich_breite * 0.707;
     resize(px_from_twips(this, zeich_breite), px_from_twips(this, zeich_hoehe));
+    if (ecke) {
+        // The frame's top left as it was saved, kept inside the screen's free area with a
+        // piece of the title bar beside it, so that the window can be reached and moved.
+        const QScreen* an = QGuiApplication::screenAt(*ecke);
+        if (!an) an = sc;
+        if (an) {
+            const QRect frei = an->availableGeometry();
+            const int rand = 100;
+            ecke->setX(std::clamp(ecke->x(), frei.left(), std::max(frei.left(), frei.right() + 1 - std::min(width(), rand))));
+            ecke->setY(std::clamp(ecke->y(), frei.top(), std::max(frei.top(), frei.bottom() + 1 - std::min(height(), rand))));
+        }
+        move(*ecke);
+        rahmen_ecke_ = ecke;
+    }
     if (maximiert) {
         setWindowState(windowState() | Qt::WindowMaximized);
         z.zeich.WindowState = 2;
@@ -378,6 +391,7 @@ void zeich::blatt_groesse(int w, int h) {
 }
 
 void zeich::paintEvent(QPaintEvent*) {
+    if (rahmen_ecke_ && isVisible()) rahmen_nachstellen();
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     // While a preview snapshot stands, the old drawing is not shown beside it; the picture
@@ -389,6 +403,17 @@ void zeich::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     Form_Resize();
     anpassen_bild(true);
+}
+
+// The saved place is the frame's. A window system that does not know the frame before the
+// window first shows (X11) puts the inner area there instead, a title bar's height lower at
+// each start; once the window shows with its frame (its first paint), the frame is put there.
+void zeich::rahmen_nachstellen() {
+    const QPoint ecke = *rahmen_ecke_;
+    rahmen_ecke_.reset();
+    if (isMaximized() || isMinimized()) return;
+    const QRect rahmen = frameGeometry();
+    if (geometry().topLeft() == ecke && rahmen.topLeft() != ecke) move(ecke);
 }
 
 void zeich::changeEvent(QEvent* e) {
@@ -411,22 +436,50 @@ void zeich::closeEvent(QCloseEvent* e) {
 // ---- mouse events as the handlers take them ----
 
 void zeich::mousePressEvent(QMouseEvent* e) {
+    if (doppelklick(e)) {
+        Form_DblClick();
+        return;
+    }
     float x = static_cast<float>(e->position().x());
     float y = static_cast<float>(e->position().y());
     Form_MouseDown(knopf(e->button()), umschalt(e->modifiers()), x, y);
 }
 
 void zeich::mouseReleaseEvent(QMouseEvent* e) {
+    freigabe_merken(e);
     float x = static_cast<float>(e->position().x());
     float y = static_cast<float>(e->position().y());
     Form_MouseUp(knopf(e->button()), umschalt(e->modifiers()), x, y);
 }
 
 void zeich::mouseDoubleClickEvent(QMouseEvent* e) {
-    // The sequence is press, release, double click, release: a left double click is no second
-    // press; one of the other buttons counts as a press.
-    if (e->button() == Qt::LeftButton) Form_DblClick();
-    else mousePressEvent(e);
+    // Qt sends press, release, double click, release, the double click in place of the
+    // second press and after the system's interval: the window's own half second decides
+    // whether it is a double click or a press.
+    mousePressEvent(e);
+}
+
+// The release's wait lasts half a second: a double click is a second left press within it,
+// as near to the first click as the system asks of a double click.
+bool zeich::doppelklick(const QMouseEvent* e) {
+    constexpr qint64 doppelklick_ms = 500;
+    const qint64 seit = static_cast<qint64>(e->timestamp()) - klick_ende_ms_;
+    const bool doppelt = e->button() == Qt::LeftButton && klick_ende_gueltig_ && seit >= 0 &&
+                         seit <= doppelklick_ms &&
+                         (e->globalPosition() - klick_ende_ort_).manhattanLength() <=
+                             QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    klick_ende_gueltig_ = false;
+    // The release of a double click starts no new one.
+    freigabe_zaehlt_ = !doppelt;
+    return doppelt;
+}
+
+void zeich::freigabe_merken(const QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    klick_ende_gueltig_ = freigabe_zaehlt_;
+    klick_ende_ms_ = static_cast<qint64>(e->timestamp());
+    klick_ende_ort_ = e->globalPosition();
+    freigabe_zaehlt_ = true;
 }
 
 bool zeich::eventFilter(QObject* o, QEvent* e) {
@@ -454,6 +507,8 @@ bool zeich::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     if (o == karte_b) {
+        // A press there is always a press (it hides the back buffer), never a double click.
+        if (t != QEvent::MouseButtonRelease) klick_ende_gueltig_ = false;
         if (t == QEvent::MouseButtonPress) {
             Form_MouseDown(b, s, x, y);
             z.dblklick_zeit = platform::Timer();
@@ -466,8 +521,13 @@ bool zeich::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     if (o == wp_popup) {
-        if (t == QEvent::MouseButtonRelease) Form_MouseUp(b, s, z.maus_x, z.maus_y);
-        else if (t == QEvent::MouseButtonDblClick) Form_DblClick();
+        // A press on the label only counts as the second click of a double click.
+        if (t == QEvent::MouseButtonRelease) {
+            freigabe_merken(m);
+            Form_MouseUp(b, s, z.maus_x, z.maus_y);
+        } else if (doppelklick(m)) {
+            Form_DblClick();
+        }
         return true;
     }
     return QWidget::eventFilter(o, e);

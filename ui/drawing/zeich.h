@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/bild_flaeche.h"
@@ -20,6 +21,7 @@ class QFrame;
 class QLabel;
 class QTimer;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 class QScrollBar;
 class QToolButton;
@@ -164,6 +166,12 @@ protected:
 private:
     void release_dispatch(MausArgs& a);
     void gemeinsames_ende();
+    // The drawing's own double click, apart from the system's interval by which Qt makes
+    // one: a left press (or what Qt made a double click) within half a second of the
+    // release of a click, near it. Called for every press; true for a double click.
+    bool doppelklick(const QMouseEvent* e);
+    // Notes a left release as the possible first click of a double click.
+    void freigabe_merken(const QMouseEvent* e);
     void calp_popup(float x, float y);
     // The picture takes the window's size: a new, empty one (behalten false), or the one
     // drawn, kept (a resize by the user or by the window's own proportions, which draws
@@ -172,6 +180,7 @@ private:
     // The sheet step of the drawing pass: the window takes this size and the pass a new
     // picture when the size changed.
     void blatt_groesse(int w, int h);
+    void rahmen_nachstellen();
     void navi_bauen();
     void neu_zeichnen();
     void vorschau_start();
@@ -191,6 +200,14 @@ private:
     int16_t fenster_zustand_alt_ = 0;
     QSize resize_gefragt_;
     bool max_zeichnen_ = false;
+    // The frame's top left from pos_map, until the window first paints with its frame.
+    std::optional<QPoint> rahmen_ecke_;
+    // The release a double click counts from (its event time, ms, and screen place), and
+    // whether the next release can be one (not the end of a double click).
+    bool klick_ende_gueltig_ = false;
+    qint64 klick_ende_ms_ = 0;
+    QPointF klick_ende_ort_;
+    bool freigabe_zaehlt_ = true;
 
     std::unique_ptr<platform::BildFlaeche> flaeche_;
     class Fenster;

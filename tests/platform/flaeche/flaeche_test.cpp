@@ -2,6 +2,8 @@
 // checked at places computed here from the scale, not through the surface's own mapping.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
@@ -190,6 +192,64 @@ TEST(BildFlaeche, ThinLinesFarOutsideAndAHeldCopyOfThePicture) {
     EXPECT_EQ(px(d.bild(), 0, 10), 0u);
     EXPECT_EQ(px(d.bild(), 10, 5), 0u);
     EXPECT_EQ(px(d.bild(), 4, 8), 0u);
+}
+
+// The surface keeps the measures of its font and the widths of the texts it measured last:
+// every change of the font, of the picture's resolution or of the scale gives the measures
+// of the new state at once, as a font made anew for each measure gives them.
+TEST(BildFlaeche, MeasuresFollowEveryChangeOfTheFont) {
+    BildFlaeche b(300, 100);
+    b.set_font_name("Arial");
+    b.set_font_size(12);
+    auto erwartet = [&b](const char* text, double& breite, double& hoehe) {
+        QFont f(QString::fromStdString(platform::font_family(b.font_name())));
+        f.setPointSizeF(b.font_size());
+        f.setBold(b.font_bold());
+        f.setItalic(b.font_italic());
+        f.setUnderline(b.font_underline());
+        f.setStyleStrategy(QFont::NoAntialias);
+        const QFontMetricsF fm(f, const_cast<QImage*>(&b.bild()));
+        breite = fm.horizontalAdvance(QString::fromLatin1(text)) / b.faktor_x();
+        hoehe = fm.height() / b.faktor_y();
+    };
+    struct Schritt {
+        const char* was;
+        std::function<void()> aendern;
+    };
+    const Schritt schritte[] = {
+        {"as made", [] {}},
+        {"size", [&] { b.set_font_size(20); }},
+        {"bold", [&] { b.set_font_bold(true); }},
+        {"italic", [&] { b.set_font_italic(true); }},
+        {"underline", [&] { b.set_font_underline(true); }},
+        {"name", [&] { b.set_font_name("Courier New"); }},
+        {"resolution", [&] {
+             QImage bild(300, 100, QImage::Format_RGB32);
+             bild.setDotsPerMeterX(7874);
+             bild.setDotsPerMeterY(7874);
+             b.set_picture(bild);
+         }},
+        {"scale", [&] { b.set_scale(0, 0, 30, 10); }},
+        {"back to the first font", [&] {
+             b.set_font_name("Arial");
+             b.set_font_size(12);
+             b.set_font_bold(false);
+             b.set_font_italic(false);
+             b.set_font_underline(false);
+         }},
+    };
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.was);
+        // Measured before the change and after it.
+        b.text_width("Wide text");
+        s.aendern();
+        for (const char* text : {"Wide text", "iii", "Wide text"}) {
+            double breite = 0, hoehe = 0;
+            erwartet(text, breite, hoehe);
+            EXPECT_NEAR(b.text_width(text), breite, 1e-4) << text;
+            EXPECT_NEAR(b.text_height(text), hoehe, 1e-4) << text;
+        }
+    }
 }
 
 TEST(BildFlaeche, TextCellStartsAtThePrintPosition) {

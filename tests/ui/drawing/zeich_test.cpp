@@ -11,7 +11,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QToolButton>
+#include <QWindow>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -49,7 +51,11 @@ TEST_F(ZeichTest, LoadRestoresPlaceAndSizeFromPosMap) {
         {"[Main]\r\npos_map=1500 3000 -1\r\n", {100, 200}, std_b, true}, // maximised, default size
         {"[Main]\r\npos_map=1500 3000\r\n", {100, 200}, std_b, false},   // a missing width counts as 0
         {"[Main]\r\npos_map=0 0 1900\r\n", {0, 0}, std_b, false},        // below a sixth of the screen
-        {"[Main]\r\npos_map=-3000 x 999999\r\n", {-200, 0}, schirm.width(), false}, // cut to the screen, off it
+        // Cut to the screen; a place off the screen comes back onto it, the top left corner
+        // inside its free area with a piece of the window beside it.
+        {"[Main]\r\npos_map=-3000 x 999999\r\n", {0, 0}, schirm.width(), false},
+        {"[Main]\r\npos_map=1500 -300 9000\r\n", {100, 0}, 600, false},
+        {"[Main]\r\npos_map=90000 90000 9000\r\n", {schirm.width() - 100, schirm.height() - 100}, 600, false},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.ini);
@@ -63,6 +69,29 @@ TEST_F(ZeichTest, LoadRestoresPlaceAndSizeFromPosMap) {
         EXPECT_EQ(einst().treffer_tp, -1);
         EXPECT_EQ(z.objectName(), "zeich");
         EXPECT_LT(z.Dummy->x(), 0);
+        fenster.reset();
+    }
+}
+
+// The saved place is the frame's top left. A window system that does not know the frame
+// before the window first shows (X11) puts the inner area at the place asked for: the window
+// would come back a frame's height lower at every start, and one saved at the top of the
+// screen with its title bar off it. Once the frame is known, the frame goes to its place.
+TEST_F(ZeichTest, TheSavedPlaceIsTheFramesWhenTheFrameIsKnownOnlyAfterShowing) {
+    for (const QPoint gespeichert : {QPoint(100, 100), QPoint(0, 0)}) {
+        SCOPED_TRACE(std::to_string(gespeichert.x()));
+        const std::string twips = std::to_string(gespeichert.x() * 15) + " " + std::to_string(gespeichert.y() * 15);
+        ui::zeich& z = laden("[Main]\r\npos_map=" + twips + " 9000\r\n");
+        z.show();
+        // What X11 does with it: the inner area where the frame was asked for.
+        z.windowHandle()->setPosition(gespeichert);
+        QApplication::processEvents();
+        EXPECT_EQ(z.frameGeometry().topLeft(), gespeichert);
+        EXPECT_GT(z.geometry().top(), z.frameGeometry().top());
+        // Moved by the user afterwards, it stays where it was put.
+        z.move(150, 120);
+        QApplication::processEvents();
+        EXPECT_EQ(z.frameGeometry().topLeft(), QPoint(150, 120));
         fenster.reset();
     }
 }
@@ -523,6 +552,70 @@ TEST_F(ZeichTest, TheDoubleClickWaitSeesTheSecondClick) {
     EXPECT_TRUE(waehrend);
     EXPECT_EQ(doppelt, 1);
     EXPECT_EQ(zweige, 0);
+}
+
+// Qt makes a double click by the system's interval and then drops the second press. The
+// window keeps its own half second from the first release, whatever the system's setting,
+// and leaves that setting alone. Real event sequences through the window system's entry.
+TEST_F(ZeichTest, ADoubleClickIsTheWindowsOwnHalfSecondWhateverTheSystemsInterval) {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    struct Zurueck {
+        QStyleHints* h;
+        int ms;
+        ~Zurueck() { h->setMouseDoubleClickInterval(ms); }
+    } zurueck{hints, hints->mouseDoubleClickInterval()};
+    struct Fall {
+        int system_ms;
+        int luecke_ms;  // from the first release to the second press
+        bool doppelt;
+    };
+    const Fall faelle[] = {
+        {300, 320, true},   // no double click for Qt, one for the drawing
+        {300, 150, true},
+        {300, 700, false},
+        {1000, 300, true},
+        {1000, 700, false}, // Qt's double click, a second click for the drawing
+    };
+    qint64 t0 = 0;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.system_ms) + " / " + std::to_string(f.luecke_ms));
+        hints->setMouseDoubleClickInterval(f.system_ms);
+        ui::zeich& z = gezeigt();
+        EXPECT_EQ(hints->mouseDoubleClickInterval(), f.system_ms);
+        QWindow* w = z.windowHandle();
+        ASSERT_NE(w, nullptr);
+        int zweige = 0, doppelt = 0;
+        einst().dblklick_zeit = -1e9;
+        ui::zeich_nachbarn().wp_popup_zweig = [&](ui::MausArgs&) { ++zweige; };
+        ui::zeich_nachbarn().dblclick = [&] {
+            ++doppelt;
+            einst().dblklick_zeit = platform::Timer();
+        };
+        const QPointF ort(100, 100);
+        auto ereignis = [w, ort](QEvent::Type typ, qint64 ms) {
+            qt_handleMouseEvent(w, ort, w->mapToGlobal(ort), typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::LeftButton, typ, Qt::NoModifier, static_cast<int>(ms));
+        };
+        // The release's wait runs one queued step per 10 ms of the scripted clock.
+        platform::ScriptedTime uhr(1000, 0);
+        t0 += 100000;
+        const qint64 zweiter = t0 + 80 + f.luecke_ms;
+        for (int i = 1; i < f.luecke_ms / 10; ++i) uhr.ereignisse.push_back([] {});
+        uhr.ereignisse.push_back([&] { ereignis(QEvent::MouseButtonPress, zweiter); });
+        for (int i = 1; i < 8; ++i) uhr.ereignisse.push_back([] {});
+        uhr.ereignisse.push_back([&] { ereignis(QEvent::MouseButtonRelease, zweiter + 80); });
+        ereignis(QEvent::MouseButtonPress, t0);
+        ereignis(QEvent::MouseButtonRelease, t0 + 80);
+        // What the first release's wait left of the sequence comes after it.
+        while (!uhr.ereignisse.empty()) {
+            auto schritt = uhr.ereignisse.front();
+            uhr.ereignisse.pop_front();
+            schritt();
+        }
+        EXPECT_EQ(doppelt, f.doppelt ? 1 : 0);
+        EXPECT_EQ(zweige, f.doppelt ? 0 : 2);
+        fenster.reset();
+    }
 }
 
 TEST_F(ZeichTest, AnErrorInABranchIsReportedWithoutTheCommonEnd) {
