@@ -601,7 +601,7 @@ protected:
         print::state().zeich = &bild;
         std::string z, x, y;
         geo::pos_text(g.box_mitte, z, x, y, 0, -1);
-        draw::zone_merken();
+        draw::zone_merken(z);
 
         // The benchmark draws the track's steps first from the same generator.
         std::mt19937 gen(4711);
