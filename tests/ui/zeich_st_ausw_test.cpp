@@ -110,12 +110,15 @@ TEST_F(ZeichStAusw, AValueKeepsABlankAfterACaptionLongerThanItsColumn) {
     ASSERT_NE(box, nullptr);
     const QFontMetrics fm(box->font());
     const QString lang = QStringLiteral("Vertikalgeschwindigkeit:");
-    // The caption reaches past the value's column.
-    const int spalte = 20;
-    ASSERT_GT(fm.horizontalAdvance(lang), (spalte - 1) * box->spalten_breite());
+    // As the report prints it: the caption's 24 letters end at the value's column 25, where
+    // its pixels reach (almost) the value's.
+    const int16_t spalte = 25;
+    ASSERT_GT(fm.horizontalAdvance(lang) + fm.horizontalAdvance(QLatin1Char(' ')), (spalte - 1) * box->spalten_breite());
     draw::AuswBox& a = draw::auswert_panel().Ausw;
-    a.eintraege = {{0, 1, platform::from_qstring(lang)}, {0, spalte, "30.0 m/min"}};
-    a.gelbe_zeilen.clear();
+    a.cls();
+    a.print(platform::from_qstring(lang));
+    a.tab(spalte);
+    a.print("30.0 m/min");
     w.Ausw->update();
     const QImage bild = w.Ausw->grab().toImage();
     auto tinte = [&](int x) {

@@ -93,7 +93,7 @@ void AuswBild::paintEvent(QPaintEvent*) {
     for (int16_t z : box.gelbe_zeilen) g.fillRect(0, z * lh, width(), lh, gelb);
     g.setPen(Qt::black);
     // An item printed straight after the one before continues where that one ended; a tab
-    // item starts at its column, but never over the text before it.
+    // item starts at its column, but never over the text before it or touching it.
     int zeile = -1, ende_px = 0, ende_spalte = 0;
     for (const draw::AuswEintrag& e : box.eintraege) {
         const QString t = platform::to_qstring(e.text);
@@ -104,8 +104,8 @@ void AuswBild::paintEvent(QPaintEvent*) {
         }
         int x = (e.spalte - 1) * cw;
         // A text longer than its column (a longer word of another language) keeps a blank
-        // before the item of the next column.
-        if (e.spalte == ende_spalte) x = ende_px;
+        // before the item a tab put in the next column.
+        if (e.spalte == ende_spalte && !e.tab) x = ende_px;
         else if (ende_px > 0 && ende_px + luecke > x) x = ende_px + luecke;
         const int y = e.zeile * lh;
         const int w = fm.horizontalAdvance(t);
