@@ -550,18 +550,21 @@ void AuswBox::cls() {
     gelbe_zeilen.clear();
     zeile = 0;
     spalte = 1;
+    nach_tab = false;
     ++stand;
 }
 
 void AuswBox::tab(int16_t s) {
     if (spalte > s) ++zeile;
     spalte = s;
+    nach_tab = true;
 }
 
 void AuswBox::print(const std::string& t, bool zeilenende_, bool gelb) {
     if (!t.empty()) {
-        eintraege.push_back(AuswEintrag{zeile, spalte, t, gelb});
+        eintraege.push_back(AuswEintrag{zeile, spalte, t, gelb, nach_tab});
         spalte = static_cast<int16_t>(spalte + static_cast<int16_t>(std::min<size_t>(t.size(), 30000)));
+        nach_tab = false;
         ++stand;
     }
     if (zeilenende_) zeilenende();
@@ -570,6 +573,7 @@ void AuswBox::print(const std::string& t, bool zeilenende_, bool gelb) {
 void AuswBox::zeilenende() {
     ++zeile;
     spalte = 1;
+    nach_tab = false;
 }
 
 void AuswBox::balken() {

@@ -25,6 +25,7 @@ struct AuswEintrag {
     int16_t spalte = 1;
     std::string text;
     bool gelb = false;  // on a yellow field of the text's own width
+    bool tab = false;   // a tab moved the print position to its column
     bool operator==(const AuswEintrag&) const = default;
 };
 
@@ -34,6 +35,7 @@ struct AuswBox {
     int16_t zeile = 0;                  // the print position
     int16_t spalte = 1;
     uint32_t stand = 0;                 // counts every change (the window repaints on it)
+    bool nach_tab = false;              // the print position was set by a tab
 
     void cls();
     void tab(int16_t s);

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -408,6 +410,27 @@ TEST_F(GarminPropTest, SymbolSetTheListCannotShowKeepsTheDialogWhole) {
     w->Command1->click();
     EXPECT_TRUE(boxes_->asked.empty());
     EXPECT_EQ(app::state().gps_symbolsatz, 4);
+}
+
+// The symbol list's entry for no symbols shows whole in each language, beside its caption.
+TEST_F(GarminPropTest, TheEntryForNoSymbolsShowsWholeInEachLanguage) {
+    ohne_empfaenger();
+    testsupport::ShippedTextsFolder texte;
+    for (int16_t sprache : {1, 0}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        auto w = oeffnen();
+        QComboBox* c = w->msymb;
+        ASSERT_EQ(platform::from_qstring(c->itemText(0)), app::res_txt(1490));
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        const QRect feld = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(0)) + 4, feld.width());
+        EXPECT_LE(c->geometry().right(), w->Frame2->width());
+        EXPECT_GE(c->x(), w->Label11->x() + w->Label11->sizeHint().width());
+        w->close();
+    }
+    app::state().sprache = 0;
 }
 
 TEST_F(GarminPropTest, SymbolSetChoiceIsForgottenByTheNextActivation) {

@@ -246,6 +246,22 @@ void breite_fuer_inhalt(QWidget* w) {
     w->resize(std::max(w->width(), std::min(noetig, platz)), w->height());
 }
 
+void ganz_zeigen(QWidget* w, int links_min) {
+    QWidget* p = w->parentWidget();
+    if (!p || p->layout()) return;
+    constexpr const char* design = "design_geometrie";
+    const QVariant d = w->property(design);
+    if (d.isValid()) w->setGeometry(d.toRect());
+    else w->setProperty(design, w->geometry());
+    const int noetig = w->sizeHint().width();
+    if (noetig <= w->width()) return;
+    const int rechts = p->width() - 4;
+    const int breite = std::min(noetig, rechts - std::min(links_min, w->x()));
+    int x = w->x();
+    if (x + breite > rechts) x = std::max(links_min, rechts - breite);
+    w->setGeometry(std::min(x, w->x()), w->y(), breite, w->height());
+}
+
 void set_tag(QObject* o, const std::string& tag) {
     o->setProperty(tag_property, platform::to_qstring(tag));
 }

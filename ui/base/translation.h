@@ -51,6 +51,10 @@ void set_caption(QLabel* label, const std::string& caption);
 // A control placed by hand (no layout) grows to the right until its contents fit, as far as
 // its parent reaches.
 void breite_fuer_inhalt(QWidget* w);
+// The same from the control's design place (kept from the first call, so that a change of
+// the language starts from it again); where its parent's edge stops it, it moves to the left,
+// at most to links_min, so that its whole caption shows.
+void ganz_zeigen(QWidget* w, int links_min);
 
 // Translates and colours one window. Errors (a tooltip number on a menu item or on an object
 // without a tooltip, a list position the refilled list lacks) go to the caller.

@@ -283,7 +283,9 @@ void Garmin_prop::Form_Load() {
     msymb->addItem("16");
     msymb->addItem(">16");
     for (QComboBox* c : {f_pos, f_wp, Zeichen, Port, msymb}) c->setCurrentIndex(-1);
-    breite_fuer_inhalt(msymb); // the entry for no symbols in the chosen language
+    // The entry for no symbols in the chosen language, whole; to the left it may reach the
+    // end of its caption's text.
+    ganz_zeigen(msymb, Label11->x() + Label11->sizeHint().width() + px_from_twips(this, 120));
     set_back_color(mnaml, fenster_farbe);
 }
 

@@ -279,7 +279,8 @@ void zeich_st::bauen() {
     Edit_t->hide();
     rahmen_k = neu<QGroupBox>(r1, "rahmen_k", 840, 600, 3972, 1872);
     Rahmen_w = neu<QGroupBox>(r1, "Rahmen_w", 120, 600, 4692, 1872);
-    Rahmen_diag = neu<QGroupBox>(r1, "Rahmen_diag", 600, 600, 4212, 1872);
+    // The diagram options end above the row of "Grid", "Diagram" and "Map".
+    Rahmen_diag = neu<QGroupBox>(r1, "Rahmen_diag", 600, 600, 4212, 1560);
     Rahmen_r = neu<QGroupBox>(r1, "Rahmen_r", 360, 600, 4452, 1872);
     Rahmen_t = neu<QGroupBox>(r1, "Rahmen_t", 600, 600, 4212, 1872);
     for (QGroupBox* g : {rahmen_k, Rahmen_w, Rahmen_diag, Rahmen_r, Rahmen_t}) {
@@ -289,7 +290,8 @@ void zeich_st::bauen() {
     }
     Zeigen_ws = neu<QCheckBox>(Rahmen_w, "Zeigen_ws", 120, 120, 2000, 255);
     zeigen_wss = neu<QCheckBox>(Rahmen_w, "zeigen_wss", 120, 420, 2400, 255);
-    zeigen_k_b = neu<QCheckBox>(rahmen_k, "zeigen_k_b", 120, 120, 3600, 255);
+    // Beside the "Edit Track" button, ending before it.
+    zeigen_k_b = neu<QCheckBox>(rahmen_k, "zeigen_k_b", 120, 120, 2400, 255);
     set_tag(zeigen_k_b, "5910");
     // The route list with its colour marks behind it, reaching out on the right.
     for (int i = 0; i < 5; ++i) {
@@ -570,10 +572,21 @@ void zeich_st::edit_track_bauen() {
 
 // --- Load ---
 
+void zeich_st::sprache_geaendert() {
+    // "Evaluate point" and "Evaluate track range" side by side, each whole.
+    QRadioButton* punkt = ausw_sel[0];
+    QRadioButton* bereich = ausw_sel[1];
+    const int abstand = px_from_twips(this, 120);
+    ganz_zeigen(bereich, punkt->x() + punkt->sizeHint().width() + abstand);
+    if (punkt->x() + punkt->width() + abstand > bereich->x())
+        punkt->resize(bereich->x() - abstand - punkt->x(), punkt->height());
+}
+
 void zeich_st::Form_Load() {
     app::AppState& a = app::state();
     app::ZeichStControls& z = a.zeich_einst.zeich_st;
     form_sprache(this);
+    sprache_geaendert();
     set_back_color(Farbe[5], cyan);
     routen_m->setFixedHeight(px_from_twips(this, 1100));
     for (QGroupBox* g : {zeich_pu, zeich_pos, OSM_Web_rahmen}) g->move(Rahmen1->pos());

@@ -174,6 +174,9 @@ public:
 
     // --- Window events ---
     void Form_Load();
+    // After a change of the language: the captions that need more room than their design
+    // place gets it (every caption shows whole in each language).
+    Q_INVOKABLE void sprache_geaendert();
     void Form_Activate();
     // KeyCode is set to 0 when the key is swallowed.
     void Form_KeyDown(int& KeyCode, int Shift);

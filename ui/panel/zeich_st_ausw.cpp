@@ -88,11 +88,12 @@ void AuswBild::paintEvent(QPaintEvent*) {
     const draw::AuswBox& box = draw::auswert_panel().Ausw;
     const QFontMetrics fm(font());
     const int cw = spalten_breite(), lh = zeilen_hoehe();
+    const int luecke = fm.horizontalAdvance(QLatin1Char(' '));
     const QColor gelb(255, 255, 0);
     for (int16_t z : box.gelbe_zeilen) g.fillRect(0, z * lh, width(), lh, gelb);
     g.setPen(Qt::black);
     // An item printed straight after the one before continues where that one ended; a tab
-    // item starts at its column, but never over the text before it.
+    // item starts at its column, but never over the text before it or touching it.
     int zeile = -1, ende_px = 0, ende_spalte = 0;
     for (const draw::AuswEintrag& e : box.eintraege) {
         const QString t = platform::to_qstring(e.text);
@@ -102,8 +103,10 @@ void AuswBild::paintEvent(QPaintEvent*) {
             ende_spalte = 0;
         }
         int x = (e.spalte - 1) * cw;
-        if (e.spalte == ende_spalte) x = ende_px;
-        else x = std::max(x, ende_px);
+        // A text longer than its column (a longer word of another language) keeps a blank
+        // before the item a tab put in the next column.
+        if (e.spalte == ende_spalte && !e.tab) x = ende_px;
+        else if (ende_px > 0 && ende_px + luecke > x) x = ende_px + luecke;
         const int y = e.zeile * lh;
         const int w = fm.horizontalAdvance(t);
         if (e.gelb) g.fillRect(x, y, w, lh, gelb);

@@ -250,8 +250,8 @@ void zeich_st::cal_bauen() {
     c.scanres->setInsertPolicy(QComboBox::NoInsert);
     set_tag(c.scanres, "");
     for (int i = 1; i <= 3; ++i) {
-        // The first hint may take two lines.
-        c.Tip[i] = neu<QLabel>(c.Rahmen2, "Tip", 120, i == 1 ? 600 : 580 + 210 * i, 4500, i == 1 ? 390 : 195, i);
+        // The first hint may take two whole lines, each of the others one.
+        c.Tip[i] = neu<QLabel>(c.Rahmen2, "Tip", 120, i == 1 ? 570 : 990 + 210 * (i - 2), 4572, i == 1 ? 420 : 195, i);
         c.Tip[i]->setAutoFillBackground(true);
         c.Tip[i]->setWordWrap(i == 1);
     }

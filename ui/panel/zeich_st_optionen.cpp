@@ -387,12 +387,12 @@ void zeich_st::optionen_bauen() {
         {"zeigen_rsum", &C::zeigen_rsum, ui::zeigen_rsum, txt_opt_summe, &zeich_st::Rahmen_r, 3060, 420, 1300},
         {"zeigen_rt", &C::zeigen_rt, nullptr, txt_opt_anweisungen, &zeich_st::Rahmen_r, 120, 420, 1500},
         {"zeigen_rm", &C::zeigen_rm, ui::zeigen_rm, txt_opt_nur_markierte, &zeich_st::Rahmen_r, 2880, 732, 1500},
-        {"zeigen_diag_s", &C::zeigen_diag_s, ui::zeigen_diag_s, txt_opt_min_max, &zeich_st::Rahmen_diag, 120, 480, 1900},
-        {"zeigen_diag_w", &C::zeigen_diag_w, ui::zeigen_diag_w, txt_opt_wp_marken, &zeich_st::Rahmen_diag, 120, 840, 1900},
-        {"zeigen_diag_wm", &C::zeigen_diag_wm, nullptr, txt_opt_nur_markierte, &zeich_st::Rahmen_diag, 2100, 840, 1900},
-        {"zeigen_diag_p", &C::zeigen_diag_p, nullptr, txt_opt_mit_pausen, &zeich_st::Rahmen_diag, 120, 1200, 1900},
-        {"zeigen_diag_tt", &C::zeigen_diag_tt, nullptr, txt_opt_tracktexte, &zeich_st::Rahmen_diag, 2100, 1200, 1900},
-        {"zeigen_diag_zoom", &C::zeigen_diag_zoom, nullptr, txt_opt_zoom_bereich, &zeich_st::Rahmen_diag, 120, 1560, 3800},
+        {"zeigen_diag_s", &C::zeigen_diag_s, ui::zeigen_diag_s, txt_opt_min_max, &zeich_st::Rahmen_diag, 120, 585, 1900},
+        {"zeigen_diag_w", &C::zeigen_diag_w, ui::zeigen_diag_w, txt_opt_wp_marken, &zeich_st::Rahmen_diag, 120, 825, 1900},
+        {"zeigen_diag_wm", &C::zeigen_diag_wm, nullptr, txt_opt_nur_markierte, &zeich_st::Rahmen_diag, 2100, 825, 1900},
+        {"zeigen_diag_p", &C::zeigen_diag_p, nullptr, txt_opt_mit_pausen, &zeich_st::Rahmen_diag, 120, 1065, 1900},
+        {"zeigen_diag_tt", &C::zeigen_diag_tt, nullptr, txt_opt_tracktexte, &zeich_st::Rahmen_diag, 2100, 1065, 1900},
+        {"zeigen_diag_zoom", &C::zeigen_diag_zoom, nullptr, txt_opt_zoom_bereich, &zeich_st::Rahmen_diag, 120, 1305, 3800},
         {"zeigen_pausen", &C::zeigen_pausen, nullptr, txt_opt_pausen, &zeich_st::Rahmen_t, 120, 1620, 1300},
         {"zeigen_txt", &C::zeigen_txt, nullptr, txt_opt_texte, &zeich_st::Rahmen_t, 1440, 1620, 1300},
         {"zeigen_p", &C::zeigen_p, nullptr, txt_opt_einzelpunkte, &zeich_st::Rahmen_t, 2760, 1620, 1400},
@@ -413,7 +413,8 @@ void zeich_st::optionen_bauen() {
         if (d.text == 0) {
             w = vorhanden[alt++];
         } else {
-            w = neu<QCheckBox>(this->*d.rahmen, d.name, d.l, d.t, d.b, 255);
+            // The diagram's rows stand closer (see its frame).
+            w = neu<QCheckBox>(this->*d.rahmen, d.name, d.l, d.t, d.b, d.rahmen == &zeich_st::Rahmen_diag ? 240 : 255);
             einen_text(w, d.text);
         }
         o.boxen[d.name] = ZeichStOptionen::Box{w, d.feld, d.handler};
@@ -439,9 +440,11 @@ void zeich_st::optionen_bauen() {
         g->setMouseTracking(true);
 
     // The diagram frame's lists and limits.
-    o.zeigen_diag_y = neu<QComboBox>(Rahmen_diag, "zeigen_diag_y", 120, 120, 1900, 315);
-    o.zeigen_diag_x = neu<QComboBox>(Rahmen_diag, "zeigen_diag_x", 2100, 120, 1900, 315);
-    o.zeigen_diag_sval = neu<QLineEdit>(Rahmen_diag, "zeigen_diag_sval", 2100, 480, 1900, 285);
+    // Below the "Edit Track" button, the rows close enough to end above the row of "Grid",
+    // "Diagram" and "Map".
+    o.zeigen_diag_y = neu<QComboBox>(Rahmen_diag, "zeigen_diag_y", 120, 270, 1900, 300);
+    o.zeigen_diag_x = neu<QComboBox>(Rahmen_diag, "zeigen_diag_x", 2100, 270, 1900, 300);
+    o.zeigen_diag_sval = neu<QLineEdit>(Rahmen_diag, "zeigen_diag_sval", 2100, 585, 1900, 240);
     o.zeigen_diag_sval->hide();
     connect(o.zeigen_diag_y, &QComboBox::activated, this, [this] { zeigen_diag_y_Click(); });
     connect(o.zeigen_diag_x, &QComboBox::activated, this,

@@ -46,10 +46,11 @@ int16_t intervall_sekunden(const std::string& text) {
 } // namespace
 
 void zeich_st::track_optionen_bauen() {
-    rec_label = neu<QLabel>(zeich_pos, "rec_label", 240, 120, 2400, 225);
+    // Below the frame's caption.
+    rec_label = neu<QLabel>(zeich_pos, "rec_label", 240, 300, 2400, 225);
     set_tag(rec_label, std::to_string(txt_als_track));
-    rec_interv->move(px_from_twips(this, 240), px_from_twips(this, 360));
-    pos_ok = neu<QPushButton>(zeich_pos, "pos_ok", 2520, 360, 1095, 315);
+    rec_interv->move(px_from_twips(this, 240), px_from_twips(this, 540));
+    pos_ok = neu<QPushButton>(zeich_pos, "pos_ok", 2520, 540, 1095, 315);
     set_tag(pos_ok, std::to_string(txt_stop));
     connect(pos_ok, &QPushButton::clicked, this, [this] { pos_ok_Click(); });
     connect(rec_interv, &QComboBox::currentIndexChanged, this, [this] {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
@@ -99,6 +100,39 @@ TEST_F(ZeichStAusw, EditModeShowsThePointReportWithItsYellowBar) {
     EXPECT_EQ(w.Pause->checkState(), Qt::Checked);
     EXPECT_TRUE(w.first[0]->isEnabled());
     EXPECT_EQ(app::state().zeich_einst.auswert_aktiv, 0);
+}
+
+// A caption longer than its column (German "Vertikalgeschwindigkeit:") keeps a blank before
+// the value of the next column, on the painted box: no ink in the blank's columns.
+TEST_F(ZeichStAusw, AValueKeepsABlankAfterACaptionLongerThanItsColumn) {
+    ui::zeich_st& w = panel();
+    auto* box = qobject_cast<ui::AuswBild*>(w.Ausw);
+    ASSERT_NE(box, nullptr);
+    const QFontMetrics fm(box->font());
+    const QString lang = QStringLiteral("Vertikalgeschwindigkeit:");
+    // As the report prints it: the caption's 24 letters end at the value's column 25, where
+    // its pixels reach (almost) the value's.
+    const int16_t spalte = 25;
+    ASSERT_GT(fm.horizontalAdvance(lang) + fm.horizontalAdvance(QLatin1Char(' ')), (spalte - 1) * box->spalten_breite());
+    draw::AuswBox& a = draw::auswert_panel().Ausw;
+    a.cls();
+    a.print(platform::from_qstring(lang));
+    a.tab(spalte);
+    a.print("30.0 m/min");
+    w.Ausw->update();
+    const QImage bild = w.Ausw->grab().toImage();
+    auto tinte = [&](int x) {
+        for (int y = 0; y < box->zeilen_hoehe(); ++y)
+            if (qGray(bild.pixel(x, y)) < 128) return true;
+        return false;
+    };
+    const int ende = fm.horizontalAdvance(lang);
+    const int luecke = fm.horizontalAdvance(QLatin1Char(' '));
+    for (int x = ende + 1; x < ende + luecke; ++x) EXPECT_FALSE(tinte(x)) << x;
+    bool wert = false;
+    for (int x = ende + luecke; x < ende + luecke + fm.horizontalAdvance(QStringLiteral("30")); ++x)
+        wert = wert || tinte(x);
+    EXPECT_TRUE(wert);
 }
 
 TEST_F(ZeichStAusw, ARangeChecksItsMenuEntriesAndTheScope) {

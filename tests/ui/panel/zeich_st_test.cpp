@@ -3,6 +3,7 @@
 // the sheet bars.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QUrl>
 #include <QtTest/QTest>
 
@@ -55,7 +57,9 @@
 #include "support/temp_dir.h"
 #include "ui/base/hilfe.h"
 #include "ui/base/twips.h"
+#include "ui/base/translation.h"
 #include "ui/panel/zeich_st.h"
+#include "ui/panel/zeich_st_cal.h"
 #include "ui/panel/zeich_st_platz.h"
 #include "ui/main/form1_files.h"
 
@@ -161,6 +165,85 @@ TEST_F(ZeichStTest, LoadFillsTheListsAndHidesTheModePanels) {
     EXPECT_EQ(w.zeich_cal->pos(), w.filnam->pos());
     EXPECT_EQ(w.TrimT->pos(), w.filnam->pos());
     EXPECT_EQ(q(w.OK[1]->text()), app::res_txt(380));
+}
+
+// ---- every caption whole, in each language ----
+
+// Whether a control shows its caption whole: a box or button within its width, a label's text
+// in its width (a word-wrapped one: its lines in its height), a list's entry beside its arrow.
+bool ganz(const QWidget* w, const QString& text = {}) {
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->width() >= b->sizeHint().width();
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        if (l->wordWrap()) return l->heightForWidth(l->width()) <= l->height();
+        return l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width();
+    }
+    if (auto* c = qobject_cast<const QComboBox*>(w)) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        opt.currentText = text;
+        const QRect feld = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        return c->fontMetrics().horizontalAdvance(text) + 4 <= feld.width(); // the field's own margins
+    }
+    return true;
+}
+
+// The place of a frame's caption.
+QRect titel_platz(const QGroupBox* g) {
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.lineWidth = 1;
+    opt.textAlignment = g->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+}
+
+// Captions of the panel that were cut or covered at its width: the evaluation's two choices,
+// the live panel's interval caption under the frame's caption, the calibration check texts
+// and the waypoint boxes' "typed by hand" entry; the diagram options covered the row with
+// "Diagram", and the diagram and map options ran under the "Edit Track" button.
+TEST_F(ZeichStTest, EveryCaptionShowsWholeInEachLanguage) {
+    testsupport::ShippedTextsFolder texte;
+    for (int16_t sprache : {1, 0, 1}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        ui::forms_sprache(); // as the language menu does
+        ui::zeich_st& w = panel();
+        auto pruefen = [](const QWidget* c, const QString& text = {}) {
+            EXPECT_TRUE(ganz(c, text)) << q(c->objectName()) << ": " << q(text.isEmpty() ? c->property("text").toString() : text);
+        };
+        for (QRadioButton* r : w.ausw_sel) pruefen(r);
+        EXPECT_FALSE(w.ausw_sel[0]->geometry().intersects(w.ausw_sel[1]->geometry()));
+        EXPECT_LE(w.ausw_sel[1]->geometry().right(), w.zeich_pu->width());
+
+        pruefen(w.rec_label);
+        EXPECT_FALSE(titel_platz(w.zeich_pos).intersects(w.rec_label->geometry()));
+
+        for (QCheckBox* b : {w.zeigen_g, w.zeigen_diag, w.zeigen_k})
+            for (QGroupBox* g : {w.Rahmen_diag, w.rahmen_k})
+                EXPECT_FALSE(g->geometry().intersects(b->geometry())) << q(g->objectName()) << " " << q(b->objectName());
+        for (QGroupBox* g : {w.Rahmen_diag, w.rahmen_k})
+            for (QWidget* k : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                EXPECT_FALSE(QRect(g->mapTo(w.Rahmen1, k->pos()), k->size()).intersects(w.Edit_t->geometry()))
+                    << q(k->objectName());
+
+        ui::ZeichStCal& c = *w.cal_;
+        const QString gedreht = platform::to_qstring(app::res_txt(4710) + " 12.5" + app::res_txt(4720));
+        const QString je = platform::to_qstring(app::res_txt(4740, "12.34", "km"));
+        const QString massstab = platform::to_qstring(app::res_txt(4750, "1 : 125 000"));
+        const std::pair<QLabel*, QString> tips[] = {
+            {c.Tip[1], platform::to_qstring(app::res_txt(3541))}, {c.Tip[1], gedreht},
+            {c.Tip[2], platform::to_qstring(app::res_txt(3542))}, {c.Tip[2], je},
+            {c.Tip[3], massstab},                                 {c.Tip[3], platform::to_qstring(app::res_txt(4760))},
+        };
+        for (const auto& [tip, text] : tips) {
+            tip->setText(text);
+            pruefen(tip, text);
+        }
+        for (QComboBox* b : c.wayp) pruefen(b, platform::to_qstring(app::res_txt(6370)));
+    }
+    app::state().sprache = 0;
 }
 
 TEST_F(ZeichStTest, RouteColourMarksStandInTheMiddleOfEachFifthOfTheList) {
