@@ -573,6 +573,11 @@ void zeich_st::edit_track_bauen() {
 // --- Load ---
 
 void zeich_st::sprache_geaendert() {
+    beschriftungen_einpassen();
+    play_speed_fuellen();
+}
+
+void zeich_st::beschriftungen_einpassen() {
     // "Evaluate point" and "Evaluate track range" side by side, each whole.
     QRadioButton* punkt = ausw_sel[0];
     QRadioButton* bereich = ausw_sel[1];
@@ -586,7 +591,7 @@ void zeich_st::Form_Load() {
     app::AppState& a = app::state();
     app::ZeichStControls& z = a.zeich_einst.zeich_st;
     form_sprache(this);
-    sprache_geaendert();
+    beschriftungen_einpassen();
     set_back_color(Farbe[5], cyan);
     routen_m->setFixedHeight(px_from_twips(this, 1100));
     for (QGroupBox* g : {zeich_pu, zeich_pos, OSM_Web_rahmen}) g->move(Rahmen1->pos());

@@ -175,8 +175,11 @@ public:
     // --- Window events ---
     void Form_Load();
     // After a change of the language: the captions that need more room than their design
-    // place gets it (every caption shows whole in each language).
+    // place gets it (every caption shows whole in each language), and the texts the panel
+    // writes itself are written in the new language.
     Q_INVOKABLE void sprache_geaendert();
+    // The captions that need more room than their design place, each made whole.
+    void beschriftungen_einpassen();
     void Form_Activate();
     // KeyCode is set to 0 when the key is swallowed.
     void Form_KeyDown(int& KeyCode, int Shift);
@@ -233,8 +236,6 @@ public:
     void play_abgleich();
     // The speed list's entries in the current language (the chosen entry stays chosen).
     void play_speed_fuellen();
-    // After a change of language: the texts the panel writes itself, in the new language.
-    Q_INVOKABLE void sprache_geaendert();
 
     // --- Track options and the live position panel ---
     void opt_Click();

@@ -340,8 +340,6 @@ void zeich_st::play_speed_fuellen() {
     if (wahl >= 0) play_speed_Click();
 }
 
-void zeich_st::sprache_geaendert() { play_speed_fuellen(); }
-
 void zeich_st::play_speed_Click() {
     play_tempo = play_tempo_aus_text(platform::from_qstring(play_speed->currentText()), app::res_txt(txt_play_punkt),
                                      app::res_txt(txt_play_echtzeit));
