@@ -95,6 +95,11 @@ constexpr int txt_kalibrieren_verlassen = 9567;
 constexpr int txt_karte_ordner = 9568;
 constexpr int txt_ok = 30;
 
+// The row of "Grid", "Diagram" and "Map" stands below the option frames, which fill the
+// selection frame's height: the selection frame is this much taller, and what lies below
+// it, and the mode panels that cover it, move or grow with it (twips).
+constexpr int zeile_unten = 350;
+
 bool endet_mit(const std::string& name, const char* ext) {
     const std::string n = platform::UCase(name);
     const std::string e = platform::UCase(ext);
@@ -221,7 +226,7 @@ void zeich_st::bauen() {
     spalte->setMenuBar(menue);
     flaeche = new QWidget(this);
     flaeche->setObjectName("flaeche");
-    flaeche->setFixedSize(px_from_twips(this, 5835), px_from_twips(this, 7830));
+    flaeche->setFixedSize(px_from_twips(this, 5835), px_from_twips(this, 7830 + zeile_unten));
     flaeche->setMouseTracking(true);
     spalte->addWidget(flaeche);
     QWidget* f = flaeche;
@@ -232,18 +237,18 @@ void zeich_st::bauen() {
     track_titel->hide();
     OK[2] = neu<QPushButton>(f, "OK", 3960, 240, 1335, 315, 2);
     OK[2]->hide();
-    Rahmen1 = neu<QGroupBox>(f, "Rahmen1", 480, 720, 4872, 2532);
-    Rahmen4 = neu<QGroupBox>(f, "Rahmen4", 480, 3360, 4872, 3195);
-    schliess = neu<QPushButton>(f, "schliess", 480, 6780, 1335, 315);
-    OK[1] = neu<QPushButton>(f, "OK", 2160, 6780, 1335, 315, 1);
+    Rahmen1 = neu<QGroupBox>(f, "Rahmen1", 480, 720, 4872, 2532 + zeile_unten);
+    Rahmen4 = neu<QGroupBox>(f, "Rahmen4", 480, 3360 + zeile_unten, 4872, 3195);
+    schliess = neu<QPushButton>(f, "schliess", 480, 6780 + zeile_unten, 1335, 315);
+    OK[1] = neu<QPushButton>(f, "OK", 2160, 6780 + zeile_unten, 1335, 315, 1);
     OK[1]->setEnabled(false);
     OK[1]->setMouseTracking(true);
-    OK[0] = neu<QPushButton>(f, "OK", 3840, 6780, 1335, 315, 0);
-    OK_alle = neu<QCheckBox>(f, "OK_alle", 2160, 7200, 1275, 255);
+    OK[0] = neu<QPushButton>(f, "OK", 3840, 6780 + zeile_unten, 1335, 315, 0);
+    OK_alle = neu<QCheckBox>(f, "OK_alle", 2160, 7200 + zeile_unten, 1275, 255);
     OK_alle->hide();
-    OK_leer = neu<QCheckBox>(f, "OK_leer", 2160, 7440, 2955, 255);
+    OK_leer = neu<QCheckBox>(f, "OK_leer", 2160, 7440 + zeile_unten, 2955, 255);
     OK_leer->hide();
-    print_whynot = neu<QLabel>(f, "print_whynot", 2160, 7200, 3015, 495);
+    print_whynot = neu<QLabel>(f, "print_whynot", 2160, 7200 + zeile_unten, 3015, 495);
     print_whynot->setWordWrap(true);
     print_whynot->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     print_whynot->hide();
@@ -264,9 +269,9 @@ void zeich_st::bauen() {
     zeigen_w = neu<QCheckBox>(r1, "zeigen_w", 120, 240, 1400, 255);
     zeigen_r = neu<QCheckBox>(r1, "zeigen_r", 1560, 240, 1400, 255);
     zeigen_t = neu<QCheckBox>(r1, "zeigen_t", 3000, 240, 1400, 255);
-    zeigen_g = neu<QCheckBox>(r1, "zeigen_g", 120, 2160, 1200, 255);
-    zeigen_diag = neu<QCheckBox>(r1, "zeigen_diag", 1440, 2160, 1400, 255);
-    zeigen_k = neu<QCheckBox>(r1, "zeigen_k", 2880, 2160, 1000, 255);
+    zeigen_g = neu<QCheckBox>(r1, "zeigen_g", 120, 2160 + zeile_unten + 10, 1200, 255);
+    zeigen_diag = neu<QCheckBox>(r1, "zeigen_diag", 1440, 2160 + zeile_unten + 10, 1400, 255);
+    zeigen_k = neu<QCheckBox>(r1, "zeigen_k", 2880, 2160 + zeile_unten + 10, 1000, 255);
     zeigen_r->setTristate(true);
     set_tag(zeigen_w, "260");
     set_tag(zeigen_r, "1450");
@@ -332,11 +337,11 @@ void zeich_st::bauen() {
     set_tag(OSM_Web_do, std::to_string(txt_osm_web));
 
     // Mode panels, placed where their owners show them.
-    zeich_pu = neu<QGroupBox>(f, "zeich_pu", 0, 0, 4872, 5415);
+    zeich_pu = neu<QGroupBox>(f, "zeich_pu", 0, 0, 4872, 5415 + zeile_unten);
     zeich_pos = neu<QGroupBox>(f, "zeich_pos", 0, 0, 4872, 1572);
-    OSM_Web_rahmen = neu<QGroupBox>(f, "OSM_Web_rahmen", 0, 0, 4992, 6855);
-    zeich_cal = neu<QGroupBox>(f, "zeich_cal", 0, 0, 4992, 6852);
-    TrimT = neu<QGroupBox>(f, "TrimT", 0, 0, 4872, 3204);
+    OSM_Web_rahmen = neu<QGroupBox>(f, "OSM_Web_rahmen", 0, 0, 4992, 6855 + zeile_unten);
+    zeich_cal = neu<QGroupBox>(f, "zeich_cal", 0, 0, 4992, 6852 + zeile_unten);
+    TrimT = neu<QGroupBox>(f, "TrimT", 0, 0, 4872, 3204 + zeile_unten);
     set_tag(zeich_pu, "5720");
     set_tag(zeich_pos, "5690");
     set_tag(OSM_Web_rahmen, std::to_string(txt_web_rahmen));

@@ -220,10 +220,14 @@ TEST_F(ZeichStTest, EveryCaptionShowsWholeInEachLanguage) {
         pruefen(w.rec_label);
         EXPECT_FALSE(titel_platz(w.zeich_pos).intersects(w.rec_label->geometry()));
 
-        for (QCheckBox* b : {w.zeigen_g, w.zeigen_diag, w.zeigen_k})
-            for (QGroupBox* g : {w.Rahmen_diag, w.rahmen_k})
+        // No option frame covers the row of "Grid", "Diagram" and "Map", which stays inside
+        // the selection frame, and no frame's control lies under "Edit Track".
+        for (QCheckBox* b : {w.zeigen_g, w.zeigen_diag, w.zeigen_k}) {
+            for (QGroupBox* g : {w.Rahmen_diag, w.rahmen_k, w.Rahmen_w, w.Rahmen_r, w.Rahmen_t})
                 EXPECT_FALSE(g->geometry().intersects(b->geometry())) << q(g->objectName()) << " " << q(b->objectName());
-        for (QGroupBox* g : {w.Rahmen_diag, w.rahmen_k})
+            EXPECT_TRUE(w.Rahmen1->rect().contains(b->geometry())) << q(b->objectName());
+        }
+        for (QGroupBox* g : {w.Rahmen_diag, w.rahmen_k, w.Rahmen_w, w.Rahmen_r, w.Rahmen_t})
             for (QWidget* k : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
                 EXPECT_FALSE(QRect(g->mapTo(w.Rahmen1, k->pos()), k->size()).intersects(w.Edit_t->geometry()))
                     << q(k->objectName());
