@@ -143,13 +143,19 @@ TEST_F(FotoJob, UncertainPhotosAreListedWithTheirReason) {
         double meter;                   // between neighbouring points, 45 s apart
         std::vector<int32_t> nach_t0;   // the photos' times
         std::string gruende;            // after the names
+        float fakt_dist = 1000;         // the distance unit: metres per unit, and its name
+        const char* einheit = "km";
     } faelle[] = {
         {"close points", 30, {1000, 2000}, ""},
         {"points 54 m apart", 54, {1000, 2000}, "\r\n" + app::res_txt(9881, "0.035 km")},
         {"and one after the track", 54, {1000, 9000}, "\r\n" + app::res_txt(9881, "0.035 km") + "\r\n" + app::res_txt(9882)},
+        // The tolerance counts in thousandths of the distance unit, as the search compares.
+        {"in nautical miles", 100, {1000, 2000}, "\r\n" + app::res_txt(9881, "0.035 nm"), 1852, "nm"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
+        app::state().fakt_dist = f.fakt_dist;
+        app::state().einheit_dist_text = f.einheit;
         std::vector<int32_t> z;
         for (int k = 0; k < 100; ++k) z.push_back(t0 + 45 * k);
         track(z, f.meter);
