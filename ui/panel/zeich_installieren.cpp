@@ -3,8 +3,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -15,8 +13,6 @@
 #include "draw/track_loeschen.h"
 #include "draw/track_nachbarn.h"
 #include "draw/zeich_auftrag.h"
-#include "model/save_commands.h"
-#include "platform/text.h"
 #include "print/druck_hilfen.h"
 #include "ui/drawing/zeich.h"
 #include "ui/drawing/zeich_masse.h"
@@ -25,6 +21,7 @@
 #include "ui/panel/zeich_st.h"
 #include "ui/drawing/zeich_tp.h"
 #include "ui/panel/zeich_st_ausw.h"
+#include "ui/panel/zeich_st_tracks.h"
 #include "ui/edit/track_edit_dialoge.h"
 #include "ui/drawing/zeich_wp.h"
 #include "ui/main/form1_files.h"
@@ -56,12 +53,7 @@ void track_edit_installieren() {
         st.optionen_zeigen();
     };
     t.titel_zeigen = [] {
-        if (!zeich_st_vorhanden()) return;
-        zeich_st& st = zeich_st_fenster();
-        const app::ZeichStControls& z = app::state().zeich_einst.zeich_st;
-        st.track_titel->setText(platform::to_qstring(z.track_titel));
-        st.track_titel->setVisible(z.track_titel_visible);
-        st.filnam->setText(platform::to_qstring(model::save_state().zeich_st_filnam));
+        if (zeich_st_vorhanden()) zeich_st_fenster().titel_zeigen();
     };
     track_edit_dialoge_installieren();
 }
@@ -121,7 +113,7 @@ void zeich_nachbarn_installieren() {
 
 void zeich_laeufe_beenden() {
     app::state().zeich_einst.play_aktiv = 0;
-    if (zeich_st_vorhanden()) zeich_st_fenster().pos_stop = -1;
+    pos_stop_setzen();
 }
 
 void zeich_installieren() {

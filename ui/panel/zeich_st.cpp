@@ -1094,16 +1094,21 @@ void zeich_st::zeigen() {
     Form_Activate();
 }
 
+void zeich_st::titel_zeigen() {
+    const app::ZeichStControls& z = app::state().zeich_einst.zeich_st;
+    const QString titel = platform::to_qstring(z.track_titel);
+    if (track_titel->text() != titel) track_titel->setText(titel);
+    track_titel->setVisible(z.track_titel_visible);
+    filnam->setText(platform::to_qstring(model::save_state().zeich_st_filnam));
+}
+
 void zeich_st::auffrischen() {
     // Showing the values runs none of the option handlers.
     optionen_still still(*this);
     app::AppState& a = app::state();
     const app::DrawSettings& zs = a.zeich_einst;
     const app::ZeichStControls& z = zs.zeich_st;
-    const QString titel = platform::to_qstring(z.track_titel);
-    if (track_titel->text() != titel) track_titel->setText(titel);
-    track_titel->setVisible(z.track_titel_visible);
-    filnam->setText(platform::to_qstring(model::save_state().zeich_st_filnam));
+    titel_zeigen();
     karte_zeigen();
     cal_zeigen();
     // The option boxes' ticks follow in optionen_zeigen(); their visibility here.

@@ -316,6 +316,8 @@ public:
     void zeigen();
     // Shows the shared state of the panel's controls.
     void auffrischen();
+    // The title box and the file label as the drawing settings and the save state hold them.
+    void titel_zeigen();
 
     // The help topic of each help menu entry.
     static constexpr std::array<int, 5> hilfe_themen{400, 500, 600, 700, 610};

@@ -54,8 +54,6 @@ bool geaenderte_tracks_frei() {
     return false;
 }
 
-void neuer_trackname(const std::string& name) { draw::trackname_anhaengen(name); }
-
 QWidget* fenster(const char* name) {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String(name)) return w;
@@ -171,7 +169,7 @@ int Track_datei_lesen_Click() {
             }
             a.track_format = app::selfil_format_key();
             ss.zeich_st_filnam = app::res_txt(1820, datei);
-            neuer_trackname(datei);
+            draw::trackname_anhaengen(datei);
             const int32_t vorher = d.trackp_max;
             app::job_windows().op2_show();
             app::job_starten("T_O");
@@ -243,7 +241,7 @@ void Track_Garmin_lesen_Click() {
         }
     }
     if (zeich_st_vorhanden()) zeich_st_fenster().trim_von = d.trackp_max + 1;
-    neuer_trackname("(GPS)");
+    draw::trackname_anhaengen("(GPS)");
     pos_stop_setzen(true);
     app::job_windows().op2_show();
     app::job_starten("T_L");
