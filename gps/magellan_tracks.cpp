@@ -16,6 +16,7 @@
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
 #include "draw/trackpoints.h"
+#include "formats/jobs.h"
 #include "formats/track_jobs.h"
 #include "gps/ident.h"
 #include "gps/link.h"
@@ -108,7 +109,7 @@ void abschluss(int32_t vorher) {
     const int32_t neu = d.trackp_max - vorher;
     std::string& titel = z.zeich_st.track_titel;
     if (d.trackp_max >= 0 && (titel.empty() || titel[0] == '<')) titel = d.trackp[0].text;
-    if (app::job_windows().op2_anz_text().empty()) app::op2_anz(app::res_txt(txt_gelesen, neu));
+    if (app::job_windows().op2_anz_text().empty()) app::op2_anz(app::res_txt(txt_gelesen, formats::zahl(neu)));
     formats::track_anzeige_neu();
     if (d.trackp_max >= 0) {
         if (titel.empty())

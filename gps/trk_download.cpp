@@ -15,6 +15,7 @@
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
 #include "draw/trackpoints.h"
+#include "formats/jobs.h"
 #include "formats/track_jobs.h"
 #include "gps/fields.h"
 #include "gps/gpx_ordner.h"
@@ -342,15 +343,19 @@ void G_T_Lesen() {
                         const std::string lw = s.drv_text();
                         gpx_track_lesen(app::path_join(lw.empty() ? std::string() : laufwerk_wurzel(lw[0]), s.List1[k]));
                         a.track_format = "GPS";
-                        app::op_anz(app::res_txt(txt_punkte, d.trackp_max - alt_max));
+                        app::op_anz(app::res_txt(txt_punkte, formats::zahl(d.trackp_max - alt_max)));
                         app::op_balken(static_cast<float>(k + 1) / static_cast<float>(n));
                         platform::DoEvents();
                     }
-                    app::op2_anz(app::res_txt(txt_punkte, d.trackp_max - alt_max));
+                    app::op2_anz(app::res_txt(txt_punkte, formats::zahl(d.trackp_max - alt_max)));
                     int32_t keine = 0;
                     teilen(alt_max, false, keine);
                 }
             }
+        } else {
+            // Nobody answered the identification: said as the waypoint and route reads say
+            // it; with that text shown the end below adds no count.
+            app::op2_anz(app::res_txt(txt_kein_empfaenger));
         }
 
         // The end of the Garmin roads.
@@ -362,8 +367,8 @@ void G_T_Lesen() {
         const int32_t neu = d.trackp_max - alt_max;
         const int32_t entfernt = neu > 0 ? trk_nachbearbeiten(alt_max, e.starts, einzeldatei) : 0;
         if (w.op2_anz_text().empty()) {
-            std::string t = app::res_txt(txt_punkte, neu);
-            if (entfernt > 0) t += " " + app::res_txt(txt_entfernt, entfernt);
+            std::string t = app::res_txt(txt_punkte, formats::zahl(neu));
+            if (entfernt > 0) t += " " + app::res_txt(txt_entfernt, formats::zahl(entfernt));
             app::op2_anz(t);
         }
         app::ZeichStControls& zs = a.zeich_einst.zeich_st;

@@ -350,7 +350,7 @@ TEST_F(MagRouten, UnitFilesWithOnlyTheirFormatLineAreEmpty) {
     draw::state().track_max = 0;
     draw::state().track_namen = {""};
     mag_t_lesen();
-    EXPECT_EQ(op2(), app::res_txt(2410, 0));
+    EXPECT_EQ(op2(), app::res_txt(2410, " 0"));
     EXPECT_EQ(draw::state().trackp_max, -1);
     EXPECT_TRUE(boxes_->asked.empty());
     draw::reset_state();
@@ -389,7 +389,7 @@ TEST_F(MagTrack, PointsOverMidnightWithSegmentsNamesAndAskedDate) {
     mag_t_lesen();
     const draw::DrawState& d = draw::state();
     ASSERT_EQ(d.trackp_max, 3) << op2();
-    EXPECT_EQ(op2(), app::res_txt(2410, 4));
+    EXPECT_EQ(op2(), app::res_txt(2410, " 4"));
     const int32_t t0 = tag(2024, 5, 1) * 86400 + 23 * 3600 + 59 * 60 + 50;
     EXPECT_EQ(p(0).time, t0);
     EXPECT_EQ(p(1).time, t0 + 20);

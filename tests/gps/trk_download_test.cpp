@@ -128,7 +128,7 @@ TEST_F(Tracks, TenThousandPointsCorrectedChosenAndSaved) {
     EXPECT_EQ(pt(10000).time, 0);
     EXPECT_EQ(pt(10000).alt, draw::alt_none);
     EXPECT_EQ(app::ini_read("Test", "track_defcol"), "5");
-    EXPECT_EQ(op2(), app::res_txt(2410, 10020));
+    EXPECT_EQ(op2(), app::res_txt(2410, " 10020"));
     EXPECT_EQ(app::state().zeich_einst.zeich_st.zeigen_t.value, 1);
     EXPECT_NE(app::state().zeich_einst.zeich_st.track_titel.find(app::res_txt(1330)), std::string::npos);
 
@@ -202,7 +202,7 @@ TEST_F(Tracks, TheChoiceRemovesTracksThatWereNotKept) {
     ASSERT_EQ(auswahl.Tracklist.size(), 2u);
     EXPECT_EQ(auswahl.gewaehlt, (std::vector<bool>{true, false}));
     EXPECT_EQ(draw::state().trackp_max, 3);
-    EXPECT_EQ(op2(), app::res_txt(2410, 7) + " " + app::res_txt(2030, 3));
+    EXPECT_EQ(op2(), app::res_txt(2410, " 7") + " " + app::res_txt(2030, " 3"));
     // The active log's colour "none" is kept as it came.
     EXPECT_EQ(app::ini_read("Test", "track_defcol"), "255");
 }
@@ -262,6 +262,35 @@ TEST_F(Tracks, DepthTextsAndNoRecords) {
     EXPECT_EQ(op2(), app::res_txt(2670, "GPS"));
     EXPECT_EQ(draw::state().trackp_max, -1);
     EXPECT_FALSE(draw::state().rueckgaengig_an);
+}
+
+TEST_F(Tracks, NoAnswerToTheIdentificationSaysSoAndCountsNothing) {
+    // Two points held before the read; the unit on the port stays silent.
+    draw::DrawState& d = draw::state();
+    d.trackp.assign(2, draw::trackp_rec{});
+    d.trackp[0].lat = 500000000;
+    d.trackp[0].trk_start = 1;
+    d.trackp[1].lat = 500001000;
+    d.trackp_max = 1;
+    app::ZeichStControls& zs = app::state().zeich_einst.zeich_st;
+    zs.zeigen_t.value = 0;
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    GarminSim::Fehler f;
+    f.stumm_ab = 0;
+    sim.fehler(f);
+    app::job_starten("T_L");
+    ASSERT_FALSE(sim.empfangen().empty());
+    EXPECT_EQ(sim.empfangen().front().id, 254); // the identification was asked for
+    EXPECT_EQ(op2(), app::res_txt(1110));
+    EXPECT_TRUE(boxes_->asked.empty());
+    ASSERT_EQ(d.trackp_max, 1);
+    EXPECT_EQ(d.trackp[1].lat, 500001000);
+    // The end of the read runs as after a transfer: the held track is shown. The read
+    // marks the tracks changed as it starts, whatever then comes (the panel's command has
+    // already added the name of the received track).
+    EXPECT_EQ(zs.zeigen_t.value, 1);
+    EXPECT_TRUE(model::save_state().track_geaendert);
 }
 
 TEST_F(Tracks, AbortKeepsThePointsAndSaysSo) {
