@@ -90,6 +90,19 @@ bool ganzer_rahmen(const std::string& roh, size_t p) {
     return sum % 256 == 0 && i + 1 < roh.size() && roh[i] == DLE && roh[i + 1] == ETX;
 }
 
+// Drops the first n bytes of the assembly buffer, each on a "cut" line of its own that shows
+// that byte alone, so that a line full of noise leaves a log of a few bytes per byte.
+void vorne_abschneiden(GpsState& st, size_t n) {
+    n = std::min(n, st.empfang.size());
+    if (app::trace_log() && n > 0) {
+        std::string zeilen;
+        zeilen.reserve(9 * n);
+        for (size_t i = 0; i < n; ++i) zeilen += "cut " + hex_dump(std::string_view(st.empfang).substr(i, 1), false) + "\r\n";
+        app::trace_write(zeilen);
+    }
+    st.empfang.erase(0, n);
+}
+
 // The first whole frame that starts after the first byte and before bis; npos when none.
 size_t naechster_ganzer_rahmen(const std::string& roh, size_t bis) {
     for (size_t p = roh.find(DLE, 1); p != std::string::npos && p < bis; p = roh.find(DLE, p + 1))
@@ -323,7 +336,7 @@ void Garmin_OnComm(const std::string& input) {
         const bool saetze = app::state().gps_protokoll > 0 || st.nmea_live != 0;
         // Sentences are taken out of everything that came; a fast line can bring more than
         // the assembly buffer holds in one read.
-        if (!saetze && st.empfang.size() > empfang_max) st.empfang.erase(0, st.empfang.size() - empfang_max);
+        if (!saetze && st.empfang.size() > empfang_max) vorne_abschneiden(st, st.empfang.size() - empfang_max);
         for (;;) {
             schritt = 2;
             if (st.empfang.empty()) return;
@@ -334,17 +347,16 @@ void Garmin_OnComm(const std::string& input) {
                 return;
             }
             schritt = 4;
-            while (st.empfang[0] != DLE) {
-                if (app::trace_log()) trace_zeile("cut " + hex_dump(st.empfang, true));
-                st.empfang.erase(0, 1);
-                if (st.empfang.empty()) return;
-            }
+            vorne_abschneiden(st, st.empfang.find(DLE));
+            if (st.empfang.empty()) return;
             schritt = 5;
+            // A dropped frame's line shows the bytes that go.
             auto drop = [&](const char* mark) {
-                trace_zeile(std::string(mark) + hex_dump(st.empfang, true));
                 size_t n = b(st.empfang, 3);
                 if (n < 1 || n > 4) n = 1;
-                st.empfang.erase(0, std::min(st.empfang.size(), n + 6));
+                const size_t weg = std::min(st.empfang.size(), n + 6);
+                trace_zeile(std::string(mark) + hex_dump(std::string_view(st.empfang).substr(0, weg), true));
+                st.empfang.erase(0, weg);
             };
             if (st.ack_ueberspringen && st.empfang.size() >= 8 && b(st.empfang, 2) == pid_ack)
                 drop("OKcut ");
@@ -382,17 +394,13 @@ void Garmin_OnComm(const std::string& input) {
                 const size_t ganz = naechster_ganzer_rahmen(st.empfang, ende == std::string::npos ? st.empfang.size() : ende);
                 if (kurz && ende == std::string::npos && ganz == std::string::npos) return; // the rest has not arrived
                 schritt = 11;
+                // The log shows the bytes that go, as they came.
+                const size_t weg = ganz != std::string::npos ? ganz : ende != std::string::npos ? ende : 1;
                 trace_zeit(" Frame Error");
-                trace_dump(kopie);
-                if (ganz != std::string::npos) {
-                    st.empfang.erase(0, ganz);
-                } else if (ende != std::string::npos) {
-                    const uint8_t id = b(st.empfang, 2);
-                    st.empfang.erase(0, ende);
-                    if (st.comm_wiederholen) send_nak(id);
-                } else {
-                    st.empfang.erase(0, 1);
-                }
+                trace_dump(st.empfang.substr(0, weg));
+                const uint8_t id = b(st.empfang, 2);
+                st.empfang.erase(0, weg);
+                if (ganz == std::string::npos && ende != std::string::npos && st.comm_wiederholen) send_nak(id);
                 continue;
             }
             schritt = 12;

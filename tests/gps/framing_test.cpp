@@ -101,6 +101,50 @@ TEST_F(Framing, NoiseIsCutByteByByteAndLogged) {
     EXPECT_NE(log.find(" receive\r\n"), std::string::npos);
 }
 
+TEST_F(Framing, ThePortsLogOfNoiseStaysWithinAFewBytesPerByteAndShowsEachByte) {
+    // NMEA sentences met by the Garmin framing, random bytes (some of them DLE, which poses
+    // as a frame start), and frames cut into pieces by lost bytes; each in the pieces a port
+    // delivers, small ones and ones beyond the assembly buffer's size.
+    std::string nmea;
+    while (nmea.size() < 60000) nmea += "$GPRMC,081836,A,3751.65,S,14507.36,E,000.0,360.0,130998,011.3,E*62\r\n";
+    std::string zufall;
+    uint32_t x = 12345;
+    while (zufall.size() < 60000) {
+        x = x * 1103515245u + 12345u;
+        zufall += static_cast<char>((x >> 16) & 0xFF);
+    }
+    std::string zerhackt;
+    while (zerhackt.size() < 60000) {
+        std::string f = sim_frame(35, std::string(40, 'W'));
+        zerhackt += f.erase(10, 7);
+    }
+    struct Fall {
+        const char* was;
+        const std::string& bytes;
+        size_t stueck;
+    };
+    log_an();
+    for (const Fall& f : {Fall{"NMEA", nmea, 64}, Fall{"NMEA in large reads", nmea, 5000},
+                          Fall{"random bytes", zufall, 64}, Fall{"random bytes in large reads", zufall, 5000},
+                          Fall{"frames with lost bytes", zerhackt, 100}}) {
+        SCOPED_TRACE(f.was);
+        const size_t vorher = log_text().size();
+        for (size_t p = 0; p < f.bytes.size(); p += f.stueck) feed(f.bytes.substr(p, f.stueck));
+        const std::string log = log_text().substr(vorher);
+        EXPECT_LE(log.size(), 16 * f.bytes.size());
+        if (f.bytes[0] != '$') continue;
+        // Without a DLE every byte is cut alone, on a line that shows it.
+        size_t zeilen = 0, p = 0;
+        for (size_t i = 0; i < f.bytes.size(); ++i, ++zeilen) {
+            const std::string zeile = "cut " + hex_dump(f.bytes.substr(i, 1), false) + "\r\n";
+            ASSERT_EQ(log.compare(p, zeile.size(), zeile), 0) << "byte " << i << ": " << log.substr(p, 80);
+            p += zeile.size();
+        }
+        EXPECT_EQ(p, log.size());
+        EXPECT_EQ(zeilen, f.bytes.size());
+    }
+}
+
 TEST_F(Framing, AFrameWithoutItsEndIsSkippedToTheNextDle) {
     log_an();
     // The size byte promises two bytes more than came: no DLE ETX where it should be.
