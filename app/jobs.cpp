@@ -44,13 +44,15 @@ std::vector<JobEntry> make_table() {
         j.akt_behalten = behalten;
         return j;
     };
-    return {
+    std::vector<JobEntry> t = {
         e("FOT", false, -1), e("W_O", false, 1), e("W_C", false, 1), e("T_O", false, 2),
         e("T_C", false, 2),  e("DRU", false, -1), e("SOR", false, 1), e("ZEI", false, 3),
         e("ZBE", false, -1), e("W_L", true, 1, true), e("W_S", true, 1), e("R_L", true, 1),
         e("T_L", true, 2),   e("T_S", true, 2),  e("COM", true, 1, false, true),
         e("T_R", false, 2),  e("CLE", false, -1), e("FIL", false, 1),
     };
+    for (JobEntry& j : t) j.op2_behalten = j.code == "ZBE";
+    return t;
 }
 
 std::vector<JobEntry>& table() {
@@ -152,25 +154,30 @@ void job_dispatch() {
     j.job_laeuft = true;
     const JobEntry* entry = nullptr;
     try {
+        const std::string code = platform::Left(j.akt, 3);
+        const std::string param = platform::Mid(j.akt, 4);
+        entry = job_entry(code);
+        const bool op2_lassen = entry && entry->op2_behalten;
         w.op_cls();
         w.dummy_focus();
         j.job_abbruch = 0;
         j.op_breite = w.op_inner_width();
         j.op_hoehe = w.op_inner_height();
         w.set_anz("");
-        w.op2_hoehe_zuruecksetzen();
-        w.set_op2_anz("");
-        w.set_op2_anz2("");
+        if (!op2_lassen) {
+            w.op2_hoehe_zuruecksetzen();
+            w.set_op2_anz("");
+            w.set_op2_anz2("");
+        }
         w.set_abbr_visible(true);
-        w.platzieren(j.akt);
+        w.platzieren(j.akt, !op2_lassen);
 
-        const std::string code = platform::Left(j.akt, 3);
-        const std::string param = platform::Mid(j.akt, 4);
-        entry = job_entry(code);
         if (entry) {
             if (!entry->akt_behalten) j.akt.clear();
             if (entry->fenster_vorher) j.job_fenster = entry->fenster;
             if (entry->run) {
+                // The port is the job's: whatever holds it (the live position) lets it go.
+                if (entry->link_schliessen) port_freigeben();
                 entry->run(param);
             } else {
                 platform::MsgBox(res_txt(txt_job_fehlt, code), platform::vbInformation);

@@ -32,8 +32,9 @@ public:
     virtual bool abbr_visible() const = 0;
     virtual void set_neu_visible(bool v) = 0;
     virtual void dummy_focus() = 0;
-    // Places op (and op2 at the same place) over the window that started the job.
-    virtual void platzieren(const std::string& caption) = 0;
+    // Places op over the window that started the job, and op2 at the same place unless
+    // mit_op2 is false.
+    virtual void platzieren(const std::string& caption, bool mit_op2) = 0;
     virtual void op_hide() = 0;
     // op2
     virtual void set_op2_anz(const std::string& text) = 0;
@@ -64,7 +65,7 @@ public:
     bool abbr_visible() const override { return abbr; }
     void set_neu_visible(bool v) override { neu = v; }
     void dummy_focus() override {}
-    void platzieren(const std::string& caption) override { platziert_fuer = caption; }
+    void platzieren(const std::string& caption, bool) override { platziert_fuer = caption; }
     void op_hide() override { ++hides; }
     void set_op2_anz(const std::string& t) override { op2_anz = t; }
     void set_op2_anz2(const std::string& t) override { op2_anz2 = t; }
@@ -135,6 +136,9 @@ struct JobEntry {
     int16_t fenster = -1;         // job_fenster after the job; -1 unchanged
     bool fenster_vorher = false;  // job_fenster is set already before the job runs
     bool akt_behalten = false;    // akt keeps its caption while the job runs
+    // The job shows no result (the range redraw): op2 keeps the lines, height and place
+    // that the job before left, so that a result still shown is not emptied under the user.
+    bool op2_behalten = false;
     JobFn run;                    // empty: the job is not available in this build
 };
 

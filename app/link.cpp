@@ -9,6 +9,11 @@ LinkFn& installed() {
     return fn;
 }
 
+PortFreiFn& freigabe() {
+    static PortFreiFn fn;
+    return fn;
+}
+
 } // namespace
 
 LinkFn set_link_oeffnen(LinkFn fn) {
@@ -19,6 +24,16 @@ LinkFn set_link_oeffnen(LinkFn fn) {
 
 void link_oeffnen(bool oeffnen) {
     if (installed()) installed()(oeffnen);
+}
+
+PortFreiFn set_port_freigeben(PortFreiFn fn) {
+    PortFreiFn old = std::move(freigabe());
+    freigabe() = std::move(fn);
+    return old;
+}
+
+void port_freigeben() {
+    if (freigabe()) freigabe()();
 }
 
 } // namespace app

@@ -15,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "app/ini.h"
+#include "app/link.h"
 #include "app/profile_settings.h"
 #include "app/restxt.h"
 #include "app/state.h"
@@ -533,6 +536,61 @@ TEST_F(GarminPropTest, ThePanelSwitchesTheReceiverOffWithoutWaiting) {
     ui::zeich_st_gar_off_Click();
     ASSERT_EQ(boxes_->asked.size(), 1u);
     EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1000));
+    ui::form1_nachbarn().garmin_comm = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The commands that use the port outside a job free it first (the live position lets it
+// go), before their first packet; without a port they take nothing and free nothing.
+TEST_F(GarminPropTest, TheDirectReceiverCommandsFreeThePortFirst) {
+    ui::garmin_link_installieren();
+    struct Fall {
+        const char* was;
+        std::function<void()> befehl;
+        int antwort;
+    };
+    const Fall faelle[] = {
+        {"the receiver properties' identification", [this] { oeffnen(); }, 0},
+        {"the main window's power off", [] { ui::gar_off_Click(); }, platform::vbNo},
+        {"the panel's power off", [] { ui::zeich_st_gar_off_Click(); }, platform::vbOK},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        for (const int16_t port : {int16_t{1}, int16_t{0}}) {
+            SCOPED_TRACE(port);
+            // (The receiver properties choose a port themselves when none is set.)
+            if (port == 0 && f.antwort == 0) continue;
+            gps::link_oeffnen(false);
+            app::state().gps_port = port;
+            GarminSim sim(testsupport::etrex_legend());
+            verbinden(sim);
+            // The packets the receiver had got each time the port was freed, and the
+            // identifications it was asked for.
+            std::vector<size_t> pakete_davor;
+            app::PortFreiFn vorher = app::set_port_freigeben([&] { pakete_davor.push_back(sim.empfangen().size()); });
+            boxes_->asked.clear();
+            if (port == 0 && f.antwort != 0) boxes_->answer(platform::vbOK); // no port: said so
+            else if (f.antwort != 0) boxes_->answer(f.antwort);
+            f.befehl();
+            app::set_port_freigeben(std::move(vorher));
+            std::vector<size_t> anfragen;
+            const std::vector<testsupport::GarminPacket> ps = sim.empfangen();
+            for (size_t i = 0; i < ps.size(); ++i)
+                if (ps[i].id == 254) anfragen.push_back(i);
+            if (port == 0) {
+                EXPECT_TRUE(pakete_davor.empty());
+                EXPECT_TRUE(ps.empty());
+            } else if (anfragen.empty()) {
+                EXPECT_EQ(pakete_davor, std::vector<size_t>{0}); // the power off
+            } else {
+                EXPECT_EQ(pakete_davor, anfragen); // right before each identification
+            }
+        }
+    }
+    app::state().gps_port = 1;
     ui::form1_nachbarn().garmin_comm = nullptr;
 }
 

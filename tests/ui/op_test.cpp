@@ -138,6 +138,29 @@ TEST_F(JobTest, EachCodeRunsItsJobClosesTheLinkAndSetsTheWindow) {
     }
 }
 
+// Every job that closes the link afterwards first frees the port (the live position lets it
+// go); the others leave it alone, and a request refused while a job runs frees nothing.
+TEST_F(JobTest, AReceiverJobFreesThePortBeforeItRuns) {
+    int freigaben = 0;
+    app::PortFreiFn vorher = app::set_port_freigeben([&] { ++freigaben; });
+    for (const app::JobEntry& e : app::job_tabelle()) {
+        SCOPED_TRACE(e.code);
+        freigaben = 0;
+        int beim_lauf = -1;
+        app::register_job(e.code, [&](const std::string&) { beim_lauf = freigaben; });
+        app::job_starten(e.code + " 1");
+        EXPECT_EQ(beim_lauf, e.link_schliessen ? 1 : 0);
+        EXPECT_EQ(freigaben, beim_lauf);
+    }
+    freigaben = 0;
+    bool zweiter = false;
+    app::register_job("SOR", [&](const std::string&) { zweiter = app::job_starten("W_L"); });
+    app::job_starten("SOR 1");
+    EXPECT_FALSE(zweiter);
+    EXPECT_EQ(freigaben, 0);
+    app::set_port_freigeben(std::move(vorher));
+}
+
 TEST_F(JobTest, EmptyOkAndUnknownCaptions) {
     app::HeadlessJobWindows& h = app::headless_job_windows();
     for (const char* caption : {"", "OK"}) {
@@ -486,6 +509,51 @@ TEST_F(OpWindowTest, StatusWindowClosing) {
     s.show();
     QApplication::processEvents();
     EXPECT_EQ(s.focusWidget(), s.OK);
+}
+
+// A range redraw has no result of its own: the result still shown stays whole where it is
+// (another job empties it and takes the status window along).
+TEST_F(OpWindowTest, ARangeRedrawLeavesTheResultShownBeforeIt) {
+    ui::Form1 form1;
+    form1.move(200, 100);
+    form1.show();
+    struct Fall {
+        const char* code;
+        bool behalten;
+    };
+    for (const Fall f : {Fall{"ZBE 1 0 0", true}, Fall{"ZEI0", false}, Fall{"T_O", false}}) {
+        SCOPED_TRACE(f.code);
+        app::register_job("W_L", [](const std::string&) {
+            app::op2_anz("Read: 3 waypoints");
+            app::op2_anz2("second line");
+            app::job_windows().op2_hoehe_mal(1.7f);
+        });
+        app::job_windows().op2_show();
+        app::job_starten("W_L");
+        QApplication::processEvents();
+        const QPoint platz = op2().pos();
+        const int hoehe = op2().height();
+        op2().move(platz + QPoint(30, 40)); // the user moved it
+        bool lief = false;
+        app::register_job(platform::Left(f.code, 3), [&](const std::string&) { lief = true; });
+        app::job_starten(f.code);
+        QApplication::processEvents();
+        EXPECT_TRUE(lief);
+        EXPECT_TRUE(op2().isVisible());
+        const std::string erste = platform::from_qstring(op2().anz->text());
+        const std::string zweite = platform::from_qstring(op2().anz2->text());
+        if (f.behalten) {
+            EXPECT_EQ(erste, "Read: 3 waypoints");
+            EXPECT_EQ(zweite, "second line");
+            EXPECT_EQ(op2().pos(), platz + QPoint(30, 40));
+            EXPECT_EQ(op2().height(), hoehe);
+        } else {
+            EXPECT_EQ(erste, "");
+            EXPECT_EQ(zweite, "");
+            EXPECT_EQ(op2().pos(), op().pos());
+        }
+        app::job_windows().op2_hide();
+    }
 }
 
 TEST_F(OpWindowTest, TheStatusWindowGrowsForATextThatWraps) {

@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "app/ini.h"
+#include "app/link.h"
 #include "app/profile_settings.h"
 #include "app/restxt.h"
 #include "app/state.h"
@@ -308,6 +309,7 @@ void Garmin_prop::Form_Activate() {
             gps::trace_zeit(" receiver properties command");
         }
         // Without a port there is nobody to ask: the window itself says to choose one.
+        if (a.gps_port != 0) app::port_freigeben();
         std::string ident = a.gps_port == 0 ? std::string() : gps::garmin_ident(-1);
         bool massenspeicher = false;
         if (ident.empty() && a.gps_protokoll == 0 && a.gps_port == port_usb) {

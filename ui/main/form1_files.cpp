@@ -506,6 +506,7 @@ void gar_off_Click() {
         platform::MsgBox(app::res_txt(txt_kein_port), platform::vbExclamation);
         return;
     }
+    app::port_freigeben();
     // A serial receiver acknowledges the command before it goes off; over USB no
     // acknowledgement comes, so only the sending can be reported.
     const bool usb = a.gps_port == 100;

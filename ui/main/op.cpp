@@ -186,13 +186,13 @@ std::optional<QPoint> op::platz(const std::string& caption, QSize s,
     return std::nullopt;
 }
 
-void op::platzieren(const std::string& caption) {
+void op::platzieren(const std::string& caption, bool mit_op2) {
     auto p = platz(caption, frameGeometry().size(), fenster_rechteck("Form1"),
                    fenster_rechteck("zeich_st"), fenster_rechteck("zeich"),
                    px_from_twips(this, 6700));
     if (!p) return;
     move(*p);
-    if (status_) status_->move(*p);
+    if (status_ && mit_op2) status_->move(*p);
 }
 
 void op::op_cls() {

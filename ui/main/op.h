@@ -71,7 +71,7 @@ public:
     bool abbr_visible() const override;
     void set_neu_visible(bool v) override;
     void dummy_focus() override;
-    void platzieren(const std::string& caption) override;
+    void platzieren(const std::string& caption, bool mit_op2) override;
     void op_hide() override;
     void set_op2_anz(const std::string& text) override;
     void set_op2_anz2(const std::string& text) override;

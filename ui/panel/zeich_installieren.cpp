@@ -117,6 +117,7 @@ void zeich_laeufe_beenden() {
 }
 
 void zeich_installieren() {
+    port_freigabe_installieren();
     zeich_wp_installieren();
     zeich_tp_installieren();
     track_edit_installieren();

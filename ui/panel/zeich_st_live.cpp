@@ -231,6 +231,9 @@ void zeich_st::akt_pos_Click() {
                 zn.akt_pos_alt = 0;
                 kurs_berechnen(l, f);
                 l.vorher = f.pos;
+                // The view's redraw let events run: after a command that asked the loop to
+                // stop meanwhile (a receiver command takes the port) nothing is recorded.
+                if (pos_stop != 0) break;
                 if (aufzeichnen(l, f, rec_sek, z.zeich_st.zeigen_p.value > 0, stueck_zeichnen))
                     pos_pos->setText(platform::to_qstring(app::res_txt(txt_aufgezeichnet, text)));
             } else {

@@ -88,6 +88,10 @@ void pos_stop_setzen(bool empfaenger_job) {
     if (empfaenger_job && gps::state().nmea_live != 0) gps::nmea_verlassen();
 }
 
+void port_freigabe_installieren() {
+    app::set_port_freigeben([] { pos_stop_setzen(true); });
+}
+
 bool ist_track_datei(const std::string& pfad) {
     const QFileInfo fi(platform::to_qstring(pfad));
     if (!fi.exists() || !fi.isFile()) return false;
@@ -289,6 +293,7 @@ void zeich_st_gar_off_Click() {
         return;
     }
     try {
+        app::port_freigeben();
         gps::garmin_comm(gps::pid_command_data, static_cast<int16_t>(8), gps::nur_senden, false);
         platform::MsgBox(app::res_txt(1161), platform::vbCritical | platform::vbOKOnly);
     } catch (const std::exception& e) {

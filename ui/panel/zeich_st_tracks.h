@@ -37,6 +37,10 @@ std::string gps_track_frage();
 // A running live position loop ends at its next check. Before a receiver job the NMEA mode
 // of the live position is left at once, so that the job finds the link in Garmin framing.
 void pos_stop_setzen(bool empfaenger_job = false);
+// Makes pos_stop_setzen(true) what every receiver command runs before it takes the port
+// (app::port_freigeben): the receiver jobs of the main window too, the receiver properties'
+// identification and the power-off commands.
+void port_freigabe_installieren();
 
 // Texts of our own.
 inline constexpr int txt_stop = 9641;                // "Stop"

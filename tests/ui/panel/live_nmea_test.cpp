@@ -15,12 +15,14 @@
 #include "formats/track_jobs.h"
 #include "gps/link.h"
 #include "gps/trk_transfer.h"
+#include "gps/wpt_records.h"
 #include "gps/wpt_transfer.h"
 #include "live_fixture.h"
 #include "platform/date.h"
 #include "ui/drawing/zeich.h"
 #include "ui/main/form1.h"
 #include "ui/main/form1_files.h"
+#include "ui/panel/zeich_st_tracks.h"
 
 namespace {
 
@@ -713,6 +715,117 @@ TEST_F(LiveNmea, AReceiverReadDuringAnNmeaRecordingLeavesTheNmeaModeFirst) {
     EXPECT_EQ(rate, 9600);
     EXPECT_EQ(gps::state().nmea_live, 0);
     EXPECT_FALSE(gps::garmin().port_open());
+    EXPECT_FALSE(app::state().zeich_einst.akt_pos_aktiv);
+}
+
+// A unit set to NMEA output does not speak the Garmin protocol: the panel's read during a
+// recording says so, and the status window still says it after the live position ended.
+TEST_F(LiveNmea, APanelReadFromAUnitThatOnlySendsNmeaSaysNoReceiverAnswers) {
+    GarminSim sim(testsupport::etrex_legend());
+    empfaenger(sim, 1, ublox());
+    GarminSim::Fehler f;
+    f.stumm_ab = 0;
+    sim.fehler(f);
+    gps::jobs_installieren();
+    gps::link_installieren();
+    ui::port_freigabe_installieren();
+    intervall(1);
+    boxes->answer(platform::vbYes);  // the receiver's track joins the recorded one
+    Zeitraffer zeit;
+    int gesendet = 0;
+    bool gelesen = false;
+    int32_t punkte = -2;
+    laufen(zeit, [&] { return gelesen; }, 90, [&, takt = sekundentakt(sim, zeit, gesendet)] {
+        takt();
+        if (!gelesen && d().trackp_max >= 1) {
+            gelesen = true;
+            punkte = d().trackp_max;
+            panel().Track_Garmin_lesen->trigger();
+        }
+    });
+    app::set_port_freigeben(nullptr);
+    app::set_link_oeffnen(nullptr);
+    ASSERT_TRUE(gelesen);
+    EXPECT_EQ(meldungen(), (std::vector<std::string>{app::res_txt(6276), app::res_txt(1290, app::res_txt(9291, "GPS"))}));
+    // The recording ended with the read and kept its points; the status window says what
+    // the read found, also after the live position's end redrew the marked range.
+    EXPECT_FALSE(app::state().zeich_einst.akt_pos_aktiv);
+    EXPECT_EQ(d().trackp_max, punkte);
+    EXPECT_FALSE(bereiche.empty());
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(1110));
+    EXPECT_TRUE(app::headless_job_windows().op2_sichtbar);
+}
+
+// A receiver command of the main window during a recording: the recording ends, the job
+// gets the port in Garmin framing, and no point is recorded after it.
+TEST_F(LiveNmea, AMainWindowWaypointReadDuringAnNmeaRecordingEndsTheRecordingFirst) {
+    GarminSim sim(testsupport::etrex_legend());
+    empfaenger(sim, 1, ublox());
+    std::vector<std::string> wpt;
+    for (int i = 0; i < 3; ++i) {
+        model::wayp_rec w;
+        w.name = "WP" + std::to_string(i);
+        w.lat = semi(47.5) + 1000 * i;
+        w.lon = semi(11.0);
+        wpt.push_back(gps::wpt_kodieren(w, 108, false));
+    }
+    sim.wegpunkte_setzen(wpt);
+    gps::jobs_installieren();
+    gps::link_installieren();
+    ui::port_freigabe_installieren();
+    intervall(1);
+    boxes->answer(platform::vbNo);  // the routes are not read after the waypoints
+    Zeitraffer zeit;
+    int gesendet = 0;
+    bool gelesen = false, zurueck = false, danach_aktiv = false;
+    int32_t punkte = -2;
+    double gelesen_um = 0;
+    laufen(zeit, [&] { return zurueck && zeit.vergangen() > gelesen_um + 10; }, 90,
+           [&, takt = sekundentakt(sim, zeit, gesendet)] {
+               takt();
+               if (zurueck && app::state().zeich_einst.akt_pos_aktiv) danach_aktiv = true;
+               if (!gelesen && d().trackp_max >= 1) {
+                   gelesen = true;
+                   punkte = d().trackp_max;
+                   ui::Wayp_Garmin_lesen_Click();
+                   zurueck = true;
+                   gelesen_um = zeit.vergangen();
+               }
+           });
+    app::set_port_freigeben(nullptr);
+    app::set_link_oeffnen(nullptr);
+    ASSERT_TRUE(gelesen);
+    EXPECT_FALSE(danach_aktiv) << "the live position went on after the read";
+    ASSERT_EQ(model::state().wayp_max, 2) << app::headless_job_windows().op2_anz;
+    EXPECT_EQ(model::state().wayp[0].name, "WP0");
+    EXPECT_EQ(d().trackp_max, punkte);
+    EXPECT_EQ(gps::state().nmea_live, 0);
+    EXPECT_FALSE(gps::garmin().port_open());
+    EXPECT_FALSE(app::state().zeich_einst.akt_pos_aktiv);
+    EXPECT_TRUE(panel().zeich_pos->isHidden());
+    EXPECT_FALSE(panel().akt_pos->isChecked());
+}
+
+// A stop request that comes while the view is redrawn for a fix (events run during the
+// redraw; here a receiver command frees the port) leaves that fix unrecorded.
+TEST_F(LiveNmea, AStopDuringTheRedrawForAFixRecordsNoPoint) {
+    GarminSim sim(testsupport::etrex_legend());
+    empfaenger(sim, 1, ublox());
+    // Near the top of the view: the first fix moves the view.
+    sim.position_setzen(rad(48.55), rad(11.5167));
+    ui::port_freigabe_installieren();
+    int redraws = 0;
+    JobScope zei("ZEI", [&](const std::string&) {
+        ++redraws;
+        app::port_freigeben();
+    });
+    intervall(1);
+    Zeitraffer zeit;
+    int gesendet = 0;
+    laufen(zeit, [&] { return redraws > 0 && zeit.vergangen() > 20; }, 60, sekundentakt(sim, zeit, gesendet));
+    app::set_port_freigeben(nullptr);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(d().trackp_max, -1);
     EXPECT_FALSE(app::state().zeich_einst.akt_pos_aktiv);
 }
 
