@@ -23,6 +23,7 @@
 #include "platform/bild_flaeche.h"
 #include "platform/events.h"
 #include "support/comma_locale.h"
+#include "support/platz_faelle.h"
 
 namespace {
 
@@ -48,14 +49,13 @@ TEST_F(ZeichTest, LoadRestoresPlaceAndSizeFromPosMap) {
         {"[Main]\r\npos_map=1500 3000 9000\r\n", {100, 200}, 600, false},
         // As the program wrote it under a decimal-comma locale: the whole twips still count.
         {"[Main]\r\npos_map=1500,0 3000,0 9000,0\r\n", {100, 200}, 600, false},
-        {"[Main]\r\npos_map=1500 3000 -1\r\n", {100, 200}, std_b, true}, // maximised, default size
-        {"[Main]\r\npos_map=1500 3000\r\n", {100, 200}, std_b, false},   // a missing width counts as 0
-        {"[Main]\r\npos_map=0 0 1900\r\n", {0, 0}, std_b, false},        // below a sixth of the screen
-        // Cut to the screen; a place off the screen comes back onto it, the top left corner
-        // inside its free area with a piece of the window beside it.
+        {"[Main]\r\npos_map=300 600 -1\r\n", {20, 40}, std_b, true}, // maximised, default size
+        {"[Main]\r\npos_map=300 600\r\n", {20, 40}, std_b, false},   // a missing width counts as 0
+        {"[Main]\r\npos_map=0 0 1900\r\n", {0, 0}, std_b, false},    // below a sixth of the screen
+        // Cut to the screen; a place off the screen comes back onto it (the frame wholly
+        // inside the available area: ZeichTest.AWindowSavedHalfOffTheScreenComesBackWhole).
         {"[Main]\r\npos_map=-3000 x 999999\r\n", {0, 0}, schirm.width(), false},
         {"[Main]\r\npos_map=1500 -300 9000\r\n", {100, 0}, 600, false},
-        {"[Main]\r\npos_map=90000 90000 9000\r\n", {schirm.width() - 100, schirm.height() - 100}, 600, false},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.ini);
@@ -69,6 +69,20 @@ TEST_F(ZeichTest, LoadRestoresPlaceAndSizeFromPosMap) {
         EXPECT_EQ(einst().treffer_tp, -1);
         EXPECT_EQ(z.objectName(), "zeich");
         EXPECT_LT(z.Dummy->x(), 0);
+        fenster.reset();
+    }
+}
+
+// A window saved half off the screen (or on a screen gone since) comes back with its frame
+// wholly inside the available area, its scroll bars and zoom buttons within reach.
+TEST_F(ZeichTest, AWindowSavedHalfOffTheScreenComesBackWhole) {
+    for (const testsupport::PlatzFall& f : testsupport::halb_daneben(QSize(600, 424))) {
+        ui::zeich& z = laden("[Main]\r\npos_map=" + testsupport::twips(f.ecke.x()) + " " +
+                             testsupport::twips(f.ecke.y()) + " 9000\r\n");
+        z.show();
+        QApplication::processEvents();
+        EXPECT_EQ(z.width(), 600);
+        testsupport::ist_ganz_zu_sehen(z, f);
         fenster.reset();
     }
 }
