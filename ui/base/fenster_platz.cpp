@@ -105,6 +105,11 @@ void fenster_platzieren(QWidget* fenster, const QPoint& ecke, const QSize& innen
     if (!fenster->isVisible()) new Nachstellen(fenster, ecke);
 }
 
+bool platz_ausstehend(const QWidget* fenster) {
+    const Nachstellen* n = fenster ? nachstellen_von(fenster) : nullptr;
+    return n && n->offen;
+}
+
 void zeigen_und_warten(QWidget* fenster) {
     if (!fenster) return;
     struct Gemalt : QObject {
@@ -120,7 +125,7 @@ void zeigen_und_warten(QWidget* fenster) {
     uhr.start();
     const auto fertig = [&] {
         if (!gemalt.gemalt) return false;
-        if (const Nachstellen* n = nachstellen_von(fenster); n && n->offen) return false;
+        if (platz_ausstehend(fenster)) return false;
         const QVariant ziel = fenster->property(ziel_merkmal);
         return !ziel.isValid() || fenster->frameGeometry().topLeft() == ziel.toPoint();
     };

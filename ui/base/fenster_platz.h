@@ -35,6 +35,10 @@ QPoint platz_auf_schirm(const QPoint& ecke, const QSize& rahmen);
 // placed again with that frame, which also puts the frame, not the inner area, at the place.
 void fenster_platzieren(QWidget* fenster, const QPoint& ecke, const QSize& innen = QSize());
 
+// Whether the window still waits for its first paint to be placed again (its frame's place
+// is not final yet: it goes wherever the frame fits best from the saved place).
+bool platz_ausstehend(const QWidget* fenster);
+
 // Shows a window and waits (briefly, at most 300 ms) until the window system has put it on
 // the screen and it has painted, so that what follows (a box asked over it) finds it placed
 // and in front. Without a window system (offscreen) only its pending events are handled.

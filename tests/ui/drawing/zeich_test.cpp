@@ -126,6 +126,93 @@ TEST_F(ZeichTest, PlaceWrittenAtExitIsReadBackAtTheNextLoad) {
     EXPECT_EQ(wieder.width(), 700);
 }
 
+// The resize keeps the sheet's proportion; where the proportion would take the frame below
+// the available area, the window gets narrower instead, keeping the proportion, and its frame
+// ends at the area's bottom.
+TEST_F(ZeichTest, AResizeKeepsTheProportionAndTheFrameOnTheScreen) {
+    const QRect a = testsupport::verfuegbar();
+    const int H = a.height();
+    struct Fall {
+        const char* name;
+        int16_t quer;
+        int oben;       // the window's top, saved
+        QSize gefragt;
+        bool zu_hoch;   // the proportion would take the frame below the area
+    };
+    // The window loads at 600 x 424.
+    const Fall faelle[] = {
+        // As 900 x 600 on a screen 1000 pixels high.
+        {"portrait, too tall for the screen", 0, a.top() + 30, QSize(H * 9 / 10, H * 6 / 10), true},
+        {"portrait, room enough", 0, a.top() + 30, QSize(H * 3 / 10, H * 2 / 10), false},
+        {"landscape, room enough", 1, a.top() + 30, QSize(H * 9 / 10, H * 2 / 10), false},
+        {"landscape, placed low", 1, a.bottom() - 450, QSize(std::min(a.width() - 20, 700), 300), true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        einst().zeich_st.quer.value = f.quer;
+        ui::zeich& z = laden("[Main]\r\npos_map=" + testsupport::twips(a.left() + 10) + " " +
+                             testsupport::twips(f.oben) + " 9000\r\n");
+        z.show();
+        QApplication::processEvents();
+        z.resize(f.gefragt);
+        QApplication::processEvents();
+        const QRect r = z.frameGeometry();
+        EXPECT_TRUE(a.contains(r)) << r.bottom() << " " << a.bottom();
+        const double soll_h = f.quer == 1 ? z.width() * 0.707 : z.width() / 0.707;
+        EXPECT_NEAR(z.height(), soll_h, 1.5);
+        if (f.zu_hoch) {
+            EXPECT_EQ(r.bottom(), a.bottom());
+            EXPECT_LT(z.width(), f.gefragt.width());
+        } else {
+            EXPECT_EQ(z.width(), f.gefragt.width());
+        }
+        fenster.reset();
+    }
+    // A frame moved above the area's top (by the window manager or the user) gets no more
+    // than the area's height.
+    einst().zeich_st.quer.value = 0;
+    ui::zeich& z = laden("[Main]\r\npos_map=0 0 9000\r\n");
+    z.show();
+    QApplication::processEvents();
+    z.move(a.left() + 10, a.top() - 50);
+    QApplication::processEvents();
+    z.resize(H * 9 / 10, H * 6 / 10);
+    QApplication::processEvents();
+    EXPECT_LE(z.frameGeometry().height(), a.height());
+    EXPECT_NEAR(z.height(), z.width() / 0.707, 1.5);
+}
+
+// Drawing again and again keeps the window's size once it has the sheet's proportion.
+TEST_F(ZeichTest, RepeatedPassesKeepTheWindowsSize) {
+    const QRect a = testsupport::verfuegbar();
+    auto& st = einst().zeich_st;
+    st.zeigen_w.value = 1;
+    st.gesamt_w.value = 1;
+    for (int i = 0; i < 5; ++i) DrawTest::wegpunkt(47.6 + 0.1 * i, 10.6 + 0.2 * i);
+    for (const int16_t quer : {int16_t{0}, int16_t{1}}) {
+        SCOPED_TRACE(quer);
+        st.quer.value = quer;
+        ui::zeich& z = laden("[Main]\r\npos_map=" + testsupport::twips(a.left() + 10) + " " +
+                             testsupport::twips(a.top() + 30) + " 9000\r\n");
+        z.show();
+        QApplication::processEvents();
+        z.resize(a.height() * 9 / 10, a.height() * 6 / 10);
+        QApplication::processEvents();
+        // The size the resize gave (with the proportion of the window, 0.707) stands.
+        const QSize erst = z.size();
+        EXPECT_TRUE(a.contains(z.frameGeometry()));
+        int16_t ziel = 0;
+        for (int pass = 0; pass < 3; ++pass) {
+            engine::zeich_zeichnen_do(ziel);
+            QApplication::processEvents();
+            EXPECT_EQ(z.size(), erst) << pass;
+        }
+        EXPECT_TRUE(a.contains(z.frameGeometry()));
+        EXPECT_TRUE(boxes->asked.empty());
+        fenster.reset();
+    }
+}
+
 TEST_F(ZeichTest, AResizeKeepsThePictureItsBackgroundAndItsScale) {
     ui::zeich& z = gezeigt();
     platform::BildFlaeche& b = z.bild();
