@@ -114,15 +114,16 @@ TEST_F(ZeichTest, PlaceWrittenAtExitIsReadBackAtTheNextLoad) {
     PELMORO_COMMA_LOCALE(komma); // the settings file has a point whatever the locale
     ui::zeich& z = laden("[Main]\r\npos_map=1500 3000 9000\r\n");
     z.show();
-    z.move(120, 90);
+    // A place where the frame at this size lies inside the screen's available area.
+    z.move(60, 90);
     z.resize(700, 300);
     z.showMinimized();
     ui::zeich_pos_schreiben();
     EXPECT_FALSE(z.isMinimized());
-    EXPECT_EQ(app::ini_read("Main", "pos_map"), "1800.0 1350.0 10500.0");
+    EXPECT_EQ(app::ini_read("Main", "pos_map"), "900.0 1350.0 10500.0");
     fenster.reset();
     ui::zeich& wieder = laden();
-    EXPECT_EQ(wieder.QWidget::pos(), QPoint(120, 90));
+    EXPECT_EQ(wieder.QWidget::pos(), QPoint(60, 90));
     EXPECT_EQ(wieder.width(), 700);
 }
 
