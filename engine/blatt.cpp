@@ -77,19 +77,27 @@ Blattmasse blatt_masse(float breite, float hoehe, bool maximiert, bool quer, flo
     }
     m.quer = quer;
     float w = breite, h = hoehe;
+    // A window that has the sheet's proportion already, within a pixel of the whole pixels it
+    // would get, keeps its size: a pass after a resize, after the web map or after another
+    // pass leaves it as it is.
+    const auto nah = [](float ist, float soll) { return std::fabs(ist - std::round(soll)) <= 1; };
+    const bool hat_proportion = quer ? breite >= hoehe && nah(hoehe, breite * kurz / lang)
+                                     : hoehe >= breite && nah(breite, hoehe * kurz / lang);
     if (quer) {
         if (h > w) std::swap(w, h);
-        h = w * kurz / lang;
+        if (!hat_proportion) h = w * kurz / lang;
         m.zeich_breite = w;
         m.zeich_hoehe = h;
         m.feld_breite = lang;
         m.feld_hoehe = kurz;
     } else {
-        if (w > h) std::swap(w, h);
-        w = h * kurz / lang;
-        if (bildschirm_hoehe > 0 && h > bildschirm_hoehe) {
-            h = bildschirm_hoehe;
+        if (!hat_proportion) {
+            if (w > h) std::swap(w, h);
             w = h * kurz / lang;
+            if (bildschirm_hoehe > 0 && h > bildschirm_hoehe) {
+                h = bildschirm_hoehe;
+                w = h * kurz / lang;
+            }
         }
         m.zeich_breite = h;
         m.zeich_hoehe = w;

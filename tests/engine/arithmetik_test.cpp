@@ -101,6 +101,48 @@ TEST(Blatt, WindowTakesTheSheetsProportions) {
     EXPECT_FLOAT_EQ(m.feld_hoehe, 278.9f * 1000 / 1600);
 }
 
+// A pass after a resize or the web map leaves a window that has the sheet's proportion
+// within a pixel as it is, also where the height cap would take pixels off it; every pass
+// after the first keeps the size the first one set.
+TEST(Blatt, AWindowWithTheSheetsProportionKeepsItsSize) {
+    const float lang = 278.9f, kurz = 197.4f;
+    struct Fall {
+        const char* name;
+        float breite, hoehe;
+        bool quer;
+        float schirm;           // the height cap
+        float soll_b, soll_h;   // the size the pass asks for
+    };
+    const Fall faelle[] = {
+        {"portrait, the cap below it", 500, 707, false, 700, 500, 707},
+        {"portrait, the cap below it (2)", 637, 900, false, 872, 637, 900},
+        {"portrait, within a pixel", 638, 900, false, 1000, 638, 900},
+        {"portrait, far from it", 640, 900, false, 1000, 900 * kurz / lang, 900},
+        {"portrait, far from it and over the cap", 700, 1200, false, 800, 800 * kurz / lang, 800},
+        {"landscape, as a pass made it", 900, 637, true, 1000, 900, 637},
+        {"landscape, as the resize makes it", 900, 636, true, 1000, 900, 636},
+        {"landscape, a pixel and more off", 900, 635, true, 1000, 900, 900 * kurz / lang},
+        {"landscape, far from it", 900, 600, true, 1000, 900, 900 * kurz / lang},
+        {"landscape asked of a portrait window", 637, 900, true, 1000, 900, 900 * kurz / lang},
+        {"portrait asked of a landscape window", 900, 637, false, 1000, 900 * kurz / lang, 900},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const auto m = engine::blatt_masse(f.breite, f.hoehe, false, f.quer, f.schirm, lang, kurz);
+        EXPECT_FLOAT_EQ(m.fenster_breite, f.soll_b);
+        EXPECT_FLOAT_EQ(m.fenster_hoehe, f.soll_h);
+        EXPECT_FLOAT_EQ(m.zeich_breite, std::max(f.soll_b, f.soll_h));
+        EXPECT_FLOAT_EQ(m.zeich_hoehe, std::min(f.soll_b, f.soll_h));
+        EXPECT_FLOAT_EQ(m.feld_breite, f.quer ? lang : kurz);
+        EXPECT_FLOAT_EQ(m.feld_hoehe, f.quer ? kurz : lang);
+        // The next pass, on the window at the size asked (in whole pixels), keeps it.
+        const float b = std::round(m.fenster_breite), h = std::round(m.fenster_hoehe);
+        const auto n = engine::blatt_masse(b, h, false, f.quer, f.schirm, lang, kurz);
+        EXPECT_FLOAT_EQ(n.fenster_breite, b);
+        EXPECT_FLOAT_EQ(n.fenster_hoehe, h);
+    }
+}
+
 TEST(Blatt, AWindowManagerThatRefusesTheSize) {
     auto m = engine::blatt_masse(900, 700, false, true, 1000, 278.9f, 197.4f);
     // The size it asked for came: nothing changes.

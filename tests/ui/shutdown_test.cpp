@@ -1,6 +1,8 @@
 // Closing the main window: the save questions with their answers, the layout keys written
 // and read back by the next start, the printer questions and the emptied list.
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "app/helpers.h"
 #include "app/ini.h"
@@ -44,8 +46,13 @@ TEST_F(ShutdownTest, AnUnchangedListEndsAtOnceAndTheNextStartRestoresTheLayout) 
     f.posform->setCurrentIndex(1);
     f.Datum->setCurrentIndex(2);
     model::state().Waypl2.set_header_width(2, 1777.0f);
-    f.move(ui::px_from_twips(&f, 1500), ui::px_from_twips(&f, 1200));
+    // Somewhere in the middle of the screen, the frame inside its available area.
+    const QRect flaeche = QGuiApplication::primaryScreen()->availableGeometry();
+    f.move(flaeche.topLeft() + QPoint(flaeche.width() - f.frameGeometry().width(),
+                                      flaeche.height() - f.frameGeometry().height()) / 3);
+    QApplication::processEvents();
     const QRect vorher = f.frameGeometry();
+    ASSERT_TRUE(flaeche.contains(vorher));
     std::vector<float> breiten;
     for (int k = 1; k <= 8; ++k) breiten.push_back(model::state().Waypl2.header(k).width);
 
@@ -186,9 +193,11 @@ TEST_F(ShutdownTest, TheWindowComesBackAtTheSamePlaceAndSizeAtEveryStart) {
     // (or the other way round) would grow or shrink the window at every start.
     ini("[Main]\r\nLang3= 0\r\n");
     form1test::TestForm1& f = starten();
-    f.move(120, 90);
-    f.resize(1000, 700);
+    const QRect flaeche = QGuiApplication::primaryScreen()->availableGeometry();
+    f.move(flaeche.topLeft() + QPoint(120, 90));
+    f.resize(flaeche.width() - 200, flaeche.height() - 200);
     QApplication::processEvents();
+    ASSERT_TRUE(flaeche.contains(f.frameGeometry()));
     const QRect erst = f.geometry();
     const QPoint platz = f.pos();
     for (int start = 0; start < 3; ++start) {

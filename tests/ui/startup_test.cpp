@@ -10,7 +10,9 @@
 #include "app/ini.h"
 #include "platform/text.h"
 #include "ui/main/form1_list.h"
+#include "ui/base/qt_boxes.h"
 #include "ui/base/twips.h"
+#include "support/platz_faelle.h"
 #include "form1_fixture.h"
 
 namespace {
@@ -250,6 +252,64 @@ TEST_F(Form1Test, APlaceBeyondTheScreenComesBack) {
     form1test::TestForm1& f = starten();
     const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
     EXPECT_TRUE(screen.contains(f.frameGeometry().topLeft()));
+}
+
+// Notes, for every box asked, the window it goes over and where that window stood, and
+// answers through the boxes installed before.
+class BoxenBeobachter : public platform::Boxes {
+public:
+    struct Frage {
+        std::string text;
+        const QWidget* eltern;
+        bool sichtbar;
+        QRect rahmen;
+    };
+    explicit BoxenBeobachter(std::unique_ptr<platform::Boxes> weiter) : weiter_(std::move(weiter)) {}
+    int msg_box(const std::string& text, int flags, const std::string& title) override {
+        const QWidget* e = ui::box_eltern();
+        fragen.push_back({text, e, e && e->isVisible(), e ? e->frameGeometry() : QRect()});
+        return weiter_->msg_box(text, flags, title);
+    }
+    std::string input_box(const std::string& p, const std::string& t, const std::string& d) override {
+        return weiter_->input_box(p, t, d);
+    }
+    std::unique_ptr<platform::Boxes> zurueck() { return std::move(weiter_); }
+    std::vector<Frage> fragen;
+
+private:
+    std::unique_ptr<platform::Boxes> weiter_;
+};
+
+// A main window saved half off the screen comes back whole, and the questions of the start
+// (here the file's track question) are asked over it once it is on the screen at its place.
+TEST_F(Form1Test, TheStartAsksOverTheMainWindowPlacedWholeOnTheScreen) {
+    const QRect a = testsupport::verfuegbar();
+    const QSize groesse(a.width() * 7 / 8, a.height() * 2 / 3); // above the window's least size
+    for (const testsupport::PlatzFall& f : testsupport::halb_daneben(groesse)) {
+        zuruecksetzen();
+        app::state().ini_datei = dir_.file("pelmoro.ini");
+        ini("[Main]\r\nLang3= 0\r\npos_main=" + testsupport::twips(f.ecke.x()) + " " + testsupport::twips(f.ecke.y()) +
+            " 0," + testsupport::twips(groesse.height()) + " " + testsupport::twips(groesse.width()) + "\r\n");
+        form1test::TestForm1& w = neues_fenster();
+        app::state().command_line = "/data/tour.gpx"; // opened at once, whatever the start option
+        w.pruefen_beim_oeffnen = [this] {
+            boxes_->answer(platform::vbNo);
+            platform::MsgBox(app::res_txt(6410) + "?", platform::vbYesNo);
+        };
+        auto* beobachter = new BoxenBeobachter(platform::set_boxes(nullptr));
+        platform::set_boxes(std::unique_ptr<platform::Boxes>(beobachter));
+        w.Form_Load();
+        const std::vector<BoxenBeobachter::Frage> fragen = beobachter->fragen;
+        platform::set_boxes(beobachter->zurueck());
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(w.geoeffnet, std::vector<std::string>{"/data/tour.gpx|"});
+        ASSERT_EQ(fragen.size(), 1u);
+        EXPECT_EQ(fragen[0].eltern, &w);
+        EXPECT_TRUE(fragen[0].sichtbar);
+        EXPECT_TRUE(a.contains(fragen[0].rahmen));
+        EXPECT_EQ(w.size(), groesse);
+        testsupport::ist_ganz_zu_sehen(w, f);
+    }
 }
 
 TEST_F(Form1Test, TheCommandLineAndTheStartOptionChooseWhatOpens) {

@@ -47,6 +47,7 @@
 #include "platform/number.h"
 #include "platform/text.h"
 #include "print/druck_hilfen.h"
+#include "ui/base/fenster_platz.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
 #include "ui/drawing/zeich_masse.h"
@@ -300,20 +301,10 @@ void zeich::Form_Load() {
     if (zeich_breite > schirm_b) zeich_breite = schirm_b;
     const double zeich_hoehe = zeich_breite * 0.707;
     resize(px_from_twips(this, zeich_breite), px_from_twips(this, zeich_hoehe));
-    if (ecke) {
-        // The frame's top left as it was saved, kept inside the screen's free area with a
-        // piece of the title bar beside it, so that the window can be reached and moved.
-        const QScreen* an = QGuiApplication::screenAt(*ecke);
-        if (!an) an = sc;
-        if (an) {
-            const QRect frei = an->availableGeometry();
-            const int rand = 100;
-            ecke->setX(std::clamp(ecke->x(), frei.left(), std::max(frei.left(), frei.right() + 1 - std::min(width(), rand))));
-            ecke->setY(std::clamp(ecke->y(), frei.top(), std::max(frei.top(), frei.bottom() + 1 - std::min(height(), rand))));
-        }
-        move(*ecke);
-        rahmen_ecke_ = ecke;
-    }
+    // The frame comes back wholly inside the available area of the screen that holds the
+    // saved top left (else of the primary screen), so that the scroll bars and zoom buttons
+    // at its lower edge can be reached.
+    if (ecke) fenster_platzieren(this, *ecke);
     if (maximiert) {
         setWindowState(windowState() | Qt::WindowMaximized);
         z.zeich.WindowState = 2;
@@ -391,7 +382,6 @@ void zeich::blatt_groesse(int w, int h) {
 }
 
 void zeich::paintEvent(QPaintEvent*) {
-    if (rahmen_ecke_ && isVisible()) rahmen_nachstellen();
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     // While a preview snapshot stands, the old drawing is not shown beside it; the picture
@@ -403,17 +393,6 @@ void zeich::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     Form_Resize();
     anpassen_bild(true);
-}
-
-// The saved place is the frame's. A window system that does not know the frame before the
-// window first shows (X11) puts the inner area there instead, a title bar's height lower at
-// each start; once the window shows with its frame (its first paint), the frame is put there.
-void zeich::rahmen_nachstellen() {
-    const QPoint ecke = *rahmen_ecke_;
-    rahmen_ecke_.reset();
-    if (isMaximized() || isMinimized()) return;
-    const QRect rahmen = frameGeometry();
-    if (geometry().topLeft() == ecke && rahmen.topLeft() != ecke) move(ecke);
 }
 
 void zeich::changeEvent(QEvent* e) {

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/bild_flaeche.h"
@@ -180,7 +179,6 @@ private:
     // The sheet step of the drawing pass: the window takes this size and the pass a new
     // picture when the size changed.
     void blatt_groesse(int w, int h);
-    void rahmen_nachstellen();
     void navi_bauen();
     void neu_zeichnen();
     void vorschau_start();
@@ -200,8 +198,6 @@ private:
     int16_t fenster_zustand_alt_ = 0;
     QSize resize_gefragt_;
     bool max_zeichnen_ = false;
-    // The frame's top left from pos_map, until the window first paints with its frame.
-    std::optional<QPoint> rahmen_ecke_;
     // The release a double click counts from (its event time, ms, and screen place), and
     // whether the next release can be one (not the end of a double click).
     bool klick_ende_gueltig_ = false;

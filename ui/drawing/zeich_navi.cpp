@@ -35,6 +35,7 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "print/druck_hilfen.h"
+#include "ui/base/fenster_platz.h"
 #include "ui/base/hilfe.h"
 #include "ui/base/translation.h"
 #include "ui/drawing/zeich.h"
@@ -60,6 +61,8 @@ constexpr int txt_hilfe = 5430;
 constexpr int txt_massstab = 5310;
 constexpr int txt_wp_zentrieren = 5530;
 constexpr int hilfe_thema = 600;
+// The least inner height the resize gives a window to keep its frame above the screen's bottom.
+constexpr int kleinste_hoehe = 100;
 
 app::DrawSettings& einst() { return app::state().zeich_einst; }
 app::ZeichStControls& panel() { return einst().zeich_st; }
@@ -700,13 +703,28 @@ void zeich::Form_Resize() {
     } else if (zustand == 0) {
         const int16_t quer = panel().quer.value;
         if (quer == 0 || quer == 1) {
-            const int w = width();
-            const int soll = static_cast<int>(std::lround(quer == 1 ? w * 0.707 : w / 0.707));
-            // The window manager may give another height than asked: that answer stands, so
+            int w = width();
+            int soll = static_cast<int>(std::lround(quer == 1 ? w * 0.707 : w / 0.707));
+            // A frame that the proportion would take below the available area gets narrower
+            // instead, keeping the proportion, so that it ends at the area's bottom and the
+            // scroll bar and zoom buttons at its lower edge stay within reach. A window that
+            // is still to be placed at its first paint goes up as far as it needs, so the
+            // whole height of the area counts then. (A window whose top lies too low for any
+            // useful height is left to its proportion.)
+            const QRect rahmen = frameGeometry();
+            const QRect flaeche = verfuegbare_flaeche(rahmen.topLeft());
+            const int oben = platz_ausstehend(this) ? flaeche.top() : std::max(rahmen.top(), flaeche.top());
+            const int frei = flaeche.bottom() + 1 - oben - (rahmen.height() - height());
+            if (!flaeche.isEmpty() && soll > frei && frei >= kleinste_hoehe) {
+                soll = frei;
+                w = static_cast<int>(std::lround(quer == 1 ? frei / 0.707 : frei * 0.707));
+            }
+            // The window manager may give another size than asked: that answer stands, so
             // that the correction never runs against it in a loop.
-            const bool antwort = resize_gefragt_.isValid() && resize_gefragt_.width() == w;
+            const bool antwort = resize_gefragt_.isValid() &&
+                                 (resize_gefragt_.width() == width() || resize_gefragt_.height() == height());
             resize_gefragt_ = QSize();
-            if (std::abs(height() - soll) > 1 && !antwort) {
+            if ((std::abs(height() - soll) > 1 || w != width()) && !antwort) {
                 resize_aktiv_ = true;
                 resize_gefragt_ = QSize(w, soll);
                 resize(w, soll);

@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
@@ -49,6 +48,7 @@
 #include "platform/text.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/form1_list.h"
+#include "ui/base/fenster_platz.h"
 #include "ui/base/qt_boxes.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
@@ -519,25 +519,19 @@ void Routen::Form_Load() {
     design_anw_breite_ = twips(anw, anw->width());
     resize(innen->minimumSize() + QSize(0, menuBar()->sizeHint().height()));
 
-    // The saved place and size, kept on the screen.
+    // The saved place and size.
     std::string s = app::ini_read("Main", "pos_rou");
     if (!s.empty()) {
-        double links = platform::Val(app::get_token(s, " "));
-        double oben = platform::Val(app::get_token(s, " "));
+        const double links = platform::Val(app::get_token(s, " "));
+        const double oben = platform::Val(app::get_token(s, " "));
         double hoehe = twips_from_px(this, height()), breite = twips_from_px(this, width());
         if (!s.empty()) {
             hoehe = platform::Val(app::get_token(s, " "));
             breite = platform::Val(app::get_token(s, " "));
         }
-        const QRect schirm = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
-                                                               : QRect(0, 0, 1280, 1024);
-        const double sb = twips_from_px(this, schirm.width()), sh = twips_from_px(this, schirm.height());
-        if (links + breite > sb) links = sb - breite;
-        if (oben + hoehe > sh) oben = sh - hoehe;
-        if (links < 0) links = 0;
-        if (oben < 0) oben = 0;
-        move(px_from_twips(this, links), px_from_twips(this, oben));
         resize(px_from_twips(this, breite), px_from_twips(this, hoehe));
+        // The frame wholly inside the available area of the screen that holds the place.
+        fenster_platzieren(this, QPoint(px_from_twips(this, links), px_from_twips(this, oben)));
     } else {
         neben_besitzer(this);
     }

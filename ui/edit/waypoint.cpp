@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -48,6 +47,7 @@
 #include "platform/events.h"
 #include "platform/number.h"
 #include "platform/text.h"
+#include "ui/base/fenster_platz.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
 
@@ -536,15 +536,8 @@ void WAYPOINT::Form_Load() {
         const double left_tw = platform::Val(app::get_token(p, " "));
         const double top_tw = platform::Val(p);
         adjustSize();
-        int left = px_from_twips(this, left_tw), top = px_from_twips(this, top_tw);
-        if (const QScreen* s = QGuiApplication::primaryScreen()) {
-            const QRect r = s->availableGeometry();
-            if (left + width() > r.width()) left = r.width() - width();
-            if (top + height() > r.height()) top = r.height() - height();
-        }
-        if (left < 0) left = 0;
-        if (top < 0) top = 0;
-        move(left, top);
+        // The frame wholly inside the available area of the screen that holds the place.
+        fenster_platzieren(this, QPoint(px_from_twips(this, left_tw), px_from_twips(this, top_tw)));
     });
     const int h = static_cast<int>(std::lround(1.5 * QFontMetrics(font()).height()));
     for (QLineEdit* e : {static_cast<QLineEdit*>(nam), static_cast<QLineEdit*>(kom),

@@ -36,6 +36,7 @@
 #include "ui/main/form1.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/form1_list.h"
+#include "ui/base/fenster_platz.h"
 #include "ui/base/instance_link.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
@@ -283,8 +284,10 @@ void Form1::Form_Load() {
         geladen_ = true;
 
         // Step 19: the window is shown, then what the command line or the start option asks.
+        // The questions of the opening go over the window: it is on the screen, at its
+        // place, before they are asked.
         schritt(19);
-        show();
+        zeigen_und_warten(this);
         groesse_anwenden();
         soll_groesse_ = QSize();
         // From now on the name and comment columns take what the list gains or loses. The
@@ -329,23 +332,8 @@ void Form1::fenster_position_setzen() {
         }
         return;
     }
-    const Schirm sc = schirm(this);
-    const double breite = twips_from_px(this, frameGeometry().width());
-    const double hoehe = twips_from_px(this, frameGeometry().height());
-    double left = platform::Val(app::get_token(s, " "));
-    double top = platform::Val(app::get_token(s, " "));
-    if (left + breite > sc.breite) left = sc.breite - breite;
-    if (top + hoehe > sc.hoehe) top = sc.hoehe - hoehe;
-    if (left < 0) left = 0;
-    if (top < 0) top = 0;
-    // A place that lies on no screen that exists now comes back onto the primary screen.
-    const QPoint p(px_from_twips(this, left), px_from_twips(this, top));
-    if (!QGuiApplication::screenAt(p + QPoint(8, 8)))
-        if (QScreen* prim = QGuiApplication::primaryScreen()) {
-            left = twips_from_px(this, prim->availableGeometry().left());
-            top = twips_from_px(this, prim->availableGeometry().top());
-        }
-    move(px_from_twips(this, left), px_from_twips(this, top));
+    const double left = platform::Val(app::get_token(s, " "));
+    const double top = platform::Val(app::get_token(s, " "));
     const int16_t zustand = platform::CInt(platform::Val(app::get_token(s, ",")));
     if (!s.empty()) {
         const double h = platform::Val(app::get_token(s, " "));
@@ -354,6 +342,10 @@ void Form1::fenster_position_setzen() {
     }
     soll_maximiert_ = zustand == 2;
     groesse_anwenden();
+    // The frame at the size restored comes back wholly inside the available area of the
+    // screen that holds the saved place (else of the primary screen), so that the window and
+    // the questions asked over it at the start can be reached.
+    fenster_platzieren(this, QPoint(px_from_twips(this, left), px_from_twips(this, top)));
 }
 
 // The stored size is the window's own size without the frame, as it is written at exit: the

@@ -23,7 +23,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -58,6 +57,7 @@
 #include "platform/number.h"
 #include "platform/text.h"
 #include "print/druck_hilfen.h"
+#include "ui/base/fenster_platz.h"
 #include "ui/base/hilfe.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
@@ -609,16 +609,19 @@ void zeich_st::Form_Load() {
     }
     a.zeich_st_geladen = true;
 
-    // The place stored at the last exit, kept on the screen; else the right edge.
+    // The place stored at the last exit, the frame wholly inside the available area of the
+    // screen that holds it; else at the right edge of the area.
     adjustSize();
-    const QScreen* s = screen() ? screen() : QApplication::primaryScreen();
-    const QRect sg = s ? s->geometry() : QRect(0, 0, 1024, 768);
+    const std::string pos_mapc = app::ini_read("Main", "pos_mapc");
+    const std::optional<QPointF> ecke = zeich_st_ecke(pos_mapc);
     const QRect fg = frameGeometry();
-    const ZeichStPlatz p = zeich_st_platz(app::ini_read("Main", "pos_mapc"), twips_from_px(this, sg.width()),
-                                          twips_from_px(this, sg.height()), twips_from_px(this, fg.width()),
-                                          twips_from_px(this, fg.height()), twips_from_px(this, fg.x()),
-                                          twips_from_px(this, fg.y()));
-    move(px_from_twips(this, p.left), px_from_twips(this, p.top));
+    const QRect fl = verfuegbare_flaeche(ecke ? QPoint(px_from_twips(this, ecke->x()), px_from_twips(this, ecke->y()))
+                                              : fg.topLeft());
+    const QRectF flaeche(twips_from_px(this, fl.left()), twips_from_px(this, fl.top()), twips_from_px(this, fl.width()),
+                         twips_from_px(this, fl.height()));
+    const ZeichStPlatz p = zeich_st_platz(pos_mapc, flaeche, twips_from_px(this, fg.width()),
+                                          twips_from_px(this, fg.height()), twips_from_px(this, fg.y()));
+    fenster_platzieren(this, QPoint(px_from_twips(this, p.left), px_from_twips(this, p.top)));
 
     play_speed->clear();
     play_speed_fuellen();

@@ -1,25 +1,27 @@
 #include "ui/panel/zeich_st_platz.h"
 
+#include <QSizeF>
+
 #include "app/helpers.h"
 #include "platform/number.h"
+#include "ui/base/fenster_platz.h"
 
 namespace ui {
 
-ZeichStPlatz zeich_st_platz(const std::string& pos_mapc, double screen_w, double screen_h, double w,
-                            double h, double left_jetzt, double top_jetzt) {
-    ZeichStPlatz p{left_jetzt, top_jetzt};
-    if (pos_mapc.empty()) {
-        p.left = screen_w - w;
-        return p;
-    }
+std::optional<QPointF> zeich_st_ecke(const std::string& pos_mapc) {
+    if (pos_mapc.empty()) return std::nullopt;
     std::string rest = pos_mapc;
-    p.left = platform::Val(app::get_token(rest, " "));
-    p.top = platform::Val(app::get_token(rest, " "));
-    if (p.left + w > screen_w) p.left = screen_w - w;
-    if (p.top + h > screen_h) p.top = screen_h - h;
-    if (p.left < 0) p.left = 0;
-    if (p.top < 0) p.top = 0;
-    return p;
+    const double left = platform::Val(app::get_token(rest, " "));
+    const double top = platform::Val(app::get_token(rest, " "));
+    return QPointF(left, top);
+}
+
+ZeichStPlatz zeich_st_platz(const std::string& pos_mapc, const QRectF& flaeche, double w, double h,
+                            double top_jetzt) {
+    const std::optional<QPointF> ecke = zeich_st_ecke(pos_mapc);
+    if (!ecke) return {flaeche.left() + flaeche.width() - w, top_jetzt};
+    const QPointF p = platz_in_flaeche(*ecke, QSizeF(w, h), flaeche);
+    return {p.x(), p.y()};
 }
 
 } // namespace ui

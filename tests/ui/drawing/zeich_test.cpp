@@ -23,6 +23,7 @@
 #include "platform/bild_flaeche.h"
 #include "platform/events.h"
 #include "support/comma_locale.h"
+#include "support/platz_faelle.h"
 
 namespace {
 
@@ -48,14 +49,13 @@ TEST_F(ZeichTest, LoadRestoresPlaceAndSizeFromPosMap) {
         {"[Main]\r\npos_map=1500 3000 9000\r\n", {100, 200}, 600, false},
         // As the program wrote it under a decimal-comma locale: the whole twips still count.
         {"[Main]\r\npos_map=1500,0 3000,0 9000,0\r\n", {100, 200}, 600, false},
-        {"[Main]\r\npos_map=1500 3000 -1\r\n", {100, 200}, std_b, true}, // maximised, default size
-        {"[Main]\r\npos_map=1500 3000\r\n", {100, 200}, std_b, false},   // a missing width counts as 0
-        {"[Main]\r\npos_map=0 0 1900\r\n", {0, 0}, std_b, false},        // below a sixth of the screen
-        // Cut to the screen; a place off the screen comes back onto it, the top left corner
-        // inside its free area with a piece of the window beside it.
+        {"[Main]\r\npos_map=300 600 -1\r\n", {20, 40}, std_b, true}, // maximised, default size
+        {"[Main]\r\npos_map=300 600\r\n", {20, 40}, std_b, false},   // a missing width counts as 0
+        {"[Main]\r\npos_map=0 0 1900\r\n", {0, 0}, std_b, false},    // below a sixth of the screen
+        // Cut to the screen; a place off the screen comes back onto it (the frame wholly
+        // inside the available area: ZeichTest.AWindowSavedHalfOffTheScreenComesBackWhole).
         {"[Main]\r\npos_map=-3000 x 999999\r\n", {0, 0}, schirm.width(), false},
         {"[Main]\r\npos_map=1500 -300 9000\r\n", {100, 0}, 600, false},
-        {"[Main]\r\npos_map=90000 90000 9000\r\n", {schirm.width() - 100, schirm.height() - 100}, 600, false},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.ini);
@@ -69,6 +69,20 @@ TEST_F(ZeichTest, LoadRestoresPlaceAndSizeFromPosMap) {
         EXPECT_EQ(einst().treffer_tp, -1);
         EXPECT_EQ(z.objectName(), "zeich");
         EXPECT_LT(z.Dummy->x(), 0);
+        fenster.reset();
+    }
+}
+
+// A window saved half off the screen (or on a screen gone since) comes back with its frame
+// wholly inside the available area, its scroll bars and zoom buttons within reach.
+TEST_F(ZeichTest, AWindowSavedHalfOffTheScreenComesBackWhole) {
+    for (const testsupport::PlatzFall& f : testsupport::halb_daneben(QSize(600, 424))) {
+        ui::zeich& z = laden("[Main]\r\npos_map=" + testsupport::twips(f.ecke.x()) + " " +
+                             testsupport::twips(f.ecke.y()) + " 9000\r\n");
+        z.show();
+        QApplication::processEvents();
+        EXPECT_EQ(z.width(), 600);
+        testsupport::ist_ganz_zu_sehen(z, f);
         fenster.reset();
     }
 }
@@ -100,16 +114,104 @@ TEST_F(ZeichTest, PlaceWrittenAtExitIsReadBackAtTheNextLoad) {
     PELMORO_COMMA_LOCALE(komma); // the settings file has a point whatever the locale
     ui::zeich& z = laden("[Main]\r\npos_map=1500 3000 9000\r\n");
     z.show();
-    z.move(120, 90);
+    // A place where the frame at this size lies inside the screen's available area.
+    z.move(60, 90);
     z.resize(700, 300);
     z.showMinimized();
     ui::zeich_pos_schreiben();
     EXPECT_FALSE(z.isMinimized());
-    EXPECT_EQ(app::ini_read("Main", "pos_map"), "1800.0 1350.0 10500.0");
+    EXPECT_EQ(app::ini_read("Main", "pos_map"), "900.0 1350.0 10500.0");
     fenster.reset();
     ui::zeich& wieder = laden();
-    EXPECT_EQ(wieder.QWidget::pos(), QPoint(120, 90));
+    EXPECT_EQ(wieder.QWidget::pos(), QPoint(60, 90));
     EXPECT_EQ(wieder.width(), 700);
+}
+
+// The resize keeps the sheet's proportion; where the proportion would take the frame below
+// the available area, the window gets narrower instead, keeping the proportion, and its frame
+// ends at the area's bottom.
+TEST_F(ZeichTest, AResizeKeepsTheProportionAndTheFrameOnTheScreen) {
+    const QRect a = testsupport::verfuegbar();
+    const int H = a.height();
+    struct Fall {
+        const char* name;
+        int16_t quer;
+        int oben;       // the window's top, saved
+        QSize gefragt;
+        bool zu_hoch;   // the proportion would take the frame below the area
+    };
+    // The window loads at 600 x 424.
+    const Fall faelle[] = {
+        // As 900 x 600 on a screen 1000 pixels high.
+        {"portrait, too tall for the screen", 0, a.top() + 30, QSize(H * 9 / 10, H * 6 / 10), true},
+        {"portrait, room enough", 0, a.top() + 30, QSize(H * 3 / 10, H * 2 / 10), false},
+        {"landscape, room enough", 1, a.top() + 30, QSize(H * 9 / 10, H * 2 / 10), false},
+        {"landscape, placed low", 1, a.bottom() - 450, QSize(std::min(a.width() - 20, 700), 300), true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        einst().zeich_st.quer.value = f.quer;
+        ui::zeich& z = laden("[Main]\r\npos_map=" + testsupport::twips(a.left() + 10) + " " +
+                             testsupport::twips(f.oben) + " 9000\r\n");
+        z.show();
+        QApplication::processEvents();
+        z.resize(f.gefragt);
+        QApplication::processEvents();
+        const QRect r = z.frameGeometry();
+        EXPECT_TRUE(a.contains(r)) << r.bottom() << " " << a.bottom();
+        const double soll_h = f.quer == 1 ? z.width() * 0.707 : z.width() / 0.707;
+        EXPECT_NEAR(z.height(), soll_h, 1.5);
+        if (f.zu_hoch) {
+            EXPECT_EQ(r.bottom(), a.bottom());
+            EXPECT_LT(z.width(), f.gefragt.width());
+        } else {
+            EXPECT_EQ(z.width(), f.gefragt.width());
+        }
+        fenster.reset();
+    }
+    // A frame moved above the area's top (by the window manager or the user) gets no more
+    // than the area's height.
+    einst().zeich_st.quer.value = 0;
+    ui::zeich& z = laden("[Main]\r\npos_map=0 0 9000\r\n");
+    z.show();
+    QApplication::processEvents();
+    z.move(a.left() + 10, a.top() - 50);
+    QApplication::processEvents();
+    z.resize(H * 9 / 10, H * 6 / 10);
+    QApplication::processEvents();
+    EXPECT_LE(z.frameGeometry().height(), a.height());
+    EXPECT_NEAR(z.height(), z.width() / 0.707, 1.5);
+}
+
+// Drawing again and again keeps the window's size once it has the sheet's proportion.
+TEST_F(ZeichTest, RepeatedPassesKeepTheWindowsSize) {
+    const QRect a = testsupport::verfuegbar();
+    auto& st = einst().zeich_st;
+    st.zeigen_w.value = 1;
+    st.gesamt_w.value = 1;
+    for (int i = 0; i < 5; ++i) DrawTest::wegpunkt(47.6 + 0.1 * i, 10.6 + 0.2 * i);
+    for (const int16_t quer : {int16_t{0}, int16_t{1}}) {
+        SCOPED_TRACE(quer);
+        st.quer.value = quer;
+        ui::zeich& z = laden("[Main]\r\npos_map=" + testsupport::twips(a.left() + 10) + " " +
+                             testsupport::twips(a.top() + 30) + " 9000\r\n");
+        z.show();
+        QApplication::processEvents();
+        z.resize(a.height() * 9 / 10, a.height() * 6 / 10);
+        QApplication::processEvents();
+        // The size the resize gave (with the proportion of the window, 0.707) stands.
+        const QSize erst = z.size();
+        EXPECT_TRUE(a.contains(z.frameGeometry()));
+        int16_t ziel = 0;
+        for (int pass = 0; pass < 3; ++pass) {
+            engine::zeich_zeichnen_do(ziel);
+            QApplication::processEvents();
+            EXPECT_EQ(z.size(), erst) << pass;
+        }
+        EXPECT_TRUE(a.contains(z.frameGeometry()));
+        EXPECT_TRUE(boxes->asked.empty());
+        fenster.reset();
+    }
 }
 
 TEST_F(ZeichTest, AResizeKeepsThePictureItsBackgroundAndItsScale) {

@@ -23,6 +23,7 @@
 #include "platform/boxes.h"
 #include "platform/text.h"
 #include "routen_fixture.h"
+#include "support/platz_faelle.h"
 #include "ui/base/twips.h"
 
 namespace {
@@ -383,6 +384,25 @@ TEST_F(RoutenPlatz, SettingsKeysAtLoad) {
         EXPECT_FLOAT_EQ(legs().header(1).width, f.spalte1) << f.col_rou;
         EXPECT_FLOAT_EQ(legs().header(2).width, f.spalte2) << f.col_rou;
         EXPECT_EQ(app::state().w_liste2_widths.size(), 10u);
+    }
+}
+
+TEST_F(RoutenPlatz, APlaceSavedHalfOffTheScreenComesBackWhole) {
+    const QRect a = testsupport::verfuegbar();
+    const QSize groesse(a.width() * 5 / 8, a.height() * 5 / 8); // above the window's least size
+    for (const testsupport::PlatzFall& f : testsupport::halb_daneben(groesse)) {
+        loeschen();
+        model::reset_state();
+        ui::install_edit_windows();
+        app::ini_write("Main", "pos_rou",
+                       testsupport::twips(f.ecke.x()) + " " + testsupport::twips(f.ecke.y()) + " " +
+                           testsupport::twips(groesse.height()) + " " + testsupport::twips(groesse.width()));
+        punkte(2);
+        route("A", keys(2));
+        ui::Routen& w = oeffnen(0);
+        QApplication::processEvents();
+        EXPECT_EQ(w.size(), groesse);
+        testsupport::ist_ganz_zu_sehen(w, f);
     }
 }
 

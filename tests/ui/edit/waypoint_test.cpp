@@ -45,6 +45,7 @@
 #include "ui/main/form1_view.h"
 #include "ui/main/op.h"
 #include "ui/dialogs/selfil.h"
+#include "support/platz_faelle.h"
 #include "ui/base/translation.h"
 #include "ui/form1_fixture.h"
 
@@ -1034,6 +1035,21 @@ TEST_F(WaypointTest, TheWindowShowsTheChosenLanguage) {
     EXPECT_EQ(app::res_txt(4230), "Ma\xDF" "stab");
 }
 
+
+TEST_F(WaypointTest, APlaceSavedHalfOffTheScreenComesBackWhole) {
+    starten();
+    ui::WAYPOINT& erst = oeffnen(1);
+    const QSize groesse = erst.frameGeometry().size();
+    erst.Abbr_Click();
+    for (const testsupport::PlatzFall& f : testsupport::halb_daneben(groesse)) {
+        ui::waypoint_entladen();
+        app::ini_write("Main", "pos_wp", testsupport::twips(f.ecke.x()) + " " + testsupport::twips(f.ecke.y()));
+        ui::WAYPOINT& w = oeffnen(1);
+        QApplication::processEvents();
+        testsupport::ist_ganz_zu_sehen(w, f);
+        w.Abbr_Click();
+    }
+}
 
 TEST_F(WaypointTest, TheEditorKeepsOneSizeWhileTypingAndExplainsNoEmptyZone) {
     starten();

@@ -61,6 +61,7 @@
 #include "ui/panel/zeich_st.h"
 #include "ui/panel/zeich_st_cal.h"
 #include "ui/panel/zeich_st_platz.h"
+#include "support/platz_faelle.h"
 #include "ui/main/form1_files.h"
 
 namespace {
@@ -282,20 +283,26 @@ TEST(ZeichStPlatz, StoredPlaceIsKeptOnTheScreen) {
         std::string pos;
         double left, top;
     };
-    // Screen 15360 x 11520, window 5900 x 8700, now at 1000, 700.
+    // Screen 15360 x 11520 with a panel of 450 along its bottom: the available area is
+    // 15360 x 11070. The window 5900 x 8700, its top now at 700.
+    const QRectF flaeche(0, 0, 15360, 11070);
     const Fall faelle[] = {
         {"", 15360 - 5900, 700},               // no place: right edge, top unchanged
         {"20000.0 -300.0 0", 15360 - 5900, 0}, // beyond the right edge and above the top
-        {"100.0 5000.0 -1", 100, 11520 - 8700},// below the bottom: moved up
+        {"100.0 5000.0 -1", 100, 11070 - 8700},// below the bottom: moved up above the panel
         {"-50.0 200.0 0", 0, 200},
     };
     for (const Fall& f : faelle) {
-        const ui::ZeichStPlatz p = ui::zeich_st_platz(f.pos, 15360, 11520, 5900, 8700, 1000, 700);
+        const ui::ZeichStPlatz p = ui::zeich_st_platz(f.pos, flaeche, 5900, 8700, 700);
         EXPECT_DOUBLE_EQ(p.left, f.left) << f.pos;
         EXPECT_DOUBLE_EQ(p.top, f.top) << f.pos;
     }
-    // A window taller than the screen: moved up, then raised to 0.
-    EXPECT_DOUBLE_EQ(ui::zeich_st_platz("10.0 10.0 0", 15360, 5000, 5900, 8700, 0, 0).top, 0);
+    // A window taller than the area: its top at the area's top.
+    EXPECT_DOUBLE_EQ(ui::zeich_st_platz("10.0 10.0 0", QRectF(0, 300, 15360, 5000), 5900, 8700, 0).top, 300);
+    // An area away from the origin (a second screen to the right): the window stays on it.
+    const ui::ZeichStPlatz rechts = ui::zeich_st_platz("40000.0 200.0 0", QRectF(15360, 0, 15360, 11520), 5900, 8700, 0);
+    EXPECT_DOUBLE_EQ(rechts.left, 30720 - 5900);
+    EXPECT_DOUBLE_EQ(rechts.top, 200);
 }
 
 TEST_F(ZeichStTest, LoadRestoresThePlaceAndExitStoresIt) {
@@ -308,6 +315,18 @@ TEST_F(ZeichStTest, LoadRestoresThePlaceAndExitStoresIt) {
     std::string rest = platz;
     EXPECT_NEAR(testsupport::c_strtod(app::get_token(rest, " ").c_str()), 150, 15) << platz;
     EXPECT_NEAR(testsupport::c_strtod(app::get_token(rest, " ").c_str()), 300, 15) << platz;
+}
+
+TEST_F(ZeichStTest, APlaceSavedHalfOffTheScreenComesBackWhole) {
+    const QSize groesse = panel().frameGeometry().size();
+    for (const testsupport::PlatzFall& f : testsupport::halb_daneben(groesse)) {
+        scope_.reset();
+        app::ini_write("Main", "pos_mapc", testsupport::twips(f.ecke.x()) + " " + testsupport::twips(f.ecke.y()) + " 0");
+        ui::zeich_st& w = panel();
+        w.show();
+        QApplication::processEvents();
+        testsupport::ist_ganz_zu_sehen(w, f);
+    }
 }
 
 // --- Keys ---

@@ -1,0 +1,114 @@
+// A window restored at a saved place: its frame wholly inside the available area of the
+// screen that holds the place, else of the primary screen.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ui/base/fenster_platz.h"
+
+namespace {
+
+QRect flaeche() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+TEST(FensterPlatz, TheFrameComesWhollyInsideTheAvailableArea) {
+    const QRect a = flaeche();
+    const QSize klein(a.width() / 3, a.height() / 3);
+    struct Fall {
+        const char* name;
+        QPoint ecke;
+        QSize rahmen;
+        QPoint platz;
+    };
+    const Fall faelle[] = {
+        {"inside: stays", a.topLeft() + QPoint(10, 20), klein, a.topLeft() + QPoint(10, 20)},
+        {"off the left", QPoint(a.left() - 300, a.top() + 20), klein, QPoint(a.left(), a.top() + 20)},
+        {"half off the right", QPoint(a.right() - klein.width() / 2, a.top() + 20), klein,
+         QPoint(a.right() + 1 - klein.width(), a.top() + 20)},
+        {"off the top", QPoint(a.left() + 10, a.top() - 40), klein, QPoint(a.left() + 10, a.top())},
+        {"half off the bottom", QPoint(a.left() + 10, a.bottom() - klein.height() / 2), klein,
+         QPoint(a.left() + 10, a.bottom() + 1 - klein.height())},
+        {"off the right and the bottom at once", a.bottomRight() - QPoint(5, 5), klein,
+         a.bottomRight() + QPoint(1, 1) - QPoint(klein.width(), klein.height())},
+        {"on no screen: the primary screen's area", a.bottomRight() + QPoint(50000, 50000), klein,
+         a.bottomRight() + QPoint(1, 1) - QPoint(klein.width(), klein.height())},
+        {"on no screen, to the upper left", QPoint(-50000, -50000), klein, a.topLeft()},
+        {"as large as the area", a.topLeft() + QPoint(30, 30), a.size(), a.topLeft()},
+        {"larger than the area", a.topLeft() + QPoint(30, 30), a.size() + QSize(100, 50), a.topLeft()},
+        {"only wider than the area", QPoint(a.left() + 30, a.bottom() - 5), QSize(a.width() + 10, klein.height()),
+         QPoint(a.left(), a.bottom() + 1 - klein.height())},
+        {"only taller than the area", QPoint(a.right() - 5, a.top() + 30), QSize(klein.width(), a.height() + 10),
+         QPoint(a.right() + 1 - klein.width(), a.top())},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QPoint p = ui::platz_auf_schirm(f.ecke, f.rahmen);
+        EXPECT_EQ(p, f.platz);
+        if (f.rahmen.width() <= a.width() && f.rahmen.height() <= a.height()) {
+            EXPECT_TRUE(a.contains(QRect(p, f.rahmen)));
+        }
+    }
+}
+
+TEST(FensterPlatz, AnAreaAwayFromTheOriginKeepsItsOffset) {
+    // A second screen to the right with a panel along its top, in twips.
+    const QRectF a(19200, 450, 15360, 11070);
+    struct Fall {
+        QPointF ecke;
+        QSizeF rahmen;
+        QPointF platz;
+    };
+    const Fall faelle[] = {
+        {{20000, 1000}, {6000, 4000}, {20000, 1000}},
+        {{19000, 300}, {6000, 4000}, {19200, 450}},                 // off its left and under the panel
+        {{33000, 9000}, {6000, 4000}, {34560 - 6000, 11520 - 4000}}, // off its right and bottom
+        {{25000, 5000}, {16000, 12000}, {19200, 450}},              // larger than the area
+    };
+    for (const Fall& f : faelle) {
+        const QPointF p = ui::platz_in_flaeche(f.ecke, f.rahmen, a);
+        EXPECT_DOUBLE_EQ(p.x(), f.platz.x()) << f.ecke.x() << " " << f.ecke.y();
+        EXPECT_DOUBLE_EQ(p.y(), f.platz.y()) << f.ecke.x() << " " << f.ecke.y();
+    }
+}
+
+TEST(FensterPlatz, AWindowPlacedHalfOffTheScreenShowsWhole) {
+    const QRect a = flaeche();
+    auto w = std::make_unique<QWidget>();
+    w->resize(a.width() / 2, a.height() / 2);
+    ui::fenster_platzieren(w.get(), a.bottomRight() - QPoint(a.width() / 4, a.height() / 4));
+    ui::zeigen_und_warten(w.get());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(a.contains(w->frameGeometry())) << w->frameGeometry().x() << "," << w->frameGeometry().y();
+    // The frame ends at the area's right and bottom edges.
+    EXPECT_EQ(w->frameGeometry().right(), a.right());
+    EXPECT_EQ(w->frameGeometry().bottom(), a.bottom());
+}
+
+// X11 tells the frame only once the window shows, and may put the inner area where the frame
+// was asked for: the window comes whole to its place once it shows with its frame.
+TEST(FensterPlatz, TheFrameKnownOnlyOnceShownStillEndsInsideTheArea) {
+    const QRect a = flaeche();
+    auto w = std::make_unique<QWidget>();
+    w->resize(a.width() / 2, a.height() / 2);
+    const QPoint ecke = a.bottomRight() + QPoint(1, 1) - QPoint(w->width(), w->height());
+    ui::fenster_platzieren(w.get(), ecke);
+    ui::zeigen_und_warten(w.get());
+    const QRect rahmen = w->frameGeometry();
+    EXPECT_TRUE(a.contains(rahmen));
+    if (rahmen.size() != w->size()) {
+        // With a frame the window had to come up and left by the frame's size.
+        EXPECT_LT(rahmen.top(), ecke.y());
+        EXPECT_EQ(rahmen.bottom(), a.bottom());
+    }
+    // Moved afterwards, it stays where it was put.
+    w->move(a.topLeft() + QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(w->frameGeometry().topLeft(), a.topLeft() + QPoint(5, 5));
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "ui/base/fenster_platz.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMargins>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// The frame a window system puts around this window: its own once known, else that of a
+// window shown already with a frame (the largest, so that no edge is left out).
+QMargins rahmen_raender(const QWidget* w) {
+    const auto raender = [](const QWidget* f) {
+        const QRect a = f->frameGeometry(), i = f->geometry();
+        return QMargins(i.left() - a.left(), i.top() - a.top(), a.right() - i.right(), a.bottom() - i.bottom());
+    };
+    const QMargins eigen = raender(w);
+    if (!eigen.isNull()) return eigen;
+    QMargins m;
+    for (const QWidget* t : QApplication::topLevelWidgets()) {
+        if (t == w || !t->isVisible() || t->isMinimized() || t->isMaximized() || t->isFullScreen()) continue;
+        if (t->windowType() != Qt::Window && t->windowType() != Qt::Dialog) continue;
+        if (t->windowFlags().testFlag(Qt::FramelessWindowHint)) continue;
+        const QMargins r = raender(t);
+        if (r.left() + r.top() + r.right() + r.bottom() > m.left() + m.top() + m.right() + m.bottom()) m = r;
+    }
+    return m;
+}
+
+const char* const ziel_merkmal = "pelmoro_platz_ziel";
+
+// Places the window again once it shows with the frame the window system gave it.
+class Nachstellen : public QObject {
+public:
+    Nachstellen(QWidget* w, const QPoint& ecke) : QObject(w), ecke_(ecke) {
+        setObjectName(QStringLiteral("pelmoro_platz_nachstellen"));
+        w->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != parent() || e->type() != QEvent::Paint) return false;
+        auto* w = static_cast<QWidget*>(o);
+        w->removeEventFilter(this);
+        offen = false;
+        deleteLater();
+        if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return false;
+        const QRect rahmen = w->frameGeometry();
+        const QPoint ziel = platz_auf_schirm(ecke_, rahmen.size());
+        if (rahmen.topLeft() != ziel) {
+            w->setProperty(ziel_merkmal, ziel);
+            w->move(ziel);
+        }
+        return false;
+    }
+
+    bool offen = true; // the first paint has not come yet
+
+private:
+    QPoint ecke_;
+};
+
+Nachstellen* nachstellen_von(const QWidget* w) {
+    return w->findChild<Nachstellen*>(QStringLiteral("pelmoro_platz_nachstellen"), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+QRect verfuegbare_flaeche(const QPoint& ecke) {
+    const QScreen* s = QGuiApplication::screenAt(ecke);
+    if (!s) s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect();
+}
+
+QPointF platz_in_flaeche(const QPointF& ecke, const QSizeF& rahmen, const QRectF& flaeche) {
+    const auto achse = [](double wert, double laenge, double anfang, double platz) {
+        if (laenge >= platz) return anfang;
+        return std::clamp(wert, anfang, anfang + platz - laenge);
+    };
+    return QPointF(achse(ecke.x(), rahmen.width(), flaeche.left(), flaeche.width()),
+                   achse(ecke.y(), rahmen.height(), flaeche.top(), flaeche.height()));
+}
+
+QPoint platz_auf_schirm(const QPoint& ecke, const QSize& rahmen) {
+    const QRect f = verfuegbare_flaeche(ecke);
+    if (f.isEmpty()) return ecke;
+    const QPointF p = platz_in_flaeche(QPointF(ecke), QSizeF(rahmen), QRectF(f));
+    return QPoint(static_cast<int>(p.x()), static_cast<int>(p.y()));
+}
+
+void fenster_platzieren(QWidget* fenster, const QPoint& ecke, const QSize& innen) {
+    if (!fenster) return;
+    const QSize groesse = innen.isValid() ? innen : fenster->size();
+    const QMargins r = rahmen_raender(fenster);
+    const QSize rahmen(groesse.width() + r.left() + r.right(), groesse.height() + r.top() + r.bottom());
+    fenster->move(platz_auf_schirm(ecke, rahmen));
+    delete nachstellen_von(fenster);
+    fenster->setProperty(ziel_merkmal, QVariant());
+    if (!fenster->isVisible()) new Nachstellen(fenster, ecke);
+}
+
+bool platz_ausstehend(const QWidget* fenster) {
+    const Nachstellen* n = fenster ? nachstellen_von(fenster) : nullptr;
+    return n && n->offen;
+}
+
+void zeigen_und_warten(QWidget* fenster) {
+    if (!fenster) return;
+    struct Gemalt : QObject {
+        bool gemalt = false;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) gemalt = true;
+            return false;
+        }
+    } gemalt;
+    fenster->installEventFilter(&gemalt);
+    fenster->show();
+    QElapsedTimer uhr;
+    uhr.start();
+    const auto fertig = [&] {
+        if (!gemalt.gemalt) return false;
+        if (platz_ausstehend(fenster)) return false;
+        const QVariant ziel = fenster->property(ziel_merkmal);
+        return !ziel.isValid() || fenster->frameGeometry().topLeft() == ziel.toPoint();
+    };
+    while (fenster->isVisible() && !fertig() && uhr.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    fenster->removeEventFilter(&gemalt);
+    fenster->setProperty(ziel_merkmal, QVariant());
+}
+
+} // namespace ui

@@ -1,0 +1,47 @@
+#pragma once
+// Windows that come back at a saved place: the frame is put wholly inside the available area
+// (the screen without its panels) of the screen that holds the saved top left, else of the
+// primary screen, so that its title bar, its buttons and the boxes asked over it can be
+// reached.
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+
+class QWidget;
+
+namespace ui {
+
+// The available area of the screen that holds the point, else of the primary screen (an empty
+// rectangle without any screen).
+QRect verfuegbare_flaeche(const QPoint& ecke);
+
+// The top left at which a frame of this size, asked for at `ecke`, lies wholly inside the
+// area; along an edge where the frame is larger than the area it starts at the area's left or
+// top edge. Any unit (pixels, twips), the area's right and bottom edge at left + width and
+// top + height.
+QPointF platz_in_flaeche(const QPointF& ecke, const QSizeF& rahmen, const QRectF& flaeche);
+
+// The same in pixels, on the screen that holds `ecke`.
+QPoint platz_auf_schirm(const QPoint& ecke, const QSize& rahmen);
+
+// Moves a window whose frame's top left was saved at `ecke` there, kept wholly inside the
+// available area as above. `innen` is the size without the frame that the window is to have
+// (empty: its size now). A window system that tells the frame only once the window shows
+// (X11) is served with the frame of a window shown already (a window manager frames its
+// windows alike); once the window shows with its own frame (its first paint), the window is
+// placed again with that frame, which also puts the frame, not the inner area, at the place.
+void fenster_platzieren(QWidget* fenster, const QPoint& ecke, const QSize& innen = QSize());
+
+// Whether the window still waits for its first paint to be placed again (its frame's place
+// is not final yet: it goes wherever the frame fits best from the saved place).
+bool platz_ausstehend(const QWidget* fenster);
+
+// Shows a window and waits (briefly, at most 300 ms) until the window system has put it on
+// the screen and it has painted, so that what follows (a box asked over it) finds it placed
+// and in front. Without a window system (offscreen) only its pending events are handled.
+void zeigen_und_warten(QWidget* fenster);
+
+} // namespace ui
