@@ -1,6 +1,8 @@
 // Damaged and large input read through the file jobs:
 // - an old own track file (.t without texts) of 32 000 records whose last record is damaged,
 //   which sends the reader through its backwards repair, one try per record;
+// - the same with every second record also starting a long run that reads in the layout with
+//   texts, so that the tries read far before they fail;
 // - a GPX file of 10 000 routes of two points each, and one of a single route of 10 000 named
 //   points (route points without waypoint elements, each found again or added as a waypoint),
 //   both followed by the duplicate-route check that ends every reading job.
@@ -65,6 +67,47 @@ void BM_TrackFileRepair(benchmark::State& state) {
     draw::reset_state();
 }
 BENCHMARK(BM_TrackFileRepair)->Arg(4000)->Arg(32000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Version 150 again, but every second record also starts a run that reads well in the layout
+// with texts: read so, record 2k and the one after it are one record whose text is the 11
+// bytes behind the next latitude's low half (11), up to the last record, whose low half
+// (0x8001) is a negative text length. A run from an odd record meets such a negative length
+// at once (the even records' latitudes have the top bit of their low half set). The last
+// record's flags are damaged, so the forward reading keeps all records but the last, and no
+// try reads as far.
+std::string trackdatei_mit_laeufen(int n) {
+    std::string s = "PELmoro track";
+    le16(s, 150);
+    le16(s, 5);
+    s += "bench";
+    for (int i = 0; i < n; ++i) {
+        const bool letzter = i == n - 1;
+        const int32_t oben = (i % 2 == 0 ? 8000 : 4000) + i % 4000;
+        const int32_t unten = i % 2 == 0 ? 0x8000 : letzter ? 0x8001 : 11;
+        le32(s, oben * 65536 + unten);
+        le32(s, 100000000 - i * 23);
+        le32(s, 1000000000 + i);
+        s.push_back(static_cast<char>(letzter ? 16 : 0));
+    }
+    return s;
+}
+
+void BM_TrackFileRepairManyRuns(benchmark::State& state) {
+    bench::load_shipped_texts();
+    const int n = static_cast<int>(state.range(0));
+    const std::string path = (bench::work_dir() / ("runs" + std::to_string(n) + ".t")).string();
+    platform::write_file_atomic(path, trackdatei_mit_laeufen(n));
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::track_lesen_vorbereiten(path, "Track");
+        state.ResumeTiming();
+        formats::D_T_Lesen_click(0);
+        if (draw::state().trackp_max != n - 2) state.SkipWithError("the forward reading did not stay");
+    }
+    state.counters["points"] = static_cast<double>(draw::state().trackp_max + 1);
+    draw::reset_state();
+}
+BENCHMARK(BM_TrackFileRepairManyRuns)->Arg(4000)->Arg(32000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
 std::string rtept(int i) {
