@@ -422,6 +422,18 @@ TEST_F(GpxTrackTest, TimesAreWrittenAndReadAsTheSharedTimeTextHasThem) {
     for (size_t i = 0; i < std::size(zeiten); ++i) EXPECT_EQ(tp(static_cast<int32_t>(i)).time, zeiten[i]) << i;
 }
 
+TEST_F(GpxTrackTest, ATrackInsideAnotherElementIsNotRead) {
+    // The files whose waypoint reading notes no track give no track points either.
+    for (const char* name : {"trk_in_extensions.gpx", "trk_in_metadata.gpx"}) {
+        SCOPED_TRACE(name);
+        draw::reset_state();
+        boxes->asked.clear();
+        lesen(gpxtest::fixture(name), "GPS");
+        EXPECT_EQ(draw::state().trackp_max, -1);
+        EXPECT_TRUE(meldungen().empty()) << meldungen().front();
+    }
+}
+
 TEST_F(GpxTrackTest, ATrackWhoseClockJumpsByDecadesKeepsItsRunningTimesInRange) {
     // The times go forward 31 years, on 31 years (left out: the sum would pass 2^30 s),
     // back 63 years, on 68 years (left out), back 68 years (left out: the sum would fall
