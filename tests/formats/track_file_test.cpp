@@ -376,8 +376,8 @@ TEST_F(TrackTest, ARepairSearchOverManyLongRunsKeepsTheReadingThatWins) {
             const Bytes b = datei_mit_laeufen(n, ende_lesbar);
             lesen(dir.write("runs.t", b.data()));
             const draw::DrawState& d = draw::state();
-            // n = 3 has no try before the last record from an even one: the try from
-            // record 1 meets a negative text length at once.
+            // With an odd count the last record is an even one, whose latitude no run takes
+            // for a text length: no try reads to the end.
             const bool repariert = ende_lesbar && n % 2 == 0;
             EXPECT_EQ(meldungen(), repariert ? std::vector<std::string>{}
                                              : std::vector<std::string>{dir.file("runs.t") + "\r\n" + app::res_txt(2430)});
@@ -541,7 +541,7 @@ TEST_F(TrackTest, ARepairKeepsTheReadingTheLayoutTablesGive) {
         return t;
     };
     auto flags = [&]() { return wahl(25) == 0 ? 16 : wahl(4); };
-    int repariert = 0, beschaedigt = 0;
+    int ganz = 0, gemeldet = 0;
     for (int n = 0; n < 1500; ++n) {
         const int version = std::vector<int>{100, 150, 199, 199, 150, 200, 203}[static_cast<size_t>(wahl(7))];
         Bytes b = kopf(version, std::string(static_cast<size_t>(wahl(3)), 't'));
@@ -598,11 +598,11 @@ TEST_F(TrackTest, ARepairKeepsTheReadingTheLayoutTablesGive) {
         }
         EXPECT_EQ(meldungen(), kaputt ? std::vector<std::string>{dir.file("r.t") + "\r\n" + app::res_txt(2430)}
                                       : std::vector<std::string>{});
-        (kaputt ? beschaedigt : repariert)++;
+        (kaputt ? gemeldet : ganz)++;
     }
-    // The files are of both kinds.
-    EXPECT_GT(repariert, 100);
-    EXPECT_GT(beschaedigt, 100);
+    // The files are of both kinds: read whole (many of them by a repair) and reported.
+    EXPECT_GT(ganz, 100);
+    EXPECT_GT(gemeldet, 100);
 }
 
 TEST_F(TrackTest, FilesThatAreNotTakenInLeaveTheTrackAsItWas) {
