@@ -53,9 +53,6 @@ Ergebnis ganz_lesen(const std::string& datei) {
     return e;
 }
 
-// Readings where the check pass was not sure whether the walk meets a track.
-int unsicher = 0;
-
 Ergebnis in_stuecken_lesen(const std::string& pfad, size_t stueck) {
     formats::GpxStrom::stueck_setzen(stueck);
     Ergebnis e;
@@ -69,7 +66,6 @@ Ergebnis in_stuecken_lesen(const std::string& pfad, size_t stueck) {
     while (s.naechstes(name, inhalt)) e.elemente.emplace_back(std::string(name), std::string(inhalt));
     e.tracks = s.hat_tracks();
     if (!s.tracks_sicher()) {
-        ++unsicher;
         e.tracks = false;
         for (const auto& el : e.elemente) e.tracks = e.tracks || el.first == "trk";
     }
