@@ -268,6 +268,10 @@ std::string res_txt(int n, const TxtArg& a1, const TxtArg& a2, const TxtArg& a3)
     return lookup(n, a1.text(), a2.text(), a3.text());
 }
 
+int datei_meldung(const std::string& datei, int n, int flags) {
+    return platform::MsgBox(datei + "\r\n" + res_txt(n), flags);
+}
+
 void res_txt_reset() { table() = TextTable{}; }
 
 ResFatalHook set_res_fatal_hook(ResFatalHook hook) {

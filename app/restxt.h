@@ -33,6 +33,10 @@ std::string res_txt(int n, const TxtArg& a1);
 std::string res_txt(int n, const TxtArg& a1, const TxtArg& a2);
 std::string res_txt(int n, const TxtArg& a1, const TxtArg& a2, const TxtArg& a3);
 
+// A reader's message about a file: its path, a line break, then text n, in a message box with
+// flags (platform::MsgBox's button and icon values); gives the box's answer.
+int datei_meldung(const std::string& datei, int n, int flags);
+
 // Rebuilds pelmoro.res from pelmoro.txt in the current folder when the text form is newer
 // (asks first). Throws platform::Error when the rebuild fails; pelmoro.res is then unchanged.
 void res_erzeugen();

@@ -1,6 +1,8 @@
 // Damaged and large input read through the file jobs:
 // - an old own track file (.t without texts) of 32 000 records whose last record is damaged,
 //   which sends the reader through its backwards repair, one try per record;
+// - the same with every second record also starting a long run that reads in the layout with
+//   texts, so that the tries read far before they fail;
 // - a GPX file of 10 000 routes of two points each, and one of a single route of 10 000 named
 //   points (route points without waypoint elements, each found again or added as a waypoint),
 //   both followed by the duplicate-route check that ends every reading job.
@@ -32,39 +34,69 @@ void le32(std::string& s, int32_t v) {
     for (int k = 0; k < 4; ++k) s.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF));
 }
 
-// Version 150: records of latitude, longitude, time and flags, without a marker.
-std::string alte_trackdatei(int n) {
+// Version 150: records of latitude, longitude, time and flags, without a marker; the last
+// record is damaged (flags above 15).
+std::string alte_trackdatei(int n, int32_t (*breite)(int i, int n)) {
     std::string s = "PELmoro track";
     le16(s, 150);
     le16(s, 5);
     s += "bench";
     for (int i = 0; i < n; ++i) {
-        le32(s, 570000000 + i * 37);
+        le32(s, breite(i, n));
         le32(s, 100000000 - i * 23);
         le32(s, 1000000000 + i);
-        s.push_back(static_cast<char>(i == n - 1 ? 16 : 0)); // the last record is damaged
+        s.push_back(static_cast<char>(i == n - 1 ? 16 : 0));
     }
     return s;
 }
 
-void BM_TrackFileRepair(benchmark::State& state) {
+// Reads the file as the track panel's open command does; kept(points) tells whether the
+// reading kept what it should.
+void reparatur_messen(benchmark::State& state, const std::string& name, const std::string& daten,
+                      bool (*kept)(int32_t punkte, int n), const char* fehler) {
     bench::load_shipped_texts();
     const int n = static_cast<int>(state.range(0));
-    const std::string path = (bench::work_dir() / ("repair" + std::to_string(n) + ".t")).string();
-    platform::write_file_atomic(path, alte_trackdatei(n));
+    const std::string path = (bench::work_dir() / (name + std::to_string(n) + ".t")).string();
+    platform::write_file_atomic(path, daten);
     for (auto _ : state) {
         state.PauseTiming();
         bench::track_lesen_vorbereiten(path, "Track");
         state.ResumeTiming();
         formats::D_T_Lesen_click(0);
-        // The backwards search may take a switch to the layout with texts that reads the rest
-        // of the file without damage; else the intact points stay.
-        if (draw::state().trackp_max < 0) state.SkipWithError("no point was kept");
+        if (!kept(draw::state().trackp_max + 1, n)) state.SkipWithError(fehler);
     }
     state.counters["points"] = static_cast<double>(draw::state().trackp_max + 1);
     draw::reset_state();
 }
+
+// Latitudes at ordinary places.
+int32_t gewoehnlich(int i, int) { return 570000000 + i * 37; }
+
+void BM_TrackFileRepair(benchmark::State& state) {
+    // The backwards search may take a switch to the layout with texts that reads the rest of
+    // the file without damage; else the intact points stay.
+    reparatur_messen(state, "repair", alte_trackdatei(static_cast<int>(state.range(0)), gewoehnlich),
+                     [](int32_t punkte, int) { return punkte > 0; }, "no point was kept");
+}
 BENCHMARK(BM_TrackFileRepair)->Arg(4000)->Arg(32000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every second record also starts a run that reads well in the layout with texts: read so,
+// record 2k and the one after it are one record whose text is the 11 bytes behind the next
+// latitude's low half (11), up to the last record, whose low half (0x8001) is a negative text
+// length. A run from an odd record meets such a negative length at once (the even records'
+// latitudes have the top bit of their low half set). So the forward reading keeps all records
+// but the damaged last one, and no try reads as far.
+int32_t mit_laeufen(int i, int n) {
+    const int32_t oben = (i % 2 == 0 ? 8000 : 4000) + i % 4000;
+    const int32_t unten = i % 2 == 0 ? 0x8000 : i == n - 1 ? 0x8001 : 11;
+    return oben * 65536 + unten;
+}
+
+void BM_TrackFileRepairManyRuns(benchmark::State& state) {
+    reparatur_messen(state, "runs", alte_trackdatei(static_cast<int>(state.range(0)), mit_laeufen),
+                     [](int32_t punkte, int n) { return punkte == n - 1; }, "the forward reading did not stay");
+}
+BENCHMARK(BM_TrackFileRepairManyRuns)->Arg(4000)->Arg(32000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 
 std::string rtept(int i) {

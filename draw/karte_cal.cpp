@@ -123,7 +123,7 @@ void binaer_lesen(const std::string& t, int16_t k) {
     if (!r.load(t)) throw platform::Error("File not found: " + t);
     r.seek(14);
     if (r.i16() > cal_version_max) {
-        platform::MsgBox(app::res_txt(2390), platform::vbExclamation);
+        app::datei_meldung(t, 2390, platform::vbExclamation);
         return;
     }
     karte_rec& m = karte(k);
@@ -164,7 +164,7 @@ void text_lesen(platform::LineReader& f, const std::string& t, int16_t k) {
         return z;
     };
     if (platform::Val(zeile()) > cal_version_max) {
-        platform::MsgBox(app::res_txt(2390), platform::vbExclamation);
+        app::datei_meldung(t, 2390, platform::vbExclamation);
         return;
     }
     karte_rec& m = karte(k);

@@ -10,12 +10,16 @@
 namespace draw {
 
 namespace {
-// Sums of seconds stay below 2^30; an interval that would reach it is left out.
+// Sums of seconds stay within 2^30 of zero; an interval that would take a sum there is left
+// out. Times that jump back by decades (a damaged file, a receiver's bad clock) give negative
+// intervals: without the lower bound two such jumps would take the sum out of 32 bits.
 constexpr float summen_grenze = 1073741824.0f;
 
 bool addierbar(int64_t dt, int32_t summe) {
-    return dt >= INT32_MIN && dt <= INT32_MAX &&
-           static_cast<float>(dt) + static_cast<float>(summe) < summen_grenze;
+    const float s = static_cast<float>(dt) + static_cast<float>(summe);
+    const int64_t genau = dt + summe;
+    return dt >= INT32_MIN && dt <= INT32_MAX && s < summen_grenze && s > -summen_grenze &&
+           genau >= INT32_MIN && genau <= INT32_MAX;
 }
 
 // The running values as they stand at one point: distance, elapsed and moving time, and

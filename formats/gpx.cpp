@@ -576,9 +576,9 @@ LeseEnde gpx_lesen(LeseJob& job) {
     // Room for the file's waypoints at once; a count no list can reach is left to growth.
     if (w && strom.wpt_tags() > 1 && strom.wpt_tags() < 20000000) model::import_expect(strom.wpt_tags());
     std::string_view name, inhalt;
-    if (strom.wpt_tags() == 0 && !strom.hat_routen()) {
+    if (strom.wpt_tags() == 0 && !strom.hat_routen() && strom.tracks_sicher()) {
         // Nothing for the list: the elements are not taken apart, the first pass has seen
-        // whether the file holds tracks (their reader reads them).
+        // whether the walk below meets a track (their reader reads them).
         job.datei_hat_tracks = strom.hat_tracks();
     } else {
         while (strom.naechstes(name, inhalt)) {

@@ -19,6 +19,23 @@ size_t& stueck() {
 // Behind an element's close tag far enough (a billion characters) the walk takes "/>" as its
 // end instead, as xml_get does.
 constexpr size_t kein_slash = 1000000000;
+// An element of the file shorter than this is shorter than kein_slash in its normal form too
+// (which writes at most six characters for one of the file: "&quot;" for a quote).
+constexpr uint64_t sicher_kurz = kein_slash / 6;
+
+bool xml_leer(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The tag's normal form may begin with "<" name or "</" name ending there: the tag begins so
+// (after "<" or "</") and the name is followed by a blank, "/", ">" or the tag's end.
+bool name_vorn(std::string_view tag, std::string_view name) {
+    for (size_t i : {size_t{1}, size_t{2}}) {
+        if (i == 2 && (tag.size() < 2 || tag[1] != '/')) break;
+        if (tag.size() < i + name.size() || tag.compare(i, name.size(), name) != 0) continue;
+        const size_t e = i + name.size();
+        if (e == tag.size() || tag[e] == '>' || tag[e] == '/' || xml_leer(tag[e])) return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -41,6 +58,56 @@ bool GpxStrom::roh_lesen(size_t mindestens) {
     return true;
 }
 
+// One step of the element walk (see naechstes) at a "<" of the content, r being the normal
+// form from there to the end of its tag.
+void GpxStrom::walk_schritt(Anfang& a, std::string_view r, uint64_t pos) {
+    if (a.im.empty()) {
+        // The next element. Its name: up to the first ">", or, when a blank comes before it,
+        // from the first character that is no blank up to the next blank.
+        const std::string_view rest = r.substr(1);
+        const size_t gt = rest.find('>');
+        std::string_view name;
+        if (gt == npos) {
+            name = {};
+            a.unsicher = true; // a tag cut by the end of the file: the name runs on
+        } else if (rest.substr(0, gt).find(' ') == npos) {
+            name = rest.substr(0, gt);
+        } else {
+            const size_t b = rest.find_first_not_of(' ');
+            const size_t e = b == npos ? npos : rest.find(' ', b);
+            if (e == npos) a.unsicher = true;
+            else name = rest.substr(b, e - b);
+        }
+        if (name.find('<') != npos || name.find('>') != npos) a.unsicher = true;
+        if (a.unsicher || name.empty()) {
+            // No element the walk goes on from ("<>" ends it).
+            a.walk_ende = true;
+            return;
+        }
+        if (name == "trk") {
+            a.trk = true;
+            return;
+        }
+        a.im.assign(name);
+        a.im_von = pos;
+        a.im_offen = false;
+        return;
+    }
+    // Inside an element: its first closing tag ends it, unless an opening tag of its name
+    // (without attributes) stands between; then the next closing tag is tried, and so on.
+    const std::string_view n = a.im;
+    if (r.size() >= n.size() + 3 && r[1] == '/' && r.compare(2, n.size(), n) == 0 && r[n.size() + 2] == '>') {
+        if (a.im_offen) {
+            a.im_offen = false;
+        } else {
+            if (pos - a.im_von >= sicher_kurz) a.unsicher = true;
+            a.im.clear();
+        }
+    } else if (r.size() >= n.size() + 2 && r.compare(1, n.size(), n) == 0 && r[n.size() + 1] == '>') {
+        a.im_offen = true;
+    }
+}
+
 void GpxStrom::tag_sehen(uint64_t pos, std::string_view tag) {
     if (tag.size() < 2) return;
     const char c = tag[1];
@@ -51,18 +118,15 @@ void GpxStrom::tag_sehen(uint64_t pos, std::string_view tag) {
     auto dahinter = [](const Stelle& s, const Stelle& auf) {
         return s.tag != auf.tag ? s.tag > auf.tag : s.off >= auf.off + 5;
     };
-    // A track's opening tag, seen without its normal form (the content holds many tags that
-    // begin with "t").
-    if (c == 't' && tag.size() > 4 && tag.compare(1, 3, "trk") == 0) {
-        const char d = tag[4];
-        if (d == '>' || d == '/' || d == ' ' || d == '\t' || d == '\r' || d == '\n') {
-            const Stelle s{pos, 0, tag.size(), true};
-            for (Anfang* a : {&mit_gt_, &mit_blank_})
-                if (a->auf.da && !a->zu.da && dahinter(s, a->auf)) a->trk = true;
-        }
-    }
+    // The walk needs every tag between two elements; inside one only the tags of its name.
+    // It is followed only while the note can stand for it: the reader walks a file with
+    // waypoints or routes anyway.
+    const bool folgen = wpt_tags_ == 0;
+    bool walk = false;
+    for (const Anfang* a : {&mit_gt_, &mit_blank_})
+        if (folgen && a->folgt() && (a->im.empty() || name_vorn(tag, a->im))) walk = true;
     // Only a tag that starts so, or holds another "<", can hold what else is looked for.
-    if (c != 'g' && c != 'r' && !(c == '/' && tag.size() > 2 && tag[2] == 'g') &&
+    if (!walk && c != 'g' && c != 'r' && !(c == '/' && tag.size() > 2 && tag[2] == 'g') &&
         tag.find('<', 1) == npos)
         return;
     const std::string t = app::xml_normalize_tag(tag);
@@ -76,14 +140,17 @@ void GpxStrom::tag_sehen(uint64_t pos, std::string_view tag) {
         } else if (r.starts_with("</gpx>")) {
             if (erstes_gpx_.da && !zu_nach_erstem_.da) zu_nach_erstem_ = s;
             for (Anfang* a : {&mit_gt_, &mit_blank_})
-                if (a->auf.da && !a->zu.da && dahinter(s, a->auf)) a->zu = s;
+                if (a->auf.da && !a->zu.da && dahinter(s, a->auf)) {
+                    a->zu = s;
+                    // An element still open: the walk takes its end from the text.
+                    if (!a->trk && !a->walk_ende && !a->im.empty()) a->unsicher = true;
+                }
         } else if (r.starts_with("<rte")) {
             for (Anfang* a : {&mit_gt_, &mit_blank_})
                 if (a->auf.da && !a->zu.da && dahinter(s, a->auf)) a->rte = true;
-        } else if (r.starts_with("<trk>") || r.starts_with("<trk ")) {
-            for (Anfang* a : {&mit_gt_, &mit_blank_})
-                if (a->auf.da && !a->zu.da && dahinter(s, a->auf)) a->trk = true;
         }
+        for (Anfang* a : {&mit_gt_, &mit_blank_})
+            if (folgen && a->folgt() && dahinter(s, a->auf)) walk_schritt(*a, r, pos);
     }
 }
 
@@ -101,6 +168,7 @@ bool GpxStrom::pruefen() {
     if (!anfang_) return false;
     hat_rte_ = anfang_->rte;
     hat_trk_ = anfang_->trk;
+    tracks_sicher_ = hat_trk_ || (!anfang_->unsicher && !anfang_->rte && wpt_tags_ == 0);
 
     // The second pass starts with the opening tag: its normal form behind "<gpx>" or
     // "<gpx " is the first text of the content.

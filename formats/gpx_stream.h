@@ -26,8 +26,15 @@ public:
     bool pruefen();
     // The content holds "<rte".
     bool hat_routen() const { return hat_rte_; }
-    // The content holds a trk element (its opening tag "<trk>" or "<trk ...>").
+    // The element walk over the content (naechstes) meets a trk element, as far as the check
+    // pass can tell: see tracks_sicher.
     bool hat_tracks() const { return hat_trk_; }
+    // hat_tracks is what the walk gives. Not so in a file with waypoints or routes (the pass
+    // follows the walk only while they are absent, as only then the note stands for the walk)
+    // and in damaged markup the pass does not follow (an element of the content without its
+    // close tag, whose end the walk takes from the text, a name that runs on beyond its tag,
+    // an element of more than about 160 MB); the walk itself then tells.
+    bool tracks_sicher() const { return tracks_sicher_; }
     // The number of wpt tags in the file: about the number of waypoints it holds.
     size_t wpt_tags() const { return wpt_tags_; }
 
@@ -52,14 +59,24 @@ private:
         bool da = false;
         bool operator<(const Stelle& o) const { return tag != o.tag ? tag < o.tag : off < o.off; }
     };
-    // A candidate opening of the content with the first "</gpx>" after it and whether a
-    // "<rte" or a trk element stands between.
+    // A candidate opening of the content with the first "</gpx>" after it, whether a "<rte"
+    // stands between, and the element walk over it as the check pass follows it: the name of
+    // the element the walk is in (empty between elements) and where that began, whether an
+    // opening tag of that name came after its last closing tag, whether the walk has met a
+    // trk element or ended, and whether it went where the pass cannot follow.
     struct Anfang {
         Stelle auf, zu;
         bool rte = false;
         bool trk = false;
+        std::string im;
+        uint64_t im_von = 0;
+        bool im_offen = false;
+        bool walk_ende = false;
+        bool unsicher = false;
+        bool folgt() const { return auf.da && !zu.da && !rte && !trk && !walk_ende; }
     };
     void tag_sehen(uint64_t pos, std::string_view tag);
+    static void walk_schritt(Anfang& a, std::string_view r, uint64_t pos);
     bool roh_lesen(size_t mindestens);
     bool fuellen();
     size_t suchen(std::string_view muster, size_t ab);
@@ -77,6 +94,7 @@ private:
     const Anfang* anfang_ = nullptr;
     bool hat_rte_ = false;
     bool hat_trk_ = false;
+    bool tracks_sicher_ = true;
     size_t wpt_tags_ = 0;
 
     std::string buf_;        // normalised content from the current element on

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/helpers.h"
@@ -41,15 +44,48 @@ std::string bis_32767(const std::string& s) {
     return s.size() > 32767 ? s.substr(0, 32767) : s;
 }
 
+// How the reading from one place of the file went on: the records it read from there and how
+// it ended.
+struct Verlauf {
+    int32_t records = 0;
+    Lauf ende = Lauf::fertig;
+};
+
+// The repair search's memory. A try reads from a record start in the layout with texts; where
+// it reaches a place that an earlier try has read from in the same version, it goes on
+// exactly as that try went on, to the same end. So every place is read once in the search,
+// whatever the number of tries, and each try is known from the record it begins with up to
+// the first place read before.
+struct Suche {
+    std::unordered_map<uint64_t, Verlauf> bekannt; // by place and version
+    std::vector<std::pair<uint64_t, int32_t>> gelesen; // this try's places and its count there
+    std::optional<Verlauf> weiter;                     // how the try goes on from a known place
+
+    static uint64_t schluessel(size_t pos, int16_t ver) {
+        return static_cast<uint64_t>(pos) << 16 | static_cast<uint16_t>(ver);
+    }
+};
+
 // One pass over the records from the reader's position, in version ver until the repair point;
 // ver ends as the version in force where the pass stopped. anfaenge, when given, gets the file
-// position of every record read (a repair starts again at one of them).
+// position of every record read (a repair starts again at one of them). With suche (a try of
+// the repair search) the texts are passed over, not kept, and the pass stops at a place an
+// earlier try has read from. halt: the pass stops when the user stops the job.
 Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t& ver, int32_t reparatur,
-                   std::vector<size_t>* anfaenge) {
+                   std::vector<size_t>* anfaenge, Suche* suche = nullptr, bool halt = true) {
     draw::DrawState& d = draw::state();
     while (true) {
         if (job.punkte == reparatur) ver = version_text;
         if (anfaenge) anfaenge->push_back(f.pos());
+        if (suche) {
+            const uint64_t k = Suche::schluessel(f.pos(), ver);
+            const auto it = suche->bekannt.find(k);
+            if (it != suche->bekannt.end()) {
+                suche->weiter = it->second;
+                return it->second.ende;
+            }
+            suche->gelesen.emplace_back(k, job.punkte);
+        }
         // The marker (several in a row when blocks follow one another).
         bool marker_lesen = ver >= version_marker;
         while (true) {
@@ -107,7 +143,8 @@ Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t& ver, int3
                     punkt_entfernen(job);
                     return kurz;
                 }
-                p.text = f.bytes(static_cast<size_t>(n));
+                if (suche) f.seek(f.pos() + static_cast<size_t>(n));
+                else p.text = f.bytes(static_cast<size_t>(n));
             }
             const size_t zahlen = (ver >= version_marker ? 2 : 0) + (ver >= version_neueste ? 2 : 0);
             if (f.remaining() < zahlen) {
@@ -117,7 +154,7 @@ Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t& ver, int3
             p.alt = ver >= version_marker ? f.i16() : draw::alt_none;
             p.pulse = ver >= version_neueste ? f.i16() : draw::pulse_none;
             job.erster_punkt = true;
-            if (track_lese_fortschritt(job, static_cast<double>(f.pos()))) return Lauf::fertig;
+            if (halt && track_lese_fortschritt(job, static_cast<double>(f.pos()))) return Lauf::fertig;
             break;
         }
     }
@@ -179,47 +216,59 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
     // and then give a wrong marker byte: that try only failed, and the search goes on. When
     // no try reads the whole file, the reading with the most records stays: the forward one
     // unless a try read more (a tie keeps the earlier reading), and nothing of the others.
+    //
+    // The tries only count (see Suche); the reading that wins is read again in full.
     if (lauf != Lauf::fertig && lauf != Lauf::marker_falsch && ver < version_marker &&
         version < version_text) {
         const int32_t gelesen = job.punkte;
         const std::vector<draw::trackp_rec> erste(d.trackp.begin() + static_cast<std::ptrdiff_t>(basis),
                                                   d.trackp.begin() + static_cast<std::ptrdiff_t>(basis) + gelesen);
         // The reading with the most records so far: its repair point (the forward reading's
-        // is its record count), its count, how it ended, and its points from the repair point on.
+        // is its record count), its count and how it ended.
         int32_t beste = gelesen;
         int32_t beste_punkte = gelesen;
         Lauf beste_lauf = lauf;
-        std::vector<draw::trackp_rec> beste_rest;
+        bool gestoppt = false;
+        Suche suche;
         for (int32_t reparatur = std::max(gelesen - 1, 0);; --reparatur) {
             d.trackp_max = static_cast<int32_t>(basis) - 1 + reparatur;
             job.punkte = reparatur;
             job.erster_punkt = reparatur > 0;
             f.seek(anfaenge[static_cast<size_t>(reparatur)]);
             ver = version;
-            lauf = records_lesen(f, job, ver, reparatur, nullptr);
-            const bool gestoppt = app::jobs().job_abbruch != 0;
+            suche.gelesen.clear();
+            suche.weiter.reset();
+            Lauf l = records_lesen(f, job, ver, reparatur, nullptr, &suche);
+            int32_t punkte = job.punkte;
+            gestoppt = app::jobs().job_abbruch != 0;
+            // A stop ends the search with the readings so far; the stopped try is cut short
+            // and does not count.
+            if (gestoppt) break;
+            if (suche.weiter) {
+                punkte += suche.weiter->records;
+                l = suche.weiter->ende;
+            }
+            for (const auto& [k, n] : suche.gelesen) suche.bekannt[k] = Verlauf{punkte - n, l};
             // A try that reads to the end of the file is the repair.
-            if (lauf == Lauf::fertig && !gestoppt) break;
-            if (job.punkte > beste_punkte) {
+            if (l == Lauf::fertig || punkte > beste_punkte) {
                 beste = reparatur;
-                beste_punkte = job.punkte;
-                beste_lauf = lauf;
-                const auto von = d.trackp.begin() + static_cast<std::ptrdiff_t>(basis) + reparatur;
-                beste_rest.assign(von, von + (job.punkte - reparatur));
+                beste_punkte = punkte;
+                beste_lauf = l;
             }
-            // A stop by the user ends the search too.
-            if (gestoppt || reparatur == 0) {
-                d.trackp.resize(std::max(d.trackp.size(), basis + static_cast<size_t>(beste_punkte)));
-                const auto ziel = d.trackp.begin() + static_cast<std::ptrdiff_t>(basis);
-                std::copy(erste.begin(), erste.begin() + beste, ziel);
-                std::copy(beste_rest.begin(), beste_rest.end(), ziel + beste);
-                d.trackp_max = static_cast<int32_t>(basis) + beste_punkte - 1;
-                job.punkte = beste_punkte;
-                job.erster_punkt = beste_punkte > 0;
-                lauf = beste_lauf;
-                break;
-            }
+            if (l == Lauf::fertig || reparatur == 0) break;
         }
+        // The points of the reading that wins: the forward reading's up to its repair point,
+        // then those of its try, read again with their texts.
+        std::copy(erste.begin(), erste.begin() + beste, d.trackp.begin() + static_cast<std::ptrdiff_t>(basis));
+        d.trackp_max = static_cast<int32_t>(basis) - 1 + beste;
+        job.punkte = beste;
+        job.erster_punkt = beste > 0;
+        if (beste < gelesen) {
+            f.seek(anfaenge[static_cast<size_t>(beste)]);
+            ver = version;
+            records_lesen(f, job, ver, beste, nullptr, nullptr, !gestoppt);
+        }
+        lauf = beste_lauf;
     }
     if (lauf != Lauf::fertig) track_datei_meldung(2430, platform::vbCritical);
     track_lese_schluss(job);

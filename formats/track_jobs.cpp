@@ -73,8 +73,6 @@ std::vector<TrackFormatEintrag>& table() {
     return t;
 }
 
-constexpr const char* crlf = "\r\n";
-
 // End A of the reader: the spare elements are cut off and the first point starts a segment.
 void lese_ende_a() {
     draw::DrawState& d = draw::state();
@@ -184,7 +182,7 @@ void track_lese_schluss(TrackLeseJob& job) {
 }
 
 void track_datei_meldung(int text, int icon) {
-    platform::MsgBox(app::state().job_datei + crlf + app::res_txt(text), icon);
+    app::datei_meldung(app::state().job_datei, text, icon);
 }
 
 void track_anzeige_neu() {

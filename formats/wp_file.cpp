@@ -233,9 +233,9 @@ LeseEnde frueh(Fehler f, const std::string& datei) {
     if (f == Fehler::keine_datei)
         platform::MsgBox(app::res_txt(2520, datei + crlf), platform::vbCritical);
     else if (f == Fehler::zu_neu)
-        platform::MsgBox(app::res_txt(2390), platform::vbExclamation);
+        app::datei_meldung(datei, 2390, platform::vbExclamation);
     else
-        platform::MsgBox(datei + crlf + app::res_txt(2430), platform::vbCritical);
+        app::datei_meldung(datei, 2430, platform::vbCritical);
     model::wp_count_show();
     return LeseEnde::frueh;
 }

@@ -712,7 +712,8 @@ void ListView::sort_by(int column) {
         const std::string_view x = texts[a.slot];
         const std::string_view y = texts[b.slot];
         const size_t len = std::min(x.size(), y.size());
-        for (size_t i = 0; i < len; ++i) {
+        // Equal heads: the code units they hold are equal, the rest decides.
+        for (size_t i = 8 * head_words; i < len; ++i) {
             const unsigned char cx = up[static_cast<unsigned char>(x[i])];
             const unsigned char cy = up[static_cast<unsigned char>(y[i])];
             if (cx != cy) return cx < cy;

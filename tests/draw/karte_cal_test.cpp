@@ -126,7 +126,7 @@ TEST_F(KarteCalTest, NewerVersionIsRefusedInBothForms) {
         boxes->answer(platform::vbOK);
         draw::karte_cal_lesen(dir.write("n.cal", d), 0);
         ASSERT_EQ(boxes->asked.size(), 1u);
-        EXPECT_EQ(boxes->asked[0].text, app::res_txt(2390));
+        EXPECT_EQ(boxes->asked[0].text, dir.file("n.cal") + "\r\n" + app::res_txt(2390));
         EXPECT_EQ(boxes->asked[0].flags & platform::vbExclamation, platform::vbExclamation);
         EXPECT_EQ(status(), 1);
         EXPECT_EQ(k0().width, 0);
@@ -337,7 +337,7 @@ TEST_F(KarteCalTest, HeaderReaderOfBothForms) {
     boxes->answer(platform::vbOK);
     draw::karte_cal_lesen(dir.write("v.cal", "PELmoro cal\r\n99999\r\nFluss\r\n4000 3000\r\n"), 0);
     ASSERT_EQ(boxes->asked.size(), 1u);
-    EXPECT_EQ(boxes->asked[0].text, app::res_txt(2390));
+    EXPECT_EQ(boxes->asked[0].text, dir.file("v.cal") + "\r\n" + app::res_txt(2390));
     boxes->asked.clear();
     EXPECT_FALSE(draw::cal_kopf_lesen(dir.file("missing.cal")));
     // A title length that does not fit the file gives no title.

@@ -176,6 +176,52 @@ TEST_F(TrackValuesTest, AnIntervalReachingTwoToTheThirtySecondsIsLeftOut) {
     EXPECT_EQ(p(3).cum_moving, 15);
 }
 
+TEST_F(TrackValuesTest, SumsStayWithinTwoToTheThirtySecondsInBothDirections) {
+    // Times that jump by decades: an interval that would take a sum to 2^30 seconds or more,
+    // or to -2^30 or less (and so, twice in a row, out of 32 bits), is left out.
+    struct Fall {
+        int32_t zeit;
+        int16_t seg;
+        int32_t elapsed, moving;
+    };
+    const std::vector<std::pair<const char*, std::vector<Fall>>> faelle = {
+        {"elapsed",
+         {{1, -1, 0, 0},
+          {1000000001, 0, 1000000000, 1000000000},
+          {2000000001, 0, 1000000000, 1000000000},   // to 2e9: left out
+          {1, 0, -1000000000, -1000000000},
+          {2147483000, 0, -1000000000, -1000000000}, // to 1.147e9: left out
+          {1, 0, -1000000000, -1000000000},          // to -3.147e9: left out
+          {61, 0, -999999940, -999999940}}},
+        {"moving across pauses",
+         {{2100000000, -1, 0, 0},
+          {1200000000, 0, -900000000, -900000000},
+          {2100000000, -1, 0, -900000000},           // a pause: not moving
+          {1200000000, 0, -900000000, -900000000},   // moving to -1.8e9: left out
+          {2100000000, -1, 0, -900000000},
+          {1200000000, 0, -900000000, -900000000},
+          {1200000060, 0, -899999940, -899999940}}},
+    };
+    for (const auto& [was, punkte_] : faelle) {
+        SCOPED_TRACE(was);
+        punkte(static_cast<int>(punkte_.size()));
+        for (size_t i = 0; i < punkte_.size(); ++i) {
+            p(static_cast<int>(i)).time = punkte_[i].zeit;
+            p(static_cast<int>(i)).seg_start = punkte_[i].seg;
+        }
+        draw::track_kumulieren();
+        for (size_t i = 0; i < punkte_.size(); ++i) {
+            EXPECT_EQ(p(static_cast<int>(i)).cum_time, punkte_[i].elapsed) << i;
+            EXPECT_EQ(p(static_cast<int>(i)).cum_moving, punkte_[i].moving) << i;
+        }
+        // A point appended gets the same values in one step.
+        const draw::trackp_rec letzter = p(static_cast<int>(punkte_.size()) - 1);
+        draw::track_kumulieren_punkt(static_cast<int32_t>(punkte_.size()) - 1);
+        EXPECT_EQ(p(static_cast<int>(punkte_.size()) - 1).cum_time, letzter.cum_time);
+        EXPECT_EQ(p(static_cast<int>(punkte_.size()) - 1).cum_moving, letzter.cum_moving);
+    }
+}
+
 TEST_F(TrackValuesTest, ATrackWhoseFirstPointHasNoTimeMeasuresFromItsFirstTimedPoint) {
     punkte(3);
     p(0).time = 0;

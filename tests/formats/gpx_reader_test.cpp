@@ -143,6 +143,25 @@ TEST_F(GpxReaderTest, AFileWithoutWaypointsAndRoutesGivesTheSameTextsAndQuestion
     }
 }
 
+TEST_F(GpxReaderTest, ATrackInsideAnotherElementIsNoTrackOfTheFile) {
+    // A trk element inside the extensions or the metadata is none the track reader reads:
+    // neither the status nor the track question mentions tracks.
+    for (const char* name : {"trk_in_extensions.gpx", "trk_in_metadata.gpx"}) {
+        SCOPED_TRACE(name);
+        model::reset_state();
+        model::state().wayp_format = "GPS";
+        app::state().track_datei_offen.clear();
+        app::headless_job_windows() = app::HeadlessJobWindows{};
+        lesen(fixture(name));
+        EXPECT_TRUE(boxes->asked.empty());
+        EXPECT_EQ(anzahl(), 0);
+        EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2530, " 0", " 0"));
+        EXPECT_EQ(app::headless_job_windows().op2_anz2, "");
+        EXPECT_EQ(app::state().track_datei_offen, "");
+        EXPECT_TRUE(app::state().job_datei.empty()) << "not kept for tracks";
+    }
+}
+
 TEST_F(GpxReaderTest, Gpx10WithTabsAndBlanksAroundEquals) {
     lesen(fixture("gpx10.gpx"));
     EXPECT_TRUE(boxes->asked.empty());

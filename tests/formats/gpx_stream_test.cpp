@@ -22,7 +22,7 @@ using Elemente = std::vector<std::pair<std::string, std::string>>;
 struct Ergebnis {
     bool gueltig = false;
     bool routen = false;
-    bool tracks = false;
+    bool tracks = false; // the walk meets a trk element
     Elemente elemente;
     bool operator==(const Ergebnis&) const = default;
 };
@@ -42,13 +42,13 @@ Ergebnis ganz_lesen(const std::string& datei) {
     if (text.empty()) return e;
     e.gueltig = true;
     e.routen = text.find("<rte") != std::string::npos;
-    e.tracks = text.find("<trk>") != std::string::npos || text.find("<trk ") != std::string::npos;
     app::XmlText x(std::move(text));
     for (;;) {
         const std::string el = app::xml_get(x, "", false);
         const size_t tab = el.find('\t');
         if (tab == std::string::npos || tab == 0) break;
         e.elemente.emplace_back(el.substr(0, tab), el.substr(tab + 1));
+        if (e.elemente.back().first == "trk") e.tracks = true;
     }
     return e;
 }
@@ -61,9 +61,14 @@ Ergebnis in_stuecken_lesen(const std::string& pfad, size_t stueck) {
     if (!s.pruefen()) return e;
     e.gueltig = true;
     e.routen = s.hat_routen();
-    e.tracks = s.hat_tracks();
+    // The check pass's note, where it is sure of it; else the walk's (as the reader does).
     std::string_view name, inhalt;
     while (s.naechstes(name, inhalt)) e.elemente.emplace_back(std::string(name), std::string(inhalt));
+    e.tracks = s.hat_tracks();
+    if (!s.tracks_sicher()) {
+        e.tracks = false;
+        for (const auto& el : e.elemente) e.tracks = e.tracks || el.first == "trk";
+    }
     return e;
 }
 
@@ -127,10 +132,49 @@ TEST_F(GpxStromTest, HandMadeEdges) {
         {kopf + "<wpt lat=\"1\" lon=\"2\" name=\"a > b\"/>" + "</gpx>", "quoted >"},
         {kopf + "<wpt lat=\"1\"" + std::string(300, ' ') + "lon=\"2\">" + std::string(200, 'x') + "</wpt></gpx>", "long tag and text"},
         {kopf + "<><wpt lat=\"1\"></wpt></gpx>", "empty name"},
+        {kopf + "<x><trk></x></trk></gpx>", "a close tag of a track that was not opened"},
+        {kopf + "<metadata>a/>b<trk/></gpx>", "an element without its close tag ended by a \"/>\" of the text"},
         {"", "empty file"},
         {"<gpx", "opening cut"},
     };
     for (const auto& [datei, was] : faelle) vergleichen(datei, was);
+}
+
+// A track is one the walk meets: a trk element at the top level of the content, not one inside
+// another element. The check pass is sure of it in all these files.
+TEST_F(GpxStromTest, TracksAreTheTrkElementsTheWalkMeets) {
+    const std::string kopf = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\">\n";
+    const std::string trk = "<trk><name>t</name><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk>";
+    struct Fall {
+        std::string inhalt;
+        bool tracks;
+        const char* was;
+    };
+    const Fall faelle[] = {
+        {trk, true, "a track"},
+        {"<metadata><name>m</name><extensions>" + trk + "</extensions></metadata>", false, "in metadata"},
+        {"<extensions>" + trk + "</extensions>", false, "in extensions"},
+        {"<extensions><trk/></extensions>", false, "an empty one in extensions"},
+        {"<extensions>" + trk + "</extensions>" + trk, true, "in extensions, then one"},
+        {"<extensions><extensions></extensions>" + trk + "</extensions>", false, "in nested extensions"},
+        {"<extensions a=\"1\"><extensions b=\"2\"></extensions>" + trk + "</extensions>", true,
+         "behind an inner element with attributes, which the walk takes for the outer one's end"},
+        {"<metadata>\n<trk\n>\n</metadata >\n<trk\tname='a'/>", true, "blanks in the tags"},
+        {"<trkseg>" + trk + "</trkseg>", false, "in a segment without a track"},
+        {"<trks/><trkx></trkx>", false, "other names"},
+        {"<><trk/>", false, "behind an empty name, where the walk ends"},
+        {"<!-- <trk> --><![CDATA[<trk>]]><a b=\"<trk>\"/>", false, "in a comment, a section and an attribute"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const std::string datei = kopf + f.inhalt + "\n</gpx>\n";
+        vergleichen(datei, f.was);
+        formats::GpxStrom s;
+        ASSERT_TRUE(s.oeffnen(dir.write("t.gpx", datei)));
+        ASSERT_TRUE(s.pruefen());
+        EXPECT_TRUE(s.tracks_sicher());
+        EXPECT_EQ(s.hat_tracks(), f.tracks);
+    }
 }
 
 // Files put together from pieces of markup at random, well-formed or not.
@@ -140,10 +184,12 @@ TEST_F(GpxStromTest, RandomFilesReadAsAWhole) {
         "<name>n</name>", "<ele>5</ele>", "<rte>", "</rte>", "<rtept lat='3' lon='4'/>", "<trk>", "</trk>",
         "<!-- c -->", "<!-- </gpx> -->", "<![CDATA[<x>&]]>", "<?pi x?>", "<!DOCTYPE d [<!x>]>", " ", "\r\n",
         "\t", "text", "&amp;", "<a b = 'c'>", "</a>", "<a/>", "/>", ">", "<", "\"", "'", "<gpx", "</gp",
-        "<!--", "<![CDATA[", "]]>", "-->", "x=\"<rte\"", "\xC3\xBC",
+        "<!--", "<![CDATA[", "]]>", "-->", "x=\"<rte\"", "\xC3\xBC", "<extensions>", "</extensions>",
+        "<metadata>", "</metadata>", "<trk/>", "<trk a='1'>", "<extensions a='1'>", "< trk>", "<trkseg>",
     };
     const std::vector<std::string> punkte = {
         kWpt, "<wpt lat=\"1\" lon=\"2\"/>", "<rte><rtept lat=\"1\" lon=\"2\"></rtept></rte>", "<trk></trk>", "  ",
+        "<extensions><trk></trk></extensions>", "<metadata><trk/></metadata>",
     };
     std::mt19937 zufall(21);
     auto einige = [&](const std::vector<std::string>& aus, int hoechstens) {

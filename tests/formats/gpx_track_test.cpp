@@ -422,6 +422,32 @@ TEST_F(GpxTrackTest, TimesAreWrittenAndReadAsTheSharedTimeTextHasThem) {
     for (size_t i = 0; i < std::size(zeiten); ++i) EXPECT_EQ(tp(static_cast<int32_t>(i)).time, zeiten[i]) << i;
 }
 
+TEST_F(GpxTrackTest, ATrackInsideAnotherElementIsNotRead) {
+    // The files whose waypoint reading notes no track give no track points either.
+    for (const char* name : {"trk_in_extensions.gpx", "trk_in_metadata.gpx"}) {
+        SCOPED_TRACE(name);
+        draw::reset_state();
+        boxes->asked.clear();
+        lesen(gpxtest::fixture(name), "GPS");
+        EXPECT_EQ(draw::state().trackp_max, -1);
+        EXPECT_TRUE(meldungen().empty()) << meldungen().front();
+    }
+}
+
+TEST_F(GpxTrackTest, ATrackWhoseClockJumpsByDecadesKeepsItsRunningTimesInRange) {
+    // The times go forward 31 years, on 31 years (left out: the sum would pass 2^30 s),
+    // back 63 years, on 68 years (left out), back 68 years (left out: the sum would fall
+    // below -2^30 s, and out of 32 bits), then on by 30 s.
+    lesen(gpxtest::fixture("clock_jumps.gpx"), "GPS");
+    EXPECT_TRUE(meldungen().empty());
+    ASSERT_EQ(draw::state().trackp_max, 6);
+    const int32_t laufend[] = {0, 1000000000, 1000000000, -1000000000, -1000000000, -1000000000, -999999970};
+    for (int32_t i = 0; i <= 6; ++i) {
+        EXPECT_EQ(tp(i).cum_time, laufend[i]) << i;
+        EXPECT_EQ(tp(i).cum_moving, laufend[i]) << i;
+    }
+}
+
 TEST_F(GpxTrackTest, PiecesOfTheFileSplitItsMarkupAnywhereAndReadTheSame) {
     // Markup of every kind the reader passes over or takes apart, with CR LF line ends and a
     // byte-order mark; then a file cut short and one wrongly nested.

@@ -346,6 +346,265 @@ TEST_F(TrackTest, ATryThatMisalignedBytesSendToTheMarkerLayoutDoesNotEndTheRepai
     EXPECT_EQ(tp(2).time, 7060);
 }
 
+// An old file whose every second record also starts a run of records that reads in the
+// layout with texts: read so, record 2k and the one after it make one record whose text is the
+// 11 bytes behind the next latitude's low half (11). The even records' latitudes have the top
+// bit of their low half set, which is a negative text length for a try from an odd record.
+// The last record's flags are damaged; with ende_lesbar its latitude's low half is 11 too, so
+// that the run from the record before it reads to the end of the file, else 0x8001 ends every
+// run there.
+Bytes datei_mit_laeufen(int n, bool ende_lesbar) {
+    Bytes b = kopf(150, "Runs");
+    for (int i = 0; i < n; ++i) {
+        const bool letzter = i == n - 1;
+        const int32_t oben = (i % 2 == 0 ? 8000 : 4000) + i % 4000;
+        const int32_t unten = i % 2 == 0 ? 0x8000 : letzter && !ende_lesbar ? 0x8001 : 11;
+        rec(b, 150, Rec{oben * 65536 + unten, 100000000 - i * 23, 1000000000 + i, letzter ? 16 : 0, "", 0, 0});
+    }
+    return b;
+}
+
+TEST_F(TrackTest, ARepairSearchOverManyLongRunsKeepsTheReadingThatWins) {
+    // Without a run to the end, the forward reading reads the most records and stays; with
+    // one, the try from the record before the last reads to the end and is the repair: the
+    // records before it as they are, then one record with a text.
+    for (const bool ende_lesbar : {false, true}) {
+        for (const int n : {2, 3, 40, 3000}) {
+            SCOPED_TRACE(std::to_string(n) + (ende_lesbar ? " records, a run reads to the end" : " records"));
+            draw::reset_state();
+            boxes->asked.clear();
+            const Bytes b = datei_mit_laeufen(n, ende_lesbar);
+            lesen(dir.write("runs.t", b.data()));
+            const draw::DrawState& d = draw::state();
+            // With an odd count the last record is an even one, whose latitude no run takes
+            // for a text length: no try reads to the end.
+            const bool repariert = ende_lesbar && n % 2 == 0;
+            EXPECT_EQ(meldungen(), repariert ? std::vector<std::string>{}
+                                             : std::vector<std::string>{dir.file("runs.t") + "\r\n" + app::res_txt(2430)});
+            ASSERT_EQ(d.trackp_max, n - 2);
+            ASSERT_EQ(d.trackp.size(), static_cast<size_t>(n - 1));
+            const int alt_gelesen = repariert ? n - 2 : n - 1;
+            int abweichend = 0;
+            for (int i = 0; i < alt_gelesen; ++i) {
+                const draw::trackp_rec& p = tp(i);
+                if (p.lon != 100000000 - i * 23 || p.time != 1000000000 + i || !p.text.empty() || p.alt != keine)
+                    ++abweichend;
+            }
+            EXPECT_EQ(abweichend, 0);
+            if (repariert) {
+                const draw::trackp_rec& p = tp(n - 2);
+                EXPECT_EQ(p.time, 1000000000 + n - 2);
+                // The text: the latitude's high half, the longitude, the time and the flags
+                // of the last record.
+                const std::string& roh = b.data();
+                EXPECT_EQ(p.text, roh.substr(roh.size() - 11));
+            }
+        }
+    }
+}
+
+// The own file's reading as the layout tables give it, for small files: a pass over the
+// records from a place in a version, and the old file's repair search, each try read again
+// from its record on (every try reads to its end; the reader may find a try's end faster,
+// but must come to the same reading).
+struct Referenz {
+    struct Punkt {
+        int32_t lat, lon, time;
+        int16_t seg, trk;
+        std::string text;
+        int16_t alt, pulse;
+        bool operator==(const Punkt&) const = default;
+    };
+    enum class Ende { fertig, kaputt, marker_falsch };
+    const std::string& d;
+    size_t pos = 0;
+
+    size_t rest() const { return pos < d.size() ? d.size() - pos : 0; }
+    uint8_t u8() { return static_cast<uint8_t>(d[pos++]); }
+    int16_t i16() {
+        const auto v = static_cast<uint16_t>(static_cast<uint8_t>(d[pos]) | static_cast<uint8_t>(d[pos + 1]) << 8);
+        pos += 2;
+        return static_cast<int16_t>(v);
+    }
+    int32_t i32() {
+        uint32_t v = 0;
+        for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<uint8_t>(d[pos + static_cast<size_t>(k)]);
+        pos += 4;
+        return static_cast<int32_t>(v);
+    }
+
+    // One pass from pos in version ver, which ends as the version in force where the pass
+    // stopped; versuch: a try of the repair, where a record the file cannot hold is damage.
+    // starts gets the place of every record begun.
+    Ende lauf(int& ver, bool versuch, bool erster, std::vector<Punkt>& out, std::vector<size_t>* starts) {
+        for (;;) {
+            if (starts) starts->push_back(pos);
+            bool marker = ver >= 203;
+            for (;;) {
+                if (marker) {
+                    if (rest() == 0) return Ende::fertig;
+                    const uint8_t m = u8();
+                    if (m == 'A') {
+                        erster = false;
+                        if (rest() < 2) return Ende::fertig;
+                        ver = i16();
+                        marker = ver >= 203;
+                        continue;
+                    }
+                    if (m != 'T') return Ende::marker_falsch;
+                }
+                if (rest() < 8) return rest() == 0 || !versuch ? Ende::fertig : Ende::kaputt;
+                Punkt p{};
+                p.lat = i32();
+                p.lon = i32();
+                if (ver < 203 && p.lat >= 1409338177) {
+                    ver = 203;
+                    pos -= 8;
+                    marker = true;
+                    continue;
+                }
+                const Ende kurz = versuch ? Ende::kaputt : Ende::fertig;
+                if (rest() < static_cast<size_t>(ver >= 200 ? 7 : 5)) return kurz;
+                p.time = i32();
+                if (p.time == 2147483647) p.time = 0;
+                const uint8_t flags = u8();
+                if (flags > 15 || p.time < 0 || std::llabs(static_cast<int64_t>(p.lat)) > 1073741824) return Ende::kaputt;
+                p.seg = (flags & 1) || !erster ? -1 : 0;
+                p.trk = static_cast<int16_t>(flags >> 1);
+                if (p.trk == 0 && !erster) p.trk = 1;
+                if (ver >= 200) {
+                    const int16_t n = i16();
+                    if (n < 0) return Ende::kaputt;
+                    if (rest() < static_cast<size_t>(n)) return kurz;
+                    p.text = d.substr(pos, static_cast<size_t>(n));
+                    pos += static_cast<size_t>(n);
+                }
+                if (rest() < static_cast<size_t>((ver >= 203 ? 2 : 0) + (ver >= 213 ? 2 : 0))) return kurz;
+                p.alt = ver >= 203 ? i16() : keine;
+                p.pulse = ver >= 213 ? i16() : keine;
+                erster = true;
+                out.push_back(p);
+                break;
+            }
+        }
+    }
+
+    // The whole reading of a file with a valid header into an empty track: the points and
+    // whether the file is reported as damaged. Without a try that reads to the end, the
+    // reading with the most points stays (of equal ones the earlier).
+    std::pair<std::vector<Punkt>, bool> lesen() {
+        pos = 13;
+        const int version = i16();
+        const int16_t titel = i16();
+        pos += static_cast<size_t>(titel);
+        std::vector<size_t> starts;
+        std::vector<Punkt> vorwaerts;
+        int ver = version;
+        const Ende e = lauf(ver, false, false, vorwaerts, &starts);
+        if (e == Ende::fertig || e == Ende::marker_falsch || ver >= 203 || version >= 200)
+            return {vorwaerts, e != Ende::fertig};
+        std::vector<Punkt> beste = vorwaerts;
+        Ende beste_ende = e;
+        const int32_t gelesen = static_cast<int32_t>(vorwaerts.size());
+        for (int32_t r = std::max(gelesen - 1, 0);; --r) {
+            std::vector<Punkt> v(vorwaerts.begin(), vorwaerts.begin() + r);
+            pos = starts[static_cast<size_t>(r)];
+            int ver_versuch = 200;
+            const Ende t = lauf(ver_versuch, true, r > 0, v, nullptr);
+            if (t == Ende::fertig) return {v, false};
+            if (v.size() > beste.size()) {
+                beste = v;
+                beste_ende = t;
+            }
+            if (r == 0) return {beste, beste_ende != Ende::fertig};
+        }
+    }
+};
+
+TEST_F(TrackTest, ARepairKeepsTheReadingTheLayoutTablesGive) {
+    // Old files put together at random from records without texts, records with texts,
+    // blocks with markers, stray bytes and a cut, with small numbers so that misaligned
+    // tries often read on for a while and meet places that other tries have read.
+    std::mt19937 zufall(74);
+    auto wahl = [&zufall](unsigned n) { return static_cast<int>(zufall() % n); };
+    auto breite = [&]() -> int32_t {
+        switch (wahl(4)) {
+        case 0: return wahl(40);
+        case 1: return wahl(300) * 65536 + wahl(12); // a low half that reads as a short text
+        case 2: return wahl(300) * 65536 + 0x8000 + wahl(4);
+        default: return -wahl(1000000);
+        }
+    };
+    auto text = [&]() {
+        std::string t(static_cast<size_t>(wahl(14)), '\0');
+        for (char& c : t) c = static_cast<char>(wahl(3) == 0 ? wahl(256) : wahl(3));
+        return t;
+    };
+    auto flags = [&]() { return wahl(25) == 0 ? 16 : wahl(4); };
+    int ganz = 0, gemeldet = 0;
+    for (int n = 0; n < 1500; ++n) {
+        const int version = std::vector<int>{100, 150, 199, 199, 150, 200, 203}[static_cast<size_t>(wahl(7))];
+        Bytes b = kopf(version, std::string(static_cast<size_t>(wahl(3)), 't'));
+        const size_t kopf_ende = b.size();
+        // Every third file is an old file whose later records carry texts, as a later program
+        // wrote them: records without texts, then records with texts (and sometimes damage).
+        const bool umstieg = wahl(3) == 0;
+        const int ohne = wahl(15);
+        for (int k = umstieg ? ohne + wahl(15) : wahl(30); k > 0; --k) {
+            if (umstieg) {
+                const int f = wahl(12) == 0 ? 16 : wahl(2);
+                if (k > ohne) rec(b, 150, Rec{breite(), wahl(50), wahl(50) + 1, f, "", 0, 0});
+                else rec(b, 200, Rec{breite(), wahl(50), wahl(50) + 1, f, text(), 0, 0});
+                continue;
+            }
+            switch (wahl(9)) {
+            case 0: case 1: case 2: case 3:
+                rec(b, 150, Rec{breite(), wahl(50), wahl(50) + 1, flags(), "", 0, 0});
+                break;
+            case 4: case 5: case 6:
+                rec(b, 200, Rec{breite(), wahl(50), wahl(50) + 1, flags(), text(), 0, 0});
+                break;
+            case 7: {
+                const int v = std::vector<int>{203, 213, 150}[static_cast<size_t>(wahl(3))];
+                b.ch('A').i16(v);
+                for (int j = wahl(3); j >= 0; --j)
+                    rec(b, v, Rec{breite(), wahl(50), wahl(50) + 1, flags(), text(), static_cast<int16_t>(wahl(9)),
+                                  static_cast<int16_t>(wahl(9))});
+                break;
+            }
+            default:
+                for (int j = wahl(5); j >= 0; --j) b.ch(static_cast<char>(wahl(4) == 0 ? wahl(256) : wahl(3)));
+            }
+        }
+        std::string daten = b.data();
+        if (wahl(4) == 0) daten.resize(daten.size() - std::min(daten.size() - kopf_ende, static_cast<size_t>(wahl(12))));
+        Referenz r{daten};
+        const auto [soll, kaputt] = r.lesen();
+        SCOPED_TRACE("file " + std::to_string(n) + ", version " + std::to_string(version));
+        // Sometimes into a track that holds a point already.
+        draw::reset_state();
+        const int32_t vorher = wahl(4) == 0 ? 1 : 0;
+        if (vorher) track_setzen({punkt(5, 6, 7)});
+        boxes->asked.clear();
+        lesen(dir.write("r.t", daten));
+        const draw::DrawState& d = draw::state();
+        ASSERT_EQ(d.trackp_max + 1, vorher + static_cast<int32_t>(soll.size()));
+        ASSERT_EQ(d.trackp.size(), vorher + soll.size());
+        if (vorher) EXPECT_EQ(tp(0).lat, 5);
+        for (size_t i = 0; i < soll.size(); ++i) {
+            const draw::trackp_rec& p = tp(vorher + static_cast<int32_t>(i));
+            ASSERT_EQ((Referenz::Punkt{p.lat, p.lon, p.time, p.seg_start, p.trk_start, p.text, p.alt, p.pulse}),
+                      soll[i]) << "point " << i;
+        }
+        EXPECT_EQ(meldungen(), kaputt ? std::vector<std::string>{dir.file("r.t") + "\r\n" + app::res_txt(2430)}
+                                      : std::vector<std::string>{});
+        (kaputt ? gemeldet : ganz)++;
+    }
+    // The files are of both kinds: read whole (many of them by a repair) and reported.
+    EXPECT_GT(ganz, 100);
+    EXPECT_GT(gemeldet, 100);
+}
+
 TEST_F(TrackTest, FilesThatAreNotTakenInLeaveTheTrackAsItWas) {
     struct Case {
         const char* was;

@@ -537,7 +537,7 @@ TEST_F(WpFileTest, DamagedFilesEndWithTheMessageAndLeaveTheListAsItWas) {
             ASSERT_EQ(boxes->asked.size(), 1u) << what;
             std::string erwartet;
             if (c.meldung == "2520") erwartet = app::res_txt(2520, dir.file("bad.wp") + crlf);
-            if (c.meldung == "2390") erwartet = app::res_txt(2390);
+            if (c.meldung == "2390") erwartet = dir.file("bad.wp") + crlf + app::res_txt(2390);
             if (c.meldung == "2430") erwartet = dir.file("bad.wp") + crlf + app::res_txt(2430);
             EXPECT_EQ(boxes->asked[0].text, erwartet) << what;
             expect_same(vorher, snapshot(), what);

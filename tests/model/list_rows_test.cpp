@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "app/jobs.h"
 #include "app/restxt.h"
@@ -591,12 +593,38 @@ TEST_F(ListTest, KeysOfALongListAreTheCellPartsKeys) {
         model::wayp_sort(k);
         const platform::ListView& lv = s.Waypl2;
         ASSERT_EQ(lv.Count(), n);
+        // The keys the rows' cell parts give. Those of the position column are made on
+        // several threads, each in a copy of the geo state of its own, as the list makes them
+        // (the position texts keep notes in that state); the others here.
+        std::vector<int32_t> index(n);
+        std::vector<char> markiert(n);
+        for (long p = 1; p <= n; ++p) {
+            index[static_cast<size_t>(p - 1)] = model::lv_wp_index(static_cast<int32_t>(p - 1));
+            markiert[static_cast<size_t>(p - 1)] = lv.Selected(p);
+        }
+        std::vector<std::string> soll(n);
+        auto machen = [&](int von, int bis) {
+            for (int r = von; r < bis; ++r)
+                soll[static_cast<size_t>(r)] = model::wp_spalte_parts(index[static_cast<size_t>(r)], k,
+                                                                      markiert[static_cast<size_t>(r)] != 0, false).key;
+        };
+        if (k == 5) {
+            constexpr int teile = 4;
+            std::vector<geo::GeoState> kopien(teile, geo::state());
+            std::vector<std::thread> pool;
+            for (int t = 0; t < teile; ++t)
+                pool.emplace_back([&, t] {
+                    geo::StateOnThisThread eigener(&kopien[static_cast<size_t>(t)]);
+                    machen(n * t / teile, n * (t + 1) / teile);
+                });
+            for (std::thread& t : pool) t.join();
+        } else {
+            machen(0, n);
+        }
         std::string vorher;
         for (long p = 1; p <= lv.Count(); ++p) {
-            const int32_t i = model::lv_wp_index(static_cast<int32_t>(p - 1));
             const std::string key = lv.SubItem(p, 7);
-            ASSERT_EQ(key, model::wp_spalte_parts(i, k, lv.Selected(p), false).key)
-                << "format " << pf << " order " << order << " row " << p;
+            ASSERT_EQ(key, soll[static_cast<size_t>(p - 1)]) << "format " << pf << " order " << order << " row " << p;
             ASSERT_LE(platform::UCase(vorher), platform::UCase(key)) << p;
             vorher = key;
         }

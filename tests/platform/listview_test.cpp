@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -193,20 +195,31 @@ TEST(ListView, LongListSortsAsAStableSortOfTheUpperCasedTexts) {
         }
         lv.set_focus(static_cast<long>(count / 2));
         const std::string focus_key = rows[count / 2 - 1].key;
-        std::stable_sort(rows.begin(), rows.end(), [](const Expected& a, const Expected& b) {
-            return std::lexicographical_compare(a.upper.begin(), a.upper.end(), b.upper.begin(), b.upper.end(),
-                                                [](char p, char q) {
-                                                    return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
-                                                });
+        // The stable order of the rows by their upper-cased texts as unsigned code units
+        // (memcmp compares so), the shorter first, sorted as indexes rather than moving the
+        // texts about.
+        std::vector<uint32_t> order(count);
+        for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
+        std::stable_sort(order.begin(), order.end(), [&rows](uint32_t a, uint32_t b) {
+            const std::string& x = rows[a].upper;
+            const std::string& y = rows[b].upper;
+            const int c = std::memcmp(x.data(), y.data(), std::min(x.size(), y.size()));
+            return c != 0 ? c < 0 : x.size() < y.size();
         });
         lv.sort_by(2);
         ASSERT_EQ(lv.Count(), static_cast<long>(count));
+        // The first place where the key, the mark or the lookup by key differs.
+        size_t key_falsch = count, mark_falsch = count, find_falsch = count;
         for (size_t i = 0; i < count; ++i) {
+            const Expected& e = rows[order[i]];
             const long pos = static_cast<long>(i) + 1;
-            ASSERT_EQ(lv.Key(pos), rows[i].key) << count << " " << i;
-            ASSERT_EQ(lv.Selected(pos), rows[i].marked) << count << " " << i;
-            ASSERT_EQ(lv.find_or_0(rows[i].key), pos) << count << " " << i;
+            if (key_falsch == count && lv.Key(pos) != e.key) key_falsch = i;
+            if (mark_falsch == count && lv.Selected(pos) != e.marked) mark_falsch = i;
+            if (find_falsch == count && lv.find_or_0(e.key) != pos) find_falsch = i;
         }
+        EXPECT_EQ(key_falsch, count) << count << " rows";
+        EXPECT_EQ(mark_falsch, count) << count << " rows";
+        EXPECT_EQ(find_falsch, count) << count << " rows";
         EXPECT_EQ(lv.Key(lv.focus()), focus_key);
     }
 }
