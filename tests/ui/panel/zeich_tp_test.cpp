@@ -29,6 +29,8 @@
 #include "draw/track_loeschen.h"
 #include "draw/track_marken.h"
 #include "draw/track_nachbarn.h"
+#include "engine/sicht.h"
+#include "geo/state.h"
 #include "geo/pos_text.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
@@ -305,6 +307,27 @@ TEST_F(TpTest, AHandDragWithShiftMovesThePointWithoutAQuestion) {
     EXPECT_EQ(pixel((nach + nachbar) / 2), qRgb(0, 0, 0));
 }
 
+// A moved point, or a moved range, stays in its track, also while the drawn track's name is
+// the last one.
+TEST_F(TpTest, AHandMoveKeepsTheTrackOfThePoints) {
+    for (bool bereich : {false, true}) {
+        SCOPED_TRACE(bereich);
+        fenster_zeigen();
+        d().trackp.clear();
+        d().trackp_max = -1;
+        linie(5);
+        d().track_namen.push_back("(Hand drawing)");
+        d().track_max = 1;
+        einst().zeich_st.handz.value = 2;
+        st().mark_von = bereich ? 2 : -1;
+        st().mark_bis = bereich ? 3 : -1;
+        boxes->answer(platform::vbYes);
+        ziehen(px(3), px(3) + QPoint(0, 30));
+        ASSERT_NEAR(lage(3).lat, an(50, 60).lat, 3000);
+        for (int32_t i = 0; i <= d().trackp_max; ++i) EXPECT_EQ(d().trackp[static_cast<size_t>(i)].trk_no, 0) << i;
+    }
+}
+
 TEST_F(TpTest, AHandDragAsksAndNoChangesNothing) {
     fenster_zeigen();
     linie(5);
@@ -429,6 +452,45 @@ TEST_F(TpTest, AHandClickAppendsAtTheEndAndStartsAnEmptyTrack) {
     EXPECT_EQ(draw::trackp_akt(), 1);
 }
 
+// A drawing that shows no view (the last pass found nothing to show, or nothing was drawn
+// yet) gives a click no position: no point, and the first click says so, once.
+TEST_F(TpTest, AHandClickWithoutAViewAddsNoPointAndSaysSoOnce) {
+    struct Fall {
+        const char* was;
+        bool box_leer;
+        double massstab;
+    } faelle[] = {{"nothing to show", true, 100000}, {"nothing drawn", false, 0}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        fenster_zeigen();
+        d().trackp.clear();
+        d().trackp_max = -1;
+        d().akt_trackp = 0;
+        einst().zeich_st.handz.value = 1;
+        einst().zeich_st.handz_ohne_sicht_gemeldet = false;
+        model::save_state().track_geaendert = false;
+        const geo::GeoState vorher = geo::state();
+        if (f.box_leer) engine::box_leeren();
+        d().zeichnung.massstab = f.massstab;
+        boxes->asked.clear();
+        boxes->answer(platform::vbOK);
+        for (int k = 0; k < 3; ++k) ziehen(QPoint(300 + 30 * k, 300), QPoint(300 + 30 * k, 300));
+        EXPECT_EQ(d().trackp_max, -1);
+        EXPECT_FALSE(model::save_state().track_geaendert);
+        ASSERT_EQ(boxes->asked.size(), 1u);
+        EXPECT_EQ(boxes->asked[0].text, app::res_txt(9842));
+        EXPECT_EQ(boxes->asked[0].flags, platform::vbOKOnly | platform::vbInformation);
+        EXPECT_EQ(einst().treffer_tp, -1);
+        // Once a view is drawn, a click adds its point.
+        geo::state() = vorher;
+        d().zeichnung.massstab = 100000;
+        ziehen(QPoint(300, 300), QPoint(300, 300));
+        ASSERT_EQ(d().trackp_max, 0);
+        EXPECT_NEAR(d().trackp[0].lon, an(100, 100).lon, 3000);
+        EXPECT_EQ(boxes->asked.size(), 1u);
+    }
+}
+
 TEST_F(TpTest, AHandDoubleClickInsertsNothing) {
     ui::zeich& z = fenster_zeigen();
     linie(3);
@@ -492,16 +554,19 @@ TEST_F(TpTest, UndoTakesBackAHandInsertOrMoveAndOnlyTheLastEdit) {
 }
 
 // "No" keeps the loaded track; the drawing is a track of its own when it starts after the
-// last point, and goes into the track when it starts inside it (the box grey).
+// last point, and goes into the track, as a part of it, when it starts inside it (the box
+// grey). The name of the drawn track stays only when points carry it.
 TEST_F(TpTest, HandDrawingAfterTheKeptTrackIsATrackOfItsOwn) {
     struct Fall {
         int32_t akt;           // the current point when the box is ticked
         Qt::CheckState box;    // the box then
         int16_t trk_start;     // of the first drawn point
         int16_t seg_start;
+        int32_t trk_no;        // of the drawn points
+        int32_t track_max;     // after hand drawing ended
     } faelle[] = {
-        {4, Qt::Checked, 1, -1},
-        {2, Qt::PartiallyChecked, 0, 0},
+        {4, Qt::Checked, 1, -1, 1, 1},
+        {2, Qt::PartiallyChecked, 0, 0, 0, 0},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.akt);
@@ -527,11 +592,17 @@ TEST_F(TpTest, HandDrawingAfterTheKeptTrackIsATrackOfItsOwn) {
         const draw::trackp_rec& zweiter = d().trackp[static_cast<size_t>(f.akt) + 2];
         EXPECT_EQ(erster.trk_start, f.trk_start);
         EXPECT_EQ(erster.seg_start, f.seg_start);
-        EXPECT_EQ(erster.trk_no, 1);
+        EXPECT_EQ(erster.trk_no, f.trk_no);
         EXPECT_EQ(zweiter.trk_start, 0);
         EXPECT_EQ(zweiter.seg_start, 0);
-        EXPECT_EQ(zweiter.trk_no, 1);
+        EXPECT_EQ(zweiter.trk_no, f.trk_no);
+        // A drawn point moved keeps its track.
+        ziehen(QPoint(3 * 80, 3 * 90), QPoint(3 * 80, 3 * 95), Qt::ShiftModifier);
+        EXPECT_EQ(d().trackp[static_cast<size_t>(f.akt) + 2].trk_no, f.trk_no);
         QTest::mouseClick(w.handz, Qt::LeftButton);  // hand drawing ends
+        EXPECT_EQ(d().track_max, f.track_max);
+        EXPECT_EQ(d().track_namen.size(), static_cast<size_t>(f.track_max) + 1);
+        EXPECT_EQ(d().track_namen[0], "T");
     }
 }
 
