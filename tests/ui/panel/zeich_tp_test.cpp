@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include <tuple>
@@ -20,6 +22,7 @@
 
 #include "app/helpers.h"
 #include "app/jobs.h"
+#include "app/names.h"
 #include "app/restxt.h"
 #include "app/times.h"
 #include "draw/auswert.h"
@@ -34,6 +37,7 @@
 #include "geo/pos_text.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
+#include "platform/bild_flaeche.h"
 #include "platform/clipboard.h"
 #include "platform/date.h"
 #include "platform/text.h"
@@ -665,6 +669,101 @@ TEST_F(TpTest, DeletingByTheRangeDrawsTheJoinedStretchAndTheProfileAgain) {
         }
         EXPECT_EQ(pixel(daneben), weiss);  // nothing of the highlight is left
     }
+}
+
+// A deleted stretch leaves nothing on the picture: not its lines, not the edges of the range
+// highlight, whatever the track's line width, with the semi-transparent lines (the drawing
+// draws the track and the highlight in the masking mode, the white preview in copy mode)
+// and with the profile diagram on or off. The track zigzags, so that the joined line does not
+// cover the old one.
+TEST_F(TpTest, NothingOfADeletedStretchStaysOnThePicture) {
+    using Strecke = std::pair<int, int>;
+    struct Fall {
+        const char* was;
+        Qt::KeyboardModifiers mod;
+        std::vector<Strecke> weg, bleibt;  // line pieces between points, by their old indices
+    } faelle[] = {
+        {"the range", {}, {{2, 3}, {3, 4}, {4, 5}, {5, 6}}, {{0, 1}, {1, 2}, {2, 6}, {6, 7}}},
+        {"all but the range", Qt::ShiftModifier, {{0, 1}, {1, 2}, {2, 3}, {5, 6}, {6, 7}}, {{3, 4}, {4, 5}}},
+    };
+    // The points, 10 mm apart, every second one 10 mm higher; 3 window pixels a millimetre.
+    auto ort = [](int i) { return QPointF(3 * (20 + 10.0 * i), 3 * (i % 2 ? 40.0 : 50.0)); };
+    // The distance of a pixel from a line piece.
+    auto abstand = [](QPointF p, QPointF a, QPointF b) {
+        const QPointF ab = b - a;
+        const double l2 = QPointF::dotProduct(ab, ab);
+        const double t = l2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / l2, 0.0, 1.0) : 0.0;
+        const QPointF q = a + t * ab - p;
+        return std::sqrt(QPointF::dotProduct(q, q));
+    };
+    ui::zeich_st_nachbarn().track_loeschen = [](int16_t m) { draw::track_loeschen(m); };
+    app::register_job("ZBE", [](const std::string& p) {
+        const app::ZbeParameter z = app::zbe_parameter(p);
+        draw::mark_bereich_job(z.modus, z.von, z.bis);
+    });
+    struct Zurueck {
+        ~Zurueck() { draw::auswert_nachbarn().diagramm_zeichnen = nullptr; }
+    } zurueck;
+    draw::auswert_nachbarn().diagramm_zeichnen = [](int16_t) {};
+    for (const Fall& f : faelle)
+        for (int16_t diagramm : {1, 0})
+            for (int16_t breite : {1, 2, 3})
+                for (int16_t halbdurchsichtig : {0, 1}) {
+                    SCOPED_TRACE(std::string(f.was) + " diagram " + std::to_string(diagramm) + " width " +
+                                 std::to_string(breite) + " semi-transparent " + std::to_string(halbdurchsichtig));
+                    fenster_zeigen();
+                    d().trackp.clear();
+                    d().trackp_max = -1;
+                    d().akt_trackp = 0;
+                    for (int i = 0; i < 8; ++i) trackpunkt(20 + 10.0f * static_cast<float>(i), i % 2 ? 40 : 50, i == 0);
+                    for (draw::trackp_rec& p : d().trackp) p.colour = 1;
+                    d().track_max = 0;
+                    d().track_namen = {"T"};
+                    draw::track_loeschen_nachbarn() = draw::TrackLoeschenNachbarn{};
+                    draw::reset_mark_bereich();
+                    einst().font_size[14] = breite;
+                    einst().font_size[19] = halbdurchsichtig;
+                    d().zeichnung.diag_y_art = diagramm;
+                    // The track as the drawing pass leaves it on a white sheet, then the range
+                    // highlighted.
+                    platform::BildFlaeche& b = fenster->bild();
+                    QImage blatt(840, 594, QImage::Format_RGB32);
+                    blatt.fill(Qt::white);
+                    b.set_picture(blatt);
+                    b.draw_width = breite;
+                    b.draw_mode = halbdurchsichtig ? platform::mode_mask_pen : platform::mode_copy_pen;
+                    for (int i = 1; i < 8; ++i)
+                        b.line(20 + 10.0f * static_cast<float>(i - 1), (i - 1) % 2 ? 40 : 50, 20 + 10.0f * static_cast<float>(i),
+                               i % 2 ? 40 : 50, static_cast<uint32_t>(app::color_rgb(1)));
+                    b.draw_mode = platform::mode_copy_pen;
+                    b.draw_width = 1;
+                    st().mark_von = 3;
+                    st().mark_bis = 5;
+                    draw::mark_bereich_job(1, 3, 5);
+                    draw::auswert();
+                    ASSERT_NE(pixel((ort(3) + ort(4)) / 2), qRgb(255, 255, 255));
+                    boxes->answer(platform::vbOK);  // the count of the deleted points
+                    QTest::keyClick(fenster.get(), Qt::Key_Delete, f.mod);
+                    ASSERT_EQ(d().trackp_max, f.mod == Qt::KeyboardModifiers{} ? 4 : 2);
+                    // Around every removed piece, away from the pieces that stay: white.
+                    const QImage& bild = fenster->bild().bild();
+                    int rest = 0;
+                    for (const Strecke& w : f.weg) {
+                        const QRectF um = QRectF(ort(w.first), ort(w.second)).normalized().adjusted(-8, -8, 8, 8);
+                        for (int y = static_cast<int>(um.top()); y <= static_cast<int>(um.bottom()); ++y)
+                            for (int x = static_cast<int>(um.left()); x <= static_cast<int>(um.right()); ++x) {
+                                const QPointF p(x, y);
+                                if (abstand(p, ort(w.first), ort(w.second)) > 7) continue;
+                                bool nahe = false;
+                                for (const Strecke& k : f.bleibt) nahe = nahe || abstand(p, ort(k.first), ort(k.second)) <= 6;
+                                if (!nahe && bild.pixel(x, y) != qRgb(255, 255, 255)) ++rest;
+                            }
+                    }
+                    EXPECT_EQ(rest, 0);
+                    // The pieces that stay are drawn.
+                    for (const Strecke& k : f.bleibt)
+                        EXPECT_NE(pixel((ort(k.first) + ort(k.second)) / 2), qRgb(255, 255, 255)) << k.first << "-" << k.second;
+                }
 }
 
 // ---- the range commands ----
