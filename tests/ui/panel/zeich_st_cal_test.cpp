@@ -161,6 +161,19 @@ protected:
         QTest::keyClick(e, Qt::Key_Delete);
         QTest::keyClicks(e, platform::to_qstring(text));
     }
+    // Positions for both points typed as the user does, in degrees.
+    void zwei_punkte_tippen() {
+        tippen(c().lat[0], "N47.1");
+        tippen(c().lon[0], "E11.05");
+        tippen(c().lat[1], "N47.2");
+        tippen(c().lon[1], "E11.25");
+    }
+    // The two points typed and previewed: the map is calibrated.
+    void zwei_punkte_vorschau() {
+        zwei_punkte_tippen();
+        QTest::mouseClick(c().cal_ok[1], Qt::LeftButton);
+        ASSERT_EQ(draw::state().zeichnung.karte_status, 3);
+    }
     // The calibration command for the picture given.
     void kalibrieren(const std::string& bild) {
         wahl_->pfad = bild;
@@ -530,12 +543,8 @@ TEST_F(ZeichStCalTest, AnEndWithoutSavingGivesTheDisplayOptionsBack) {
         boxes->asked.clear();
         const size_t dialoge = wahl_->titel.size();
         if (f.ende == Ende::vorschau_abbrechen || f.ende == Ende::ok) {
-            tippen(c().lat[0], "N47.1");
-            tippen(c().lon[0], "E11.05");
-            tippen(c().lat[1], "N47.2");
-            tippen(c().lon[1], "E11.25");
-            QTest::mouseClick(c().cal_ok[1], Qt::LeftButton);
-            ASSERT_EQ(draw::state().zeichnung.karte_status, 3);
+            zwei_punkte_vorschau();
+            if (HasFatalFailure()) return;
         }
         switch (f.ende) {
         case Ende::abbrechen:
@@ -600,12 +609,8 @@ TEST_F(ZeichStCalTest, AScanNotCalibratedYetDrawsAloneUntilThePreview) {
     EXPECT_GT(engine::state().durchgaenge, gezeichnet);
     EXPECT_EQ(app::job_windows().op2_anz_text(), "");
     // After the preview the map is calibrated and tracks can be shown.
-    tippen(c().lat[0], "N47.1");
-    tippen(c().lon[0], "E11.05");
-    tippen(c().lat[1], "N47.2");
-    tippen(c().lon[1], "E11.25");
-    QTest::mouseClick(c().cal_ok[1], Qt::LeftButton);
-    ASSERT_EQ(draw::state().zeichnung.karte_status, 3);
+    zwei_punkte_vorschau();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(c().zeigen_cal_t->isEnabled());
     QTest::mouseClick(c().zeigen_cal_t, Qt::LeftButton);
     EXPECT_EQ(st.zeigen_t.value, 1);
@@ -637,10 +642,7 @@ TEST_F(ZeichStCalTest, ACancelledChoiceLeavesCalibrationOff) {
 TEST_F(ZeichStCalTest, PointTwoFollowsPointOneWhenCoupled) {
     const std::string bild = kartentest::scan(dir, "fest.bmp", 10, 10, 20, 20);
     kalibrieren(bild);
-    tippen(c().lat[0], "N47.1");
-    tippen(c().lon[0], "E11.05");
-    tippen(c().lat[1], "N47.2");
-    tippen(c().lon[1], "E11.25");
+    zwei_punkte_tippen();
     c().fest->click();
     EXPECT_TRUE(draw::feinjust().fest);
     // Point 1 moves north by 0.05 degrees: point 2 keeps its distance and bearing.
