@@ -57,6 +57,12 @@ struct ZeichStControls {
     // General (Chart3)
     CheckBoxState zeigen_txt, ueber, quer, quer_auto, zeigen_g, zeigen_p;
     CheckBoxState handz; // hand drawing mode: the track points are shown as with zeigen_p
+    // The track name entry that hand drawing added (-1 none) and its text: it goes again when
+    // hand drawing ends with no point in it.
+    int32_t handz_track = -1;
+    std::string handz_track_name;
+    // A hand click on a drawing without a view has said so since hand drawing began.
+    bool handz_ohne_sicht_gemeldet = false;
     // Maps (Chart4)
     CheckBoxState zeigen_pausen, zeigen_k_best4, zeigen_k_best, zeigen_k_w, zeigen_k_b, zeigen_k,
         weich, gesamt_k;

@@ -94,6 +94,16 @@ void gitter_mitte() {
 
 } // namespace
 
+void uebersicht_zentrieren() {
+    auto& g = geo::state();
+    if (g.proj_modus >= 3)
+        gitter_mitte();
+    else
+        mitte_nach_nordosten();
+    g.box_mitte.lat = static_cast<int32_t>(std::nearbyint(g.box_min.lat / 2.0 + g.box_max.lat / 2.0));
+    g.box_mitte.lon = static_cast<int32_t>(std::nearbyint(g.box_min.lon / 2.0 + g.box_max.lon / 2.0));
+}
+
 int32_t massstab_passend(float x, float y, float innen_breite, float innen_hoehe) {
     const double mx = innen_breite != 0 ? static_cast<double>(x) / innen_breite * 1000 : 0;
     const double my = innen_hoehe != 0 ? static_cast<double>(y) / innen_hoehe * 1000 : 0;
@@ -168,14 +178,7 @@ Schritt massstab_setzen(Durchgang& d) {
     if (a.massstab < 100) a.massstab = 100;
     if (!fest) p.blatt_pos_x = p.blatt_pos_y = 0;
 
-    if (uebersicht && (st.zeigen_k.value == 0 || z.web_modus == 0)) {
-        if (gitter)
-            gitter_mitte();
-        else
-            mitte_nach_nordosten();
-        g.box_mitte.lat = static_cast<int32_t>(std::nearbyint(g.box_min.lat / 2.0 + g.box_max.lat / 2.0));
-        g.box_mitte.lon = static_cast<int32_t>(std::nearbyint(g.box_min.lon / 2.0 + g.box_max.lon / 2.0));
-    }
+    if (uebersicht && (st.zeigen_k.value == 0 || z.web_modus == 0)) uebersicht_zentrieren();
 
     blatt_maxima_setzen(blatt_maximum(mu, s));
     print::blatt_rollbalken();

@@ -22,6 +22,11 @@ int16_t blatt_maximum(int32_t massstab_uebersicht, int32_t s);
 // maximum end where it can.
 void blatt_maxima_setzen(int16_t neu);
 
+// Centres the overview's view box on the inner area at the scale set (in a grid by the
+// box's four corners) and sets box_mitte to the box's middle. The scale step does it unless
+// a web map is shown, whose pass does it when it reads no view of the page.
+void uebersicht_zentrieren();
+
 // The caption of the drawing window for the scale (or for an uncalibrated picture).
 std::string zeich_caption(int32_t massstab, int16_t karte_status);
 

@@ -17,6 +17,7 @@
 #include "draw/karte_bilder.h"
 #include "draw/projektion.h"
 #include "draw/trackpoints.h"
+#include "engine/massstab.h"
 #include "engine/rahmen.h"
 #include "engine/sicht.h"
 #include "engine/zeichnen.h"
@@ -483,8 +484,12 @@ Schritt web_karte_zeichnen(Durchgang& d) {
         }
     }
 
-    // Without a view of the page the box stays the drawing's own: nothing to undo next time.
-    if (!gelesen) versatz = geo::pos_rec{};
+    // Without a view of the page the box stays the drawing's own: nothing to undo next time,
+    // and an overview is centred as without a map (the scale step left that to this pass).
+    if (!gelesen) {
+        versatz = geo::pos_rec{};
+        if (uebersicht) uebersicht_zentrieren();
+    }
 
     // 13: the picture on the printer page.
     if (gelesen && d.ziel == 1) {

@@ -452,6 +452,18 @@ void bresenham(QImage& b, int x0, int y0, int x1, int y1, Op op) {
     }
 }
 
+// Runs zeichne with the pixel operation of the drawing mode for the pen colour s.
+template <class Zeichne>
+void mit_modus(int16_t modus, uint32_t s, Zeichne zeichne) {
+    switch (modus) {
+    case mode_mask_pen: zeichne([s](uint32_t d) { return d & s; }); break;
+    case mode_not_xor_pen: zeichne([s](uint32_t d) { return ~(d ^ s); }); break;
+    case mode_xor_pen: zeichne([s](uint32_t d) { return d ^ s; }); break;
+    case mode_invert: zeichne([](uint32_t d) { return ~d; }); break;
+    default: zeichne([s](uint32_t) { return s; }); break;
+    }
+}
+
 } // namespace
 
 bool BildFlaeche::duenne_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
@@ -463,20 +475,16 @@ bool BildFlaeche::duenne_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
     const uint32_t s = rgb_ohne_alpha(farbe);
     const int px0 = static_cast<int>(std::lround(x0)), py0 = static_cast<int>(std::lround(y0));
     const int px1 = static_cast<int>(std::lround(x1)), py1 = static_cast<int>(std::lround(y1));
-    switch (draw_mode) {
-    case mode_mask_pen: bresenham(bild_, px0, py0, px1, py1, [s](uint32_t d) { return d & s; }); break;
-    case mode_not_xor_pen: bresenham(bild_, px0, py0, px1, py1, [s](uint32_t d) { return ~(d ^ s); }); break;
-    case mode_xor_pen: bresenham(bild_, px0, py0, px1, py1, [s](uint32_t d) { return d ^ s; }); break;
-    case mode_invert: bresenham(bild_, px0, py0, px1, py1, [](uint32_t d) { return ~d; }); break;
-    default: bresenham(bild_, px0, py0, px1, py1, [s](uint32_t) { return s; }); break;
-    }
+    mit_modus(draw_mode, s, [&](auto op) { bresenham(bild_, px0, py0, px1, py1, op); });
     return true;
 }
 
 bool BildFlaeche::breite_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
     gesammelte_setzen();
     // The thin line beside itself across its direction: 2 pixels (0, +1) or 3 (-1, 0, +1)
-    // wide, as the painter's pen of that width covers it.
+    // wide, as the painter's pen of that width covers it, in every drawing mode: a line drawn
+    // in one mode is covered whole by the same line drawn in another (the white that takes a
+    // line off the picture). The offset lines share no pixel, so that each is changed once.
     const int breite = draw_width;
     const double rand = breite;
     double x0 = ax + rand, y0 = ay + rand, x1 = bx + rand, y1 = by + rand;
@@ -486,10 +494,12 @@ bool BildFlaeche::breite_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
     const int px0 = static_cast<int>(std::lround(x0 - rand)), py0 = static_cast<int>(std::lround(y0 - rand));
     const int px1 = static_cast<int>(std::lround(x1 - rand)), py1 = static_cast<int>(std::lround(y1 - rand));
     const bool flach = std::abs(px1 - px0) >= std::abs(py1 - py0);
-    for (int d = breite == 3 ? -1 : 0; d <= 1; ++d) {
-        const int ox = flach ? 0 : d, oy = flach ? d : 0;
-        bresenham(bild_, px0 + ox, py0 + oy, px1 + ox, py1 + oy, [s](uint32_t) { return s; });
-    }
+    mit_modus(draw_mode, s, [&](auto op) {
+        for (int d = breite == 3 ? -1 : 0; d <= 1; ++d) {
+            const int ox = flach ? 0 : d, oy = flach ? d : 0;
+            bresenham(bild_, px0 + ox, py0 + oy, px1 + ox, py1 + oy, op);
+        }
+    });
     return true;
 }
 

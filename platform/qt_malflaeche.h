@@ -52,7 +52,7 @@ protected:
     // colour and the current drawing mode, drawn by the device itself; false when the
     // device leaves it to the painter.
     virtual bool duenne_linie(int ax, int ay, int bx, int by, uint32_t farbe) { return false; }
-    // The same for a solid line 2 or 3 pixels wide in copy mode.
+    // The same for a line 2 or 3 pixels wide.
     virtual bool breite_linie(int ax, int ay, int bx, int by, uint32_t farbe) { return false; }
 
     // The painter began anew (its state is the default one): the line state is set again.

@@ -177,8 +177,7 @@ void QtMalflaeche<Basis>::line(float x1, float y1, float x2, float y2, std::opti
         // Thin solid lines are set pixel by pixel, without the painter.
         if (this->draw_width <= 1 && this->draw_style == style_solid && duenne_linie(a.x(), a.y(), b.x(), b.y(), f))
             return;
-        if ((this->draw_width == 2 || this->draw_width == 3) && this->draw_mode == mode_copy_pen &&
-            breite_linie(a.x(), a.y(), b.x(), b.y(), f))
+        if ((this->draw_width == 2 || this->draw_width == 3) && breite_linie(a.x(), a.y(), b.x(), b.y(), f))
             return;
         QPainter& p = maler();
         linien_zustand(p, f);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "app/helpers.h"
@@ -20,6 +21,7 @@
 #include "draw/karte_bilder.h"
 #include "draw/projektion.h"
 #include "draw/projektion_fixture.h"
+#include "engine/durchgang_fixture.h"
 #include "engine/rahmen.h"
 #include "engine/zeichnen.h"
 #include "platform/events.h"
@@ -570,6 +572,103 @@ TEST_F(WebKarte, WorldViewsAndTheDateLine) {
             ++geprueft;
         }
         EXPECT_GE(geprueft, 2) << f.seite;
+    }
+}
+
+// A whole overview pass with the web map on whose page does not load, or with no browser at
+// all: the drawing has no map, and its track stands in the middle of the inner area as in
+// the same overview with the map unticked, not pressed against an edge. Checked on the
+// picture: the track's dark blue pixels inside the frame.
+class WebKarteBild : public enginetest::DurchgangTest {
+protected:
+    void SetUp() override {
+        DurchgangTest::SetUp();
+        engine::reset_web_karte();
+        draw::reset_karten_bilder();
+        std::ofstream(app::state().ini_datei) << "[Main]\nOSM1_URL=https://karten.example/#map=zzz/yyy/xxx\nOSM_dehn=1\n";
+        auto& z = app::state().zeich_einst;
+        z.web_name = "OSM";
+        auto& st = z.zeich_st;
+        st.zeigen_t.value = 1;
+        st.gesamt_t.value = 1;
+        st.Massstab_feld = "1:100000";  // no print sheets across the drawing
+        // A track of 12 x 2 km running east: the overview's height has room to spare.
+        for (int i = 0; i <= 12; ++i) trackpunkt(48.00 + 0.0015 * i, 11.40 + 0.0135 * i);
+        browser.fehler = true;
+        engine::web_karte().ruhezeit = 0;
+    }
+    void TearDown() override {
+        engine::set_web_browser(nullptr);
+        engine::reset_web_karte();
+        draw::reset_karten_bilder();
+        DurchgangTest::TearDown();
+    }
+    // The room the track leaves above and below it inside the frame, in pixels.
+    struct Raum {
+        int oben = -1, unten = -1;
+    };
+    Raum raum() {
+        const auto& z = draw::state().zeichnung;
+        const QImage& b = bild.bild();
+        const int x0 = static_cast<int>(std::ceil((z.rand_links + 2) * z.fenster_fakt_x));
+        const int x1 = static_cast<int>(std::floor((z.rand_links + z.innen_breite - 2) * z.fenster_fakt_x));
+        const int y0 = static_cast<int>(std::ceil((z.rand_oben + 2) * z.fenster_fakt_y));
+        const int y1 = static_cast<int>(std::floor((z.rand_oben + z.innen_hoehe - 2) * z.fenster_fakt_y));
+        int erste = -1, letzte = -1;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const QRgb c = b.pixel(x, y);
+                const bool spur = qBlue(c) > 100 && qRed(c) < 90 && qGreen(c) < 90;
+                if (!spur) continue;
+                if (erste < 0) erste = y;
+                letzte = y;
+            }
+        if (erste < 0) return {};
+        return {erste - y0, y1 - letzte};
+    }
+    FakeBrowser browser;
+    platform::ScriptedTime uhr{1000.0, 0.25};
+};
+
+TEST_F(WebKarteBild, AnOverviewWithoutThePagesViewIsCentredAsWithoutAMap) {
+    auto& z = app::state().zeich_einst;
+    z.zeich_st.zeigen_k.value = 0;
+    z.web_modus = 0;
+    zeichnen();
+    const Raum ohne = raum();
+    ASSERT_GE(ohne.oben, 0);
+    const int hoch = static_cast<int>(draw::state().zeichnung.innen_hoehe * draw::state().zeichnung.fenster_fakt_y);
+    // The track is much flatter than the frame: room on both sides, about as much above as below.
+    ASSERT_GT(ohne.oben, hoch / 5);
+    EXPECT_NEAR(ohne.oben, ohne.unten, 3);
+
+    for (bool mit_browser : {true, false}) {
+        SCOPED_TRACE(mit_browser);
+        engine::reset_web_karte();
+        engine::web_karte().ruhezeit = 0;
+        engine::set_web_browser(mit_browser ? &browser : nullptr);
+        z.zeich_st.zeigen_k.value = 1;
+        z.zeich_st.Massstab_akt = {true, false, false};
+        z.web_modus = 1;
+        boxes->asked.clear();
+        if (mit_browser) boxes->answer(1);  // the page did not load
+        zeichnen();
+        if (mit_browser) {
+            ASSERT_EQ(boxes->asked.size(), 1u);
+            EXPECT_EQ(boxes->asked[0].text, app::res_txt(9727, "OSM"));
+        }
+        // No map: nothing of the browser's (green) picture on the drawing.
+        const QImage& b = bild.bild();
+        int gruen = 0;
+        for (int y = 0; y < b.height(); y += 4)
+            for (int x = 0; x < b.width(); x += 4)
+                if (b.pixel(x, y) == qRgb(10, 200, 30)) ++gruen;
+        EXPECT_EQ(gruen, 0);
+        const Raum mit = raum();
+        ASSERT_GE(mit.oben, 0);
+        EXPECT_NEAR(mit.oben, mit.unten, 3);
+        EXPECT_NEAR(mit.oben, ohne.oben, 3);
+        if (const char* ziel = std::getenv("PELMORO_TEST_PNG")) bild.bild().save(QString::fromLocal8Bit(ziel));
     }
 }
 

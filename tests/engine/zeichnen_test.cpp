@@ -12,12 +12,14 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "draw/ansicht.h"
 #include "draw/mark_bereich.h"
 #include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
 #include "draw/zeich_auftrag.h"
 #include "draw/zeichnung.h"
 #include "engine/durchgang.h"
+#include "geo/state.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
 #include "model/waypoints.h"
@@ -70,6 +72,9 @@ protected:
         model::reset_save_state();
         print::reset_state();
         engine::reset_state();
+        // The view and the maps as new: the background step runs over them.
+        geo::reset_state();
+        draw::reset_ansicht();
         testsupport::load_shipped_texts();
         app::state().ini_datei = dir.file("pelmoro.ini");
         app::state().zeich_einst.zeich_status = 2;

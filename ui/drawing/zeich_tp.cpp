@@ -25,6 +25,7 @@
 #include "draw/trackpoints.h"
 #include "draw/zeich_auftrag.h"
 #include "draw/zeichnung.h"
+#include "engine/sicht.h"
 #include "geo/geodesy.h"
 #include "model/save_commands.h"
 #include "platform/boxes.h"
@@ -44,6 +45,7 @@ namespace {
 
 constexpr int32_t weiss = 0xFFFFFF;
 constexpr int32_t schwarz = 0;
+constexpr int txt_ohne_sicht = 9842;  // a hand click adds no point before a view is drawn
 
 app::DrawSettings& einst() { return app::state().zeich_einst; }
 
@@ -103,7 +105,8 @@ void bereich_linien(Linien& l, int32_t von, int32_t bis) {
     }
 }
 
-// The grabbed point (or the marked range around it) moves to the release point.
+// The grabbed point (or the marked range around it) moves to the release point; moved
+// points keep their track.
 void verschieben(const MausArgs& a) {
     app::AppState& s = app::state();
     app::DrawSettings& e = einst();
@@ -148,7 +151,6 @@ void verschieben(const MausArgs& a) {
             p.lat = q.lat;
             p.lon = q.lon;
             p.scr_x = 0;
-            p.trk_no = d.track_max;
         }
         draw::track_kumulieren();
         l.farbe(schwarz);
@@ -177,9 +179,12 @@ void verschieben(const MausArgs& a) {
     p.lat = P.lat;
     p.lon = P.lon;
     p.scr_x = 0;
-    p.trk_no = d.track_max;
     draw::track_kumulieren();
 }
+
+// The drawing shows a view, so that a click has a position: a scale and a view box (a pass
+// that found nothing to show leaves the box empty).
+bool sicht_gezeichnet() { return draw::state().zeichnung.massstab > 0 && !engine::box_leer(); }
 
 // The panel's follow option: read and set (the panel's box when it exists).
 int16_t auto_pan_wert() { return draw::auswert_panel().auto_pan; }
@@ -221,7 +226,9 @@ void einfuegen(const MausArgs& a) {
     neu.scr_x = 0;
     neu.diag_x = -1;
     neu.value = draw::kein_wert;
-    neu.trk_no = d.track_max;
+    // A point that starts the drawn track is of its name; any other belongs to the track of
+    // the point before it, so that points drawn into a loaded track keep that track's name.
+    neu.trk_no = neu.trk_start != 0 ? d.track_max : d.trackp[static_cast<size_t>(n) - 1].trk_no;
     neu.colour = 1;
     neu.pulse = draw::pulse_none;
     d.trackp[static_cast<size_t>(n)] = std::move(neu);
@@ -263,7 +270,18 @@ bool handz_zweig(MausArgs& a) {
     const float dx = std::abs(a.x - e.maus_x), dy = std::abs(a.y - e.maus_y);
     const bool klick = dx < a.radius && dy < a.radius;
     if (klick) {
-        einfuegen(a);
+        if (sicht_gezeichnet()) {
+            einfuegen(a);
+        } else {
+            // Without a view a click has no position: no point, and the first such click
+            // says what to do.
+            line_loeschen();
+            e.treffer_tp = -1;
+            if (!e.zeich_st.handz_ohne_sicht_gemeldet) {
+                e.zeich_st.handz_ohne_sicht_gemeldet = true;
+                platform::MsgBox(app::res_txt(txt_ohne_sicht), platform::vbOKOnly | platform::vbInformation);
+            }
+        }
         return false;
     }
     if (e.treffer_tp >= 0) verschieben(a);

@@ -898,6 +898,8 @@ void zeich_st::schliess_Click() {
     draw::trim_beenden();
     a.zeich_offen = false;
     app::job_windows().op2_hide();
+    // A calibration that the close ends gives back the display options first: they are kept.
+    if (z.cal_modus > 0) cal_anzeige_zurueck();
     app::flags_zeich_write();
     if (z.cal_modus > 0) {
         z.cal_modus = 0;

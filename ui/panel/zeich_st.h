@@ -305,6 +305,9 @@ public:
     // 0 a map folder, 1 one map picture.
     void karte_oeffnen_Click(int index);
     void karte_kalibrieren_Click();
+    // A calibration ended without saving (cancel, another map, the web map, the panel
+    // closed): the display options it began with come back.
+    void cal_anzeige_zurueck();
     void Hell_Change();
     // The map frame and the calibration panel show the shared state.
     void karte_zeigen();

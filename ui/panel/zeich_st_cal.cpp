@@ -378,6 +378,11 @@ void zeich_st::cal_bauen() {
     for (int i = 0; i < 3; ++i)
         connect(c.cal_ok[i], &QPushButton::clicked, this, [this, i] {
             draw::cal_ok_click(static_cast<int16_t>(i));
+            if (app::state().zeich_einst.cal_modus == 0) {
+                // Saved, the options stay as they are now; cancelled, they come back.
+                if (i == 2) cal_anzeige_zurueck();
+                cal_->anzeige_gemerkt = false;
+            }
             auffrischen();
         });
     connect(c.karte_titel, &QLineEdit::textChanged, this, [this](const QString& t) {
@@ -479,6 +484,10 @@ void zeich_st::karte_kalibrieren_Click() {
         return;
     }
     try {
+        const app::ZeichStControls& st = ctl();
+        c.anzeige_vorher = {st.zeigen_w.value, st.zeigen_r.value, st.zeigen_t.value, st.zeigen_g.value};
+        c.anzeige_gemerkt = true;
+
         // 2: the web map off, the best-map boxes shown, diagram, coupling and best map off.
         web_karte_aus();
         option_setzen("zeigen_diag", 0);
@@ -487,7 +496,10 @@ void zeich_st::karte_kalibrieren_Click() {
 
         // 3: one map picture.
         karte_oeffnen_Click(1);
-        if (a.job_datei.empty()) return;
+        if (a.job_datei.empty()) {
+            c.anzeige_gemerkt = false;
+            return;
+        }
 
         // 4: the calibration to start from. Only a calibration that was saved can be taken
         // over: a cancelled one left no file.
@@ -683,6 +695,16 @@ void zeich_st::karte_kalibrieren_Click() {
     } catch (const std::exception& e) {
         platform::report_error(e, "karte_kalibrieren_Click");
     }
+}
+
+void zeich_st::cal_anzeige_zurueck() {
+    if (!cal_ || !cal_->anzeige_gemerkt) return;
+    ZeichStCal& c = *cal_;
+    c.anzeige_gemerkt = false;
+    c.anzeige_zurueck = true;
+    static const char* const namen[] = {"zeigen_w", "zeigen_r", "zeigen_t", "zeigen_g"};
+    for (size_t i = 0; i < c.anzeige_vorher.size(); ++i) option_setzen(namen[i], c.anzeige_vorher[i]);
+    c.anzeige_zurueck = false;
 }
 
 void cal_haken_setzen(zeich_st& panel) {

@@ -45,6 +45,12 @@ struct ZeichStCal {
     int still = 0;
     // The title box's first click after it got the focus selects its placeholder.
     bool fokus_neu = false;
+    // Waypoints, routes, tracks and grid as they were shown when the calibration began: an end
+    // without saving gives them back (the drawing of a picture not calibrated clears them).
+    bool anzeige_gemerkt = false;
+    std::array<int16_t, 4> anzeige_vorher{};
+    // While they are given back: ticking Tracks does not offer to read a track.
+    bool anzeige_zurueck = false;
 };
 
 // Our own texts for the panel's controls.

@@ -33,8 +33,9 @@ namespace ui {
 namespace {
 
 constexpr int txt_handz = 5730;          // "&Hand drawing"
-constexpr int txt_hand_neu = 9841;       // the loaded tracks stay ...
-constexpr int txt_hand_allein = 5732;    // ... or go: the question
+constexpr int txt_hand_dahinter = 5731;  // the points go in after the current point
+constexpr int txt_hand_neu = 9841;       // ... which is the last: a track of its own
+constexpr int txt_hand_allein = 5732;    // the loaded tracks go, or stay: the question
 constexpr int txt_titel_leer = 1330;
 
 // The hand drawing box: grey only when code sets it; a click on a ticked or grey box
@@ -54,6 +55,30 @@ int16_t wert(const QCheckBox* b) {
 // The name of the hand-drawn track: the command's text without its accelerator mark, in
 // brackets.
 std::string hand_trackname() { return "(" + platform::Replace(app::res_txt(txt_handz), "&", "") + ")"; }
+
+// What becomes of the points when the loaded tracks stay: they go in after the current
+// point, and after the last point they start a track of their own.
+std::string hand_frage() {
+    const bool am_ende = draw::trackp_akt() >= draw::state().trackp_max;
+    std::string t = app::res_txt(txt_hand_dahinter);
+    if (am_ende) t += " " + app::res_txt(txt_hand_neu);
+    return t + "\r\n\r\n" + app::res_txt(txt_hand_allein);
+}
+
+// The name entry that hand drawing added goes again when nothing was drawn into it: it is
+// still the last entry, under its own name, and no point carries its number.
+void hand_track_aufraeumen(app::ZeichStControls& st) {
+    draw::DrawState& d = draw::state();
+    const int32_t nr = st.handz_track;
+    st.handz_track = -1;
+    if (nr < 0 || nr != d.track_max || static_cast<size_t>(nr) >= d.track_namen.size() ||
+        d.track_namen[static_cast<size_t>(nr)] != st.handz_track_name)
+        return;
+    for (int32_t i = 0; i <= d.trackp_max && static_cast<size_t>(i) < d.trackp.size(); ++i)
+        if (d.trackp[static_cast<size_t>(i)].trk_no == nr) return;
+    --d.track_max;
+    d.track_namen.resize(static_cast<size_t>(d.track_max + 1));
+}
 
 } // namespace
 
@@ -88,8 +113,7 @@ void zeich_st::handz_Click() {
         draw::DrawState& d = draw::state();
         if (d.trackp_max >= 0) {
             const int antwort =
-                platform::MsgBox(app::res_txt(txt_hand_neu) + "\r\n\r\n" + app::res_txt(txt_hand_allein),
-                                 platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2);
+                platform::MsgBox(hand_frage(), platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2);
             if (antwort == platform::vbYes) {
                 // Changed tracks are only discarded after the save question.
                 if (!track_aenderung_frei()) {
@@ -104,11 +128,16 @@ void zeich_st::handz_Click() {
                 filnam->setText(QStringLiteral("Man"));
             }
         }
-        draw::trackname_anhaengen(hand_trackname());
+        st.handz_track_name = hand_trackname();
+        draw::trackname_anhaengen(st.handz_track_name);
+        st.handz_track = d.track_max;
+        st.handz_ohne_sicht_gemeldet = false;
         // A new hand-drawn track: the undo copy of an earlier edit no longer fits.
         draw::trackp_kopie_verwerfen();
         // Points drawn now go in after the current point.
         if (draw::trackp_akt() < d.trackp_max) handz->setCheckState(Qt::PartiallyChecked);
+    } else if (st.handz.value == 0) {
+        hand_track_aufraeumen(st);
     }
     m_hand->setChecked(st.handz.value > 0);
     draw::auswert();

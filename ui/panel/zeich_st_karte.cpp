@@ -144,6 +144,7 @@ void zeich_st::karte_oeffnen_Click(int index) {
             z.cal_modus = 0;
             if (zeich_vorhanden()) draw::mark_zeigen(-1);
             zeich_cal->hide();
+            cal_anzeige_zurueck();
             platform::MsgBox(app::res_txt(txt_kalibrierung_abgebrochen), platform::vbCritical);
             if (zeich_vorhanden()) zeich_fenster().setCursor(Qt::CrossCursor);
         }

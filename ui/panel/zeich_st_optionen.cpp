@@ -51,6 +51,7 @@
 #include "ui/drawing/zeich.h"
 #include "ui/panel/zeich_st.h"
 #include "ui/panel/zeich_st_bau.h"
+#include "ui/panel/zeich_st_cal.h"
 #include "ui/panel/zeich_st_karte.h"
 #include "ui/panel/zeich_st_tracks.h"
 #include "ui/main/form1.h"
@@ -187,7 +188,10 @@ void zeigen_t(zeich_st& p) {
         draw::zeich_bereich_auftrag(1, a.mark_von, a.mark_bis);
         draw::trim_beenden();
     }
-    if (an && ctl().handz.value == 0 && draw::state().trackp_max == -1 && !p.akt_pos->isChecked()) {
+    // Ticked by the user without a track: the offer to read one (not when a calibration gives
+    // the box back).
+    const bool zurueck = p.cal_ && p.cal_->anzeige_zurueck;
+    if (an && !zurueck && ctl().handz.value == 0 && draw::state().trackp_max == -1 && !p.akt_pos->isChecked()) {
         Track_datei_lesen_Click();
         if (draw::state().trackp_max == -1 &&
             platform::MsgBox(app::res_txt(txt_kein_track, "GPS", "#", "#"), platform::vbYesNo) == platform::vbYes)

@@ -177,6 +177,7 @@ void zeich_st::Karte_OSM_Click(int index) {
             z.cal_modus = 0;
             draw::mark_zeigen(-1);
             zeich_cal->hide();
+            cal_anzeige_zurueck();
             platform::MsgBox(app::res_txt(txt_kalibrierung_ende), platform::vbCritical);
             if (QWidget* w = zeich_fenster()) w->setCursor(Qt::CrossCursor);
         }

@@ -144,6 +144,27 @@ TEST(BildFlaeche, CircleIsRoundUnderUnequalFactors) {
     EXPECT_EQ(px(b.bild(), 80, 40 + 15), 0x00FF00u);
 }
 
+// A line is taken off the picture by the same line drawn in white: whatever mode drew it, a
+// line of one width covers the same pixels (a range highlighted in the semi-transparent mode
+// and removed in white left its edges).
+TEST(BildFlaeche, ALineOfOneWidthCoversTheSamePixelsInEveryMode) {
+    const std::pair<float, float> enden[] = {{90, 20}, {90, 80}, {60, 95}, {15, 95}, {10, 60}, {80, 12}, {50, 50}};
+    for (int16_t breite : {1, 2, 3, 4, 6}) {
+        for (int16_t modus : {platform::mode_mask_pen, platform::mode_copy_pen}) {
+            BildFlaeche b(100, 100);
+            b.draw_width = breite;
+            b.draw_mode = modus;
+            for (const auto& [x, y] : enden) b.line(50, 50, x, y, 0x0000FFu);
+            b.draw_mode = platform::mode_copy_pen;
+            for (const auto& [x, y] : enden) b.line(50, 50, x, y, 0xFFFFFFu);
+            int rest = 0;
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 100; ++x) rest += px(b.bild(), x, y) != 0xFFFFFFu;
+            EXPECT_EQ(rest, 0) << "width " << breite << " mode " << modus;
+        }
+    }
+}
+
 TEST(BildFlaeche, WideLinesAndLineStyles) {
     BildFlaeche b(100, 40);
     b.draw_width = 5;

@@ -865,11 +865,8 @@ TEST_F(PanelTracksTest, EveryPathThatReplacesTheListLeavesTheOpenedFileAlone) {
          },
          kein_name, ""},
         {"route to track, No", platform::vbNo, [] { draw::route_in_track(); }, kein_name, ""},
-        {"hand drawing, Yes", platform::vbYes,
-         [&] {
-             p.handz->setCheckState(Qt::Checked);
-             p.handz->setCheckState(Qt::Unchecked);
-         },
+        // Hand drawing stays on: its track's name goes when it ends with nothing drawn.
+        {"hand drawing, Yes", platform::vbYes, [&] { p.handz->setCheckState(Qt::Checked); },
          "Man", app::res_txt(1330)},
     };
     for (const Fall& f : faelle) {

@@ -15,7 +15,9 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <array>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -158,6 +160,19 @@ protected:
         e->selectAll();
         QTest::keyClick(e, Qt::Key_Delete);
         QTest::keyClicks(e, platform::to_qstring(text));
+    }
+    // Positions for both points typed as the user does, in degrees.
+    void zwei_punkte_tippen() {
+        tippen(c().lat[0], "N47.1");
+        tippen(c().lon[0], "E11.05");
+        tippen(c().lat[1], "N47.2");
+        tippen(c().lon[1], "E11.25");
+    }
+    // The two points typed and previewed: the map is calibrated.
+    void zwei_punkte_vorschau() {
+        zwei_punkte_tippen();
+        QTest::mouseClick(c().cal_ok[1], Qt::LeftButton);
+        ASSERT_EQ(draw::state().zeichnung.karte_status, 3);
     }
     // The calibration command for the picture given.
     void kalibrieren(const std::string& bild) {
@@ -489,6 +504,87 @@ TEST_F(ZeichStCalTest, ACancelledCalibrationIsNotOfferedForTheNextMap) {
     EXPECT_EQ(q(c().x[1]->text()), "2000 / 2000");
 }
 
+// The drawing of a picture not calibrated yet clears waypoints, routes, tracks and grid. A
+// calibration that ends without saving gives them back as they were when it began; OK keeps
+// them as they are then.
+TEST_F(ZeichStCalTest, AnEndWithoutSavingGivesTheDisplayOptionsBack) {
+    enum class Ende { abbrechen, vorschau_abbrechen, andere_karte, schliessen, ok };
+    const struct {
+        const char* was;
+        Ende ende;
+        std::array<int16_t, 4> danach;  // waypoints, routes, tracks, grid
+    } faelle[] = {
+        {"cancel", Ende::abbrechen, {1, 1, 1, 1}},
+        {"preview, cancel", Ende::vorschau_abbrechen, {1, 1, 1, 1}},
+        {"another map", Ende::andere_karte, {1, 1, 1, 1}},
+        {"panel closed", Ende::schliessen, {1, 1, 1, 1}},
+        {"preview, tracks ticked, OK", Ende::ok, {0, 0, 1, 0}},
+        {"cancel, no track loaded", Ende::abbrechen, {1, 1, 1, 1}},
+    };
+    for (int i = 0; i < 5; ++i) trackpunkt(47.12 + 0.01 * i, 11.1 + 0.02 * i);
+    static const char* const namen[] = {"zeigen_w", "zeigen_r", "zeigen_t", "zeigen_g"};
+    auto& st = app::state().zeich_einst.zeich_st;
+    auto werte = [&] {
+        return std::array<int16_t, 4>{st.zeigen_w.value, st.zeigen_r.value, st.zeigen_t.value, st.zeigen_g.value};
+    };
+    int n = 0;
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        for (const char* name : namen) p().option_setzen(name, 1);
+        if (std::string(f.was).find("no track") != std::string::npos) {
+            draw::state().trackp.clear();
+            draw::state().trackp_max = -1;
+            boxes->answer(platform::vbNo);  // not from the calibration saved before
+        }
+        const std::string bild = kartentest::scan(dir, "roh" + std::to_string(n++) + ".bmp", 10, 10, 20, 20);
+        kalibrieren(bild);
+        ASSERT_EQ(cal_modus(), 1);
+        ASSERT_EQ(werte(), (std::array<int16_t, 4>{0, 0, 0, 0}));
+        boxes->asked.clear();
+        const size_t dialoge = wahl_->titel.size();
+        if (f.ende == Ende::vorschau_abbrechen || f.ende == Ende::ok) {
+            zwei_punkte_vorschau();
+            if (HasFatalFailure()) return;
+        }
+        switch (f.ende) {
+        case Ende::abbrechen:
+            QTest::mouseClick(c().cal_ok[2], Qt::LeftButton);
+            break;
+        case Ende::vorschau_abbrechen:
+            boxes->answer(1);  // the calibration was ended, its changes not saved
+            QTest::mouseClick(c().cal_ok[2], Qt::LeftButton);
+            break;
+        case Ende::andere_karte:
+            boxes->answer(1);
+            wahl_->pfad.clear();  // and that choice cancelled
+            p().karte_oeffnen_Click(1);
+            break;
+        case Ende::schliessen:
+            boxes->answer(1);
+            p().schliess_Click();
+            break;
+        case Ende::ok:
+            QTest::mouseClick(c().zeigen_cal_t, Qt::LeftButton);
+            QTest::mouseClick(c().cal_ok[0], Qt::LeftButton);
+            break;
+        }
+        EXPECT_EQ(cal_modus(), 0);
+        EXPECT_EQ(werte(), f.danach);
+        for (size_t k = 0; k < 4; ++k) EXPECT_EQ(kind<QCheckBox>(namen[k])->isChecked(), f.danach[k] == 1) << namen[k];
+        // The settings keep them too (the grid is the eighth value of Chart3).
+        if (f.ende == Ende::schliessen) {
+            std::istringstream chart3(app::ini_read("Standard", "Chart3"));
+            std::vector<std::string> t{std::istream_iterator<std::string>(chart3), {}};
+            ASSERT_GE(t.size(), 8u);
+            EXPECT_EQ(t[7], "1");
+        }
+        // Giving them back asks nothing (Tracks ticked offers no track to read).
+        EXPECT_EQ(wahl_->titel.size(), dialoge + (f.ende == Ende::andere_karte ? 1 : 0));
+        for (const auto& a : boxes->asked) EXPECT_TRUE(a.text == app::res_txt(1220) || a.text == app::res_txt(9567)) << a.text;
+        if (f.ende == Ende::schliessen) p().zeigen();
+    }
+}
+
 TEST_F(ZeichStCalTest, AScanNotCalibratedYetDrawsAloneUntilThePreview) {
     auto& st = app::state().zeich_einst.zeich_st;
     st.zeigen_t.value = 1;
@@ -513,12 +609,8 @@ TEST_F(ZeichStCalTest, AScanNotCalibratedYetDrawsAloneUntilThePreview) {
     EXPECT_GT(engine::state().durchgaenge, gezeichnet);
     EXPECT_EQ(app::job_windows().op2_anz_text(), "");
     // After the preview the map is calibrated and tracks can be shown.
-    tippen(c().lat[0], "N47.1");
-    tippen(c().lon[0], "E11.05");
-    tippen(c().lat[1], "N47.2");
-    tippen(c().lon[1], "E11.25");
-    QTest::mouseClick(c().cal_ok[1], Qt::LeftButton);
-    ASSERT_EQ(draw::state().zeichnung.karte_status, 3);
+    zwei_punkte_vorschau();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(c().zeigen_cal_t->isEnabled());
     QTest::mouseClick(c().zeigen_cal_t, Qt::LeftButton);
     EXPECT_EQ(st.zeigen_t.value, 1);
@@ -550,10 +642,7 @@ TEST_F(ZeichStCalTest, ACancelledChoiceLeavesCalibrationOff) {
 TEST_F(ZeichStCalTest, PointTwoFollowsPointOneWhenCoupled) {
     const std::string bild = kartentest::scan(dir, "fest.bmp", 10, 10, 20, 20);
     kalibrieren(bild);
-    tippen(c().lat[0], "N47.1");
-    tippen(c().lon[0], "E11.05");
-    tippen(c().lat[1], "N47.2");
-    tippen(c().lon[1], "E11.25");
+    zwei_punkte_tippen();
     c().fest->click();
     EXPECT_TRUE(draw::feinjust().fest);
     // Point 1 moves north by 0.05 degrees: point 2 keeps its distance and bearing.

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,11 @@ protected:
             if (c != '&') r += c;
         return "(" + r + ")";
     }
-    std::string frage() { return txt(9841) + "\r\n\r\n" + txt(5732); }
+    // The question over kept tracks: the points go after the current point, which, when it
+    // is the last, makes them a track of their own.
+    std::string frage(bool am_ende) {
+        return txt(5731) + (am_ende ? " " + txt(9841) : std::string()) + "\r\n\r\n" + txt(5732);
+    }
 };
 
 TEST_F(HandTest, WithoutTracksTheBoxStartsTheOnlyTrackWithoutAsking) {
@@ -62,11 +67,49 @@ TEST_F(HandTest, WithoutTracksTheBoxStartsTheOnlyTrackWithoutAsking) {
     EXPECT_EQ(d.track_namen, std::vector<std::string>{name()});
     EXPECT_EQ(name(), "(Hand drawing)");
 
-    // Unticked, hand drawing ends and the track stays.
+    // Unticked before a point was drawn, hand drawing ends and its name goes with it.
     w.handz->click();
     EXPECT_EQ(einst().zeich_st.handz.value, 0);
     EXPECT_FALSE(w.m_hand->isChecked());
-    EXPECT_EQ(d.track_namen.size(), 1u);
+    EXPECT_EQ(d.track_max, -1);
+    EXPECT_TRUE(d.track_namen.empty());
+}
+
+// When hand drawing ends, its name entry stays while a point carries its number, or when it
+// is no longer the last entry or no longer its own name.
+TEST_F(HandTest, TheEndKeepsTheNameOnlyWhenItIsInUse) {
+    struct Fall {
+        const char* was;
+        bool punkt;          // a point of the drawn track
+        bool danach;         // a further name was appended after it
+        bool umbenannt;      // its entry holds another name now
+        size_t namen;        // entries after the end
+    } faelle[] = {
+        {"unused", false, false, false, 2},
+        {"drawn", true, false, false, 3},
+        {"not last", false, true, false, 4},
+        {"renamed", false, false, true, 3},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        drei_tracks();
+        draw::DrawState& d = draw::state();
+        d.track_namen.pop_back();
+        d.track_max = 1;
+        for (draw::trackp_rec& p : d.trackp) p.trk_no = std::min<int32_t>(p.trk_no, 1);
+        ui::zeich_st& w = bearbeiten(5);
+        boxes->answer(platform::vbNo);
+        w.handz->click();
+        ASSERT_EQ(d.track_max, 2);
+        if (f.punkt) d.trackp.back().trk_no = 2;
+        if (f.danach) draw::trackname_anhaengen("later");
+        if (f.umbenannt) d.track_namen[2] = "mine";
+        w.handz->click();
+        EXPECT_EQ(einst().zeich_st.handz.value, 0);
+        EXPECT_EQ(d.track_namen.size(), f.namen);
+        EXPECT_EQ(d.track_max + 1, static_cast<int32_t>(f.namen));
+        w.handz->setCheckState(Qt::Unchecked);
+    }
 }
 
 TEST_F(HandTest, NoKeepsTheTracksAndAppendsTheNewName) {
@@ -75,7 +118,10 @@ TEST_F(HandTest, NoKeepsTheTracksAndAppendsTheNewName) {
     boxes->answer(platform::vbNo);
     w.handz->click();
     ASSERT_EQ(boxes->asked.size(), 1u);
-    EXPECT_EQ(boxes->asked[0].text, frage());
+    EXPECT_EQ(boxes->asked[0].text, frage(true));
+    EXPECT_EQ(boxes->asked[0].text, "The points are inserted after the current point. Hand drawing adds a new track "
+                                    "to the tracks now loaded.\r\n\r\nDiscard the loaded tracks and draw the new "
+                                    "track alone?");
     EXPECT_EQ(boxes->asked[0].flags, platform::vbYesNo | platform::vbQuestion | platform::vbDefaultButton2);
     const draw::DrawState& d = draw::state();
     EXPECT_EQ(d.track_namen, (std::vector<std::string>{"A", "B", "C", name()}));
@@ -170,6 +216,9 @@ TEST_F(HandTest, InTheMiddleOfAKeptTrackTheBoxTurnsGrey) {
     ui::zeich_st& w = bearbeiten(2);
     boxes->answer(platform::vbNo);
     w.handz->click();
+    // The points go into the kept track: the question says so, and no new track.
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, frage(false));
     EXPECT_EQ(wert(w.handz), 2);
     EXPECT_EQ(einst().zeich_st.handz.value, 2);
     EXPECT_TRUE(w.m_hand->isChecked());

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/draw_settings.h"
 #include "app/jobs.h"
@@ -28,6 +31,7 @@
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/drawing/web_ansicht.h"
+#include "ui/drawing/zeich.h"
 #include "ui/panel/zeich_st.h"
 #include "zeich_st_fixture.h"
 
@@ -39,11 +43,25 @@ protected:
         ZeichStBasis::SetUp();
         engine::reset_web_karte();
         boxes->on_unexpected = nullptr;
+        // A drawing window left by an earlier test (also one no longer the program's own, after
+        // a test made another) may carry the mark that it has no browser (as the root user)
+        // and that this was said: each test starts without one.
+        zeich_fenster_weg();
     }
     void TearDown() override {
         scope.reset();
+        zeich_fenster_weg();
         engine::reset_web_karte();
         ZeichStBasis::TearDown();
+    }
+    static void zeich_fenster_weg() {
+        // A window may take others with it: each is deleted only while it is still there.
+        std::vector<QPointer<ui::zeich>> fenster;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* z = qobject_cast<ui::zeich*>(w)) fenster.emplace_back(z);
+        for (const QPointer<ui::zeich>& z : fenster) delete z.data();
+        ASSERT_FALSE(ui::zeich_vorhanden());
+        ASSERT_FALSE(ui::web_ohne_browser());
     }
     ui::zeich_st& panel() { return fenster(); }
     app::DrawSettings& z() { return app::state().zeich_einst; }

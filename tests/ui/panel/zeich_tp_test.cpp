@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include <tuple>
@@ -20,6 +22,7 @@
 
 #include "app/helpers.h"
 #include "app/jobs.h"
+#include "app/names.h"
 #include "app/restxt.h"
 #include "app/times.h"
 #include "draw/auswert.h"
@@ -29,9 +32,12 @@
 #include "draw/track_loeschen.h"
 #include "draw/track_marken.h"
 #include "draw/track_nachbarn.h"
+#include "engine/sicht.h"
+#include "geo/state.h"
 #include "geo/pos_text.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
+#include "platform/bild_flaeche.h"
 #include "platform/clipboard.h"
 #include "platform/date.h"
 #include "platform/text.h"
@@ -305,6 +311,27 @@ TEST_F(TpTest, AHandDragWithShiftMovesThePointWithoutAQuestion) {
     EXPECT_EQ(pixel((nach + nachbar) / 2), qRgb(0, 0, 0));
 }
 
+// A moved point, or a moved range, stays in its track, also while the drawn track's name is
+// the last one.
+TEST_F(TpTest, AHandMoveKeepsTheTrackOfThePoints) {
+    for (bool bereich : {false, true}) {
+        SCOPED_TRACE(bereich);
+        fenster_zeigen();
+        d().trackp.clear();
+        d().trackp_max = -1;
+        linie(5);
+        d().track_namen.push_back("(Hand drawing)");
+        d().track_max = 1;
+        einst().zeich_st.handz.value = 2;
+        st().mark_von = bereich ? 2 : -1;
+        st().mark_bis = bereich ? 3 : -1;
+        boxes->answer(platform::vbYes);
+        ziehen(px(3), px(3) + QPoint(0, 30));
+        ASSERT_NEAR(lage(3).lat, an(50, 60).lat, 3000);
+        for (int32_t i = 0; i <= d().trackp_max; ++i) EXPECT_EQ(d().trackp[static_cast<size_t>(i)].trk_no, 0) << i;
+    }
+}
+
 TEST_F(TpTest, AHandDragAsksAndNoChangesNothing) {
     fenster_zeigen();
     linie(5);
@@ -429,6 +456,45 @@ TEST_F(TpTest, AHandClickAppendsAtTheEndAndStartsAnEmptyTrack) {
     EXPECT_EQ(draw::trackp_akt(), 1);
 }
 
+// A drawing that shows no view (the last pass found nothing to show, or nothing was drawn
+// yet) gives a click no position: no point, and the first click says so, once.
+TEST_F(TpTest, AHandClickWithoutAViewAddsNoPointAndSaysSoOnce) {
+    struct Fall {
+        const char* was;
+        bool box_leer;
+        double massstab;
+    } faelle[] = {{"nothing to show", true, 100000}, {"nothing drawn", false, 0}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        fenster_zeigen();
+        d().trackp.clear();
+        d().trackp_max = -1;
+        d().akt_trackp = 0;
+        einst().zeich_st.handz.value = 1;
+        einst().zeich_st.handz_ohne_sicht_gemeldet = false;
+        model::save_state().track_geaendert = false;
+        const geo::GeoState vorher = geo::state();
+        if (f.box_leer) engine::box_leeren();
+        d().zeichnung.massstab = f.massstab;
+        boxes->asked.clear();
+        boxes->answer(platform::vbOK);
+        for (int k = 0; k < 3; ++k) ziehen(QPoint(300 + 30 * k, 300), QPoint(300 + 30 * k, 300));
+        EXPECT_EQ(d().trackp_max, -1);
+        EXPECT_FALSE(model::save_state().track_geaendert);
+        ASSERT_EQ(boxes->asked.size(), 1u);
+        EXPECT_EQ(boxes->asked[0].text, app::res_txt(9842));
+        EXPECT_EQ(boxes->asked[0].flags, platform::vbOKOnly | platform::vbInformation);
+        EXPECT_EQ(einst().treffer_tp, -1);
+        // Once a view is drawn, a click adds its point.
+        geo::state() = vorher;
+        d().zeichnung.massstab = 100000;
+        ziehen(QPoint(300, 300), QPoint(300, 300));
+        ASSERT_EQ(d().trackp_max, 0);
+        EXPECT_NEAR(d().trackp[0].lon, an(100, 100).lon, 3000);
+        EXPECT_EQ(boxes->asked.size(), 1u);
+    }
+}
+
 TEST_F(TpTest, AHandDoubleClickInsertsNothing) {
     ui::zeich& z = fenster_zeigen();
     linie(3);
@@ -492,16 +558,19 @@ TEST_F(TpTest, UndoTakesBackAHandInsertOrMoveAndOnlyTheLastEdit) {
 }
 
 // "No" keeps the loaded track; the drawing is a track of its own when it starts after the
-// last point, and goes into the track when it starts inside it (the box grey).
+// last point, and goes into the track, as a part of it, when it starts inside it (the box
+// grey). The name of the drawn track stays only when points carry it.
 TEST_F(TpTest, HandDrawingAfterTheKeptTrackIsATrackOfItsOwn) {
     struct Fall {
         int32_t akt;           // the current point when the box is ticked
         Qt::CheckState box;    // the box then
         int16_t trk_start;     // of the first drawn point
         int16_t seg_start;
+        int32_t trk_no;        // of the drawn points
+        int32_t track_max;     // after hand drawing ended
     } faelle[] = {
-        {4, Qt::Checked, 1, -1},
-        {2, Qt::PartiallyChecked, 0, 0},
+        {4, Qt::Checked, 1, -1, 1, 1},
+        {2, Qt::PartiallyChecked, 0, 0, 0, 0},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.akt);
@@ -527,11 +596,17 @@ TEST_F(TpTest, HandDrawingAfterTheKeptTrackIsATrackOfItsOwn) {
         const draw::trackp_rec& zweiter = d().trackp[static_cast<size_t>(f.akt) + 2];
         EXPECT_EQ(erster.trk_start, f.trk_start);
         EXPECT_EQ(erster.seg_start, f.seg_start);
-        EXPECT_EQ(erster.trk_no, 1);
+        EXPECT_EQ(erster.trk_no, f.trk_no);
         EXPECT_EQ(zweiter.trk_start, 0);
         EXPECT_EQ(zweiter.seg_start, 0);
-        EXPECT_EQ(zweiter.trk_no, 1);
+        EXPECT_EQ(zweiter.trk_no, f.trk_no);
+        // A drawn point moved keeps its track.
+        ziehen(QPoint(3 * 80, 3 * 90), QPoint(3 * 80, 3 * 95), Qt::ShiftModifier);
+        EXPECT_EQ(d().trackp[static_cast<size_t>(f.akt) + 2].trk_no, f.trk_no);
         QTest::mouseClick(w.handz, Qt::LeftButton);  // hand drawing ends
+        EXPECT_EQ(d().track_max, f.track_max);
+        EXPECT_EQ(d().track_namen.size(), static_cast<size_t>(f.track_max) + 1);
+        EXPECT_EQ(d().track_namen[0], "T");
     }
 }
 
@@ -594,6 +669,101 @@ TEST_F(TpTest, DeletingByTheRangeDrawsTheJoinedStretchAndTheProfileAgain) {
         }
         EXPECT_EQ(pixel(daneben), weiss);  // nothing of the highlight is left
     }
+}
+
+// A deleted stretch leaves nothing on the picture: not its lines, not the edges of the range
+// highlight, whatever the track's line width, with the semi-transparent lines (the drawing
+// draws the track and the highlight in the masking mode, the white preview in copy mode)
+// and with the profile diagram on or off. The track zigzags, so that the joined line does not
+// cover the old one.
+TEST_F(TpTest, NothingOfADeletedStretchStaysOnThePicture) {
+    using Strecke = std::pair<int, int>;
+    struct Fall {
+        const char* was;
+        Qt::KeyboardModifiers mod;
+        std::vector<Strecke> weg, bleibt;  // line pieces between points, by their old indices
+    } faelle[] = {
+        {"the range", {}, {{2, 3}, {3, 4}, {4, 5}, {5, 6}}, {{0, 1}, {1, 2}, {2, 6}, {6, 7}}},
+        {"all but the range", Qt::ShiftModifier, {{0, 1}, {1, 2}, {2, 3}, {5, 6}, {6, 7}}, {{3, 4}, {4, 5}}},
+    };
+    // The points, 10 mm apart, every second one 10 mm higher; 3 window pixels a millimetre.
+    auto ort = [](int i) { return QPointF(3 * (20 + 10.0 * i), 3 * (i % 2 ? 40.0 : 50.0)); };
+    // The distance of a pixel from a line piece.
+    auto abstand = [](QPointF p, QPointF a, QPointF b) {
+        const QPointF ab = b - a;
+        const double l2 = QPointF::dotProduct(ab, ab);
+        const double t = l2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / l2, 0.0, 1.0) : 0.0;
+        const QPointF q = a + t * ab - p;
+        return std::sqrt(QPointF::dotProduct(q, q));
+    };
+    ui::zeich_st_nachbarn().track_loeschen = [](int16_t m) { draw::track_loeschen(m); };
+    app::register_job("ZBE", [](const std::string& p) {
+        const app::ZbeParameter z = app::zbe_parameter(p);
+        draw::mark_bereich_job(z.modus, z.von, z.bis);
+    });
+    struct Zurueck {
+        ~Zurueck() { draw::auswert_nachbarn().diagramm_zeichnen = nullptr; }
+    } zurueck;
+    draw::auswert_nachbarn().diagramm_zeichnen = [](int16_t) {};
+    for (const Fall& f : faelle)
+        for (int16_t diagramm : {1, 0})
+            for (int16_t breite : {1, 2, 3})
+                for (int16_t halbdurchsichtig : {0, 1}) {
+                    SCOPED_TRACE(std::string(f.was) + " diagram " + std::to_string(diagramm) + " width " +
+                                 std::to_string(breite) + " semi-transparent " + std::to_string(halbdurchsichtig));
+                    fenster_zeigen();
+                    d().trackp.clear();
+                    d().trackp_max = -1;
+                    d().akt_trackp = 0;
+                    for (int i = 0; i < 8; ++i) trackpunkt(20 + 10.0f * static_cast<float>(i), i % 2 ? 40 : 50, i == 0);
+                    for (draw::trackp_rec& p : d().trackp) p.colour = 1;
+                    d().track_max = 0;
+                    d().track_namen = {"T"};
+                    draw::track_loeschen_nachbarn() = draw::TrackLoeschenNachbarn{};
+                    draw::reset_mark_bereich();
+                    einst().font_size[14] = breite;
+                    einst().font_size[19] = halbdurchsichtig;
+                    d().zeichnung.diag_y_art = diagramm;
+                    // The track as the drawing pass leaves it on a white sheet, then the range
+                    // highlighted.
+                    platform::BildFlaeche& b = fenster->bild();
+                    QImage blatt(840, 594, QImage::Format_RGB32);
+                    blatt.fill(Qt::white);
+                    b.set_picture(blatt);
+                    b.draw_width = breite;
+                    b.draw_mode = halbdurchsichtig ? platform::mode_mask_pen : platform::mode_copy_pen;
+                    for (int i = 1; i < 8; ++i)
+                        b.line(20 + 10.0f * static_cast<float>(i - 1), (i - 1) % 2 ? 40 : 50, 20 + 10.0f * static_cast<float>(i),
+                               i % 2 ? 40 : 50, static_cast<uint32_t>(app::color_rgb(1)));
+                    b.draw_mode = platform::mode_copy_pen;
+                    b.draw_width = 1;
+                    st().mark_von = 3;
+                    st().mark_bis = 5;
+                    draw::mark_bereich_job(1, 3, 5);
+                    draw::auswert();
+                    ASSERT_NE(pixel((ort(3) + ort(4)) / 2), qRgb(255, 255, 255));
+                    boxes->answer(platform::vbOK);  // the count of the deleted points
+                    QTest::keyClick(fenster.get(), Qt::Key_Delete, f.mod);
+                    ASSERT_EQ(d().trackp_max, f.mod == Qt::KeyboardModifiers{} ? 4 : 2);
+                    // Around every removed piece, away from the pieces that stay: white.
+                    const QImage& bild = fenster->bild().bild();
+                    int rest = 0;
+                    for (const Strecke& w : f.weg) {
+                        const QRectF um = QRectF(ort(w.first), ort(w.second)).normalized().adjusted(-8, -8, 8, 8);
+                        for (int y = static_cast<int>(um.top()); y <= static_cast<int>(um.bottom()); ++y)
+                            for (int x = static_cast<int>(um.left()); x <= static_cast<int>(um.right()); ++x) {
+                                const QPointF p(x, y);
+                                if (abstand(p, ort(w.first), ort(w.second)) > 7) continue;
+                                bool nahe = false;
+                                for (const Strecke& k : f.bleibt) nahe = nahe || abstand(p, ort(k.first), ort(k.second)) <= 6;
+                                if (!nahe && bild.pixel(x, y) != qRgb(255, 255, 255)) ++rest;
+                            }
+                    }
+                    EXPECT_EQ(rest, 0);
+                    // The pieces that stay are drawn.
+                    for (const Strecke& k : f.bleibt)
+                        EXPECT_NE(pixel((ort(k.first) + ort(k.second)) / 2), qRgb(255, 255, 255)) << k.first << "-" << k.second;
+                }
 }
 
 // ---- the range commands ----
