@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +35,7 @@
 #include "platform/text.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
+#include "ui/base/translation.h"
 #include "ui/dialogs/selfil.h"
 #include "ui/dialogs/selfil_formats.h"
 
@@ -936,6 +940,74 @@ TEST_F(SelfilTest, TheChosenTypeDecidesTheExtensionAndTheInfoShowsTheFileWritten
         EXPECT_EQ(s.sel_datei, ozi);
         s.OK[1]->click();
     });
+}
+
+} // namespace
+
+namespace {
+
+// Every entry of every option list the chosen type shows fits the list's text field, in the
+// language the dialog was first shown in and after a change to the other one.
+TEST_F(SelfilTest, OptionListsShowTheirLongestEntryWholeInBothLanguages) {
+    QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
+    app::state().gps_name_len = 10;
+    app::state().job_datei = dir_.file("x");
+    const auto pruefen = [](ui::selfil& s, const std::string& sprache) {
+        QApplication::processEvents();
+        for (QComboBox* c : {s.Trenn, s.Zeitf, s.posform, s.GPX_Tracks, s.Flug, s.naml}) {
+            if (!c->isVisibleTo(&s)) continue;
+            QStyleOptionComboBox opt;
+            opt.initFrom(c);
+            opt.editable = c->isEditable();
+            const QRect feld = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+            for (int i = 0; i < c->count(); ++i)
+                EXPECT_LE(c->fontMetrics().horizontalAdvance(c->itemText(i)), feld.width())
+                    << sprache << " " << c->objectName().toStdString() << ": " << c->itemText(i).toStdString();
+        }
+    };
+    // Chooses the type, through the entry that shows every type when the short list lacks it.
+    const auto waehle = [](ui::selfil& s, const std::string& key) {
+        for (int runde = 0; runde < 2; ++runde) {
+            for (int i = 0; i < s.filform->count(); ++i)
+                if (ui::format_schluessel(from_qstring(s.filform->itemText(i))) == key) {
+                    s.filform->setCurrentIndex(i);
+                    return;
+                }
+            const int alle = s.filform->findData(99);
+            if (alle < 0) break;
+            s.filform->setCurrentIndex(alle);
+        }
+        ADD_FAILURE() << key;
+    };
+    for (const int16_t erste : {int16_t{0}, int16_t{1}}) {
+        const int16_t zweite = static_cast<int16_t>(1 - erste);
+        SCOPED_TRACE(erste == 0 ? "English first" : "German first");
+        app::state().sprache = erste;
+        w_ = std::make_unique<ui::selfil>();
+        w_->setFont(QFont("Liberation Sans", 9));
+        w_->durchsuchen = nullptr;
+        for (const char* modus : {"T_C", "W_C"}) {
+            app::state().sprache = erste;
+            ui::forms_sprache();
+            // Each type in turn, so that every option list has been shown before the change.
+            const std::vector<std::string> typen = std::string(modus) == "T_C"
+                                                       ? std::vector<std::string>{"GPS", "Google", "PELmoro", "PCX5"}
+                                                       : std::vector<std::string>{"PCX5", "PELmoro"};
+            zeigen(modus, [&](ui::selfil& s) {
+                for (const std::string& t : typen) {
+                    waehle(s, t);
+                    pruefen(s, t + " " + std::to_string(erste));
+                }
+                app::state().sprache = zweite;
+                ui::forms_sprache();
+                for (const std::string& t : typen) {
+                    waehle(s, t);
+                    pruefen(s, t + " " + std::to_string(zweite));
+                }
+                s.OK[1]->click();
+            });
+        }
+    }
 }
 
 } // namespace

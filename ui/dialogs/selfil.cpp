@@ -212,6 +212,11 @@ selfil::selfil(QWidget* parent) : QDialog(parent) {
     GPX_Tracks->setObjectName("GPX_Tracks");
     Flug->setObjectName("Flug");
     naml->setObjectName("naml");
+    // The option lists are refilled in the other language and with the receiver's name
+    // length: each takes the width of its longest entry every time, not only at its first
+    // showing.
+    for (QComboBox* c : {Trenn, Zeitf, posform, GPX_Tracks, Flug, naml})
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     for (size_t i = 0; i < OK.size(); ++i) {
         OK[i] = new QPushButton(this);
