@@ -13,6 +13,7 @@
 #include "model/clipboard.h"
 #include "platform/boxes.h"
 #include "platform/clipboard.h"
+#include "support/language_texts.h"
 #include "track_edit_fixture.h"
 
 namespace {
@@ -64,6 +65,27 @@ TEST_F(TrackClipBefehle, CopyTakesTheRangeOrTheCurrentPoint) {
     EXPECT_EQ(draw::state().trackp_max, 9);
     EXPECT_EQ(draw::trackp_akt(), 1);
     EXPECT_FALSE(model::save_state().track_geaendert);
+}
+
+// The message after a copy counts the track points copied; it is the message of a waypoint
+// copy too, so in neither language does it call them waypoints.
+TEST_F(TrackClipBefehle, TheCopyMessageCountsPointsWithoutCallingThemWaypoints) {
+    testsupport::ShippedTextsFolder texte;
+    track(10);
+    for (const int16_t sprache : {int16_t{0}, int16_t{1}}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        bereich(2, 5);
+        boxes->answer(platform::vbOK);
+        EXPECT_TRUE(draw::tp_clip_befehl(draw::tp_kopieren));
+        const std::string t = boxes->asked.back().text;
+        EXPECT_NE(t.find(" 4"), std::string::npos) << t;
+        EXPECT_EQ(t.find("Waypoint"), std::string::npos) << t;
+        EXPECT_EQ(t.find(app::res_txt(260)), std::string::npos) << t;
+    }
+    // Back to English while the language file is at hand.
+    app::state().sprache = 0;
+    app::res_txt(30);
 }
 
 TEST_F(TrackClipBefehle, ARangeBeyondTheLimitCopiesItsFirstPointsAndACutDeletesOnlyThose) {
