@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 #include <string>
@@ -16,6 +18,7 @@
 #include "draw/track_loeschen.h"
 #include "platform/boxes.h"
 #include "platform/text.h"
+#include "support/language_texts.h"
 #include "zeich_st_edit_fixture.h"
 
 namespace {
@@ -150,6 +153,39 @@ TEST_F(HandTest, YesDiscardsTheTracksAndLeavesOnlyTheNewOne) {
     EXPECT_TRUE(app::state().track_datei.empty());
     EXPECT_EQ(wert(w.handz), 1);
     EXPECT_TRUE(w.m_hand->isChecked());
+}
+
+// The discarded tracks leave a placeholder title for the new one, not a list's name: in each
+// language it stands in angle brackets, the first click into the box selects it whole and
+// what the user types replaces it.
+TEST_F(HandTest, TheNewTrackGetsAPlaceholderTitleThatTypingReplaces) {
+    testsupport::ShippedTextsFolder texte;
+    for (const int16_t sprache : {int16_t{0}, int16_t{1}}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        drei_tracks();
+        ui::zeich_st& w = bearbeiten(5);
+        w.handz->setChecked(false);
+        model::save_state().track_geaendert = false;
+        boxes->asked.clear();
+        boxes->answer(platform::vbYes);
+        w.handz->click();
+        ASSERT_EQ(draw::state().trackp_max, -1);
+        const QString titel = w.track_titel->text();
+        EXPECT_EQ(titel, platform::to_qstring(txt(1330)));
+        EXPECT_TRUE(titel.startsWith(QLatin1Char('<')) && titel.endsWith(QLatin1Char('>'))) << titel.toStdString();
+        EXPECT_NE(titel, platform::to_qstring(txt(260)));
+        w.track_titel->setEnabled(true);
+        QFocusEvent rein(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(w.track_titel, &rein);
+        QTest::mouseClick(w.track_titel, Qt::LeftButton, Qt::NoModifier, QPoint(4, w.track_titel->height() / 2));
+        EXPECT_EQ(w.track_titel->selectedText(), titel);
+        QTest::keyClicks(w.track_titel, "Tour");
+        EXPECT_EQ(w.track_titel->text(), QStringLiteral("Tour"));
+    }
+    // Back to English while the language file is at hand.
+    app::state().sprache = 0;
+    app::res_txt(30);
 }
 
 TEST_F(HandTest, ANewHandDrawnTrackDropsTheUndoCopy) {
