@@ -337,12 +337,16 @@ Schritt blatt_einrichten(Durchgang& d) {
                                     static_cast<int32_t>(std::nearbyint(zn.feld_hoehe)));
 
     // 15.
+    zeichnung_leeren(f);
+    return Schritt::weiter;
+}
+
+void zeichnung_leeren(platform::Zeichenflaeche& f) {
     draw::mark_zeigen(-1);
     draw::mark_bereich(0, 0, 0);
-    zn.akt_pos_x = -100;
+    draw::state().zeichnung.akt_pos_x = -100;
     f.cls();
     if (auto* b = dynamic_cast<platform::BildFlaeche*>(&f)) b->set_picture(QImage());
-    return Schritt::weiter;
 }
 
 Schritt druck_kopf_fragen(Durchgang& d) {

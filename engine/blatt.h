@@ -72,6 +72,11 @@ void blatt_nachfuehren(Blattmasse& m, float breite, float hoehe);
 // field and the margins already set; diag_y_art 0: no band.
 void innen_setzen(int16_t diag_x_art, int16_t diag_y_art);
 
+// Empties the drawing window for a new picture, or for none: hides the current-point
+// marker, forgets the marked range drawn and the live position's place, clears the window
+// and drops its background picture.
+void zeichnung_leeren(platform::Zeichenflaeche& f);
+
 // The whole step is blatt_einrichten (engine/durchgang.h).
 
 } // namespace engine

@@ -12,6 +12,7 @@
 #include "draw/karte_cal.h"
 #include "draw/projektion.h"
 #include "draw/trackpoints.h"
+#include "engine/blatt.h"
 #include "engine/rahmen.h"
 #include "geo/koord_parse.h"
 #include "geo/pos_text.h"
@@ -312,7 +313,8 @@ Schritt sicht_bestimmen(Durchgang& d) {
     ausdehnung_sammeln();
     if (box_leer()) {
         d.hinweis_text = app::res_txt(4950);
-        if (print::state().zeich) print::state().zeich->cls();
+        // Nothing of the last drawing stays, the current-point marker over it included.
+        if (print::state().zeich) zeichnung_leeren(*print::state().zeich);
         z.zeich_status = 0;
         return Schritt::abschluss;
     }

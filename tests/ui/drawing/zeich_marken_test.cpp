@@ -1,15 +1,21 @@
 // The marks on the drawing window: the current-point marker and the diagram's line as an
 // overlay that moves without touching the picture, and the marked range drawn straight
-// into the picture, highlighted, removed again, painted white and drawn normally.
+// into the picture, highlighted, removed again, painted white and drawn normally; a pass
+// that finds nothing to show takes the marker away with the drawing.
 #include "tests/ui/drawing/zeich_fixture.h"
 
+#include <QApplication>
 #include <QImage>
+
+#include <cmath>
 
 #include "app/state.h"
 #include "draw/auswert.h"
 #include "draw/current_point.h"
 #include "draw/mark_bereich.h"
 #include "draw/track_marken.h"
+#include "draw/trackpoints.h"
+#include "engine/zeichnen.h"
 
 namespace {
 
@@ -135,6 +141,55 @@ TEST_F(ZeichMarken, ASegmentStartShowsTheSquare) {
     // Filled in the marker colour inside its white border, a corner away from the arms.
     EXPECT_EQ(schirm.pixel(x3 + 6, y3 + 6), qRgb(255, 0, 0));
     EXPECT_EQ(schirm.pixel(x3 + 10, y3 + 6), weiss);
+}
+
+TEST_F(ZeichMarken, APassWithNothingToShowLeavesNoMarkerOnTheClearedWindow) {
+    ui::zeich& z = gezeigt();
+    app::DrawSettings& e = app::state().zeich_einst;
+    e.zeich_st.Massstab_akt = {true, false, false};
+    e.zeich_st.zeigen_t.value = 1;
+    e.zeich_st.gesamt_t.value = 1;
+    e.track_edit_aktiv = true;
+    for (int i = 0; i < 5; ++i) DrawTest::trackpunkt(47.6 + 0.1 * i, 10.6 + 0.2 * i);
+    // The current point starts a segment: the marker shows its square too.
+    draw::state().trackp[2].seg_start = -1;
+    draw::trackp_akt_setzen(2);
+    int16_t ziel = 0;
+    engine::zeich_zeichnen_do(ziel);
+    QApplication::processEvents();
+    const draw::Zeichnung& zn = draw::state().zeichnung;
+    float x = 0, y = 0;
+    draw::trackp_xy(2, x, y);
+    const QPoint p(static_cast<int>(std::lround(x * zn.fenster_fakt_x)),
+                   static_cast<int>(std::lround(y * zn.fenster_fakt_y)));
+    // Where the marker's parts lie, the window shows them over its picture.
+    const auto ueber_dem_bild = [&] {
+        const QImage schirm = z.grab().toImage();
+        const QImage& bild = z.bild().bild();
+        int anders = 0;
+        for (int dy = -12; dy <= 12; ++dy)
+            for (int dx = -12; dx <= 12; ++dx) {
+                const QPoint q = p + QPoint(dx, dy);
+                if (bild.rect().contains(q) && schirm.pixel(q) != bild.pixel(q)) ++anders;
+            }
+        return anders;
+    };
+    ASSERT_GT(ueber_dem_bild(), 20);
+
+    // Without the track nothing is left to frame: the pass clears the window, and the
+    // marker goes with the drawing it marked.
+    draw::state().trackp.clear();
+    draw::state().trackp_max = -1;
+    engine::zeich_zeichnen_do(ziel);
+    QApplication::processEvents();
+    EXPECT_EQ(e.zeich_status, 0);
+    EXPECT_EQ(ueber_dem_bild(), 0);
+    const draw::MarkControls& m = draw::mark_controls();
+    EXPECT_FALSE(m.mark_l[0].visible);
+    EXPECT_FALSE(m.mark_q.visible);
+    // The blink timer does not bring it back.
+    EXPECT_EQ(m.blink_phase, 0);
+    EXPECT_TRUE(boxes->asked.empty());
 }
 
 } // namespace
