@@ -12,6 +12,8 @@
 #include "app/times.h"
 #include "draw/auswert.h"
 #include "draw/projektion.h"
+#include "draw/zeich_auftrag.h"
+#include "engine/zeichnen.h"
 #include "formats/track_jobs.h"
 #include "gps/link.h"
 #include "gps/trk_transfer.h"
@@ -827,6 +829,66 @@ TEST_F(LiveNmea, AStopDuringTheRedrawForAFixRecordsNoPoint) {
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(d().trackp_max, -1);
     EXPECT_FALSE(app::state().zeich_einst.akt_pos_aktiv);
+}
+
+// The view follows a receiver that drives away from the held track: every redraw shows a
+// stretch of land with no track point in it, yet the live marker is there, so no drawing
+// pass asks whether to switch to the overview (a question would hold up the loop).
+TEST_F(LiveNmea, TheFollowedViewWithNothingButTheMarkerAsksNothing) {
+    // A short track north of Munich, drawn in the overview by real drawing passes, which
+    // are counted.
+    engine::zei_registrieren();
+    const app::JobFn zeichnen = app::register_job("ZEI", nullptr);
+    int passes = 0;
+    JobScope zei("ZEI", [&](const std::string& t) {
+        ++passes;
+        zeichnen(t);
+    });
+    tracks_leeren();
+    for (int i = 0; i < 5; ++i) {
+        draw::trackp_rec p;
+        p.lat = semi(48.3) + 2000 * i;
+        p.lon = semi(11.6);
+        p.time = t0 - 3600 + 10 * i;
+        p.colour = 1;
+        p.trk_start = i == 0 ? 1 : 0;
+        p.seg_start = i == 0 ? -1 : 0;
+        d().trackp.push_back(p);
+    }
+    d().trackp_max = 4;
+    d().track_namen = {"Nord"};
+    d().track_max = 0;
+    app::ZeichStControls& st = app::state().zeich_einst.zeich_st;
+    st.zeigen_t.value = 1;
+    st.gesamt_t.value = 1;
+    st.Massstab_akt = {true, false, false};
+    ui::zeich& z = ui::zeich_fenster();
+    z.resize(600, 420);
+    z.show();
+    app::state().zeich_einst.zeich_status = 2;
+    int16_t modus = 0;
+    draw::zeich_auftrag(modus);
+    const int32_t massstab = static_cast<int32_t>(d().zeichnung.massstab);
+    ASSERT_GT(massstab, 0);
+    // The receiver 20 km away, moving east a quarter of the view in a few seconds.
+    GarminSim sim(testsupport::etrex_legend());
+    GarminSim::Nmea n = ublox();
+    n.ost_rad_pro_s = 3e-5;
+    empfaenger(sim, 1, n);
+    passes = 0;
+    Zeitraffer zeit;
+    int gesendet = 0;
+    laufen(zeit, [&] { return gesendet >= 30; }, 60, sekundentakt(sim, zeit, gesendet));
+    const std::vector<std::string> m = meldungen();
+    EXPECT_EQ(std::count(m.begin(), m.end(), app::res_txt(5185)), 0);
+    // The view moved with the receiver several times, at the scale of the overview, and
+    // holds its last position.
+    EXPECT_GE(passes, 3);
+    EXPECT_TRUE(st.Massstab_akt[2]);
+    EXPECT_NEAR(d().zeichnung.massstab, massstab, 500);
+    const double lon = sim.position().second / M_PI * 2147483648.0;
+    EXPECT_GT(lon, geo::state().box_min.lon);
+    EXPECT_LT(lon, geo::state().box_max.lon);
 }
 
 }  // namespace
