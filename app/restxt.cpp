@@ -268,6 +268,11 @@ std::string res_txt(int n, const TxtArg& a1, const TxtArg& a2, const TxtArg& a3)
     return lookup(n, a1.text(), a2.text(), a3.text());
 }
 
+std::string satzanfang(std::string s) {
+    if (!s.empty()) s[0] = platform::UCase(s.substr(0, 1))[0];
+    return s;
+}
+
 void res_txt_reset() { table() = TextTable{}; }
 
 ResFatalHook set_res_fatal_hook(ResFatalHook hook) {

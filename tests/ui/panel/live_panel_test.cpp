@@ -163,7 +163,7 @@ TEST_F(LivePanel, TheRecordingQuestionNamesTheReceiversTrackAtItsThreePlaces) {
         const char* frage;
     };
     for (const Sprache s : {Sprache{0, "Append the track of GPS to the list? (No: the list is replaced)"},
-                            Sprache{1, "den Track von GPS an die Liste anh\xE4ngen? (Nein: die Liste wird ersetzt)"}}) {
+                            Sprache{1, "Den Track von GPS an die Liste anh\xE4ngen? (Nein: die Liste wird ersetzt)"}}) {
         SCOPED_TRACE(s.nummer);
         app::state().sprache = s.nummer;
         testsupport::load_shipped_texts();
