@@ -2,6 +2,9 @@
 // rates, the receiver's datum, fixes lost and found, the stop, and the faults of the line;
 // a recording while the user opens or reads a track, or ends the program.
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 
 #include <cstring>
 #include <deque>
@@ -24,6 +27,7 @@
 #include "ui/drawing/zeich.h"
 #include "ui/main/form1.h"
 #include "ui/main/form1_files.h"
+#include "ui/main/op.h"
 #include "ui/panel/zeich_st_tracks.h"
 
 namespace {
@@ -889,6 +893,100 @@ TEST_F(LiveNmea, TheFollowedViewWithNothingButTheMarkerAsksNothing) {
     const double lon = sim.position().second / M_PI * 2147483648.0;
     EXPECT_GT(lon, geo::state().box_min.lon);
     EXPECT_LT(lon, geo::state().box_max.lon);
+}
+
+// The panel's GPS menu opened with the mouse while the position leaves the middle of the
+// view: the redraw that follows the position shows the operations window, and a window
+// shown closes an open menu, so the pan waits until the menu has closed. A click on the
+// menu's item then works (here it stops the live position); a menu closed without a choice
+// lets the view follow at the next fix.
+TEST_F(LiveNmea, AMenuOpenedDuringTheRunStaysOpenForItsClick) {
+    struct Fall {
+        const char* was;
+        bool waehlen;  // the user clicks the item; else closes the menu with Escape
+    };
+    for (const Fall f : {Fall{"the item clicked", true}, Fall{"the menu closed without a choice", false}}) {
+        SCOPED_TRACE(f.was);
+        ui::JobWindowsScope fenster; // the redraw runs in the operations window, shown modally
+        JobScope zei("ZEI", [&](const std::string&) { ++durchgaenge; });
+        durchgaenge = 0;
+        box(47.6, 10.5, 48.6, 12.5);
+        ui::zeich_st& p = panel();
+        p.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+        GarminSim sim(testsupport::etrex_legend());
+        empfaenger(sim, 1, ublox());
+        // In the middle of the view, then near its right edge.
+        const draw::Zeichnung& zn = d().zeichnung;
+        geo::pos_rec mitte, rand;
+        draw::xy_to_wgs(zn.feld_breite / 2, zn.feld_hoehe / 2, mitte, 0);
+        draw::xy_to_wgs(0.9f * zn.feld_breite, zn.feld_hoehe / 2, rand, 0);
+        const auto hin = [&](const geo::pos_rec& q) {
+            sim.position_setzen(q.lat * M_PI / 2147483648.0, q.lon * M_PI / 2147483648.0);
+        };
+        hin(mitte);
+        Zeitraffer zeit;
+        int gesendet = 0;
+        const std::function<void()> takt = sekundentakt(sim, zeit, gesendet);
+        int schritt = 0, fixe = 0, durchgaenge_offen = -1;
+        std::string text;
+        QPoint punkt; // the item's place on the screen
+        double geklickt = 0;
+        bool rueckfall = false;
+        laufen(
+            zeit,
+            [&] {
+                // The stop of the test itself, should the click not take.
+                if (schritt == 2 && zeit.jetzt > geklickt + 6) rueckfall = true;
+                return rueckfall;
+            },
+            60,
+            [&] {
+                takt();
+                if (pos_text() != text) {
+                    text = pos_text();
+                    ++fixe;
+                }
+                if (schritt == 0 && fixe >= 2 && durchgaenge == 0) {
+                    // The user opens the menu, and the receiver leaves the middle.
+                    QMenuBar* leiste = p.menue;
+                    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(p.gar->menuAction()).center());
+                    if (!p.gar->isVisible()) ADD_FAILURE() << "the menu did not open";
+                    punkt = p.gar->mapToGlobal(p.gar->actionGeometry(p.akt_pos).center());
+                    hin(rand);
+                    fixe = 0;
+                    schritt = 1;
+                } else if (schritt == 1 && fixe >= 3) {
+                    // Three fixes later the user acts where the item was.
+                    durchgaenge_offen = durchgaenge;
+                    EXPECT_TRUE(p.gar->isVisible());
+                    if (f.waehlen) {
+                        QWidget* ziel = p.gar->isVisible() ? static_cast<QWidget*>(p.gar) : &p;
+                        QTest::mouseClick(ziel, Qt::LeftButton, {}, ziel->mapFromGlobal(punkt));
+                        geklickt = zeit.jetzt;
+                        schritt = 2;
+                    } else {
+                        if (p.gar->isVisible()) QTest::keyClick(p.gar, Qt::Key_Escape);
+                        fixe = 0;
+                        schritt = 3;
+                    }
+                } else if (schritt == 3 && fixe >= 2) {
+                    // Two fixes after the menu closed.
+                    geklickt = zeit.jetzt;
+                    schritt = 2;
+                    rueckfall = true;
+                }
+            });
+        if (p.gar->isVisible()) p.gar->hide();
+        EXPECT_EQ(durchgaenge_offen, 0) << "a redraw ran while the menu was open";
+        if (f.waehlen) {
+            EXPECT_FALSE(rueckfall) << "the click on the item did nothing";
+        } else {
+            EXPECT_GE(durchgaenge, 1) << "the view did not follow after the menu closed";
+            EXPECT_NEAR((geo::state().box_min.lon + geo::state().box_max.lon) / 2.0, rand.lon, 200000);
+        }
+        EXPECT_FALSE(app::state().zeich_einst.akt_pos_aktiv);
+    }
 }
 
 }  // namespace
