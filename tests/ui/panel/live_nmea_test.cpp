@@ -840,7 +840,9 @@ TEST_F(LiveNmea, AStopDuringTheRedrawForAFixRecordsNoPoint) {
 // pass asks whether to switch to the overview (a question would hold up the loop).
 TEST_F(LiveNmea, TheFollowedViewWithNothingButTheMarkerAsksNothing) {
     // A short track north of Munich, drawn in the overview by real drawing passes, which
-    // are counted.
+    // are counted, in a fresh drawing window.
+    engine::reset_state();
+    if (ui::zeich_vorhanden()) delete &ui::zeich_fenster();
     engine::zei_registrieren();
     const app::JobFn zeichnen = app::register_job("ZEI", nullptr);
     int passes = 0;
@@ -893,6 +895,8 @@ TEST_F(LiveNmea, TheFollowedViewWithNothingButTheMarkerAsksNothing) {
     const double lon = sim.position().second / M_PI * 2147483648.0;
     EXPECT_GT(lon, geo::state().box_min.lon);
     EXPECT_LT(lon, geo::state().box_max.lon);
+    delete &ui::zeich_fenster();
+    engine::reset_state();
 }
 
 // The panel's GPS menu opened with the mouse while the position leaves the middle of the
