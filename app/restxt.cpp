@@ -272,6 +272,11 @@ int datei_meldung(const std::string& datei, int n, int flags) {
     return platform::MsgBox(datei + "\r\n" + res_txt(n), flags);
 }
 
+std::string satzanfang(std::string s) {
+    if (!s.empty()) s[0] = platform::UCase(s.substr(0, 1))[0];
+    return s;
+}
+
 void res_txt_reset() { table() = TextTable{}; }
 
 ResFatalHook set_res_fatal_hook(ResFatalHook hook) {

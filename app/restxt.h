@@ -37,6 +37,11 @@ std::string res_txt(int n, const TxtArg& a1, const TxtArg& a2, const TxtArg& a3)
 // flags (platform::MsgBox's button and icon values); gives the box's answer.
 int datei_meldung(const std::string& datei, int n, int flags);
 
+// A text that a placeholder's words begin, begun as a sentence: its first letter upper
+// case (Windows-1252), so that the German "den Track von GPS an die Liste ..." reads "Den
+// Track von GPS ..."; a text that begins with a capital, a digit or a sign stays as it is.
+std::string satzanfang(std::string s);
+
 // Rebuilds pelmoro.res from pelmoro.txt in the current folder when the text form is newer
 // (asks first). Throws platform::Error when the rebuild fails; pelmoro.res is then unchanged.
 void res_erzeugen();

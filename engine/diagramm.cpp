@@ -156,8 +156,10 @@ Schritt druck_ende(Durchgang& d) {
         return Schritt::weiter;
     }
 
-    // On the screen: a fixed or zoomed view that shows nothing offers the overview.
-    if (!st.Massstab_akt[0] && d.inhalt_flags == 0 && z.cal_modus <= 0) {
+    // On the screen: a fixed or zoomed view that shows nothing offers the overview. Not
+    // while the live position runs: its redraws centre the view on the receiver's marker,
+    // placed after the pass, and a question would hold up the loop that reads the receiver.
+    if (!st.Massstab_akt[0] && d.inhalt_flags == 0 && z.cal_modus <= 0 && !z.akt_pos_aktiv) {
         if (platform::MsgBox(app::res_txt(txt_nichts_zu_sehen), platform::vbYesNo | platform::vbInformation) ==
             platform::vbYes) {
             st.Massstab_akt = {true, false, false};

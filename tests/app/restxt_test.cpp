@@ -347,6 +347,18 @@ TEST_F(ResTxtTest, ReadsTheScrambledFileBuiltFromTheTextForm) {
     EXPECT_EQ(app::res_txt(130), "&Datei \xF6" "ffnen");
 }
 
+TEST(Satzanfang, TheFirstLetterBecomesUpperCase) {
+    const std::pair<std::string, std::string> faelle[] = {
+        {"den Track von GPS an die Liste anh\xE4ngen?", "Den Track von GPS an die Liste anh\xE4ngen?"},
+        {"\xE4ndern?", "\xC4ndern?"},
+        {"Append the track of GPS to the list?", "Append the track of GPS to the list?"},
+        {"12 Punkte", "12 Punkte"},
+        {"(GPS)", "(GPS)"},
+        {"", ""},
+    };
+    for (const auto& [text, satz] : faelle) EXPECT_EQ(app::satzanfang(text), satz) << text;
+}
+
 TEST(ResScramble, RotationIsUndoneForEveryByte) {
     std::string all;
     for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));

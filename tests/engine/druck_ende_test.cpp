@@ -238,12 +238,16 @@ TEST_F(DruckEnde, OnTheScreen) {
         std::vector<int> antworten;
         engine::Schritt ergebnis;
         bool kopf;
+        bool live = false;
     } faelle[] = {
         {"fixed scale, nothing, Yes", {false, true, false}, 0, 0, {platform::vbYes}, engine::Schritt::neustart, false},
         {"mouse zoom, nothing, No", {false, false, true}, 0, 0, {platform::vbNo}, engine::Schritt::weiter, false},
         {"overview", {true, false, false}, 0, 0, {}, engine::Schritt::weiter, true},
         {"only a map", {false, true, false}, 1, 0, {}, engine::Schritt::weiter, true},
         {"calibrating", {false, true, false}, 0, 1, {}, engine::Schritt::weiter, true},
+        // The view follows the live position's marker, drawn after the pass.
+        {"mouse zoom, nothing but the live position", {false, false, true}, 0, 0, {}, engine::Schritt::weiter, true,
+         true},
     };
     print::state().kopf_text = "Isar <###>";
     engine::state().kopf_groesse = 12;
@@ -254,6 +258,7 @@ TEST_F(DruckEnde, OnTheScreen) {
         st().Massstab_akt = f.akt;
         d.inhalt_flags = f.inhalt;
         app::state().zeich_einst.cal_modus = f.cal;
+        app::state().zeich_einst.akt_pos_aktiv = f.live;
         fenster.aufrufe.clear();
         d.ziel = 0;
         EXPECT_EQ(engine::druck_ende(d), f.ergebnis);

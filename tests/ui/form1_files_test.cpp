@@ -27,6 +27,7 @@
 #include "platform/boxes.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/language_texts.h"
 #include "support/temp_dir.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/op.h"
@@ -553,6 +554,19 @@ TEST_F(Form1FilesTest, ReceiverReadAsksToAppendOrReplace) {
     EXPECT_EQ(jobs, (std::vector<std::string>{"W_L"}));
     EXPECT_EQ(model::state().wayp_max, -1);
     EXPECT_EQ(model::state().wayp_datei, "");
+
+    // In German the question begins with the words that name the receiver's waypoints.
+    app::state().sprache = 1;
+    testsupport::load_shipped_texts();
+    imp(io("OLD"), -1);
+    imp(io(""), 1);
+    boxes->asked.clear();
+    boxes->answer(vbCancel);
+    ui::Wayp_Garmin_lesen_Click();
+    app::state().sprache = 0;
+    testsupport::load_shipped_texts();
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, "Die Waypoints von GPS an die Liste anh\xE4ngen? (Nein: die Liste wird ersetzt)");
 }
 
 TEST_F(Form1FilesTest, ReceiverReadWithoutAPortSaysSoBeforeAnyQuestion) {

@@ -422,7 +422,7 @@ void Wayp_Garmin_lesen_Click() {
         model::ModelState& m = model::state();
         if (m.wayp_max >= 0) {
             const int antwort = platform::MsgBox(
-                app::res_txt(1290, app::res_txt(1291, "GPS")),
+                app::satzanfang(app::res_txt(1290, app::res_txt(1291, "GPS"))),
                 platform::vbYesNoCancel | platform::vbQuestion | platform::vbDefaultButton1,
                 app::res_txt(3430));
             if (antwort == platform::vbCancel) return;

@@ -580,6 +580,8 @@ void zeich_st::edit_track_bauen() {
 void zeich_st::sprache_geaendert() {
     beschriftungen_einpassen();
     play_speed_fuellen();
+    // The interval list's first entry is a text; the others are numbers with units.
+    if (rec_interv->count() > 0) rec_interv->setItemText(0, txt(6330));
 }
 
 void zeich_st::beschriftungen_einpassen() {

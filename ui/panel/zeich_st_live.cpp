@@ -2,6 +2,7 @@
 // position (its loop runs inside the command and lets window events run while it waits),
 // the Stop button, the recording interval list, and the panel part that shows it.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -208,9 +209,11 @@ void zeich_st::akt_pos_Click() {
                     farbe(pos_pos, gelb);
                 }
                 l.gezeigt = true;
-                // Keeping the position in view.
+                // Keeping the position in view. The redraw shows the operations window, and a
+                // window shown closes an open menu or list: while one is open the view waits
+                // for a later fix, so that the user's click on it still counts.
                 const float fb = zn.feld_breite, fh = zn.feld_hoehe;
-                if (auto_pan->isChecked() && z.zeich_status > 0 &&
+                if (auto_pan->isChecked() && z.zeich_status > 0 && !QApplication::activePopupWidget() &&
                     (sx < fb / 4 || sx > 0.75f * fb || sy < fh / 4 || sy > 0.75f * fh)) {
                     z.zeich_st.Massstab_akt = {false, false, true};
                     geo::pos_rec span{};

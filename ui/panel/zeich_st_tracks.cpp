@@ -79,7 +79,10 @@ bool ende_mit(const std::string& name, const std::string& ext) {
 
 bool track_aenderung_frei() { return geaenderte_tracks_frei(); }
 
-std::string gps_track_frage() { return app::res_txt(1290, app::res_txt(txt_track_von, "GPS")); }
+std::string gps_track_frage() {
+    // The German text begins with the placeholder's words.
+    return app::satzanfang(app::res_txt(1290, app::res_txt(txt_track_von, "GPS")));
+}
 
 void pos_stop_setzen(bool empfaenger_job) {
     if (zeich_st_vorhanden()) zeich_st_fenster().pos_stop = -1;

@@ -2,6 +2,9 @@
 // rates, the receiver's datum, fixes lost and found, the stop, and the faults of the line;
 // a recording while the user opens or reads a track, or ends the program.
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 
 #include <cstring>
 #include <deque>
@@ -12,6 +15,8 @@
 #include "app/times.h"
 #include "draw/auswert.h"
 #include "draw/projektion.h"
+#include "draw/zeich_auftrag.h"
+#include "engine/zeichnen.h"
 #include "formats/track_jobs.h"
 #include "gps/link.h"
 #include "gps/trk_transfer.h"
@@ -22,6 +27,7 @@
 #include "ui/drawing/zeich.h"
 #include "ui/main/form1.h"
 #include "ui/main/form1_files.h"
+#include "ui/main/op.h"
 #include "ui/panel/zeich_st_tracks.h"
 
 namespace {
@@ -827,6 +833,164 @@ TEST_F(LiveNmea, AStopDuringTheRedrawForAFixRecordsNoPoint) {
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(d().trackp_max, -1);
     EXPECT_FALSE(app::state().zeich_einst.akt_pos_aktiv);
+}
+
+// The view follows a receiver that drives away from the held track: every redraw shows a
+// stretch of land with no track point in it, yet the live marker is there, so no drawing
+// pass asks whether to switch to the overview (a question would hold up the loop).
+TEST_F(LiveNmea, TheFollowedViewWithNothingButTheMarkerAsksNothing) {
+    // A short track north of Munich, drawn in the overview by real drawing passes, which
+    // are counted, in a fresh drawing window.
+    engine::reset_state();
+    if (ui::zeich_vorhanden()) delete &ui::zeich_fenster();
+    engine::zei_registrieren();
+    const app::JobFn zeichnen = app::register_job("ZEI", nullptr);
+    int passes = 0;
+    JobScope zei("ZEI", [&](const std::string& t) {
+        ++passes;
+        zeichnen(t);
+    });
+    tracks_leeren();
+    for (int i = 0; i < 5; ++i) {
+        draw::trackp_rec p;
+        p.lat = semi(48.3) + 2000 * i;
+        p.lon = semi(11.6);
+        p.time = t0 - 3600 + 10 * i;
+        p.colour = 1;
+        p.trk_start = i == 0 ? 1 : 0;
+        p.seg_start = i == 0 ? -1 : 0;
+        d().trackp.push_back(p);
+    }
+    d().trackp_max = 4;
+    d().track_namen = {"Nord"};
+    d().track_max = 0;
+    app::ZeichStControls& st = app::state().zeich_einst.zeich_st;
+    st.zeigen_t.value = 1;
+    st.gesamt_t.value = 1;
+    st.Massstab_akt = {true, false, false};
+    ui::zeich& z = ui::zeich_fenster();
+    z.resize(600, 420);
+    z.show();
+    app::state().zeich_einst.zeich_status = 2;
+    int16_t modus = 0;
+    draw::zeich_auftrag(modus);
+    const int32_t massstab = static_cast<int32_t>(d().zeichnung.massstab);
+    ASSERT_GT(massstab, 0);
+    // The receiver 20 km away, moving east a quarter of the view in a few seconds.
+    GarminSim sim(testsupport::etrex_legend());
+    GarminSim::Nmea n = ublox();
+    n.ost_rad_pro_s = 3e-5;
+    empfaenger(sim, 1, n);
+    passes = 0;
+    Zeitraffer zeit;
+    int gesendet = 0;
+    laufen(zeit, [&] { return gesendet >= 30; }, 60, sekundentakt(sim, zeit, gesendet));
+    const std::vector<std::string> m = meldungen();
+    EXPECT_EQ(std::count(m.begin(), m.end(), app::res_txt(5185)), 0);
+    // The view moved with the receiver several times, at the scale of the overview, and
+    // holds its last position.
+    EXPECT_GE(passes, 3);
+    EXPECT_TRUE(st.Massstab_akt[2]);
+    EXPECT_NEAR(d().zeichnung.massstab, massstab, 500);
+    const double lon = sim.position().second / M_PI * 2147483648.0;
+    EXPECT_GT(lon, geo::state().box_min.lon);
+    EXPECT_LT(lon, geo::state().box_max.lon);
+    delete &ui::zeich_fenster();
+    engine::reset_state();
+}
+
+// The panel's GPS menu opened with the mouse while the position leaves the middle of the
+// view: the redraw that follows the position shows the operations window, and a window
+// shown closes an open menu, so the pan waits until the menu has closed. A click on the
+// menu's item then works (here it stops the live position); a menu closed without a choice
+// lets the view follow at the next fix.
+TEST_F(LiveNmea, AMenuOpenedDuringTheRunStaysOpenForItsClick) {
+    struct Fall {
+        const char* was;
+        bool waehlen;  // the user clicks the item; else closes the menu with Escape
+    };
+    for (const Fall f : {Fall{"the item clicked", true}, Fall{"the menu closed without a choice", false}}) {
+        SCOPED_TRACE(f.was);
+        ui::JobWindowsScope fenster; // the redraw runs in the operations window, shown modally
+        JobScope zei("ZEI", [&](const std::string&) { ++durchgaenge; });
+        durchgaenge = 0;
+        box(47.6, 10.5, 48.6, 12.5);
+        ui::zeich_st& p = panel();
+        p.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+        GarminSim sim(testsupport::etrex_legend());
+        empfaenger(sim, 1, ublox());
+        // In the middle of the view, then near its right edge.
+        const draw::Zeichnung& zn = d().zeichnung;
+        geo::pos_rec mitte, rand;
+        draw::xy_to_wgs(zn.feld_breite / 2, zn.feld_hoehe / 2, mitte, 0);
+        draw::xy_to_wgs(0.9f * zn.feld_breite, zn.feld_hoehe / 2, rand, 0);
+        const auto hin = [&](const geo::pos_rec& q) {
+            sim.position_setzen(q.lat * M_PI / 2147483648.0, q.lon * M_PI / 2147483648.0);
+        };
+        hin(mitte);
+        Zeitraffer zeit;
+        int gesendet = 0;
+        const std::function<void()> takt = sekundentakt(sim, zeit, gesendet);
+        int schritt = 0, fixe = 0, durchgaenge_offen = -1;
+        std::string text;
+        QPoint punkt; // the item's place on the screen
+        double geklickt = 0;
+        bool rueckfall = false;
+        laufen(
+            zeit,
+            [&] {
+                // The stop of the test itself, should the click not take.
+                if (schritt == 2 && zeit.jetzt > geklickt + 6) rueckfall = true;
+                return rueckfall;
+            },
+            60,
+            [&] {
+                takt();
+                if (pos_text() != text) {
+                    text = pos_text();
+                    ++fixe;
+                }
+                if (schritt == 0 && fixe >= 2 && durchgaenge == 0) {
+                    // The user opens the menu, and the receiver leaves the middle.
+                    QMenuBar* leiste = p.menue;
+                    QTest::mouseClick(leiste, Qt::LeftButton, {}, leiste->actionGeometry(p.gar->menuAction()).center());
+                    if (!p.gar->isVisible()) ADD_FAILURE() << "the menu did not open";
+                    punkt = p.gar->mapToGlobal(p.gar->actionGeometry(p.akt_pos).center());
+                    hin(rand);
+                    fixe = 0;
+                    schritt = 1;
+                } else if (schritt == 1 && fixe >= 3) {
+                    // Three fixes later the user acts where the item was.
+                    durchgaenge_offen = durchgaenge;
+                    EXPECT_TRUE(p.gar->isVisible());
+                    if (f.waehlen) {
+                        QWidget* ziel = p.gar->isVisible() ? static_cast<QWidget*>(p.gar) : &p;
+                        QTest::mouseClick(ziel, Qt::LeftButton, {}, ziel->mapFromGlobal(punkt));
+                        geklickt = zeit.jetzt;
+                        schritt = 2;
+                    } else {
+                        if (p.gar->isVisible()) QTest::keyClick(p.gar, Qt::Key_Escape);
+                        fixe = 0;
+                        schritt = 3;
+                    }
+                } else if (schritt == 3 && fixe >= 2) {
+                    // Two fixes after the menu closed.
+                    geklickt = zeit.jetzt;
+                    schritt = 2;
+                    rueckfall = true;
+                }
+            });
+        if (p.gar->isVisible()) p.gar->hide();
+        EXPECT_EQ(durchgaenge_offen, 0) << "a redraw ran while the menu was open";
+        if (f.waehlen) {
+            EXPECT_FALSE(rueckfall) << "the click on the item did nothing";
+        } else {
+            EXPECT_GE(durchgaenge, 1) << "the view did not follow after the menu closed";
+            EXPECT_NEAR((geo::state().box_min.lon + geo::state().box_max.lon) / 2.0, rand.lon, 200000);
+        }
+        EXPECT_FALSE(app::state().zeich_einst.akt_pos_aktiv);
+    }
 }
 
 }  // namespace

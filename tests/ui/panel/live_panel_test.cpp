@@ -16,6 +16,7 @@
 #include "live_fixture.h"
 #include "draw/track_loeschen.h"
 #include "platform/files.h"
+#include "ui/base/translation.h"
 #include "ui/drawing/zeich.h"
 #include "ui/drawing/zeich_live.h"
 #include "ui/main/op.h"
@@ -163,7 +164,7 @@ TEST_F(LivePanel, TheRecordingQuestionNamesTheReceiversTrackAtItsThreePlaces) {
         const char* frage;
     };
     for (const Sprache s : {Sprache{0, "Append the track of GPS to the list? (No: the list is replaced)"},
-                            Sprache{1, "den Track von GPS an die Liste anh\xE4ngen? (Nein: die Liste wird ersetzt)"}}) {
+                            Sprache{1, "Den Track von GPS an die Liste anh\xE4ngen? (Nein: die Liste wird ersetzt)"}}) {
         SCOPED_TRACE(s.nummer);
         app::state().sprache = s.nummer;
         testsupport::load_shipped_texts();
@@ -280,6 +281,25 @@ TEST_F(LivePanel, TheIntervalList) {
         intervall(f.index);
         EXPECT_EQ(panel().rec_sek, f.sek) << f.index;
     }
+}
+
+// A change of language writes the list's first entry in the new language; the entry chosen
+// stays chosen with its interval.
+TEST_F(LivePanel, AfterAChangeOfLanguageTheIntervalListSpeaksIt) {
+    // Both languages are read from the language file in the current folder.
+    app::res_build_file(std::string(PELMORO_TEST_DATA) + "/../../data/pelmoro.txt", dir.file("pelmoro.res"), true);
+    testsupport::CurrentFolderScope hier(dir.path());
+    intervall(3);
+    app::state().sprache = 1;
+    ui::forms_sprache();
+    EXPECT_EQ(platform::from_qstring(panel().rec_interv->itemText(0)), "keine Aufzeichnung");
+    EXPECT_EQ(panel().rec_interv->currentIndex(), 3);
+    EXPECT_EQ(panel().rec_sek, 10);
+    intervall(0);
+    EXPECT_EQ(panel().rec_sek, 0);
+    app::state().sprache = 0;
+    ui::forms_sprache();
+    EXPECT_EQ(platform::from_qstring(panel().rec_interv->itemText(0)), app::res_txt(6330));
 }
 
 TEST_F(LivePanel, AnUnchangedPositionIsShownStaleAndNotRecorded) {
