@@ -139,8 +139,8 @@ int16_t mouse_radius_aus_text(const std::string& text) {
 
 zeich::zeich(QWidget* parent) : QWidget(parent) {
     setObjectName("zeich");
-    set_tag(this, "");
-    setWindowTitle(platform::to_qstring(app::res_txt(txt_titel)));
+    // The caption comes from the window translation at load and at every change of language.
+    set_tag(this, std::to_string(txt_titel));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     flaeche_ = std::make_unique<platform::BildFlaeche>(std::max(1, width()), std::max(1, height()),

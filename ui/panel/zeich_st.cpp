@@ -580,6 +580,9 @@ void zeich_st::edit_track_bauen() {
 void zeich_st::sprache_geaendert() {
     beschriftungen_einpassen();
     play_speed_fuellen();
+    titel_zeigen();
+    // The window translation has given the drawing window its own caption.
+    web_titel_zeigen();
 }
 
 void zeich_st::beschriftungen_einpassen() {
@@ -1102,7 +1105,7 @@ void zeich_st::titel_zeigen() {
     const QString titel = platform::to_qstring(z.track_titel);
     if (track_titel->text() != titel) track_titel->setText(titel);
     track_titel->setVisible(z.track_titel_visible);
-    filnam->setText(platform::to_qstring(model::save_state().zeich_st_filnam));
+    filnam->setText(platform::to_qstring(model::zeich_st_filnam()));
 }
 
 void zeich_st::auffrischen() {

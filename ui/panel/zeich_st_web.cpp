@@ -42,11 +42,8 @@ constexpr int txt_web_hinweis = 9725;
 
 app::DrawSettings& einst() { return app::state().zeich_einst; }
 
-// The drawing window's title while the live page is not shown.
-QString& titel_vorher() {
-    static QString t;
-    return t;
-}
+// The drawing window's caption while the live page shows.
+std::string live_titel() { return "Pelmoro - " + einst().web_name; }
 
 // A number text rounded to 16 bits (halves to even); false when it does not fit.
 bool int16_aus(const std::string& s, int16_t& v) {
@@ -194,12 +191,17 @@ void zeich_st::OSM_Web_do_Click() {
     einst().zeich.Browser_visible = true;
     OSM_Web_rahmen->show();
     OSM_Web_rahmen->raise();
-    const std::string titel = "Pelmoro - " + einst().web_name;
-    einst().zeich.Caption = titel;
-    if (QWidget* w = zeich_fenster()) {
-        if (titel_vorher().isEmpty()) titel_vorher() = w->windowTitle();
-        w->setWindowTitle(platform::to_qstring(titel));
-    }
+    einst().zeich.Caption = live_titel();
+    web_titel_zeigen();
+}
+
+void zeich_st::web_titel_zeigen() {
+    // While the live page shows, the drawing window is titled with the web map's name; else
+    // with its own caption, in the language of the moment.
+    QWidget* w = zeich_fenster();
+    if (!w) return;
+    if (engine::web_karte().web_zeigen == -1) w->setWindowTitle(platform::to_qstring(live_titel()));
+    else titel_setzen(w);
 }
 
 void zeich_st::OSM_Web_back_Click() {
@@ -220,8 +222,7 @@ void zeich_st::OSM_Web_back_Click() {
     if (engine::WebBrowser* b = engine::web_browser()) b->set_visible(false);
     einst().zeich.Browser_visible = false;
     OSM_Web_rahmen->hide();
-    if (QWidget* w = zeich_fenster(); w && !titel_vorher().isEmpty()) w->setWindowTitle(titel_vorher());
-    titel_vorher().clear();
+    web_titel_zeigen();
     auffrischen();
 }
 

@@ -22,8 +22,10 @@
 #include "app/ini.h"
 #include "platform/bild_flaeche.h"
 #include "platform/events.h"
+#include "platform/text.h"
 #include "support/comma_locale.h"
 #include "support/platz_faelle.h"
+#include "ui/base/translation.h"
 
 namespace {
 
@@ -323,6 +325,18 @@ TEST_F(ZeichTest, ReadingTheDrawingSettingsReachesTheLoadedWindow) {
     EXPECT_TRUE(z.pos->isVisibleTo(&z));
     EXPECT_TRUE(z.Scrollx->isVisibleTo(&z));
     EXPECT_TRUE(z.Zoomb[2]->isVisibleTo(&z));
+}
+
+// The window's caption follows a change of language at once, as every window's does.
+TEST_F(ZeichTest, TheCaptionFollowsAChangeOfLanguage) {
+    testsupport::ShippedTextsFolder texte;
+    ui::zeich& z = laden();
+    EXPECT_EQ(platform::from_qstring(z.windowTitle()), "Drawing");
+    for (auto [sprache, titel] : {std::pair<int16_t, const char*>{1, "Zeichnung"}, {0, "Drawing"}}) {
+        app::state().sprache = sprache;
+        ui::forms_sprache();
+        EXPECT_EQ(platform::from_qstring(z.windowTitle()), titel);
+    }
 }
 
 TEST_F(ZeichTest, ActivationMarksTheDrawingWindowAsLastActive) {

@@ -25,6 +25,7 @@
 #include <QtTest/QTest>
 
 #include <array>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -249,6 +250,34 @@ TEST_F(ZeichStTest, EveryCaptionShowsWholeInEachLanguage) {
         for (QComboBox* b : c.wayp) pruefen(b, platform::to_qstring(app::res_txt(6370)));
     }
     app::state().sprache = 0;
+}
+
+// The file label says what was read, saved or discarded last, in the language of the moment.
+TEST_F(ZeichStTest, ALanguageChangeWritesTheFileLabelAnew) {
+    testsupport::ShippedTextsFolder texte;
+    ui::zeich_st& w = panel();
+    w.zeigen();
+    struct Fall {
+        const char* was;
+        std::function<void()> setzen;
+        const char* englisch;
+        const char* deutsch;
+    };
+    const Fall faelle[] = {
+        {"a file read", [] { model::zeich_st_filnam_setzen(1820, "hike.gpx"); }, "File: hike.gpx", "Datei: hike.gpx"},
+        {"the tracks discarded", [] { draw::tracks_verwerfen(); }, "track", "Track"},
+        {"a hand-drawn track", [] { model::zeich_st_filnam_setzen(0, "Man"); }, "Man", "Man"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        f.setzen();
+        w.titel_zeigen();
+        for (int16_t sprache : {1, 0}) {
+            app::state().sprache = sprache;
+            ui::forms_sprache();
+            EXPECT_EQ(q(w.filnam->text()), sprache == 1 ? f.deutsch : f.englisch) << sprache;
+        }
+    }
 }
 
 TEST_F(ZeichStTest, RouteColourMarksStandInTheMiddleOfEachFifthOfTheList) {

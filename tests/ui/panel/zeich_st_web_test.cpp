@@ -27,6 +27,7 @@
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
+#include "ui/base/translation.h"
 #include "ui/drawing/web_ansicht.h"
 #include "ui/panel/zeich_st.h"
 #include "zeich_st_fixture.h"
@@ -188,6 +189,30 @@ TEST_F(ZeichStWeb, LivePageButtonShowsThePanel) {
     EXPECT_TRUE(p.OSM_Web_back->isVisibleTo(&p));
     EXPECT_EQ(platform::from_qstring(p.OSM_Web_back->text()), app::res_txt(9721));
     EXPECT_EQ(z().zeich.Caption, "Pelmoro - OSM");
+}
+
+// While the live page shows, the drawing window is titled with the web map's name, also
+// after a change of language; back from the page it has its own caption in the language
+// chosen meanwhile.
+TEST_F(ZeichStWeb, TheLivePagesTitleLastsThroughAChangeOfLanguage) {
+    testsupport::ShippedTextsFolder texte;
+    ui::zeich_st& p = panel();
+    QWidget zeichnung;
+    zeichnung.setObjectName("zeich");
+    ui::set_tag(&zeichnung, "9453");
+    ui::titel_setzen(&zeichnung);
+    zeichnung.show();
+    p.Karte_OSM_Click(0);
+    p.OSM_Web_do_Click();
+    EXPECT_EQ(platform::from_qstring(zeichnung.windowTitle()), "Pelmoro - OSM");
+    app::state().sprache = 1;
+    ui::forms_sprache();
+    EXPECT_EQ(platform::from_qstring(zeichnung.windowTitle()), "Pelmoro - OSM");
+    p.OSM_Web_back_Click();
+    EXPECT_EQ(platform::from_qstring(zeichnung.windowTitle()), "Zeichnung");
+    app::state().sprache = 0;
+    ui::forms_sprache();
+    EXPECT_EQ(platform::from_qstring(zeichnung.windowTitle()), "Drawing");
 }
 
 // Choosing a web map while the map was off ticks the map box, whose click sets the web
