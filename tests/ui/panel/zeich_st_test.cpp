@@ -280,6 +280,53 @@ TEST_F(ZeichStTest, ALanguageChangeWritesTheFileLabelAnew) {
     }
 }
 
+// A change of language changes no option of the drawing: printing and the web map stay as
+// the last drawing left them, with the colour mode and the interval marks chosen (their lists
+// are written anew and chosen again). A choice of another entry still withdraws printing.
+TEST_F(ZeichStTest, ALanguageChangeKeepsPrintingAsTheDrawingLeftIt) {
+    testsupport::ShippedTextsFolder texte;
+    ui::zeich_st& w = panel();
+    w.zeigen();
+    auto* farbe = w.findChild<QComboBox*>("Lfarbe_sel");
+    auto* intervall = w.findChild<QComboBox*>("tr_interv");
+    auto* marke = w.findChild<QComboBox*>("tr_interv_z");
+    ASSERT_TRUE(farbe && intervall && marke);
+    farbe->setCurrentIndex(2);
+    intervall->setCurrentIndex(3);
+    marke->setCurrentIndex(1);
+    // A drawing was made: printing and the web map are offered.
+    app::DrawSettings& z = app::state().zeich_einst;
+    z.zeich_status = 1;
+    auto gezeichnet = [&] {
+        model::save_state().zeich_st_OK1_enabled = true;
+        z.zeich_st.OSM_Web_do_enabled = true;
+        w.auffrischen();
+        ASSERT_TRUE(w.OK[1]->isEnabled());
+        ASSERT_TRUE(w.OSM_Web_do->isEnabled());
+    };
+    gezeichnet();
+    for (int16_t sprache : {1, 0}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        ui::forms_sprache();
+        EXPECT_TRUE(w.OK[1]->isEnabled());
+        EXPECT_TRUE(model::save_state().zeich_st_OK1_enabled);
+        EXPECT_TRUE(w.OSM_Web_do->isEnabled());
+        EXPECT_EQ(farbe->currentIndex(), 2);
+        EXPECT_EQ(intervall->currentIndex(), 3);
+        EXPECT_EQ(marke->currentIndex(), 1);
+        EXPECT_EQ(q(marke->itemText(0)), app::res_txt(5630));
+    }
+    for (QComboBox* liste : {farbe, intervall, marke}) {
+        SCOPED_TRACE(q(liste->objectName()));
+        gezeichnet();
+        liste->setCurrentIndex(liste->currentIndex() == 0 ? 1 : 0);
+        EXPECT_FALSE(w.OK[1]->isEnabled());
+        EXPECT_FALSE(model::save_state().zeich_st_OK1_enabled);
+        EXPECT_FALSE(w.OSM_Web_do->isEnabled());
+    }
+}
+
 TEST_F(ZeichStTest, RouteColourMarksStandInTheMiddleOfEachFifthOfTheList) {
     ui::zeich_st& w = panel();
     EXPECT_NEAR(ui::twips_from_px(&w, w.routen_m->height()), 1100, 15);
