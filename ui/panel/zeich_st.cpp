@@ -581,6 +581,11 @@ void zeich_st::sprache_geaendert() {
     beschriftungen_einpassen();
     play_speed_fuellen();
     titel_zeigen();
+    // The captions made of a text and a name or number, which the window translation gave
+    // their bare design texts.
+    app::zeich_st_captions_neu();
+    karte_zeigen();
+    web_anzeigen();
     // The window translation has given the drawing window its own caption.
     web_titel_zeigen();
 }

@@ -34,8 +34,6 @@ namespace ui {
 namespace {
 
 constexpr int txt_best_anzahl = 5921;
-constexpr int txt_best_mehrere = 5926;
-constexpr int txt_ansicht_laden = 6546;
 constexpr int txt_kalibrierung_ende = 1220;
 constexpr int txt_zuruecknehmen = 9721;
 constexpr int txt_web_hinweis = 9725;
@@ -133,7 +131,7 @@ void zeich_st::best_anz_Click() {
     // several maps at once and the folder's titles.
     option_setzen("zeigen_k_best", 1);
     option_setzen("zeigen_k_best4", 1);
-    c.zeigen_k_best4.caption = app::res_txt(txt_best_mehrere, z.k_max);
+    app::best4_caption_setzen(z.k_max);
     try {
         app::flags_zeich_write();
     } catch (const std::exception&) {
@@ -164,7 +162,7 @@ void zeich_st::Karte_OSM_Click(int index) {
         c.Karte_OSM[1] = z.web_modus == 2;
         c.karte_titel2.clear();
         c.karte_titel3.clear();
-        if (z.web_modus != 0) c.OSM_Web_do_caption = z.web_name + " " + app::res_txt(txt_ansicht_laden);
+        if (z.web_modus != 0) c.OSM_Web_do_caption = app::web_knopf_caption();
         c.zeigen_k_best.visible = z.web_modus == 0;
         c.zeigen_k_best4.visible = z.web_modus == 0;
         c.gesamt_k.enabled = c.zeigen_k.value == 1 && z.web_modus == 0;

@@ -215,6 +215,31 @@ TEST_F(ZeichStWeb, TheLivePagesTitleLastsThroughAChangeOfLanguage) {
     EXPECT_EQ(platform::from_qstring(zeichnung.windowTitle()), "Drawing");
 }
 
+// The web map button and the box of several best maps name the web map and the number of
+// maps in the language of the moment, also after a change of language.
+TEST_F(ZeichStWeb, TheWebButtonAndTheBestMapsBoxFollowAChangeOfLanguage) {
+    testsupport::ShippedTextsFolder texte;
+    ui::zeich_st& p = panel();
+    p.zeigen();
+    auto* mehrere = p.findChild<QCheckBox*>("zeigen_k_best4");
+    ASSERT_TRUE(mehrere);
+    p.Karte_OSM_Click(0);
+    for (int16_t sprache : {1, 0}) {
+        app::state().sprache = sprache;
+        ui::forms_sprache();
+        EXPECT_EQ(platform::from_qstring(p.OSM_Web_do->text()), "OSM " + app::res_txt(6546)) << sprache;
+    }
+    p.Karte_OSM_Click(0);
+    boxes->answer_input("5");
+    p.best_anz_Click();
+    for (int16_t sprache : {1, 0}) {
+        app::state().sprache = sprache;
+        ui::forms_sprache();
+        EXPECT_EQ(platform::from_qstring(mehrere->text()), sprache == 1 ? "Mehrere beste Karten (5)"
+                                                                        : "Several best maps (5)");
+    }
+}
+
 // Choosing a web map while the map was off ticks the map box, whose click sets the web
 // button's caption: it names the web map once, then "load view".
 TEST_F(ZeichStWeb, WebButtonCaptionWhenTheMapWasOff) {
