@@ -339,6 +339,19 @@ TEST_F(ZeichTest, TheCaptionFollowsAChangeOfLanguage) {
     }
 }
 
+// The zoom buttons' tips follow a change of language too.
+TEST_F(ZeichTest, TheZoomButtonsTipsFollowAChangeOfLanguage) {
+    testsupport::ShippedTextsFolder texte;
+    ui::zeich& z = laden();
+    for (int16_t sprache : {1, 0}) {
+        app::state().sprache = sprache;
+        ui::forms_sprache();
+        const int tips[3] = {5424, 9451, 9452};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(platform::from_qstring(z.Zoomb[i]->toolTip()), app::res_txt(tips[i])) << sprache << " " << i;
+    }
+}
+
 TEST_F(ZeichTest, ActivationMarksTheDrawingWindowAsLastActive) {
     ui::zeich& z = laden();
     for (auto [vorher, nachher] : {std::pair{0, 0}, {1, 2}, {2, 2}}) {
