@@ -309,6 +309,8 @@ public:
     void karte_oeffnen_Click(int index);
     void karte_kalibrieren_Click();
     void Hell_Change();
+    // The brightness label names the brightness chosen.
+    void hell_anz_zeigen();
     // The map frame and the calibration panel show the shared state.
     void karte_zeigen();
     void cal_zeigen();

@@ -116,6 +116,7 @@ void zeich_st::karte_zeigen() {
         if (w->text() != platform::to_qstring(*t)) w->setText(platform::to_qstring(*t));
     if (k.Hell->value() != z.Hell.value && z.Hell.value >= k.Hell->minimum() && z.Hell.value <= k.Hell->maximum())
         k.Hell->setValue(z.Hell.value);
+    hell_anz_zeigen(); // in the language of the moment
     if (auto* b4 = findChild<QCheckBox*>("zeigen_k_best4"); b4 && !z.zeigen_k_best4.caption.empty())
         b4->setText(platform::to_qstring(z.zeigen_k_best4.caption));
     for (int i = 0; i < 2; ++i) {
@@ -127,6 +128,11 @@ void zeich_st::karte_zeigen() {
 void zeich_st::Hell_Change() {
     const int v = karte_->Hell->value();
     ctl().Hell.value = static_cast<int16_t>(v);
+    hell_anz_zeigen();
+}
+
+void zeich_st::hell_anz_zeigen() {
+    const int v = karte_->Hell->value();
     const std::string s = v > 0 ? "+" + std::to_string(v) : std::to_string(v);
     karte_->Hell_anz->setText(platform::to_qstring(app::res_txt(txt_hell, s)));
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <memory>
@@ -30,6 +31,7 @@
 #include "ui/base/translation.h"
 #include "ui/drawing/web_ansicht.h"
 #include "ui/panel/zeich_st.h"
+#include "ui/panel/zeich_st_karte.h"
 #include "zeich_st_fixture.h"
 
 namespace {
@@ -237,6 +239,18 @@ TEST_F(ZeichStWeb, TheWebButtonAndTheBestMapsBoxFollowAChangeOfLanguage) {
         ui::forms_sprache();
         EXPECT_EQ(platform::from_qstring(mehrere->text()), sprache == 1 ? "Mehrere beste Karten (5)"
                                                                         : "Several best maps (5)");
+    }
+}
+
+// The brightness label names the brightness in the language of the moment.
+TEST_F(ZeichStWeb, TheBrightnessLabelFollowsAChangeOfLanguage) {
+    testsupport::ShippedTextsFolder texte;
+    ui::zeich_st& p = panel();
+    p.karte_->Hell->setValue(3);
+    for (int16_t sprache : {1, 0}) {
+        app::state().sprache = sprache;
+        ui::forms_sprache();
+        EXPECT_EQ(platform::from_qstring(p.karte_->Hell_anz->text()), sprache == 1 ? "Helligkeit +3" : "Brightness +3");
     }
 }
 
