@@ -179,8 +179,9 @@ void flags_zeich_read();
 // The drawing window shows what flags_zeich_read set in its controls (installed by the
 // window when it loads; none before).
 void set_zeich_controls_anwenden(void (*anwenden)());
-// The drawing control panel shows what flags_zeich_read chose in its lists, at once (installed
-// by the panel while it exists; none before).
+// The drawing control panel shows what flags_zeich_read chose in its lists, at once, and
+// withdraws printing until the settings are drawn (installed by the panel while it exists;
+// none before).
 void set_zeich_st_anwenden(void (*anwenden)());
 // Writes the drawing settings of the active profile from the variables and controls.
 // Errors go to the caller.

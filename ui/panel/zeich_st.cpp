@@ -1216,7 +1216,11 @@ ZeichStScope::ZeichStScope() {
         if (zeich_st_vorhanden()) warn_anzeigen(zeich_st_fenster());
     };
     app::set_zeich_st_anwenden([] {
-        if (zeich_st_vorhanden()) zeich_st_fenster().play_abgleich();
+        if (!zeich_st_vorhanden()) return;
+        zeich_st& p = zeich_st_fenster();
+        p.play_abgleich();
+        // Settings read anew are not drawn yet: printing and the web map wait for a drawing.
+        p.druck_veraltet();
     });
     edit_nachbarn_installieren();
     trim_installieren();

@@ -37,6 +37,7 @@
 #include "app/helpers.h"
 #include "app/ini.h"
 #include "app/jobs.h"
+#include "app/profile_settings.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "draw/auswert.h"
@@ -325,6 +326,27 @@ TEST_F(ZeichStTest, ALanguageChangeKeepsPrintingAsTheDrawingLeftIt) {
         EXPECT_FALSE(model::save_state().zeich_st_OK1_enabled);
         EXPECT_FALSE(w.OSM_Web_do->isEnabled());
     }
+}
+
+// The settings of a profile read while the drawing is open are not drawn yet: printing and
+// the web map wait for the next drawing, whichever of the panel's lists the profile changes.
+TEST_F(ZeichStTest, AProfileReadWhileTheDrawingIsOpenWithdrawsPrinting) {
+    ui::zeich_st& w = panel();
+    w.zeigen();
+    app::AppState& a = app::state();
+    a.zeich_offen = true;
+    a.zeich_einst.zeich_status = 1;
+    a.forms_sprache = [] { ui::forms_sprache(); };
+    dir_.write("pelmoro.ini", "[Main]\r\nPr_act=Standard\r\nPr_0=Standard\r\n[Standard]\r\nscale= 25000\r\n");
+    model::save_state().zeich_st_OK1_enabled = true;
+    a.zeich_einst.zeich_st.OSM_Web_do_enabled = true;
+    w.auffrischen();
+    ASSERT_TRUE(w.OK[1]->isEnabled());
+    app::flags__read();
+    EXPECT_FALSE(w.OK[1]->isEnabled());
+    EXPECT_FALSE(model::save_state().zeich_st_OK1_enabled);
+    EXPECT_FALSE(w.OSM_Web_do->isEnabled());
+    a.forms_sprache = nullptr;
 }
 
 TEST_F(ZeichStTest, RouteColourMarksStandInTheMiddleOfEachFifthOfTheList) {
