@@ -85,7 +85,7 @@ void read_all(DrawSettings& z) {
     // Best-map count
     z.k_max = static_cast<int16_t>(ini_read_int(sec, "K_MAX", 4));
     if (z.k_max == 0) z.k_max = 4;
-    p.zeigen_k_best4.caption = res_txt(5926, z.k_max);
+    best4_caption_setzen(z.k_max);
 
     // Track reading options
     std::string s = read_or_default(sec, "tracks_split");
@@ -255,6 +255,23 @@ void flags_zeich_read() {
     } catch (const std::exception& e) {
         platform::report_error(e, "flags_zeich_read");
     }
+}
+
+void best4_caption_setzen(int anzahl) {
+    ZeichStControls& p = state().zeich_einst.zeich_st;
+    p.zeigen_k_best4_anzahl = static_cast<int16_t>(anzahl);
+    p.zeigen_k_best4.caption = res_txt(5926, anzahl);
+}
+
+std::string web_knopf_caption() {
+    return state().zeich_einst.web_name + " " + res_txt(6546);
+}
+
+void zeich_st_captions_neu() {
+    DrawSettings& z = state().zeich_einst;
+    ZeichStControls& p = z.zeich_st;
+    if (!p.zeigen_k_best4.caption.empty()) best4_caption_setzen(p.zeigen_k_best4_anzahl);
+    if (z.web_modus != 0 && !p.OSM_Web_do_caption.empty()) p.OSM_Web_do_caption = web_knopf_caption();
 }
 
 void farbmodus_setzen() {

@@ -66,6 +66,7 @@ struct ZeichStControls {
     // Maps (Chart4)
     CheckBoxState zeigen_pausen, zeigen_k_best4, zeigen_k_best, zeigen_k_w, zeigen_k_b, zeigen_k,
         weich, gesamt_k;
+    int16_t zeigen_k_best4_anzahl = 0; // the number of maps its caption names (0: none yet)
     // Diagram (Diag, Diag_limits)
     CheckBoxState zeigen_diag_zoom, zeigen_diag, zeigen_diag_w, zeigen_diag_p, zeigen_diag_tt,
         zeigen_diag_s;
@@ -184,12 +185,20 @@ void flags_zeich_read();
 // The drawing window shows what flags_zeich_read set in its controls (installed by the
 // window when it loads; none before).
 void set_zeich_controls_anwenden(void (*anwenden)());
-// The drawing control panel shows what flags_zeich_read chose in its lists, at once (installed
-// by the panel while it exists; none before).
+// The drawing control panel shows what flags_zeich_read chose in its lists, at once, and
+// withdraws printing until the settings are drawn (installed by the panel while it exists;
+// none before).
 void set_zeich_st_anwenden(void (*anwenden)());
 // Writes the drawing settings of the active profile from the variables and controls.
 // Errors go to the caller.
 void flags_zeich_write();
+
+// Captions the panel's box of several best maps at once with their number (text 5926).
+void best4_caption_setzen(int anzahl);
+// The caption of the panel's web map button: the web map's name and text 6546.
+std::string web_knopf_caption();
+// Writes the captions above anew in the current language, where they were set.
+void zeich_st_captions_neu();
 
 // Takes the track colour mode from the panel's list Lfarbe_sel (a list without a choice or
 // an index beyond the modes gives 0) and paints the three legend boxes Lfarbe_f in the

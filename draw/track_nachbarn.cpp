@@ -1,6 +1,5 @@
 #include "draw/track_nachbarn.h"
 
-#include "app/restxt.h"
 #include "app/state.h"
 #include "draw/auswert.h"
 #include "draw/current_point.h"
@@ -52,7 +51,7 @@ void tracks_verwerfen() {
     a.track_datei.clear();
     a.zeich_einst.zeich_st.track_titel.clear();
     a.zeich_einst.zeich_st.track_titel_visible = true;
-    ss.zeich_st_filnam = app::res_txt(txt_track);
+    model::zeich_st_filnam_setzen(txt_track);
     const TrackNachbarn& n = track_nachbarn();
     if (n.titel_zeigen) n.titel_zeigen();
 }

@@ -77,7 +77,7 @@ Schritt karten_zeichnen(Durchgang& d, platform::Zeichenflaeche& kb, bool& abschl
         an.karten.resize(1);
     }
     bilder.karte_cache_max = z.k_max > 2 ? static_cast<int16_t>(z.k_max - 1) : int16_t{1};
-    st.zeigen_k_best4.caption = app::res_txt(5926, bilder.karte_cache_max + 1);
+    app::best4_caption_setzen(bilder.karte_cache_max + 1);
     int16_t n = std::min(an.karten_max, bilder.karte_cache_max);
     if (!(k_best && k_best4)) n = 0;
 

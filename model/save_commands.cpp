@@ -23,6 +23,19 @@ SaveState& save_state() {
 
 void reset_save_state() { save_state() = SaveState{}; }
 
+void zeich_st_filnam_setzen(int nr, const std::string& name) {
+    SaveState& ss = save_state();
+    ss.zeich_st_filnam_nr = nr;
+    ss.zeich_st_filnam_name = name;
+    ss.zeich_st_filnam = nr != 0 ? app::res_txt(nr, name) : name;
+}
+
+const std::string& zeich_st_filnam() {
+    SaveState& ss = save_state();
+    if (ss.zeich_st_filnam_nr != 0) ss.zeich_st_filnam = app::res_txt(ss.zeich_st_filnam_nr, ss.zeich_st_filnam_name);
+    return ss.zeich_st_filnam;
+}
+
 namespace {
 
 bool has(const std::string& letters, const char* part) {
@@ -199,7 +212,7 @@ bool track_datei_speichern(int16_t modus) {
                 ergebnis = true;
                 if (a.track_datei.empty() || !(has(letters, "B") || has(letters, "A"))) {
                     a.track_datei = a.job_datei;
-                    ss.zeich_st_filnam = app::res_txt(1820, app::file_name(a.track_datei));
+                    zeich_st_filnam_setzen(1820, app::file_name(a.track_datei));
                 }
             } else {
                 ss.track_geaendert = geaendert;

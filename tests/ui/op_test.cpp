@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 #include <functional>
@@ -310,6 +311,50 @@ TEST(OpPlacement, OverTheStartingWindow) {
         EXPECT_EQ(*p, c.expected);
     }
     EXPECT_FALSE(ui::op::platz("W_O", s, std::nullopt, std::nullopt, std::nullopt, 450).has_value());
+}
+
+// The operations window and the status window with a job's result belong to the window the
+// job was started from, so that a window system keeps them in front of it: a window shown or
+// raised during the job (the drawing control panel that opens a handed-over track) does not
+// cover the result. A job of a hidden window belongs to the main window.
+TEST_F(OpWindowTest, TheJobsWindowsStandInFrontOfTheWindowThatStartedIt) {
+    QWidget form1, panel, zeichnung;
+    form1.setObjectName("Form1");
+    panel.setObjectName("zeich_st");
+    zeichnung.setObjectName("zeich");
+    for (QWidget* w : {&form1, &panel, &zeichnung}) w->show();
+    struct Case {
+        const char* caption;
+        bool panel_shown;
+        QWidget* start;
+    };
+    const Case cases[] = {
+        {"T_O", true, &panel},      {"ZEI 0", true, &zeichnung}, {"W_O", true, &form1},
+        {"ZBE 1 2 3", true, &panel}, {"T_O", false, &form1},     {"T_O", true, &panel},
+    };
+    QWindow* op_besitzer = nullptr;
+    bool op2_sichtbar = false;
+    for (const char* code : {"T_O", "ZEI", "W_O", "ZBE"})
+        app::register_job(code, [&](const std::string&) {
+            op_besitzer = op().windowHandle()->transientParent();
+            op2_sichtbar = op2().isVisible();
+            app::op2_anz("read");
+        });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + (c.panel_shown ? "" : ", panel hidden"));
+        panel.setVisible(c.panel_shown);
+        op_besitzer = nullptr;
+        op2_sichtbar = false;
+        app::job_windows().op2_show();
+        app::job_starten(c.caption);
+        EXPECT_EQ(op_besitzer, c.start->windowHandle());
+        EXPECT_TRUE(op2_sichtbar);
+        ASSERT_TRUE(op2().windowHandle());
+        EXPECT_EQ(op2().windowHandle()->transientParent(), c.start->windowHandle());
+        EXPECT_TRUE(op2().isVisible());
+        EXPECT_EQ(platform::from_qstring(op2().anz->text()), "read");
+    }
+    app::job_windows().op2_hide();
 }
 
 TEST_F(OpWindowTest, AJobRunsModallyWithProgressAndTheOkResult) {

@@ -299,6 +299,12 @@ uint32_t back_color(const QWidget* w) {
     return art_von(w) == Art::TextBox ? system_fenster : app::state().farbe_standard;
 }
 
+void titel_setzen(QWidget* window) {
+    const std::string tag = tag_von(window);
+    if (!tag.empty())
+        window->setWindowTitle(platform::to_qstring(ohne_amp(text_nr(tag) + app::state().titel_zusatz)));
+}
+
 void form_sprache(QWidget* window) {
     const app::AppState& st = app::state();
     std::vector<QObject*> controls;
@@ -306,9 +312,7 @@ void form_sprache(QWidget* window) {
     if (!controls.empty()) {
         const uint32_t c = back_color(window);
         if (c == farbe_cyan || c == st.farbe_standard) set_back_color(window, st.liste_farbe);
-        const std::string tag = tag_von(window);
-        if (!tag.empty())
-            window->setWindowTitle(platform::to_qstring(ohne_amp(text_nr(tag) + st.titel_zusatz)));
+        titel_setzen(window);
         for (QObject* o : controls) steuerelement(o, st.liste_farbe, st.farbe_standard);
     }
 

@@ -56,6 +56,9 @@ void breite_fuer_inhalt(QWidget* w);
 // at most to links_min, so that its whole caption shows.
 void ganz_zeigen(QWidget* w, int links_min);
 
+// Gives a window the caption its tag names, in the current language and with the instance
+// suffix; a window without a caption number keeps its caption.
+void titel_setzen(QWidget* window);
 // Translates and colours one window. Errors (a tooltip number on a menu item or on an object
 // without a tooltip, a list position the refilled list lacks) go to the caller.
 void form_sprache(QWidget* window);

@@ -139,8 +139,8 @@ int16_t mouse_radius_aus_text(const std::string& text) {
 
 zeich::zeich(QWidget* parent) : QWidget(parent) {
     setObjectName("zeich");
-    set_tag(this, "");
-    setWindowTitle(platform::to_qstring(app::res_txt(txt_titel)));
+    // The caption comes from the window translation at load and at every change of language.
+    set_tag(this, std::to_string(txt_titel));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     flaeche_ = std::make_unique<platform::BildFlaeche>(std::max(1, width()), std::max(1, height()),
@@ -165,15 +165,14 @@ zeich::zeich(QWidget* parent) : QWidget(parent) {
     Scrolly->setObjectName("Scrolly");
     Scrolly->setFixedWidth(px_from_twips(this, scrolly_breite_tw));
     const char* symbole[3] = {"?", "+", "-"};
-    const int tips[3] = {txt_hilfe, txt_zoom_ein, txt_zoom_aus};
     for (int i = 0; i < 3; ++i) {
         Zoomb[i] = new QToolButton(this);
         Zoomb[i]->setObjectName("Zoomb");
         Zoomb[i]->setProperty(index_property, i);
         Zoomb[i]->setText(QString::fromLatin1(symbole[i]));
         Zoomb[i]->setFixedSize(px_from_twips(this, zoomb_breite_tw), px_from_twips(this, zoomb_hoehe_tw));
-        Zoomb[i]->setToolTip(platform::to_qstring(app::res_txt(tips[i])));
     }
+    sprache_geaendert();
 
     karte_b = new QLabel(this);
     karte_b->setObjectName("karte_b");
@@ -314,6 +313,11 @@ void zeich::Form_Load() {
     steuerung_uebernehmen();
     Zoomb[0]->setToolTip(platform::to_qstring(app::res_txt(txt_hilfe)));
     Dummy->move(-100, Dummy->y());
+}
+
+void zeich::sprache_geaendert() {
+    const int tips[3] = {txt_hilfe, txt_zoom_ein, txt_zoom_aus};
+    for (int i = 0; i < 3; ++i) Zoomb[i]->setToolTip(platform::to_qstring(app::res_txt(tips[i])));
 }
 
 void zeich::steuerung_uebernehmen() {

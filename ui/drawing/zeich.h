@@ -47,6 +47,8 @@ public:
     // The handlers, as the platform calls them.
     void Form_Load();
     void Form_Activate();
+    // After a change of the language: the tips the window gives its zoom buttons itself.
+    Q_INVOKABLE void sprache_geaendert();
     void scroll_pos();
     // Shows what the display settings put into the window's controls (check marks, the
     // position label, the navigation controls and the back buffer).

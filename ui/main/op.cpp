@@ -34,10 +34,14 @@ namespace ui {
 
 namespace {
 
+QWidget* fenster(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name)) return w;
+    return nullptr;
+}
+
 std::optional<QRect> fenster_rechteck(const char* name) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String(name)) return w->frameGeometry();
-    }
+    if (const QWidget* w = fenster(name)) return w->frameGeometry();
     return std::nullopt;
 }
 
@@ -114,6 +118,19 @@ void op::canvas_sichern() {
 
 void op::show_modal() {
     app::JobState& j = app::jobs();
+    // The job's windows stand in front of the window the job was started from (of the main
+    // window when that one is hidden), so that neither the job nor its result goes behind
+    // it, also when that window is shown or raised only during the job or after it. A status
+    // window shown anew for its new owner is shown at the job's place at once.
+    QWidget* start = fenster(startfenster(j.akt, fenster("zeich_st") != nullptr, fenster("zeich") != nullptr));
+    if (!start || !start->isVisible()) start = fenster("Form1");
+    if (start && !start->isVisible()) start = nullptr;
+    if (!windowHandle()) create();
+    if (windowHandle()) windowHandle()->setTransientParent(start ? start->windowHandle() : nullptr);
+    if (status_ && status_->besitzer_setzen(start)) {
+        platzieren(j.akt);
+        op2_show();
+    }
     j.op_sichtbar = true;
     exec();
     j.op_sichtbar = false;
@@ -170,16 +187,24 @@ void op::paintEvent(QPaintEvent* e) {
     p.drawPixmap(0, 0, canvas_);
 }
 
+const char* op::startfenster(const std::string& caption, bool zeich_st, bool zeich) {
+    if (!caption.empty() && caption[0] == 'T' && zeich_st) return "zeich_st";
+    if (caption.compare(0, 3, "ZEI") == 0) return zeich ? "zeich" : "Form1";
+    if (!caption.empty() && caption[0] == 'Z' && zeich_st) return "zeich_st";
+    return "Form1";
+}
+
 std::optional<QPoint> op::platz(const std::string& caption, QSize s,
                                 const std::optional<QRect>& form1,
                                 const std::optional<QRect>& zeich_st,
                                 const std::optional<QRect>& zeich, int unten_6700) {
-    if (!caption.empty() && caption[0] == 'T' && zeich_st)
+    const std::string start = startfenster(caption, zeich_st.has_value(), zeich.has_value());
+    if (start == "zeich_st" && caption[0] == 'T')
         return QPoint(zeich_st->left() + zeich_st->width() - s.width(), zeich_st->top());
-    if (caption.compare(0, 3, "ZEI") == 0 && zeich)
+    if (start == "zeich")
         return QPoint(zeich->left() + (zeich->width() - s.width()) / 2,
                       zeich->top() + zeich->height() / 2);
-    if (!caption.empty() && caption[0] == 'Z' && caption.compare(0, 3, "ZEI") != 0 && zeich_st)
+    if (start == "zeich_st")
         return QPoint(zeich_st->left() + (zeich_st->width() - s.width()) / 2,
                       zeich_st->top() + unten_6700);
     if (form1) return QPoint(form1->left() + form1->width() - s.width(), form1->top());

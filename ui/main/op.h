@@ -42,11 +42,15 @@ public:
     // Fills the entry of a job code in the dispatch table (see app::register_job).
     static app::JobFn register_job(const std::string& code, app::JobFn fn);
 
-    // Where op goes for a caption (outer window positions, pixels): the top right corner of
-    // the drawing control panel for "T…", centred at the middle of the drawing window for
-    // "ZEI", centred over the panel and 6700 twips below its top for other "Z…", else the
-    // top right corner of the main window. A window that does not exist falls back to the
-    // main window's rule; without a main window op stays where it is (nullopt).
+    // The window a job was started from, by its caption: the drawing control panel for "T…"
+    // and for the other "Z…" than "ZEI", the drawing window for "ZEI", else the main window.
+    // A window that does not exist falls back to the main window (the object names).
+    static const char* startfenster(const std::string& caption, bool zeich_st, bool zeich);
+    // Where op goes for a caption (outer window positions, pixels), over the window the job
+    // was started from: the top right corner of the drawing control panel, centred at the
+    // middle of the drawing window for "ZEI", centred over the panel and 6700 twips below
+    // its top for the other "Z…", the top right corner of the main window. Without a main
+    // window op stays where it is (nullopt).
     static std::optional<QPoint> platz(const std::string& caption, QSize op_size,
                                        const std::optional<QRect>& form1,
                                        const std::optional<QRect>& zeich_st,

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/jobs.h"
 #include "app/restxt.h"
@@ -73,6 +74,17 @@ void op2::text_einpassen() {
     l->invalidate();
     const int noetig = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalMinimumSize().height();
     if (noetig > height()) resize(width(), noetig);
+}
+
+bool op2::besitzer_setzen(QWidget* fenster) {
+    QWindow* besitzer = fenster ? fenster->window()->windowHandle() : nullptr;
+    if (!windowHandle()) create();
+    QWindow* eigen = windowHandle();
+    if (!eigen || eigen->transientParent() == besitzer) return false;
+    eigen->setTransientParent(besitzer);
+    if (!isVisible()) return false;
+    hide();
+    return true;
 }
 
 void op2::OK_Click() {

@@ -27,6 +27,12 @@ public:
     void anz_MouseMove();
     void Form_MouseMove();
 
+    // The window the status window stands in front of (none: no window of ours). A window
+    // system keeps a window in front of the window it belongs to and takes the owner when
+    // the window is shown: for a new owner a status window that shows is hidden, to be shown
+    // anew (true).
+    bool besitzer_setzen(QWidget* fenster);
+
     // The designed height (pixels), taken when the window loads.
     int op2_hoehe() const { return op2_hoehe_; }
 

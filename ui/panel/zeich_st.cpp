@@ -582,6 +582,14 @@ void zeich_st::sprache_geaendert() {
     play_speed_fuellen();
     // The interval list's first entry is a text; the others are numbers with units.
     if (rec_interv->count() > 0) rec_interv->setItemText(0, txt(6330));
+    titel_zeigen();
+    // The captions made of a text and a name or number, which the window translation gave
+    // their bare design texts.
+    app::zeich_st_captions_neu();
+    karte_zeigen();
+    web_anzeigen();
+    // The window translation has given the drawing window its own caption.
+    web_titel_zeigen();
 }
 
 void zeich_st::beschriftungen_einpassen() {
@@ -1106,7 +1114,7 @@ void zeich_st::titel_zeigen() {
     const QString titel = platform::to_qstring(z.track_titel);
     if (track_titel->text() != titel) track_titel->setText(titel);
     track_titel->setVisible(z.track_titel_visible);
-    filnam->setText(platform::to_qstring(model::save_state().zeich_st_filnam));
+    filnam->setText(platform::to_qstring(model::zeich_st_filnam()));
 }
 
 void zeich_st::auffrischen() {
@@ -1212,7 +1220,11 @@ ZeichStScope::ZeichStScope() {
         if (zeich_st_vorhanden()) warn_anzeigen(zeich_st_fenster());
     };
     app::set_zeich_st_anwenden([] {
-        if (zeich_st_vorhanden()) zeich_st_fenster().play_abgleich();
+        if (!zeich_st_vorhanden()) return;
+        zeich_st& p = zeich_st_fenster();
+        p.play_abgleich();
+        // Settings read anew are not drawn yet: printing and the web map wait for a drawing.
+        p.druck_veraltet();
     });
     edit_nachbarn_installieren();
     trim_installieren();

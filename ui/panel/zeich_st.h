@@ -275,6 +275,9 @@ public:
     void Karte_OSM_Click(int index);
     void OSM_Web_do_Click();
     void OSM_Web_back_Click();
+    // Titles the drawing window for the live page, or with its own caption when the page is
+    // not shown.
+    void web_titel_zeigen();
     // The web map's controls show the shared state.
     void web_anzeigen();
     // Fills the option lists in the current language and shows the options.
@@ -309,6 +312,8 @@ public:
     // closed): the display options it began with come back.
     void cal_anzeige_zurueck();
     void Hell_Change();
+    // The brightness label names the brightness chosen.
+    void hell_anz_zeigen();
     // The map frame and the calibration panel show the shared state.
     void karte_zeigen();
     void cal_zeigen();

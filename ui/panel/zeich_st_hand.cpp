@@ -124,7 +124,7 @@ void zeich_st::handz_Click() {
                 draw::tracks_verwerfen();
                 st.track_titel = app::res_txt(txt_titel_leer);
                 track_titel->setText(platform::to_qstring(st.track_titel));
-                model::save_state().zeich_st_filnam = "Man";
+                model::zeich_st_filnam_setzen(0, "Man");
                 filnam->setText(QStringLiteral("Man"));
             }
         }

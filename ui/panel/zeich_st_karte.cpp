@@ -38,11 +38,9 @@ namespace {
 constexpr int txt_karte_gesamt = 5820;
 constexpr int txt_karten_gesamt = 5821;
 constexpr int txt_hell = 5920;
-constexpr int txt_best4 = 5926;
 constexpr int txt_kalibrierung_abgebrochen = 1220;
 constexpr int txt_karte_waehlen = 6360;
 constexpr int txt_ordner_waehlen = 6361;
-constexpr int txt_ansicht_laden = 6546;
 
 app::ZeichStControls& ctl() { return app::state().zeich_einst.zeich_st; }
 
@@ -118,6 +116,7 @@ void zeich_st::karte_zeigen() {
         if (w->text() != platform::to_qstring(*t)) w->setText(platform::to_qstring(*t));
     if (k.Hell->value() != z.Hell.value && z.Hell.value >= k.Hell->minimum() && z.Hell.value <= k.Hell->maximum())
         k.Hell->setValue(z.Hell.value);
+    hell_anz_zeigen(); // in the language of the moment
     if (auto* b4 = findChild<QCheckBox*>("zeigen_k_best4"); b4 && !z.zeigen_k_best4.caption.empty())
         b4->setText(platform::to_qstring(z.zeigen_k_best4.caption));
     for (int i = 0; i < 2; ++i) {
@@ -129,6 +128,11 @@ void zeich_st::karte_zeigen() {
 void zeich_st::Hell_Change() {
     const int v = karte_->Hell->value();
     ctl().Hell.value = static_cast<int16_t>(v);
+    hell_anz_zeigen();
+}
+
+void zeich_st::hell_anz_zeigen() {
+    const int v = karte_->Hell->value();
     const std::string s = v > 0 ? "+" + std::to_string(v) : std::to_string(v);
     karte_->Hell_anz->setText(platform::to_qstring(app::res_txt(txt_hell, s)));
 }
@@ -161,7 +165,7 @@ void zeich_st::karte_oeffnen_Click(int index) {
         ctl().karte_titel3.clear();
         draw::state().zeichnung.karte_status = 0;
         option_setzen("zeigen_k", 1);
-        ctl().zeigen_k_best4.caption = app::res_txt(txt_best4, z.k_max);
+        app::best4_caption_setzen(z.k_max);
         karte_zeigen();
     } catch (const std::exception& e) {
         // Nothing of this command is open: the message is all there is to do.
@@ -208,7 +212,7 @@ void zeigen_k_Click(zeich_st& p) {
         } else {
             ctl().karte_titel2.clear();
             ctl().karte_titel3.clear();
-            ctl().OSM_Web_do_caption = z.web_name + " " + app::res_txt(txt_ansicht_laden);
+            ctl().OSM_Web_do_caption = app::web_knopf_caption();
             p.OSM_Web_do->setText(platform::to_qstring(ctl().OSM_Web_do_caption));
         }
         ctl().OSM_Rahmen_visible = z.web_modus >= 1;

@@ -675,10 +675,13 @@ void zeich_st::zeigen_diag_sval_Change() {
 
 void zeich_st::tr_interv_Click() {
     try {
-        druck_und_web_aus(*this);
-        ctl().tr_interv.list_index = static_cast<int16_t>(optionen_->tr_interv->currentIndex());
+        // Another interval kind withdraws printing until it is drawn; the same kind chosen
+        // again (the list written anew in another language) changes nothing drawn.
+        const int16_t k = static_cast<int16_t>(optionen_->tr_interv->currentIndex());
+        if (k != ctl().tr_interv.list_index) druck_und_web_aus(*this);
+        ctl().tr_interv.list_index = k;
         intervall_anzeigen(*this);
-        if (optionen_->tr_interv->currentIndex() >= 1) tr_interv_z_Click();
+        if (k >= 1) tr_interv_z_Click();
     } catch (const std::exception& e) {
         platform::report_error(e, "tr_interv_Click");
     }
@@ -688,17 +691,21 @@ void zeich_st::tr_interv_z_Click() {
     ZeichStOptionen& o = *optionen_;
     app::DrawSettings& z = app::state().zeich_einst;
     const int slot = intervall_slot(o.tr_interv->currentIndex());
-    z.zeich_st.tr_interv_z.list_index = static_cast<int16_t>(o.tr_interv_z->currentIndex());
-    if (slot >= 0) z.intervall_z[static_cast<size_t>(slot)] = static_cast<int16_t>(o.tr_interv_z->currentIndex());
-    druck_und_web_aus(*this);
+    const int16_t zi = static_cast<int16_t>(o.tr_interv_z->currentIndex());
+    const bool anders = slot < 0 || z.intervall_z[static_cast<size_t>(slot)] != zi;
+    z.zeich_st.tr_interv_z.list_index = zi;
+    if (slot >= 0) z.intervall_z[static_cast<size_t>(slot)] = zi;
+    if (anders) druck_und_web_aus(*this);
 }
 
 void zeich_st::Lfarbe_sel_Click() {
     const int m = optionen_->Lfarbe_sel->currentIndex();
+    // Only another colour mode withdraws printing (see tr_interv_Click).
+    const bool anders = m != ctl().Lfarbe_sel.list_index;
     ctl().Lfarbe_sel.list_index = static_cast<int16_t>(m);
     if (m < 0 || m > 5) return;
     lfarbe_anzeigen(*this);
-    druck_und_web_aus(*this);
+    if (anders) druck_und_web_aus(*this);
     optionen_zeigen();
 }
 

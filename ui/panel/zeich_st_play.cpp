@@ -274,6 +274,13 @@ namespace {
 
 QString txt(int nr) { return platform::to_qstring(app::res_txt(nr)); }
 
+// The play button's caption: Play, or Stop while it plays; its tag follows, so that a change
+// of language writes the caption of the state it is in.
+void knopf_text(QPushButton* play, int nr) {
+    set_tag(play, std::to_string(nr));
+    play->setText(txt(nr));
+}
+
 // The pause label of the drawing window at a point's place: the width of its text and an
 // "o", one line high, left of the point when the point lies right of the window's middle.
 void pause_label_zeigen(const std::string& text, float x, float y) {
@@ -381,7 +388,7 @@ void zeich_st::play_Click() {
     if (z.play_aktiv != 0) return;
     auto zurueck = [this, &z] {
         z.play_aktiv = 0;
-        play->setText(txt(txt_play));
+        knopf_text(play, txt_play);
         foto_betrachter().play_beendet = nullptr;
     };
     try {
@@ -398,9 +405,9 @@ void zeich_st::play_Click() {
         play_stat->clear();
         set_back_color(play_stat, app::state().liste_farbe);
         play_stat->show();
-        play->setText(txt(txt_play_stop));
+        knopf_text(play, txt_play_stop);
         // The photo display ends a playback it stops with the caption back to Play.
-        foto_betrachter().play_beendet = [this] { play->setText(txt(txt_play)); };
+        foto_betrachter().play_beendet = [this] { knopf_text(play, txt_play); };
 
         PlayAnzeige anzeige;
         anzeige.status = [this](const std::string& t) { play_stat->setText(platform::to_qstring(t)); };

@@ -116,7 +116,6 @@ int Track_datei_lesen_Click() {
     } frei;
     app::AppState& a = app::state();
     draw::DrawState& d = draw::state();
-    model::SaveState& ss = model::save_state();
     int verarbeitet = 0;
     try {
         pos_stop_setzen();
@@ -175,7 +174,7 @@ int Track_datei_lesen_Click() {
                 a.track_datei = a.job_datei;
             }
             a.track_format = app::selfil_format_key();
-            ss.zeich_st_filnam = app::res_txt(1820, datei);
+            model::zeich_st_filnam_setzen(1820, datei);
             draw::trackname_anhaengen(datei);
             const int32_t vorher = d.trackp_max;
             app::job_windows().op2_show();
@@ -188,7 +187,7 @@ int Track_datei_lesen_Click() {
             if (d.trackp_max > vorher) einer_gelesen = true;
             if (!a.job_datei.empty()) mit_wegpunkten = true;
         }
-        ss.zeich_st_filnam = app::res_txt(1820, app::file_name(a.track_datei));
+        model::zeich_st_filnam_setzen(1820, app::file_name(a.track_datei));
         app::JobWindows& w = app::job_windows();
         if (verarbeitet > 1) {
             w.set_op2_anz(app::res_txt(2411, verarbeitet));

@@ -34,19 +34,14 @@ namespace ui {
 namespace {
 
 constexpr int txt_best_anzahl = 5921;
-constexpr int txt_best_mehrere = 5926;
-constexpr int txt_ansicht_laden = 6546;
 constexpr int txt_kalibrierung_ende = 1220;
 constexpr int txt_zuruecknehmen = 9721;
 constexpr int txt_web_hinweis = 9725;
 
 app::DrawSettings& einst() { return app::state().zeich_einst; }
 
-// The drawing window's title while the live page is not shown.
-QString& titel_vorher() {
-    static QString t;
-    return t;
-}
+// The drawing window's caption while the live page shows.
+std::string live_titel() { return "Pelmoro - " + einst().web_name; }
 
 // A number text rounded to 16 bits (halves to even); false when it does not fit.
 bool int16_aus(const std::string& s, int16_t& v) {
@@ -136,7 +131,7 @@ void zeich_st::best_anz_Click() {
     // several maps at once and the folder's titles.
     option_setzen("zeigen_k_best", 1);
     option_setzen("zeigen_k_best4", 1);
-    c.zeigen_k_best4.caption = app::res_txt(txt_best_mehrere, z.k_max);
+    app::best4_caption_setzen(z.k_max);
     try {
         app::flags_zeich_write();
     } catch (const std::exception&) {
@@ -167,7 +162,7 @@ void zeich_st::Karte_OSM_Click(int index) {
         c.Karte_OSM[1] = z.web_modus == 2;
         c.karte_titel2.clear();
         c.karte_titel3.clear();
-        if (z.web_modus != 0) c.OSM_Web_do_caption = z.web_name + " " + app::res_txt(txt_ansicht_laden);
+        if (z.web_modus != 0) c.OSM_Web_do_caption = app::web_knopf_caption();
         c.zeigen_k_best.visible = z.web_modus == 0;
         c.zeigen_k_best4.visible = z.web_modus == 0;
         c.gesamt_k.enabled = c.zeigen_k.value == 1 && z.web_modus == 0;
@@ -195,12 +190,17 @@ void zeich_st::OSM_Web_do_Click() {
     einst().zeich.Browser_visible = true;
     OSM_Web_rahmen->show();
     OSM_Web_rahmen->raise();
-    const std::string titel = "Pelmoro - " + einst().web_name;
-    einst().zeich.Caption = titel;
-    if (QWidget* w = zeich_fenster()) {
-        if (titel_vorher().isEmpty()) titel_vorher() = w->windowTitle();
-        w->setWindowTitle(platform::to_qstring(titel));
-    }
+    einst().zeich.Caption = live_titel();
+    web_titel_zeigen();
+}
+
+void zeich_st::web_titel_zeigen() {
+    // While the live page shows, the drawing window is titled with the web map's name; else
+    // with its own caption, in the language of the moment.
+    QWidget* w = zeich_fenster();
+    if (!w) return;
+    if (engine::web_karte().web_zeigen == -1) w->setWindowTitle(platform::to_qstring(live_titel()));
+    else titel_setzen(w);
 }
 
 void zeich_st::OSM_Web_back_Click() {
@@ -221,8 +221,7 @@ void zeich_st::OSM_Web_back_Click() {
     if (engine::WebBrowser* b = engine::web_browser()) b->set_visible(false);
     einst().zeich.Browser_visible = false;
     OSM_Web_rahmen->hide();
-    if (QWidget* w = zeich_fenster(); w && !titel_vorher().isEmpty()) w->setWindowTitle(titel_vorher());
-    titel_vorher().clear();
+    web_titel_zeigen();
     auffrischen();
 }
 

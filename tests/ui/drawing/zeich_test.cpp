@@ -22,8 +22,10 @@
 #include "app/ini.h"
 #include "platform/bild_flaeche.h"
 #include "platform/events.h"
+#include "platform/text.h"
 #include "support/comma_locale.h"
 #include "support/platz_faelle.h"
+#include "ui/base/translation.h"
 
 namespace {
 
@@ -323,6 +325,31 @@ TEST_F(ZeichTest, ReadingTheDrawingSettingsReachesTheLoadedWindow) {
     EXPECT_TRUE(z.pos->isVisibleTo(&z));
     EXPECT_TRUE(z.Scrollx->isVisibleTo(&z));
     EXPECT_TRUE(z.Zoomb[2]->isVisibleTo(&z));
+}
+
+// The window's caption follows a change of language at once, as every window's does.
+TEST_F(ZeichTest, TheCaptionFollowsAChangeOfLanguage) {
+    testsupport::ShippedTextsFolder texte;
+    ui::zeich& z = laden();
+    EXPECT_EQ(platform::from_qstring(z.windowTitle()), "Drawing");
+    for (auto [sprache, titel] : {std::pair<int16_t, const char*>{1, "Zeichnung"}, {0, "Drawing"}}) {
+        app::state().sprache = sprache;
+        ui::forms_sprache();
+        EXPECT_EQ(platform::from_qstring(z.windowTitle()), titel);
+    }
+}
+
+// The zoom buttons' tips follow a change of language too.
+TEST_F(ZeichTest, TheZoomButtonsTipsFollowAChangeOfLanguage) {
+    testsupport::ShippedTextsFolder texte;
+    ui::zeich& z = laden();
+    for (int16_t sprache : {1, 0}) {
+        app::state().sprache = sprache;
+        ui::forms_sprache();
+        const int tips[3] = {5424, 9451, 9452};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(platform::from_qstring(z.Zoomb[i]->toolTip()), app::res_txt(tips[i])) << sprache << " " << i;
+    }
 }
 
 TEST_F(ZeichTest, ActivationMarksTheDrawingWindowAsLastActive) {

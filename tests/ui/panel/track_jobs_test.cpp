@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include <deque>
@@ -50,6 +51,7 @@
 #include "app/ini.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/op.h"
+#include "ui/main/op2.h"
 #include "ui/panel/zeich_st.h"
 #include "ui/panel/zeich_st_tracks.h"
 #include "ui/panel/zeich_st_trim.h"
@@ -281,6 +283,26 @@ TEST_F(TrackJobsTest, ThePanelOpensAppendsAndSavesTracks) {
     EXPECT_EQ(draw::state().track_namen, std::vector<std::string>{"both.t"});
     // The two append questions, and the offer to chain b (its end lies nearest to a's end).
     EXPECT_EQ(meldungen().size(), 3u);
+}
+
+// The status window with the read's result belongs to the panel the read was started from:
+// the window system keeps it in front of the panel, which the questions after the read and
+// the user's clicks activate again.
+TEST_F(TrackJobsTest, TheReadsResultStandsInFrontOfThePanel) {
+    const std::string a = track_datei("a.t", 60, "A");
+    QWidget haupt;
+    haupt.setObjectName("Form1");
+    haupt.show();
+    panel().show();
+    selfil_->answers.push_back({a, ""});
+    panel().Track_datei_lesen->trigger();
+    ASSERT_EQ(draw::state().trackp_max, 59);
+    ui::op2& status = windows_->status();
+    EXPECT_TRUE(status.isVisible());
+    EXPECT_EQ(platform::from_qstring(status.anz->text()), app::res_txt(2410, " 60"));
+    ASSERT_TRUE(status.windowHandle());
+    EXPECT_EQ(status.windowHandle()->transientParent(), panel().windowHandle());
+    status.hide();
 }
 
 TEST_F(TrackJobsTest, TheBatchConversionSavesEveryTrackFileAsGpxBesideIt) {

@@ -18,6 +18,7 @@
 
 #include "app/draw_settings.h"
 #include "app/ini.h"
+#include "support/language_texts.h"
 #include "platform/error.h"
 #include "platform/text.h"
 #include "photo/foto_zeit.h"
@@ -339,6 +340,31 @@ TEST_F(PlayTest, PlayPressedDuringAWaitStopsAndPlayStartsAgainFromThere) {
     EXPECT_NEAR(*erreicht(2), neu, 0.01);
     EXPECT_NEAR(*erreicht(3) - *erreicht(2), 5, 0.01);
     EXPECT_EQ(draw::trackp_akt(), 3);
+}
+
+// A change of language while the track plays keeps the button's caption of playing, in the
+// new language; the end of the playback gives it Play in that language.
+TEST_F(PlayTest, ALanguageChangeWhileItPlaysKeepsTheStopCaption) {
+    testsupport::ShippedTextsFolder texte;
+    punkte({t0, t0 + 5, t0 + 10});
+    ui::zeich_st& w = bearbeiten();
+    tempo(w, 2);
+    mitschreiben(w);
+    std::string waehrend;
+    aktion = [&] {
+        if (waehrend.empty() && zeit.jetzt > start + 0.5) {
+            app::state().sprache = 1;
+            ui::forms_sprache();
+            waehrend = caption(w);
+        }
+    };
+    w.play->click();
+    EXPECT_EQ(waehrend, txt(ui::txt_play_stop));
+    EXPECT_EQ(einst().play_aktiv, 0);
+    EXPECT_EQ(caption(w), txt(ui::txt_play));
+    EXPECT_EQ(caption(w), "Abspielen");
+    app::state().sprache = 0;
+    ui::forms_sprache();
 }
 
 TEST_F(PlayTest, LeavingTheEditModeEndsThePlayback) {

@@ -25,6 +25,7 @@
 #include <QtTest/QTest>
 
 #include <array>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -36,6 +37,7 @@
 #include "app/helpers.h"
 #include "app/ini.h"
 #include "app/jobs.h"
+#include "app/profile_settings.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "draw/auswert.h"
@@ -249,6 +251,102 @@ TEST_F(ZeichStTest, EveryCaptionShowsWholeInEachLanguage) {
         for (QComboBox* b : c.wayp) pruefen(b, platform::to_qstring(app::res_txt(6370)));
     }
     app::state().sprache = 0;
+}
+
+// The file label says what was read, saved or discarded last, in the language of the moment.
+TEST_F(ZeichStTest, ALanguageChangeWritesTheFileLabelAnew) {
+    testsupport::ShippedTextsFolder texte;
+    ui::zeich_st& w = panel();
+    w.zeigen();
+    struct Fall {
+        const char* was;
+        std::function<void()> setzen;
+        const char* englisch;
+        const char* deutsch;
+    };
+    const Fall faelle[] = {
+        {"a file read", [] { model::zeich_st_filnam_setzen(1820, "hike.gpx"); }, "File: hike.gpx", "Datei: hike.gpx"},
+        {"the tracks discarded", [] { draw::tracks_verwerfen(); }, "track", "Track"},
+        {"a hand-drawn track", [] { model::zeich_st_filnam_setzen(0, "Man"); }, "Man", "Man"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        f.setzen();
+        w.titel_zeigen();
+        for (int16_t sprache : {1, 0}) {
+            app::state().sprache = sprache;
+            ui::forms_sprache();
+            EXPECT_EQ(q(w.filnam->text()), sprache == 1 ? f.deutsch : f.englisch) << sprache;
+        }
+    }
+}
+
+// A change of language changes no option of the drawing: printing and the web map stay as
+// the last drawing left them, with the colour mode and the interval marks chosen (their lists
+// are written anew and chosen again). A choice of another entry still withdraws printing.
+TEST_F(ZeichStTest, ALanguageChangeKeepsPrintingAsTheDrawingLeftIt) {
+    testsupport::ShippedTextsFolder texte;
+    ui::zeich_st& w = panel();
+    w.zeigen();
+    auto* farbe = w.findChild<QComboBox*>("Lfarbe_sel");
+    auto* intervall = w.findChild<QComboBox*>("tr_interv");
+    auto* marke = w.findChild<QComboBox*>("tr_interv_z");
+    ASSERT_TRUE(farbe && intervall && marke);
+    farbe->setCurrentIndex(2);
+    intervall->setCurrentIndex(3);
+    marke->setCurrentIndex(1);
+    // A drawing was made: printing and the web map are offered.
+    app::DrawSettings& z = app::state().zeich_einst;
+    z.zeich_status = 1;
+    auto gezeichnet = [&] {
+        model::save_state().zeich_st_OK1_enabled = true;
+        z.zeich_st.OSM_Web_do_enabled = true;
+        w.auffrischen();
+        ASSERT_TRUE(w.OK[1]->isEnabled());
+        ASSERT_TRUE(w.OSM_Web_do->isEnabled());
+    };
+    gezeichnet();
+    for (int16_t sprache : {1, 0}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        ui::forms_sprache();
+        EXPECT_TRUE(w.OK[1]->isEnabled());
+        EXPECT_TRUE(model::save_state().zeich_st_OK1_enabled);
+        EXPECT_TRUE(w.OSM_Web_do->isEnabled());
+        EXPECT_EQ(farbe->currentIndex(), 2);
+        EXPECT_EQ(intervall->currentIndex(), 3);
+        EXPECT_EQ(marke->currentIndex(), 1);
+        EXPECT_EQ(q(marke->itemText(0)), app::res_txt(5630));
+    }
+    for (QComboBox* liste : {farbe, intervall, marke}) {
+        SCOPED_TRACE(q(liste->objectName()));
+        gezeichnet();
+        liste->setCurrentIndex(liste->currentIndex() == 0 ? 1 : 0);
+        EXPECT_FALSE(w.OK[1]->isEnabled());
+        EXPECT_FALSE(model::save_state().zeich_st_OK1_enabled);
+        EXPECT_FALSE(w.OSM_Web_do->isEnabled());
+    }
+}
+
+// The settings of a profile read while the drawing is open are not drawn yet: printing and
+// the web map wait for the next drawing, whichever of the panel's lists the profile changes.
+TEST_F(ZeichStTest, AProfileReadWhileTheDrawingIsOpenWithdrawsPrinting) {
+    ui::zeich_st& w = panel();
+    w.zeigen();
+    app::AppState& a = app::state();
+    a.zeich_offen = true;
+    a.zeich_einst.zeich_status = 1;
+    a.forms_sprache = [] { ui::forms_sprache(); };
+    dir_.write("pelmoro.ini", "[Main]\r\nPr_act=Standard\r\nPr_0=Standard\r\n[Standard]\r\nscale= 25000\r\n");
+    model::save_state().zeich_st_OK1_enabled = true;
+    a.zeich_einst.zeich_st.OSM_Web_do_enabled = true;
+    w.auffrischen();
+    ASSERT_TRUE(w.OK[1]->isEnabled());
+    app::flags__read();
+    EXPECT_FALSE(w.OK[1]->isEnabled());
+    EXPECT_FALSE(model::save_state().zeich_st_OK1_enabled);
+    EXPECT_FALSE(w.OSM_Web_do->isEnabled());
+    a.forms_sprache = nullptr;
 }
 
 TEST_F(ZeichStTest, RouteColourMarksStandInTheMiddleOfEachFifthOfTheList) {

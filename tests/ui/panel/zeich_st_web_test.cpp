@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <memory>
@@ -30,9 +31,11 @@
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
+#include "ui/base/translation.h"
 #include "ui/drawing/web_ansicht.h"
 #include "ui/drawing/zeich.h"
 #include "ui/panel/zeich_st.h"
+#include "ui/panel/zeich_st_karte.h"
 #include "zeich_st_fixture.h"
 
 namespace {
@@ -206,6 +209,67 @@ TEST_F(ZeichStWeb, LivePageButtonShowsThePanel) {
     EXPECT_TRUE(p.OSM_Web_back->isVisibleTo(&p));
     EXPECT_EQ(platform::from_qstring(p.OSM_Web_back->text()), app::res_txt(9721));
     EXPECT_EQ(z().zeich.Caption, "Pelmoro - OSM");
+}
+
+// While the live page shows, the drawing window is titled with the web map's name, also
+// after a change of language; back from the page it has its own caption in the language
+// chosen meanwhile.
+TEST_F(ZeichStWeb, TheLivePagesTitleLastsThroughAChangeOfLanguage) {
+    testsupport::ShippedTextsFolder texte;
+    ui::zeich_st& p = panel();
+    QWidget zeichnung;
+    zeichnung.setObjectName("zeich");
+    ui::set_tag(&zeichnung, "9453");
+    ui::titel_setzen(&zeichnung);
+    zeichnung.show();
+    p.Karte_OSM_Click(0);
+    p.OSM_Web_do_Click();
+    EXPECT_EQ(platform::from_qstring(zeichnung.windowTitle()), "Pelmoro - OSM");
+    app::state().sprache = 1;
+    ui::forms_sprache();
+    EXPECT_EQ(platform::from_qstring(zeichnung.windowTitle()), "Pelmoro - OSM");
+    p.OSM_Web_back_Click();
+    EXPECT_EQ(platform::from_qstring(zeichnung.windowTitle()), "Zeichnung");
+    app::state().sprache = 0;
+    ui::forms_sprache();
+    EXPECT_EQ(platform::from_qstring(zeichnung.windowTitle()), "Drawing");
+}
+
+// The web map button and the box of several best maps name the web map and the number of
+// maps in the language of the moment, also after a change of language.
+TEST_F(ZeichStWeb, TheWebButtonAndTheBestMapsBoxFollowAChangeOfLanguage) {
+    testsupport::ShippedTextsFolder texte;
+    ui::zeich_st& p = panel();
+    p.zeigen();
+    auto* mehrere = p.findChild<QCheckBox*>("zeigen_k_best4");
+    ASSERT_TRUE(mehrere);
+    p.Karte_OSM_Click(0);
+    for (int16_t sprache : {1, 0}) {
+        app::state().sprache = sprache;
+        ui::forms_sprache();
+        EXPECT_EQ(platform::from_qstring(p.OSM_Web_do->text()), "OSM " + app::res_txt(6546)) << sprache;
+    }
+    p.Karte_OSM_Click(0);
+    boxes->answer_input("5");
+    p.best_anz_Click();
+    for (int16_t sprache : {1, 0}) {
+        app::state().sprache = sprache;
+        ui::forms_sprache();
+        EXPECT_EQ(platform::from_qstring(mehrere->text()), sprache == 1 ? "Mehrere beste Karten (5)"
+                                                                        : "Several best maps (5)");
+    }
+}
+
+// The brightness label names the brightness in the language of the moment.
+TEST_F(ZeichStWeb, TheBrightnessLabelFollowsAChangeOfLanguage) {
+    testsupport::ShippedTextsFolder texte;
+    ui::zeich_st& p = panel();
+    p.karte_->Hell->setValue(3);
+    for (int16_t sprache : {1, 0}) {
+        app::state().sprache = sprache;
+        ui::forms_sprache();
+        EXPECT_EQ(platform::from_qstring(p.karte_->Hell_anz->text()), sprache == 1 ? "Helligkeit +3" : "Brightness +3");
+    }
 }
 
 // Choosing a web map while the map was off ticks the map box, whose click sets the web
