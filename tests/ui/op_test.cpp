@@ -316,7 +316,8 @@ TEST(OpPlacement, OverTheStartingWindow) {
 // The operations window and the status window with a job's result belong to the window the
 // job was started from, so that a window system keeps them in front of it: a window shown or
 // raised during the job (the drawing control panel that opens a handed-over track) does not
-// cover the result. A job of a hidden window belongs to the main window.
+// cover the result. A job of a hidden window belongs to the main window. The range redraw,
+// which shows no result, leaves the status window with the owner of the result it shows.
 TEST_F(OpWindowTest, TheJobsWindowsStandInFrontOfTheWindowThatStartedIt) {
     QWidget form1, panel, zeichnung;
     form1.setObjectName("Form1");
@@ -327,10 +328,12 @@ TEST_F(OpWindowTest, TheJobsWindowsStandInFrontOfTheWindowThatStartedIt) {
         const char* caption;
         bool panel_shown;
         QWidget* start;
+        QWidget* op2_start;
     };
     const Case cases[] = {
-        {"T_O", true, &panel},      {"ZEI 0", true, &zeichnung}, {"W_O", true, &form1},
-        {"ZBE 1 2 3", true, &panel}, {"T_O", false, &form1},     {"T_O", true, &panel},
+        {"T_O", true, &panel, &panel},         {"ZEI 0", true, &zeichnung, &zeichnung},
+        {"W_O", true, &form1, &form1},         {"ZBE 1 2 3", true, &panel, &form1},
+        {"T_O", false, &form1, &form1},        {"T_O", true, &panel, &panel},
     };
     QWindow* op_besitzer = nullptr;
     bool op2_sichtbar = false;
@@ -350,7 +353,7 @@ TEST_F(OpWindowTest, TheJobsWindowsStandInFrontOfTheWindowThatStartedIt) {
         EXPECT_EQ(op_besitzer, c.start->windowHandle());
         EXPECT_TRUE(op2_sichtbar);
         ASSERT_TRUE(op2().windowHandle());
-        EXPECT_EQ(op2().windowHandle()->transientParent(), c.start->windowHandle());
+        EXPECT_EQ(op2().windowHandle()->transientParent(), c.op2_start->windowHandle());
         EXPECT_TRUE(op2().isVisible());
         EXPECT_EQ(platform::from_qstring(op2().anz->text()), "read");
     }

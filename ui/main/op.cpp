@@ -127,8 +127,12 @@ void op::show_modal() {
     if (start && !start->isVisible()) start = nullptr;
     if (!windowHandle()) create();
     if (windowHandle()) windowHandle()->setTransientParent(start ? start->windowHandle() : nullptr);
-    if (status_ && status_->besitzer_setzen(start)) {
-        platzieren(j.akt);
+    // A job that shows no result (the range redraw) leaves the status window as it is: its
+    // owner, its place and the result it still shows.
+    const app::JobEntry* e = app::job_entry(platform::Left(j.akt, 3));
+    const bool op2_lassen = e && e->op2_behalten;
+    if (status_ && !op2_lassen && status_->besitzer_setzen(start)) {
+        platzieren(j.akt, true);
         op2_show();
     }
     j.op_sichtbar = true;
