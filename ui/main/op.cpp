@@ -128,7 +128,7 @@ void op::show_modal() {
     if (!windowHandle()) create();
     if (windowHandle()) windowHandle()->setTransientParent(start ? start->windowHandle() : nullptr);
     if (status_ && status_->besitzer_setzen(start)) {
-        platzieren(j.akt);
+        platzieren(j.akt, true);
         op2_show();
     }
     j.op_sichtbar = true;
