@@ -12,10 +12,6 @@
 
 namespace ui {
 
-namespace {
-
-// The frame a window system puts around this window: its own once known, else that of a
-// window shown already with a frame (the largest, so that no edge is left out).
 QMargins rahmen_raender(const QWidget* w) {
     const auto raender = [](const QWidget* f) {
         const QRect a = f->frameGeometry(), i = f->geometry();
@@ -33,6 +29,8 @@ QMargins rahmen_raender(const QWidget* w) {
     }
     return m;
 }
+
+namespace {
 
 const char* const ziel_merkmal = "pelmoro_platz_ziel";
 
