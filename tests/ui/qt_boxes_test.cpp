@@ -105,6 +105,11 @@ TEST(QtBoxes, ALongTextStandsCentredOverItsWindowByTheSizeItShowsWith) {
             QRect gesehen;
             QString gezeigt;
             when_modal([&](QWidget* w) {
+                // Under a window system the box's frame is known once it has been framed
+                // and painted (offscreen at once).
+                QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 500);
+                QTest::qWaitForWindowExposed(w, 500);
+                QApplication::processEvents();
                 gesehen = w->frameGeometry();
                 gezeigt = qobject_cast<QMessageBox*>(w)->text();
                 click(w, QMessageBox::Ok);

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QInputDialog>
+#include <QMargins>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -127,12 +128,20 @@ QPoint box_platz(const QSize& groesse, const QWidget* ueber) {
 
 namespace {
 
+// Puts the frame's top left at `ecke`, the frame taken to have these margins. Qt moves a
+// window by the frame it knows: before the window system has framed the window (X11, a box
+// being shown for the first time) that is no frame, so the inner area would land at `ecke`
+// and the frame above and left of it.
+void rahmen_nach(QWidget* box, const QPoint& ecke, const QMargins& raender) {
+    const QMargins bekannt = eigene_raender(box);
+    box->move(ecke + QPoint(raender.left() - bekannt.left(), raender.top() - bekannt.top()));
+}
+
 // Centres a box again at its first paint when the window system framed it otherwise than
 // foreseen when it was shown (the frame is known for certain only once it shows).
 class BoxNachstellen : public QObject {
 public:
-    BoxNachstellen(QWidget* box, QWidget* ueber, const QSize& rahmen)
-        : QObject(box), ueber_(ueber), rahmen_(rahmen) {
+    BoxNachstellen(QWidget* box, QWidget* ueber, const QRect& ziel) : QObject(box), ueber_(ueber), ziel_(ziel) {
         setObjectName(QStringLiteral("pelmoro_box_nachstellen"));
         box->installEventFilter(this);
     }
@@ -142,14 +151,14 @@ public:
         auto* box = static_cast<QWidget*>(o);
         box->removeEventFilter(this);
         deleteLater();
-        const QSize rahmen = box->frameGeometry().size();
-        if (rahmen != rahmen_) box->move(box_platz(rahmen, ueber_));
+        const QRect rahmen = box->frameGeometry();
+        if (rahmen != ziel_) rahmen_nach(box, box_platz(rahmen.size(), ueber_), eigene_raender(box));
         return false;
     }
 
 private:
     QPointer<QWidget> ueber_;
-    QSize rahmen_;
+    QRect ziel_; // where the frame was to go
 };
 
 // A box that places itself when it shows: a message box wraps a long text and takes the
@@ -174,9 +183,11 @@ private:
 
 void box_platzieren(QWidget* box, QWidget* ueber) {
     delete box->findChild<BoxNachstellen*>(QStringLiteral("pelmoro_box_nachstellen"), Qt::FindDirectChildrenOnly);
-    const QSize rahmen = box->size().grownBy(rahmen_raender(box));
-    box->move(box_platz(rahmen, ueber));
-    new BoxNachstellen(box, ueber, rahmen);
+    const QMargins raender = rahmen_raender(box);
+    const QSize rahmen = box->size().grownBy(raender);
+    const QRect ziel(box_platz(rahmen, ueber), rahmen);
+    rahmen_nach(box, ziel.topLeft(), raender);
+    new BoxNachstellen(box, ueber, ziel);
 }
 
 void neben_besitzer(QWidget* fenster, const QWidget* besitzer) {
