@@ -162,6 +162,11 @@ TEST(QtBoxes, ABoxDuringAJobGoesOverTheWindowThatStartedIt) {
             if (!mb) return;
             timer->stop();
             timer->deleteLater();
+            // Under a window system the box's frame is known once it has been framed and
+            // painted (offscreen at once).
+            QTest::qWaitFor([mb] { return mb->frameGeometry() != mb->geometry(); }, 500);
+            QTest::qWaitForWindowExposed(mb, 500);
+            QApplication::processEvents();
             gesehen = mb->frameGeometry();
             mb->button(QMessageBox::Ok)->click();
         });
