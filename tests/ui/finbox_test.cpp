@@ -142,6 +142,11 @@ TEST(FInBox, ShowsOverTheMainWindow) {
     QApplication::processEvents();
     QPoint mitte;
     when_shown([&](ui::FInBox* b) {
+        // Under a window system the frame is known once the box has been framed and
+        // painted (offscreen at once).
+        QTest::qWaitFor([b] { return b->frameGeometry() != b->geometry(); }, 500);
+        QTest::qWaitForWindowExposed(b, 500);
+        QApplication::processEvents();
         mitte = b->frameGeometry().center();
         b->OKButton->click();
     });

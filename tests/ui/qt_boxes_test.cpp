@@ -1,20 +1,27 @@
 // The Qt message and input boxes, driven offscreen: buttons, results, plain text, code page.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
 
 #include "app/jobs.h"
+#include "app/restxt.h"
+#include "app/state.h"
 #include "platform/boxes.h"
 #include "platform/error.h"
+#include "platform/text.h"
 #include "support/language_texts.h"
 #include "ui/base/qt_boxes.h"
 #include "ui/main/op.h"
@@ -68,6 +75,64 @@ TEST(QtBoxes, ABoxGoesOverItsWindowAndOffTheStatusWindow) {
     EXPECT_EQ(QRect(p, QSize(200, 100)).center(), haupt.frameGeometry().center());
 }
 
+// A long text is wrapped by the box, which takes its final size only when it shows: the box
+// stands centred over its window by the size it shows with, wholly on the screen, in both
+// languages (the notice of the web map without a browser, shown over the drawing's panel).
+TEST(QtBoxes, ALongTextStandsCentredOverItsWindowByTheSizeItShowsWith) {
+    testsupport::ShippedTextsFolder texte;
+    ui::QtBoxes boxes;
+    const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Fall {
+        const char* name;
+        QRect fenster; // the window the box belongs to, without its frame
+    };
+    const Fall faelle[] = {
+        {"in the screen's middle", QRect(a.left() + a.width() / 4, a.top() + 60, a.width() / 2, a.height() / 2)},
+        {"a narrow panel at the right edge", QRect(a.right() - 300, a.top() + 20, 280, a.height() - 80)},
+        {"a small window in the lower left corner", QRect(a.left() + 10, a.bottom() - 120, 160, 90)},
+    };
+    for (int16_t sprache : {0, 1}) {
+        app::state().sprache = sprache;
+        const std::string text = app::res_txt(9726);
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(sprache ? "German, " : "English, ") + f.name);
+            QWidget fenster;
+            fenster.setObjectName("zeich_st");
+            fenster.setGeometry(f.fenster);
+            fenster.show();
+            fenster.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+            QRect gesehen;
+            QString gezeigt;
+            when_modal([&](QWidget* w) {
+                // Under a window system the box's frame is known once it has been framed
+                // and painted (offscreen at once).
+                QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 500);
+                QTest::qWaitForWindowExposed(w, 500);
+                QApplication::processEvents();
+                gesehen = w->frameGeometry();
+                gezeigt = qobject_cast<QMessageBox*>(w)->text();
+                click(w, QMessageBox::Ok);
+            });
+            boxes.msg_box(text, platform::vbExclamation, "");
+            EXPECT_EQ(gezeigt, platform::to_qstring(text));
+            ASSERT_FALSE(gesehen.isEmpty());
+            // Wrapped: narrower than the screen, so it can stand over the window.
+            EXPECT_LT(gesehen.width(), a.width() * 3 / 4);
+            EXPECT_TRUE(a.contains(gesehen)) << gesehen.x() << "," << gesehen.y() << " " << gesehen.width()
+                                             << "x" << gesehen.height();
+            // Centred over the window's frame, moved only as far as the screen's edges ask.
+            const QRect r = fenster.frameGeometry();
+            const int mitte_x = r.left() + r.width() / 2, mitte_y = r.top() + r.height() / 2;
+            const int links = std::clamp(mitte_x - gesehen.width() / 2, a.left(), a.left() + a.width() - gesehen.width());
+            const int oben = std::clamp(mitte_y - gesehen.height() / 2, a.top(), a.top() + a.height() - gesehen.height());
+            EXPECT_LE(std::abs(gesehen.left() - links), 1) << gesehen.left() << " for " << links;
+            EXPECT_LE(std::abs(gesehen.top() - oben), 1) << gesehen.top() << " for " << oben;
+        }
+    }
+    app::state().sprache = 0;
+}
+
 // A box asked during a job, or after it while the status window shows its result, belongs
 // to the window the job was started from: it stands over the drawing window that started
 // the job, not over the main window behind it.
@@ -97,6 +162,11 @@ TEST(QtBoxes, ABoxDuringAJobGoesOverTheWindowThatStartedIt) {
             if (!mb) return;
             timer->stop();
             timer->deleteLater();
+            // Under a window system the box's frame is known once it has been framed and
+            // painted (offscreen at once).
+            QTest::qWaitFor([mb] { return mb->frameGeometry() != mb->geometry(); }, 500);
+            QTest::qWaitForWindowExposed(mb, 500);
+            QApplication::processEvents();
             gesehen = mb->frameGeometry();
             mb->button(QMessageBox::Ok)->click();
         });

@@ -12,27 +12,26 @@
 
 namespace ui {
 
-namespace {
+QMargins eigene_raender(const QWidget* w) {
+    const QRect a = w->frameGeometry(), i = w->geometry();
+    return QMargins(i.left() - a.left(), i.top() - a.top(), a.right() - i.right(), a.bottom() - i.bottom());
+}
 
-// The frame a window system puts around this window: its own once known, else that of a
-// window shown already with a frame (the largest, so that no edge is left out).
 QMargins rahmen_raender(const QWidget* w) {
-    const auto raender = [](const QWidget* f) {
-        const QRect a = f->frameGeometry(), i = f->geometry();
-        return QMargins(i.left() - a.left(), i.top() - a.top(), a.right() - i.right(), a.bottom() - i.bottom());
-    };
-    const QMargins eigen = raender(w);
+    const QMargins eigen = eigene_raender(w);
     if (!eigen.isNull()) return eigen;
     QMargins m;
     for (const QWidget* t : QApplication::topLevelWidgets()) {
         if (t == w || !t->isVisible() || t->isMinimized() || t->isMaximized() || t->isFullScreen()) continue;
         if (t->windowType() != Qt::Window && t->windowType() != Qt::Dialog) continue;
         if (t->windowFlags().testFlag(Qt::FramelessWindowHint)) continue;
-        const QMargins r = raender(t);
+        const QMargins r = eigene_raender(t);
         if (r.left() + r.top() + r.right() + r.bottom() > m.left() + m.top() + m.right() + m.bottom()) m = r;
     }
     return m;
 }
+
+namespace {
 
 const char* const ziel_merkmal = "pelmoro_platz_ziel";
 

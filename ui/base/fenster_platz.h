@@ -3,6 +3,7 @@
 // (the screen without its panels) of the screen that holds the saved top left, else of the
 // primary screen, so that its title bar, its buttons and the boxes asked over it can be
 // reached.
+#include <QMargins>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -26,6 +27,14 @@ QPointF platz_in_flaeche(const QPointF& ecke, const QSizeF& rahmen, const QRectF
 
 // The same in pixels, on the screen that holds `ecke`.
 QPoint platz_auf_schirm(const QPoint& ecke, const QSize& rahmen);
+
+// The frame's margins as the window system has told them for this window so far: none
+// before it has framed the window (X11: until it first shows).
+QMargins eigene_raender(const QWidget* w);
+
+// The frame a window system puts around this window: its own once known, else that of a
+// window shown already with a frame (the largest, so that no edge is left out).
+QMargins rahmen_raender(const QWidget* w);
 
 // Moves a window whose frame's top left was saved at `ecke` there, kept wholly inside the
 // available area as above. `innen` is the size without the frame that the window is to have

@@ -4,9 +4,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QInputDialog>
+#include <QMargins>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QWindow>
 
 #include <vector>
@@ -14,6 +16,7 @@
 #include "app/restxt.h"
 #include "platform/error.h"
 #include "platform/text.h"
+#include "ui/base/fenster_platz.h"
 
 namespace ui {
 
@@ -119,13 +122,72 @@ QPoint box_platz(const QSize& groesse, const QWidget* ueber) {
         else if (s.top() - r.height() >= screen.top()) r.moveBottom(s.top() - 1);
         else r.moveRight(s.left() - 1);
     }
-    if (!screen.isNull()) {
-        if (r.right() > screen.right()) r.moveRight(screen.right());
-        if (r.bottom() > screen.bottom()) r.moveBottom(screen.bottom());
-        if (r.left() < screen.left()) r.moveLeft(screen.left());
-        if (r.top() < screen.top()) r.moveTop(screen.top());
+    if (screen.isEmpty()) return r.topLeft();
+    return platz_in_flaeche(QPointF(r.topLeft()), QSizeF(r.size()), QRectF(screen)).toPoint();
+}
+
+namespace {
+
+// Puts the frame's top left at `ecke`, the frame taken to have these margins. Qt moves a
+// window by the frame it knows: before the window system has framed the window (X11, a box
+// being shown for the first time) that is no frame, so the inner area would land at `ecke`
+// and the frame above and left of it.
+void rahmen_nach(QWidget* box, const QPoint& ecke, const QMargins& raender) {
+    const QMargins bekannt = eigene_raender(box);
+    box->move(ecke + QPoint(raender.left() - bekannt.left(), raender.top() - bekannt.top()));
+}
+
+// Centres a box again at its first paint when the window system framed it otherwise than
+// foreseen when it was shown (the frame is known for certain only once it shows).
+class BoxNachstellen : public QObject {
+public:
+    BoxNachstellen(QWidget* box, QWidget* ueber, const QRect& ziel) : QObject(box), ueber_(ueber), ziel_(ziel) {
+        setObjectName(QStringLiteral("pelmoro_box_nachstellen"));
+        box->installEventFilter(this);
     }
-    return r.topLeft();
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != parent() || e->type() != QEvent::Paint) return false;
+        auto* box = static_cast<QWidget*>(o);
+        box->removeEventFilter(this);
+        deleteLater();
+        const QRect rahmen = box->frameGeometry();
+        if (rahmen != ziel_) rahmen_nach(box, box_platz(rahmen.size(), ueber_), eigene_raender(box));
+        return false;
+    }
+
+private:
+    QPointer<QWidget> ueber_;
+    QRect ziel_; // where the frame was to go
+};
+
+// A box that places itself when it shows: a message box wraps a long text and takes the
+// size it shows with only then, so a place taken before would be that of the unwrapped
+// text, as wide as the screen.
+template <class Box>
+class PlatzBox : public Box {
+public:
+    PlatzBox(QWidget* eltern, QWidget* ueber) : Box(eltern), ueber_(ueber) {}
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        Box::showEvent(e);
+        if (!e->spontaneous()) box_platzieren(this, ueber_);
+    }
+
+private:
+    QPointer<QWidget> ueber_;
+};
+
+} // namespace
+
+void box_platzieren(QWidget* box, QWidget* ueber) {
+    delete box->findChild<BoxNachstellen*>(QStringLiteral("pelmoro_box_nachstellen"), Qt::FindDirectChildrenOnly);
+    const QMargins raender = rahmen_raender(box);
+    const QSize rahmen = box->size().grownBy(raender);
+    const QRect ziel(box_platz(rahmen, ueber), rahmen);
+    rahmen_nach(box, ziel.topLeft(), raender);
+    new BoxNachstellen(box, ueber, ziel);
 }
 
 void neben_besitzer(QWidget* fenster, const QWidget* besitzer) {
@@ -159,7 +221,7 @@ int QtBoxes::msg_box(const std::string& text, int flags, const std::string& titl
     QWidget* eltern = box_eltern();
     // A box asked during a job stays modal over the job's window, placed beside it.
     QWidget* modal = QApplication::activeModalWidget();
-    QMessageBox box(ist_status(modal) ? modal : eltern);
+    PlatzBox<QMessageBox> box(ist_status(modal) ? modal : eltern, eltern);
     box.setTextFormat(Qt::PlainText); // outside texts are never read as rich text
     box.setText(platform::to_qstring(text));
     box.setWindowTitle(platform::to_qstring(title.empty() ? platform::app_title() : title));
@@ -184,8 +246,6 @@ int QtBoxes::msg_box(const std::string& text, int flags, const std::string& titl
     int close_result = platform::default_close_result(flags);
     for (auto& d : defs)
         if (d.result == close_result) box.setEscapeButton(d.button);
-    box.adjustSize();
-    box.move(box_platz(box.sizeHint().expandedTo(box.size()), eltern));
     box.exec();
     auto* clicked = box.clickedButton();
     for (auto& d : defs)
@@ -196,7 +256,7 @@ int QtBoxes::msg_box(const std::string& text, int flags, const std::string& titl
 std::string QtBoxes::input_box(const std::string& prompt, const std::string& title,
                                const std::string& default_text) {
     QWidget* eltern = box_eltern();
-    QInputDialog dlg(eltern);
+    PlatzBox<QInputDialog> dlg(eltern, eltern);
     dlg.setWindowTitle(platform::to_qstring(title.empty() ? platform::app_title() : title));
     dlg.setLabelText(platform::to_qstring(prompt));
     dlg.setTextValue(platform::to_qstring(default_text));
@@ -204,8 +264,6 @@ std::string QtBoxes::input_box(const std::string& prompt, const std::string& tit
         dlg.setOkButtonText(platform::to_qstring(app::res_txt(30)));
         dlg.setCancelButtonText(platform::to_qstring(app::res_txt(2350)));
     }
-    dlg.adjustSize();
-    dlg.move(box_platz(dlg.sizeHint().expandedTo(dlg.size()), eltern));
     if (dlg.exec() != QDialog::Accepted) return "";
     return platform::from_qstring(dlg.textValue());
 }

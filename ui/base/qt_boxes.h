@@ -14,9 +14,15 @@ namespace ui {
 // job's windows are active (they never count), the window that was active before them, that
 // is when the job started; else the main window.
 QWidget* box_eltern();
-// Where a box of this size goes: centred over the window it belongs to (the screen's middle
-// without one), off a shown status window, and on the screen.
+// Where a box whose frame has this size goes: centred over the window it belongs to (the
+// screen's middle without one), off a shown status window, and wholly inside the available
+// area of that window's screen.
 QPoint box_platz(const QSize& groesse, const QWidget* ueber);
+// Places a box that is being shown by the size it shows with, as box_platz says, its frame
+// taken from the window system (that of a window shown already while its own is not known
+// yet); at its first paint it is centred again if its own frame turned out otherwise. Called
+// from the box's show event, once the box has taken its final size.
+void box_platzieren(QWidget* box, QWidget* ueber);
 // Places a window that has no stored place beside its owner (to the right, else to the
 // left), else over the owner's centre, on the owner's screen. Without an owner: the main
 // window.

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "app/restxt.h"
@@ -80,6 +81,8 @@ void FInBox::Text2_Change() {
 
 void FInBox::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    // Over the window that asked, like the message boxes, by the size it shows with.
+    if (!e->spontaneous()) box_platzieren(this, ueber_);
     activateWindow();
     Text1->setFocus(Qt::OtherFocusReason);
     Text1->selectAll();
@@ -100,9 +103,8 @@ std::string FInBox::ask(const app::FinboxFrage& f) {
     CancelButton->setDefault(f.flag);
     OKButton->setDefault(!f.flag);
 
-    // Over the window that asked, like the message boxes.
     adjustSize();
-    move(box_platz(size(), box_eltern()));
+    ueber_ = box_eltern();
     exec();
 
     std::string result = platform::from_qstring(Text1->text());

@@ -2,6 +2,7 @@
 // The program's input box window: a question with one value, or with two alternative values
 // of which at most one keeps a text.
 #include <QDialog>
+#include <QPointer>
 
 #include <memory>
 #include <string>
@@ -40,6 +41,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    QPointer<QWidget> ueber_; // the window the box belongs to while it is asked
 };
 
 // The input box on this window, created on first use and afterwards only hidden, so that it
