@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/qt_malflaeche_impl.h"
 
@@ -452,6 +453,17 @@ void bresenham(QImage& b, int x0, int y0, int x1, int y1, Op op) {
     }
 }
 
+// The ends of a line in one order whichever end it was drawn from (the one further left
+// first, of a vertical line the upper one): the steps of the line, its clipping and the
+// pixel a tie between two falls on are then the same from either end, so that a line
+// drawn in white from the other end covers it.
+void ordnen(int& ax, int& ay, int& bx, int& by) {
+    if (bx < ax || (bx == ax && by < ay)) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+}
+
 // Runs zeichne with the pixel operation of the drawing mode for the pen colour s.
 template <class Zeichne>
 void mit_modus(int16_t modus, uint32_t s, Zeichne zeichne) {
@@ -468,6 +480,7 @@ void mit_modus(int16_t modus, uint32_t s, Zeichne zeichne) {
 
 bool BildFlaeche::duenne_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
     gesammelte_setzen();
+    ordnen(ax, ay, bx, by);
     double x0 = ax, y0 = ay, x1 = bx, y1 = by;
     if (!schneiden(x0, y0, x1, y1, bild_.width(), bild_.height())) return true;
     // Writing the pixels must not separate the picture from the painter that draws on it.
@@ -481,6 +494,7 @@ bool BildFlaeche::duenne_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
 
 bool BildFlaeche::breite_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
     gesammelte_setzen();
+    ordnen(ax, ay, bx, by);
     // The thin line beside itself across its direction: 2 pixels (0, +1) or 3 (-1, 0, +1)
     // wide, as the painter's pen of that width covers it, in every drawing mode: a line drawn
     // in one mode is covered whole by the same line drawn in another (the white that takes a
