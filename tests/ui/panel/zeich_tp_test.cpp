@@ -32,6 +32,7 @@
 #include "draw/track_loeschen.h"
 #include "draw/track_marken.h"
 #include "draw/track_nachbarn.h"
+#include "draw/zeich_auftrag.h"
 #include "engine/sicht.h"
 #include "geo/state.h"
 #include "geo/pos_text.h"
@@ -55,6 +56,36 @@ using zeichtest::fakt;
 app::DrawSettings& einst() { return app::state().zeich_einst; }
 app::AppState& st() { return app::state(); }
 draw::DrawState& d() { return draw::state(); }
+
+// The distance of a pixel from a line piece.
+double abstand(QPointF p, QPointF a, QPointF b) {
+    const QPointF ab = b - a;
+    const double l2 = QPointF::dotProduct(ab, ab);
+    const double t = l2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / l2, 0.0, 1.0) : 0.0;
+    const QPointF q = a + t * ab - p;
+    return std::sqrt(QPointF::dotProduct(q, q));
+}
+
+// A line piece between two places of the window, in pixels.
+using Stueck = std::pair<QPointF, QPointF>;
+
+// The pixels of the picture within 7 pixels of a piece of weg, more than 6 pixels away from
+// every piece of bleibt, that are not white: what a deletion left of the pieces it removed.
+int rest_um(const QImage& bild, const std::vector<Stueck>& weg, const std::vector<Stueck>& bleibt) {
+    int rest = 0;
+    for (const auto& [a, b] : weg) {
+        const QRectF um = QRectF(a, b).normalized().adjusted(-8, -8, 8, 8);
+        for (int y = static_cast<int>(um.top()); y <= static_cast<int>(um.bottom()); ++y)
+            for (int x = static_cast<int>(um.left()); x <= static_cast<int>(um.right()); ++x) {
+                const QPointF p(x, y);
+                if (abstand(p, a, b) > 7) continue;
+                bool nahe = false;
+                for (const auto& [c, e] : bleibt) nahe = nahe || abstand(p, c, e) <= 6;
+                if (!nahe && bild.pixel(x, y) != qRgb(255, 255, 255)) ++rest;
+            }
+    }
+    return rest;
+}
 
 struct Zbe {
     int16_t art;
@@ -306,9 +337,10 @@ TEST_F(TpTest, AHandDragWithShiftMovesThePointWithoutAQuestion) {
     EXPECT_TRUE(d().rueckgaengig_an);  // the undo copy first
     EXPECT_EQ(d().trackp_kopie[3].lat, an(50, 50).lat);
     EXPECT_TRUE(model::save_state().track_geaendert);
-    // The new line pieces drawn black to the neighbours.
+    // The new line pieces drawn to the neighbours in the track's colour (the first track in
+    // the automatic colour: blue).
     const QPointF nach(150, 270), nachbar = trackpunkt_px(2);
-    EXPECT_EQ(pixel((nach + nachbar) / 2), qRgb(0, 0, 0));
+    EXPECT_EQ(pixel((nach + nachbar) / 2), qRgb(0, 0, 255));
 }
 
 // A moved point, or a moved range, stays in its track, also while the drawn track's name is
@@ -420,14 +452,15 @@ TEST_F(TpTest, AHandClickInsertsAfterTheCurrentPointAndShiftsTheRange) {
     EXPECT_TRUE(d().rueckgaengig_an);
     EXPECT_EQ(einst().treffer_tp, -1);
     EXPECT_TRUE(popups.empty());  // the insertion ends the release
-    // The segment start is drawn as a circle around the click (radius 3 units, 9 pixels).
-    auto schwarz_bei = [&](int x0, int x1, int y) {
+    // The segment start is drawn as a circle around the click (radius 3 units, 9 pixels), in
+    // the track's colour (the first track in the automatic colour: blue).
+    auto blau_bei = [&](int x0, int x1, int y) {
         for (int x = x0; x <= x1; ++x)
-            if (pixel(QPointF(x, y)) == qRgb(0, 0, 0)) return true;
+            if (pixel(QPointF(x, y)) == qRgb(0, 0, 255)) return true;
         return false;
     };
-    EXPECT_TRUE(schwarz_bei(bei.x() + 7, bei.x() + 11, bei.y()));
-    EXPECT_FALSE(schwarz_bei(bei.x() - 5, bei.x() + 5, bei.y()));
+    EXPECT_TRUE(blau_bei(bei.x() + 7, bei.x() + 11, bei.y()));
+    EXPECT_FALSE(blau_bei(bei.x() - 5, bei.x() + 5, bei.y()));
 
     // The next click continues the segment, after the new point.
     const QPoint weiter(3 * 45, 3 * 80);
@@ -437,7 +470,7 @@ TEST_F(TpTest, AHandClickInsertsAfterTheCurrentPointAndShiftsTheRange) {
     EXPECT_EQ(d().trackp[4].text, "bridge");
     EXPECT_EQ(draw::trackp_akt(), 3);
     // Drawn: the piece to the point before.
-    EXPECT_EQ(pixel((QPointF(weiter) + QPointF(bei)) / 2), qRgb(0, 0, 0));
+    EXPECT_EQ(pixel((QPointF(weiter) + QPointF(bei)) / 2), qRgb(0, 0, 255));
 }
 
 TEST_F(TpTest, AHandClickAppendsAtTheEndAndStartsAnEmptyTrack) {
@@ -688,13 +721,10 @@ TEST_F(TpTest, NothingOfADeletedStretchStaysOnThePicture) {
     };
     // The points, 10 mm apart, every second one 10 mm higher; 3 window pixels a millimetre.
     auto ort = [](int i) { return QPointF(3 * (20 + 10.0 * i), 3 * (i % 2 ? 40.0 : 50.0)); };
-    // The distance of a pixel from a line piece.
-    auto abstand = [](QPointF p, QPointF a, QPointF b) {
-        const QPointF ab = b - a;
-        const double l2 = QPointF::dotProduct(ab, ab);
-        const double t = l2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / l2, 0.0, 1.0) : 0.0;
-        const QPointF q = a + t * ab - p;
-        return std::sqrt(QPointF::dotProduct(q, q));
+    auto stuecke = [&](const std::vector<Strecke>& v) {
+        std::vector<Stueck> r;
+        for (const Strecke& k : v) r.emplace_back(ort(k.first), ort(k.second));
+        return r;
     };
     ui::zeich_st_nachbarn().track_loeschen = [](int16_t m) { draw::track_loeschen(m); };
     app::register_job("ZBE", [](const std::string& p) {
@@ -746,24 +776,116 @@ TEST_F(TpTest, NothingOfADeletedStretchStaysOnThePicture) {
                     QTest::keyClick(fenster.get(), Qt::Key_Delete, f.mod);
                     ASSERT_EQ(d().trackp_max, f.mod == Qt::KeyboardModifiers{} ? 4 : 2);
                     // Around every removed piece, away from the pieces that stay: white.
-                    const QImage& bild = fenster->bild().bild();
-                    int rest = 0;
-                    for (const Strecke& w : f.weg) {
-                        const QRectF um = QRectF(ort(w.first), ort(w.second)).normalized().adjusted(-8, -8, 8, 8);
-                        for (int y = static_cast<int>(um.top()); y <= static_cast<int>(um.bottom()); ++y)
-                            for (int x = static_cast<int>(um.left()); x <= static_cast<int>(um.right()); ++x) {
-                                const QPointF p(x, y);
-                                if (abstand(p, ort(w.first), ort(w.second)) > 7) continue;
-                                bool nahe = false;
-                                for (const Strecke& k : f.bleibt) nahe = nahe || abstand(p, ort(k.first), ort(k.second)) <= 6;
-                                if (!nahe && bild.pixel(x, y) != qRgb(255, 255, 255)) ++rest;
-                            }
-                    }
-                    EXPECT_EQ(rest, 0);
+                    EXPECT_EQ(rest_um(fenster->bild().bild(), stuecke(f.weg), stuecke(f.bleibt)), 0);
                     // The pieces that stay are drawn.
                     for (const Strecke& k : f.bleibt)
                         EXPECT_NE(pixel((ort(k.first) + ort(k.second)) / 2), qRgb(255, 255, 255)) << k.first << "-" << k.second;
                 }
+}
+
+// A hand-drawn track, a stretch of it deleted by "All points in the range": nothing of the
+// deleted stretch stays on the picture and the leg that joins the gap has the colour the
+// drawing gives the track, whatever that colour, the line width and the pen the window
+// was left with, with the profile diagram on or off. The track zigzags, so that the joined
+// leg does not cover the deleted ones; it is drawn by clicks, each piece as the click draws
+// it.
+TEST_F(TpTest, NothingOfADeletedHandDrawnStretchStaysAndTheJoinedLegHasTheTrackColour) {
+    struct Fall {
+        const char* was;
+        int16_t geladen;  // the start flag of a track loaded before the drawing; -1: none
+        int16_t farbmodus;
+        int16_t stift;    // the line style a drawing before left on the window
+        QRgb farbe;       // the colour the drawing gives the drawn track
+    } faelle[] = {
+        {"the only track", -1, 0, platform::style_solid, qRgb(0, 0, 255)},     // the first automatic colour
+        {"after a track", 1, 0, platform::style_solid, qRgb(255, 0, 0)},       // the second
+        {"after a green track", 3, 0, platform::style_dot, qRgb(255, 0, 0)},   // automatic after an explicit one
+        {"coloured by speed", -1, 1, platform::style_dash, qRgb(0, 0, 0)},     // drawn points have no time
+    };
+    const QRgb weiss = qRgb(255, 255, 255);
+    // The clicks, window pixels (3 a millimetre): legs at slopes a line of pixels takes
+    // differently from either end.
+    const QPoint klicks[6] = {{100, 300}, {200, 420}, {290, 300}, {400, 440}, {510, 320}, {560, 520}};
+    auto bein = [&](int a, int b) { return Stueck(klicks[a], klicks[b]); };
+    // The legs between the clicks.
+    const std::vector<Stueck> weg = {bein(1, 2), bein(2, 3), bein(3, 4)};
+    const std::vector<Stueck> bleibt = {bein(0, 1), bein(1, 4), bein(4, 5)};
+    ui::zeich_st_nachbarn().track_loeschen = [](int16_t m) { draw::track_loeschen(m); };
+    app::register_job("ZBE", [](const std::string& p) {
+        const app::ZbeParameter z = app::zbe_parameter(p);
+        draw::mark_bereich_job(z.modus, z.von, z.bis);
+    });
+    struct Zurueck {
+        ~Zurueck() {
+            draw::auswert_nachbarn().diagramm_zeichnen = nullptr;
+            app::state().zeich_einst.lfarbe_modus = 0;
+        }
+    } zurueck;
+    draw::auswert_nachbarn().diagramm_zeichnen = [](int16_t) {};
+    for (const Fall& f : faelle)
+        for (int16_t breite : {1, 2, 3, 4})
+            for (int16_t diagramm : {1, 0}) {
+                SCOPED_TRACE(std::string(f.was) + " width " + std::to_string(breite) + " diagram " +
+                             std::to_string(diagramm));
+                fenster_zeigen();
+                platform::BildFlaeche& b = fenster->bild();
+                QImage blatt(840, 594, QImage::Format_RGB32);
+                blatt.fill(Qt::white);
+                b.set_picture(blatt);
+                d().trackp.clear();
+                d().trackp_max = -1;
+                d().akt_trackp = 0;
+                d().track_namen.clear();
+                d().track_max = -1;
+                // A loaded track below the drawn one, drawn as the drawing draws it.
+                if (f.geladen >= 0) {
+                    for (int i = 0; i < 3; ++i) trackpunkt(30 + 20.0f * static_cast<float>(i), 185, i == 0 ? f.geladen : 0);
+                    d().trackp[0].seg_start = -1;
+                    d().track_namen = {"T"};
+                    d().track_max = 0;
+                    draw::mark_bereich_job(3, 0, d().trackp_max);
+                    draw::trackp_akt_setzen(d().trackp_max);
+                }
+                const int32_t erster = d().trackp_max + 1;  // the first drawn point
+                d().track_namen.push_back("(Hand drawing)");
+                ++d().track_max;
+                draw::track_loeschen_nachbarn() = draw::TrackLoeschenNachbarn{};
+                draw::reset_mark_bereich();
+                einst().font_size[14] = breite;
+                einst().lfarbe_modus = f.farbmodus;
+                d().zeichnung.diag_y_art = diagramm;
+                b.draw_style = f.stift;
+                einst().zeich_st.handz.value = 1;
+                for (const QPoint& k : klicks) ziehen(k, k);
+                ASSERT_EQ(d().trackp_max, erster + 5);
+                einst().zeich_st.handz.value = 0;
+                // The drawn points 2 and 3 marked, the range highlighted as a drag marks it.
+                st().mark_von = erster + 2;
+                st().mark_bis = erster + 3;
+                draw::zeich_bereich_auftrag(1, st().mark_von, st().mark_bis);
+                draw::auswert();
+                boxes->answer(platform::vbOK);  // the count of the deleted points
+                QTest::keyClick(fenster.get(), Qt::Key_Delete);
+                ASSERT_EQ(d().trackp_max, erster + 3);
+                const QImage& bild = fenster->bild().bild();
+                // Around every deleted leg, away from the legs that stay: white.
+                EXPECT_EQ(rest_um(bild, weg, bleibt), 0);
+                // The legs that stay, the joined one (1-4) among them, along their middles:
+                // drawn, in the track's colour.
+                for (size_t k = 0; k < bleibt.size(); ++k) {
+                    const auto& [von, nach] = bleibt[k];
+                    const QPointF a = von + (nach - von) * 0.3, e = von + (nach - von) * 0.7;
+                    const QRectF um = QRectF(a, e).normalized().adjusted(-2, -2, 2, 2);
+                    int gleich = 0, anders = 0;
+                    for (int y = static_cast<int>(um.top()); y <= static_cast<int>(um.bottom()); ++y)
+                        for (int x = static_cast<int>(um.left()); x <= static_cast<int>(um.right()); ++x) {
+                            if (abstand(QPointF(x, y), a, e) > 1 || bild.pixel(x, y) == weiss) continue;
+                            ++(bild.pixel(x, y) == f.farbe ? gleich : anders);
+                        }
+                    EXPECT_GT(gleich, 30) << "leg " << k;
+                    EXPECT_EQ(anders, 0) << "leg " << k;
+                }
+            }
 }
 
 // ---- the range commands ----
