@@ -198,6 +198,29 @@ TEST(BildFlaeche, ALineTakesTheSamePixelsFromEitherEnd) {
             }
 }
 
+// A circle is taken off the picture by the same circle drawn in white: whatever mode drew
+// it, a circle of one width and size covers the same pixels (the circles of a track drawn
+// with the semi-transparent lines, painted white when their points are deleted).
+TEST(BildFlaeche, ACircleOfOneWidthCoversTheSamePixelsInEveryMode) {
+    for (int16_t breite : {1, 2, 3, 4, 6})
+        for (float radius : {0.8f, 1.7f, 4.0f, 13.0f})
+            for (int16_t modus : {platform::mode_mask_pen, platform::mode_not_xor_pen, platform::mode_copy_pen}) {
+                BildFlaeche b(100, 100);
+                b.set_scale(0, 0, 100 / 3.0f, 100 / 3.0f);
+                b.draw_width = breite;
+                b.draw_mode = modus;
+                b.circle(15, 15, radius, 0x0000FFu);
+                b.circle(31, 2, radius, 0x0000FFu);  // beyond the edge
+                b.draw_mode = platform::mode_copy_pen;
+                b.circle(15, 15, radius, 0xFFFFFFu);
+                b.circle(31, 2, radius, 0xFFFFFFu);
+                int rest = 0;
+                for (int y = 0; y < 100; ++y)
+                    for (int x = 0; x < 100; ++x) rest += px(b.bild(), x, y) != 0xFFFFFFu;
+                EXPECT_EQ(rest, 0) << "width " << breite << " radius " << radius << " mode " << modus;
+            }
+}
+
 TEST(BildFlaeche, WideLinesAndLineStyles) {
     BildFlaeche b(100, 40);
     b.draw_width = 5;
