@@ -266,8 +266,12 @@ void einfuegen(const MausArgs& a) {
         const bool segment = d.trackp[static_cast<size_t>(n)].seg_start != 0;
         Linien l(!segment);
         if (segment) {
+            // The circle as the drawing draws it at a segment start while hand drawing is on.
             l.punkt_farbe(n);
-            if (l.f) l.f->circle(X, Y, e.font_size[20] / 5.0f);
+            if (l.f) {
+                l.f->draw_width = draw::track_zeichenbreite();
+                l.f->circle(X, Y, e.font_size[20] / 5.0f);
+            }
         } else {
             // Between the points' own places on the drawing, as every later drawing of the
             // track draws the pieces.

@@ -4,6 +4,7 @@
 #include "tests/ui/drawing/zeich_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -34,6 +35,7 @@
 #include "draw/track_nachbarn.h"
 #include "draw/zeich_auftrag.h"
 #include "engine/sicht.h"
+#include "engine/zeichnen.h"
 #include "geo/state.h"
 #include "geo/pos_text.h"
 #include "model/save_commands.h"
@@ -69,9 +71,17 @@ double abstand(QPointF p, QPointF a, QPointF b) {
 // A line piece between two places of the window, in pixels.
 using Stueck = std::pair<QPointF, QPointF>;
 
+// A circle that stays: its centre, its radius and the width of its line, in pixels.
+struct Kreis {
+    QPointF mitte;
+    double radius, breite;
+};
+
 // The pixels of the picture within 7 pixels of a piece of weg, more than 6 pixels away from
-// every piece of bleibt, that are not white: what a deletion left of the pieces it removed.
-int rest_um(const QImage& bild, const std::vector<Stueck>& weg, const std::vector<Stueck>& bleibt) {
+// every piece of bleibt and off the circles that stay, that are not white: what a deletion
+// left of the pieces it removed.
+int rest_um(const QImage& bild, const std::vector<Stueck>& weg, const std::vector<Stueck>& bleibt,
+            const std::vector<Kreis>& kreise = {}) {
     int rest = 0;
     for (const auto& [a, b] : weg) {
         const QRectF um = QRectF(a, b).normalized().adjusted(-8, -8, 8, 8);
@@ -81,10 +91,28 @@ int rest_um(const QImage& bild, const std::vector<Stueck>& weg, const std::vecto
                 if (abstand(p, a, b) > 7) continue;
                 bool nahe = false;
                 for (const auto& [c, e] : bleibt) nahe = nahe || abstand(p, c, e) <= 6;
+                for (const Kreis& k : kreise)
+                    nahe = nahe || std::abs(abstand(p, k.mitte, k.mitte) - k.radius) <= k.breite / 2 + 1.5;
                 if (!nahe && bild.pixel(x, y) != qRgb(255, 255, 255)) ++rest;
             }
     }
     return rest;
+}
+
+// The pixels that are not white on the line of a circle, away from the pieces that stay.
+int auf_kreis(const QImage& bild, const Kreis& k, const std::vector<Stueck>& bleibt) {
+    int n = 0;
+    const int r = static_cast<int>(k.radius + k.breite) + 2;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const QPointF p = k.mitte + QPointF(dx, dy);
+            if (std::abs(std::hypot(dx, dy) - k.radius) > k.breite / 2 + 1.5) continue;
+            bool nahe = false;
+            for (const auto& [a, e] : bleibt) nahe = nahe || abstand(p, a, e) <= 6;
+            const QPoint q = p.toPoint();
+            if (!nahe && bild.rect().contains(q) && bild.pixel(q) != qRgb(255, 255, 255)) ++n;
+        }
+    return n;
 }
 
 struct Zbe {
@@ -715,9 +743,10 @@ TEST_F(TpTest, NothingOfADeletedStretchStaysOnThePicture) {
         const char* was;
         Qt::KeyboardModifiers mod;
         std::vector<Strecke> weg, bleibt;  // line pieces between points, by their old indices
+        int kreis;  // the point that the redraw gives the circle of the track's first point; -1: none
     } faelle[] = {
-        {"the range", {}, {{2, 3}, {3, 4}, {4, 5}, {5, 6}}, {{0, 1}, {1, 2}, {2, 6}, {6, 7}}},
-        {"all but the range", Qt::ShiftModifier, {{0, 1}, {1, 2}, {2, 3}, {5, 6}, {6, 7}}, {{3, 4}, {4, 5}}},
+        {"the range", {}, {{2, 3}, {3, 4}, {4, 5}, {5, 6}}, {{0, 1}, {1, 2}, {2, 6}, {6, 7}}, -1},
+        {"all but the range", Qt::ShiftModifier, {{0, 1}, {1, 2}, {2, 3}, {5, 6}, {6, 7}}, {{3, 4}, {4, 5}}, 3},
     };
     // The points, 10 mm apart, every second one 10 mm higher; 3 window pixels a millimetre.
     auto ort = [](int i) { return QPointF(3 * (20 + 10.0 * i), 3 * (i % 2 ? 40.0 : 50.0)); };
@@ -776,7 +805,9 @@ TEST_F(TpTest, NothingOfADeletedStretchStaysOnThePicture) {
                     QTest::keyClick(fenster.get(), Qt::Key_Delete, f.mod);
                     ASSERT_EQ(d().trackp_max, f.mod == Qt::KeyboardModifiers{} ? 4 : 2);
                     // Around every removed piece, away from the pieces that stay: white.
-                    EXPECT_EQ(rest_um(fenster->bild().bild(), stuecke(f.weg), stuecke(f.bleibt)), 0);
+                    std::vector<Kreis> kreise;
+                    if (f.kreis >= 0) kreise.push_back({ort(f.kreis), 3 * einst().font_size[20] / 5.0, static_cast<double>(breite)});
+                    EXPECT_EQ(rest_um(fenster->bild().bild(), stuecke(f.weg), stuecke(f.bleibt), kreise), 0);
                     // The pieces that stay are drawn.
                     for (const Strecke& k : f.bleibt)
                         EXPECT_NE(pixel((ort(k.first) + ort(k.second)) / 2), qRgb(255, 255, 255)) << k.first << "-" << k.second;
@@ -784,32 +815,41 @@ TEST_F(TpTest, NothingOfADeletedStretchStaysOnThePicture) {
 }
 
 // A hand-drawn track, a stretch of it deleted by "All points in the range": nothing of the
-// deleted stretch stays on the picture and the leg that joins the gap has the colour the
-// drawing gives the track, whatever that colour, the line width and the pen the window
-// was left with, with the profile diagram on or off. The track zigzags, so that the joined
-// leg does not cover the deleted ones; it is drawn by clicks, each piece as the click draws
-// it.
+// deleted stretch stays on the picture, not the circle the first click drew either, and the
+// leg that joins the gap has the colour the drawing gives the track, as the legs that stay
+// have, whatever that colour, the line width and the pen the window was left with, with
+// the profile diagram on or off. The track zigzags, so that the joined leg does not cover
+// the deleted ones; it is drawn by clicks, each piece as the click draws it.
 TEST_F(TpTest, NothingOfADeletedHandDrawnStretchStaysAndTheJoinedLegHasTheTrackColour) {
+    using Beine = std::vector<std::pair<int, int>>;  // legs by the clicks at their ends
     struct Fall {
         const char* was;
         int16_t geladen;  // the start flag of a track loaded before the drawing; -1: none
         int16_t farbmodus;
         int16_t stift;    // the line style a drawing before left on the window
         QRgb farbe;       // the colour the drawing gives the drawn track
+        int von, bis;     // the deleted clicks
+        Beine weg, bleibt;
     } faelle[] = {
-        {"the only track", -1, 0, platform::style_solid, qRgb(0, 0, 255)},     // the first automatic colour
-        {"after a track", 1, 0, platform::style_solid, qRgb(255, 0, 0)},       // the second
-        {"after a green track", 3, 0, platform::style_dot, qRgb(255, 0, 0)},   // automatic after an explicit one
-        {"coloured by speed", -1, 1, platform::style_dash, qRgb(0, 0, 0)},     // drawn points have no time
+        // The first automatic colour; the second; automatic after an explicit one; a class
+        // colour (the drawn points have no time: black).
+        {"the only track", -1, 0, platform::style_solid, qRgb(0, 0, 255), 2, 3, {{1, 2}, {2, 3}, {3, 4}}, {{0, 1}, {1, 4}, {4, 5}}},
+        {"after a track", 1, 0, platform::style_solid, qRgb(255, 0, 0), 2, 3, {{1, 2}, {2, 3}, {3, 4}}, {{0, 1}, {1, 4}, {4, 5}}},
+        {"after a green track", 3, 0, platform::style_dot, qRgb(255, 0, 0), 2, 3, {{1, 2}, {2, 3}, {3, 4}}, {{0, 1}, {1, 4}, {4, 5}}},
+        {"coloured by speed", -1, 1, platform::style_dash, qRgb(0, 0, 0), 2, 3, {{1, 2}, {2, 3}, {3, 4}}, {{0, 1}, {1, 4}, {4, 5}}},
+        // The first click (after a track: a segment start with its circle) deleted: the
+        // point after the range starts the segment, nothing joins the gap.
+        {"the first click after a track", 1, 0, platform::style_solid, qRgb(255, 0, 0), 0, 1, {{0, 1}, {1, 2}}, {{2, 3}, {3, 4}, {4, 5}}},
     };
     const QRgb weiss = qRgb(255, 255, 255);
     // The clicks, window pixels (3 a millimetre): legs at slopes a line of pixels takes
     // differently from either end.
     const QPoint klicks[6] = {{100, 300}, {200, 420}, {290, 300}, {400, 440}, {510, 320}, {560, 520}};
-    auto bein = [&](int a, int b) { return Stueck(klicks[a], klicks[b]); };
-    // The legs between the clicks.
-    const std::vector<Stueck> weg = {bein(1, 2), bein(2, 3), bein(3, 4)};
-    const std::vector<Stueck> bleibt = {bein(0, 1), bein(1, 4), bein(4, 5)};
+    auto beine = [&](const Beine& b) {
+        std::vector<Stueck> v;
+        for (const auto& [von, nach] : b) v.emplace_back(klicks[von], klicks[nach]);
+        return v;
+    };
     ui::zeich_st_nachbarn().track_loeschen = [](int16_t m) { draw::track_loeschen(m); };
     app::register_job("ZBE", [](const std::string& p) {
         const app::ZbeParameter z = app::zbe_parameter(p);
@@ -859,19 +899,31 @@ TEST_F(TpTest, NothingOfADeletedHandDrawnStretchStaysAndTheJoinedLegHasTheTrackC
                 for (const QPoint& k : klicks) ziehen(k, k);
                 ASSERT_EQ(d().trackp_max, erster + 5);
                 einst().zeich_st.handz.value = 0;
-                // The drawn points 2 and 3 marked, the range highlighted as a drag marks it.
-                st().mark_von = erster + 2;
-                st().mark_bis = erster + 3;
+                // The first click's circle.
+                const Kreis kreis{QPointF(klicks[0]), 3 * einst().font_size[20] / 5.0, 1};
+                if (f.geladen >= 0) ASSERT_GT(auf_kreis(fenster->bild().bild(), kreis, {}), 0);
+                // The range marked and highlighted as a drag marks it.
+                st().mark_von = erster + f.von;
+                st().mark_bis = erster + f.bis;
                 draw::zeich_bereich_auftrag(1, st().mark_von, st().mark_bis);
                 draw::auswert();
                 boxes->answer(platform::vbOK);  // the count of the deleted points
                 QTest::keyClick(fenster.get(), Qt::Key_Delete);
-                ASSERT_EQ(d().trackp_max, erster + 3);
+                ASSERT_EQ(d().trackp_max, erster + 5 - (f.bis - f.von + 1));
                 const QImage& bild = fenster->bild().bild();
-                // Around every deleted leg, away from the legs that stay: white.
-                EXPECT_EQ(rest_um(bild, weg, bleibt), 0);
-                // The legs that stay, the joined one (1-4) among them, along their middles:
-                // drawn, in the track's colour.
+                const std::vector<Stueck> weg = beine(f.weg), bleibt = beine(f.bleibt);
+                // Around every deleted leg, away from the legs that stay and from the circle
+                // of a point that starts the segment now: white; the first click's circle
+                // only while its point stays.
+                std::vector<Kreis> kreise;
+                if (f.von == 0) kreise.push_back({QPointF(klicks[f.bis + 1]), kreis.radius, kreis.breite});
+                EXPECT_EQ(rest_um(bild, weg, bleibt, kreise), 0);
+                if (f.von == 0) {
+                    EXPECT_EQ(auf_kreis(bild, kreis, bleibt), 0);
+                    EXPECT_GT(auf_kreis(bild, kreise[0], bleibt), 0);
+                }
+                // The legs that stay, the joined one among them, along their middles: drawn,
+                // in the track's colour.
                 for (size_t k = 0; k < bleibt.size(); ++k) {
                     const auto& [von, nach] = bleibt[k];
                     const QPointF a = von + (nach - von) * 0.3, e = von + (nach - von) * 0.7;
@@ -885,6 +937,96 @@ TEST_F(TpTest, NothingOfADeletedHandDrawnStretchStaysAndTheJoinedLegHasTheTrackC
                     EXPECT_GT(gleich, 30) << "leg " << k;
                     EXPECT_EQ(anders, 0) << "leg " << k;
                 }
+            }
+}
+
+// A stretch the drawing drew with circles at its points (the points shown, hand drawing on,
+// or a segment start) leaves none of them after "All points in the range", and the kept
+// points at the ends of the gap keep theirs whole. The track is drawn by the drawing itself,
+// lines and circles in the masking mode with the semi-transparent lines.
+TEST_F(TpTest, NoCircleOfADeletedStretchStaysOnThePicture) {
+    struct Fall {
+        const char* was;
+        bool punkte, hand;
+        int32_t segment;  // a point in the range that starts a segment (-1: only the first point)
+    } faelle[] = {
+        {"the points shown", true, false, -1},
+        {"hand drawing on", false, true, -1},
+        {"a segment start in the range", false, false, 4},
+    };
+    ui::zeich_st_nachbarn().track_loeschen = [](int16_t m) { draw::track_loeschen(m); };
+    app::register_job("ZBE", [](const std::string& p) {
+        const app::ZbeParameter z = app::zbe_parameter(p);
+        draw::mark_bereich_job(z.modus, z.von, z.bis);
+    });
+    struct Zurueck {
+        ~Zurueck() { draw::auswert_nachbarn().diagramm_zeichnen = nullptr; }
+    } zurueck;
+    draw::auswert_nachbarn().diagramm_zeichnen = [](int16_t) {};
+    app::ZeichStControls& zs = einst().zeich_st;
+    zs.Massstab_akt = {true, false, false};
+    zs.gesamt_t.value = 1;
+    zs.zeigen_g.value = 0;
+    for (const Fall& f : faelle)
+        for (int16_t breite : {1, 2, 3, 6})
+            for (int16_t halbdurchsichtig : {0, 1}) {
+                SCOPED_TRACE(std::string(f.was) + " width " + std::to_string(breite) + " semi-transparent " +
+                             std::to_string(halbdurchsichtig));
+                ui::zeich& z = fenster_zeigen();
+                d().trackp.clear();
+                d().trackp_max = -1;
+                d().akt_trackp = 0;
+                // Eight points zigzagging west to east.
+                for (int i = 0; i < 8; ++i) DrawTest::trackpunkt(47.7 + (i % 2 ? 0.08 : 0.0) + 0.01 * i, 10.8 + 0.1 * i);
+                d().trackp[0].seg_start = -1;
+                if (f.segment >= 0) d().trackp[static_cast<size_t>(f.segment)].seg_start = -1;
+                d().track_max = 0;
+                d().track_namen = {"T"};
+                draw::track_loeschen_nachbarn() = draw::TrackLoeschenNachbarn{};
+                draw::reset_mark_bereich();
+                einst().font_size[14] = breite;
+                einst().font_size[19] = halbdurchsichtig;
+                zs.zeigen_p.value = f.punkte ? 1 : 0;
+                zs.handz.value = f.hand ? 2 : 0;
+                int16_t ziel = 0;
+                engine::zeich_zeichnen_do(ziel);
+                QApplication::processEvents();
+                einst().track_edit_aktiv = true;
+                // The points' places on the window and their circles, as the drawing put them.
+                const draw::Zeichnung& zn = d().zeichnung;
+                std::vector<QPointF> ort;
+                for (int32_t i = 0; i <= d().trackp_max; ++i) {
+                    float x = 0, y = 0;
+                    draw::trackp_xy(i, x, y);
+                    ort.emplace_back(x * zn.fenster_fakt_x, y * zn.fenster_fakt_y);
+                }
+                const double radius = einst().font_size[20] / 5.0 * zn.fenster_fakt_x;
+                const double linie = f.punkte || f.hand ? (breite > 3 ? std::round(breite / 3.0) : 1) : breite;
+                const std::vector<Stueck> bleibt = {{ort[1], ort[2]}, {ort[2], ort[5]}, {ort[5], ort[6]}};
+                // The pixels that are not white on the circle around a point, away from the
+                // legs that stay.
+                const QImage& bild = z.bild().bild();
+                auto kreis = [&](int32_t i) { return Kreis{ort[static_cast<size_t>(i)], radius, linie}; };
+                auto ring = [&](int32_t i) { return auf_kreis(bild, kreis(i), bleibt); };
+                ASSERT_GT(ring(4), 0);
+                st().mark_von = 3;
+                st().mark_bis = 4;
+                draw::zeich_bereich_auftrag(1, 3, 4);
+                draw::auswert();
+                boxes->answer(platform::vbOK);  // the count of the deleted points
+                QTest::keyClick(fenster.get(), Qt::Key_Delete);
+                ASSERT_EQ(d().trackp_max, 5);
+                EXPECT_EQ(ring(3), 0);
+                EXPECT_EQ(ring(4), 0);
+                // The kept ends keep their circles, and beside them nothing of the deleted legs
+                // is left. (The point after the deleted segment start starts the segment now.)
+                std::vector<Kreis> kreise;
+                for (int32_t i : {2, 5})
+                    if (f.punkte || f.hand || (i == 5 && f.segment >= 0)) {
+                        EXPECT_GT(ring(i), 0) << i;
+                        kreise.push_back(kreis(i));
+                    }
+                EXPECT_EQ(rest_um(bild, {{ort[2], ort[3]}, {ort[3], ort[4]}, {ort[4], ort[5]}}, bleibt, kreise), 0);
             }
 }
 
