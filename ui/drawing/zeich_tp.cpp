@@ -286,6 +286,9 @@ void einfuegen(const MausArgs& a) {
                 l.zwischen(n, n + 1);
             }
         }
+        // The point keeps the colour it was drawn with, as the drawing leaves it in its points
+        // (a highlight of the range over it takes that colour).
+        if (l.f) d.trackp[static_cast<size_t>(n)].colour = l.farben.punkt(n);
     }
     line_loeschen();
     draw::mark_zeigen(X, Y, 0);

@@ -464,7 +464,7 @@ TEST_F(TpTest, AHandClickInsertsAfterTheCurrentPointAndShiftsTheRange) {
     EXPECT_EQ(neu.pulse, draw::pulse_none);
     EXPECT_EQ(neu.seg_start, -1);  // the first insertion starts a segment
     EXPECT_EQ(neu.trk_start, 0);
-    EXPECT_EQ(neu.colour, 1);
+    EXPECT_EQ(neu.colour, 3);  // the colour it was drawn with: the track's (blue)
     // It starts without the text, photos and mark of the point it was copied from.
     EXPECT_TRUE(neu.text.empty());
     EXPECT_TRUE(neu.foto.empty());
@@ -938,6 +938,29 @@ TEST_F(TpTest, NothingOfADeletedHandDrawnStretchStaysAndTheJoinedLegHasTheTrackC
                     EXPECT_EQ(anders, 0) << "leg " << k;
                 }
             }
+}
+
+// A drawn point is drawn with the colour the drawing gives it: a range marked over the drawn
+// points is highlighted in the track's colour (the first track in the automatic colour:
+// blue), as it is after the next drawing.
+TEST_F(TpTest, AHandDrawnRangeIsHighlightedInTheTrackColour) {
+    fenster_zeigen();
+    platform::BildFlaeche& b = fenster->bild();
+    QImage blatt(840, 594, QImage::Format_RGB32);
+    blatt.fill(Qt::white);
+    b.set_picture(blatt);
+    d().track_namen = {"(Hand drawing)"};
+    d().track_max = 0;
+    einst().zeich_st.handz.value = 1;
+    const QPoint klicks[4] = {{100, 300}, {200, 300}, {300, 300}, {400, 300}};
+    for (const QPoint& k : klicks) ziehen(k, k);
+    ASSERT_EQ(d().trackp_max, 3);
+    draw::mark_bereich_job(1, 1, 3);
+    // The highlight is three lines wide: beside the line, inside the band.
+    for (int x : {230, 250, 270, 330, 350, 370}) {
+        EXPECT_EQ(fenster->bild().bild().pixel(x, 300), qRgb(0, 0, 255)) << x;
+        EXPECT_EQ(fenster->bild().bild().pixel(x, 302), qRgb(0, 0, 255)) << x;
+    }
 }
 
 // A stretch the drawing drew with circles at its points (the points shown, hand drawing on,
