@@ -59,7 +59,9 @@ void durchgang(print::Ausgabe& f, int16_t art, int32_t a, int32_t& b, const Stif
     bool innen_vorher = false;
     if (b > d.trackp_max) b = d.trackp_max;
     const bool hervor = art == 1 || art == -1;
-    const bool punkte = track_punkte_gezeigt();
+    // The circles as the picture shows them: at every point when its drawing showed the
+    // points.
+    const bool punkte = zn.punkte_gezeigt;
     const float radius = z.font_size[20] / 5.0f;
     for (int32_t i = 0; i <= b; ++i) {
         uint32_t farbe = 0;
@@ -87,11 +89,12 @@ void durchgang(print::Ausgabe& f, int16_t art, int32_t a, int32_t& b, const Stif
         bruch = static_cast<int16_t>(bruch | p.seg_start);
         const bool aussen = x < 0 || x > zn.feld_breite || y < 0 || y > zn.feld_hoehe;
         // The circle of a point inside, where the drawing draws one: the first point of the
-        // track and of every segment, every point while the points are shown. Drawn again as
-        // the drawing draws it; in white as wide as the track's line, the widest the drawing
-        // draws circles with (with the points shown it draws them thinner).
+        // track and of every segment, every point when the points were shown. Drawn again as
+        // the drawing drew it; in white as wide as the track's line, the widest the drawing
+        // draws circles with (with the points shown it draws them thinner; a click draws a
+        // segment start's circle with the points shown).
         if (stift.kreise && i >= a && i <= b && !aussen && (punkte || bruch != 0 || i == 0)) {
-            f.draw_width = stift.weiss ? track_linienbreite() : track_zeichenbreite();
+            f.draw_width = stift.weiss ? track_linienbreite() : track_zeichenbreite(punkte);
             f.circle(x, y, radius, stift.weiss ? weiss : static_cast<uint32_t>(app::color_rgb(klasse)));
             f.draw_width = stift.breite;
         }

@@ -55,9 +55,9 @@ bool track_punkte_gezeigt() {
     return p.zeigen_p.value > 0 || p.handz.value > 0;
 }
 
-int16_t track_zeichenbreite() {
+int16_t track_zeichenbreite(bool punkte_gezeigt) {
     const int16_t w = track_linienbreite();
-    if (!track_punkte_gezeigt()) return w;
+    if (!punkte_gezeigt) return w;
     return w > 3 ? static_cast<int16_t>(platform::round_half_even(w / 3.0)) : int16_t{1};
 }
 

@@ -58,8 +58,8 @@ int16_t track_linienbreite();
 // hand drawing.
 bool track_punkte_gezeigt();
 // The width the drawing draws the track's lines and circles with on the window: the line
-// width, while the points are shown a third of it (at least 1).
-int16_t track_zeichenbreite();
+// width, with the points shown a third of it (at least 1).
+int16_t track_zeichenbreite(bool punkte_gezeigt);
 void reset_mark_controls();
 
 // What the marks need of the windows: the overlay that shows the controls after a change

@@ -202,7 +202,9 @@ Schritt tracks_zeichnen(Durchgang& d) {
         if (!gang(d, true, m, klassen)) return Schritt::abschluss;
     }
 
-    f.draw_width = draw::track_zeichenbreite();
+    f.draw_width = draw::track_zeichenbreite(punkte);
+    // The circles at every point stay on the picture for the range drawing.
+    draw::state().zeichnung.punkte_gezeigt = punkte;
     if (drucken) {
         platform::Zeichenflaeche& dr = d.drucker();
         dr.draw_width = fs[15];

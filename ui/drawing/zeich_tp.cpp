@@ -269,7 +269,7 @@ void einfuegen(const MausArgs& a) {
             // The circle as the drawing draws it at a segment start while hand drawing is on.
             l.punkt_farbe(n);
             if (l.f) {
-                l.f->draw_width = draw::track_zeichenbreite();
+                l.f->draw_width = draw::track_zeichenbreite(draw::track_punkte_gezeigt());
                 l.f->circle(X, Y, e.font_size[20] / 5.0f);
             }
         } else {

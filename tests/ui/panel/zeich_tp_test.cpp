@@ -972,10 +972,12 @@ TEST_F(TpTest, NoCircleOfADeletedStretchStaysOnThePicture) {
         const char* was;
         bool punkte, hand;
         int32_t segment;  // a point in the range that starts a segment (-1: only the first point)
+        bool danach_aus;  // the points shown no longer when the range is deleted
     } faelle[] = {
-        {"the points shown", true, false, -1},
-        {"hand drawing on", false, true, -1},
-        {"a segment start in the range", false, false, 4},
+        {"the points shown", true, false, -1, false},
+        {"hand drawing on", false, true, -1, false},
+        {"hand drawing ended after the drawing", false, true, -1, true},
+        {"a segment start in the range", false, false, 4, false},
     };
     ui::zeich_st_nachbarn().track_loeschen = [](int16_t m) { draw::track_loeschen(m); };
     app::register_job("ZBE", [](const std::string& p) {
@@ -1032,6 +1034,7 @@ TEST_F(TpTest, NoCircleOfADeletedStretchStaysOnThePicture) {
                 auto kreis = [&](int32_t i) { return Kreis{ort[static_cast<size_t>(i)], radius, linie}; };
                 auto ring = [&](int32_t i) { return auf_kreis(bild, kreis(i), bleibt); };
                 ASSERT_GT(ring(4), 0);
+                if (f.danach_aus) zs.zeigen_p.value = zs.handz.value = 0;
                 st().mark_von = 3;
                 st().mark_bis = 4;
                 draw::zeich_bereich_auftrag(1, 3, 4);
