@@ -92,4 +92,24 @@ int16_t trackp_farbe(int32_t i) {
     return d.farbe_zuletzt;
 }
 
+void StueckFarben::bis(int32_t i) {
+    // A point asked again after later ones starts the walk afresh.
+    if (i < naechster_ - 1) naechster_ = 0;
+    for (; naechster_ <= i; ++naechster_) {
+        klasse_vorher_ = klasse_;
+        const int16_t c = trackp_farbe(naechster_);
+        klasse_ = c != 0 ? c : int16_t{1};
+    }
+}
+
+int16_t StueckFarben::punkt(int32_t i) {
+    bis(i);
+    return klasse_;
+}
+
+int16_t StueckFarben::stueck(int32_t i) {
+    bis(i);
+    return i > 0 && app::state().zeich_einst.lfarbe_modus == 0 ? klasse_vorher_ : klasse_;
+}
+
 } // namespace draw

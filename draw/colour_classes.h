@@ -23,4 +23,21 @@ Schwelle schwelle_lesen(const std::string& text);
 // depends on the calls before: call it for consecutive points from 0, which starts afresh.
 int16_t trackp_farbe(int32_t i);
 
+// The colours the drawing gives the track's line pieces and points, for a few of them asked
+// in ascending order: the colour classes are walked from point 0 on, as the drawing walks
+// them. A point without a class is black.
+class StueckFarben {
+public:
+    // The colour number of point i (its circle).
+    int16_t punkt(int32_t i);
+    // The colour number of the piece from point i - 1 to point i: per track the colour of
+    // the track point i - 1 belongs to, by a quantity the class of point i.
+    int16_t stueck(int32_t i);
+
+private:
+    void bis(int32_t i);
+    int32_t naechster_ = 0;
+    int16_t klasse_ = 1, klasse_vorher_ = 1;
+};
+
 } // namespace draw

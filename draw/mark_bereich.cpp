@@ -36,6 +36,10 @@ struct Stift {
     bool weiss = false;  // white whatever the colour
     int16_t modus = platform::mode_copy_pen;
     int16_t breite = 1;
+    // The circles the drawing draws at the points of the stretch (segment starts, every point
+    // while the points are shown) too: a stretch painted white loses them with its lines,
+    // one drawn again gets them back.
+    bool kreise = false;
 };
 
 void stift_setzen(print::Ausgabe& f, const Stift& s) {
@@ -55,8 +59,13 @@ void durchgang(print::Ausgabe& f, int16_t art, int32_t a, int32_t& b, const Stif
     bool innen_vorher = false;
     if (b > d.trackp_max) b = d.trackp_max;
     const bool hervor = art == 1 || art == -1;
+    // The circles as the picture shows them: at every point when its drawing showed the
+    // points.
+    const bool punkte = zn.punkte_gezeigt;
+    const float radius = z.font_size[20] / 5.0f;
     for (int32_t i = 0; i <= b; ++i) {
         uint32_t farbe = 0;
+        int16_t klasse = 1;
         if (hervor) {
             // The highlight reads only what it draws: it starts at the point before the range.
             if (i < a - 1) i = a - 1;
@@ -64,7 +73,7 @@ void durchgang(print::Ausgabe& f, int16_t art, int32_t a, int32_t& b, const Stif
             farbe = static_cast<uint32_t>(app::color_rgb(d.trackp[static_cast<size_t>(i)].colour));
         } else {
             // The colour classes keep running state from point 0 on.
-            int16_t klasse = trackp_farbe(i);
+            klasse = trackp_farbe(i);
             if (klasse == 0) klasse = 1;
             int16_t nr = klasse;
             if (i > 0 && z.lfarbe_modus == 0 && d.trackp[static_cast<size_t>(i) - 1].colour != 0)
@@ -78,8 +87,18 @@ void durchgang(print::Ausgabe& f, int16_t art, int32_t a, int32_t& b, const Stif
         if (i >= a - 1) trackp_xy(i, x, y);
         const trackp_rec& p = d.trackp[static_cast<size_t>(i)];
         bruch = static_cast<int16_t>(bruch | p.seg_start);
+        const bool aussen = x < 0 || x > zn.feld_breite || y < 0 || y > zn.feld_hoehe;
+        // The circle of a point inside, where the drawing draws one: the first point of the
+        // track and of every segment, every point when the points were shown. Drawn again as
+        // the drawing drew it; in white as wide as the track's line, the widest the drawing
+        // draws circles with (with the points shown it draws them thinner; a click draws a
+        // segment start's circle with the points shown).
+        if (stift.kreise && i >= a && i <= b && !aussen && (punkte || bruch != 0 || i == 0)) {
+            f.draw_width = stift.weiss ? track_linienbreite() : track_zeichenbreite(punkte);
+            f.circle(x, y, radius, stift.weiss ? weiss : static_cast<uint32_t>(app::color_rgb(klasse)));
+            f.draw_width = stift.breite;
+        }
         if (i > a && i <= b) {
-            const bool aussen = x < 0 || x > zn.feld_breite || y < 0 || y > zn.feld_hoehe;
             if (aussen) {
                 if (bruch == 0) {
                     if (vx > nicht_zeichenbar) linie_clip(f, vx, vy, x, y, static_cast<int32_t>(farbe));
@@ -135,7 +154,7 @@ void zeichnen(int16_t art, int32_t von, int32_t bis, bool eigener_job) {
         bool gepumpt = false;
         try {
             if (art == 2 || art == 3) {
-                const Stift s{art == 2, platform::mode_copy_pen, w};
+                const Stift s{art == 2, platform::mode_copy_pen, w, true};
                 st.gezeichnet_von = von;
                 st.gezeichnet_bis = bis;
                 app::op_anz(app::res_txt(art == 2 ? txt_weiss : txt_normal));

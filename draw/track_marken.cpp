@@ -5,6 +5,7 @@
 #include "app/state.h"
 #include "draw/gummiband.h"
 #include "draw/trackpoints.h"
+#include "platform/number.h"
 #include "print/druck_hilfen.h"
 
 namespace draw {
@@ -47,6 +48,17 @@ void pixel_faktoren(float& fx, float& fy) {
 int16_t track_linienbreite() {
     const int16_t w = app::state().zeich_einst.font_size[14];
     return w > 0 ? w : int16_t{1};
+}
+
+bool track_punkte_gezeigt() {
+    const app::ZeichStControls& p = app::state().zeich_einst.zeich_st;
+    return p.zeigen_p.value > 0 || p.handz.value > 0;
+}
+
+int16_t track_zeichenbreite(bool punkte_gezeigt) {
+    const int16_t w = track_linienbreite();
+    if (!punkte_gezeigt) return w;
+    return w > 3 ? static_cast<int16_t>(platform::round_half_even(w / 3.0)) : int16_t{1};
 }
 
 void reset_mark_controls() { mark_controls() = MarkControls{}; }

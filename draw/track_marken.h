@@ -54,6 +54,12 @@ MarkControls& mark_controls();
 void pixel_faktoren(float& fx, float& fy);
 // The track's line width in pixels (Font_size entry 14; at least 1).
 int16_t track_linienbreite();
+// The track's points are shown as circles on the window: by the panel's option or while
+// hand drawing.
+bool track_punkte_gezeigt();
+// The width the drawing draws the track's lines and circles with on the window: the line
+// width, with the points shown a third of it (at least 1).
+int16_t track_zeichenbreite(bool punkte_gezeigt);
 void reset_mark_controls();
 
 // What the marks need of the windows: the overlay that shows the controls after a change

@@ -64,6 +64,9 @@ struct Zeichnung {
     int16_t blink_phase = 0;
     // Blinking map objects of the drawing.
     int32_t blink_objekte = 0;
+    // The picture shows a circle at every track point: its drawing drew the tracks with the
+    // points shown (the panel's option or hand drawing on).
+    bool punkte_gezeigt = false;
     // The hit map.
     TrefferKarte pixel_treffer;
     // The deferred label list of the pass (entries in the order added; the count is not

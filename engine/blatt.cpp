@@ -345,6 +345,7 @@ void zeichnung_leeren(platform::Zeichenflaeche& f) {
     draw::mark_zeigen(-1);
     draw::mark_bereich(0, 0, 0);
     draw::state().zeichnung.akt_pos_x = -100;
+    draw::state().zeichnung.punkte_gezeigt = false;
     f.cls();
     if (auto* b = dynamic_cast<platform::BildFlaeche*>(&f)) b->set_picture(QImage());
 }

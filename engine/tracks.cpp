@@ -14,6 +14,7 @@
 #include "draw/colour_classes.h"
 #include "draw/projektion.h"
 #include "draw/rotated_labels.h"
+#include "draw/track_marken.h"
 #include "draw/trackpoints.h"
 #include "draw/treffer.h"
 #include "draw/zeichnung.h"
@@ -30,10 +31,6 @@ namespace {
 constexpr uint32_t weiss = 0xFFFFFF;
 constexpr int txt_tracks = 5070;
 constexpr int txt_klassen_falsch = 5999;
-
-app::ZeichStControls& panel() { return app::state().zeich_einst.zeich_st; }
-
-bool punkte_gezeigt() { return panel().zeigen_p.value > 0 || panel().handz.value > 0; }
 
 // The colour classes of mode m can colour nothing sensibly (text 5999).
 bool klassen_unbrauchbar(int16_t m) {
@@ -68,7 +65,7 @@ bool gang(Durchgang& d, bool unterlage, int16_t m, bool& klassen) {
     const app::AppState& a = app::state();
     platform::Zeichenflaeche& f = d.fenster();
     const bool drucken = d.ziel == 1;
-    const bool punkte = punkte_gezeigt();
+    const bool punkte = draw::track_punkte_gezeigt();
     const float radius = a.zeich_einst.font_size[20] / 5.0f;
     // The underlay keeps a break across repeated positions whatever the setting.
     const bool pause_regel = unterlage || state().pause_inst == -1;
@@ -190,7 +187,7 @@ Schritt tracks_zeichnen(Durchgang& d) {
     platform::Zeichenflaeche& f = d.fenster();
     const bool drucken = d.ziel == 1;
     const std::array<int16_t, 22>& fs = z.font_size;
-    const bool punkte = punkte_gezeigt();
+    const bool punkte = draw::track_punkte_gezeigt();
     bool klassen = false;
 
     if (z.zeich_st.zeigen_k.value != 0 && z.zeich_st.zeigen_k_w.value != 0) {
@@ -205,7 +202,9 @@ Schritt tracks_zeichnen(Durchgang& d) {
         if (!gang(d, true, m, klassen)) return Schritt::abschluss;
     }
 
-    f.draw_width = punkte ? static_cast<int16_t>(fs[14] > 3 ? platform::round_half_even(fs[14] / 3.0) : 1) : fs[14];
+    f.draw_width = draw::track_zeichenbreite(punkte);
+    // The circles at every point stay on the picture for the range drawing.
+    draw::state().zeichnung.punkte_gezeigt = punkte;
     if (drucken) {
         platform::Zeichenflaeche& dr = d.drucker();
         dr.draw_width = fs[15];

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "platform/qt_malflaeche_impl.h"
 
@@ -29,6 +30,26 @@ uint32_t rgb_ohne_alpha(uint32_t farbe) {
 
 // Four pixels.
 typedef uint32_t Vier __attribute__((vector_size(16)));
+
+// Runs zeichne with the pixel operation of the drawing mode for the pen colour s.
+template <class Zeichne>
+void mit_modus(int16_t modus, uint32_t s, Zeichne zeichne) {
+    switch (modus) {
+    case mode_mask_pen: zeichne([s](uint32_t d) { return d & s; }); break;
+    case mode_not_xor_pen: zeichne([s](uint32_t d) { return ~(d ^ s); }); break;
+    case mode_xor_pen: zeichne([s](uint32_t d) { return d ^ s; }); break;
+    case mode_invert: zeichne([](uint32_t d) { return ~d; }); break;
+    default: zeichne([s](uint32_t) { return s; }); break;
+    }
+}
+
+// The pixels a .. b of a picture row, cut to the columns 0 .. w - 1, changed by op.
+template <class Op>
+void zeilenstueck_op(QRgb* zeile, int w, int a, int b, Op op) {
+    a = std::max(a, 0);
+    b = std::min(b, w - 1);
+    for (int x = a; x <= b; ++x) zeile[x] = op(zeile[x]) | 0xFF000000u;
+}
 
 } // namespace
 
@@ -123,9 +144,16 @@ void BildFlaeche::refresh() {
 
 void BildFlaeche::circle(float x, float y, float r, std::optional<uint32_t> farbe) {
     const double rp = std::abs(r * faktor_x());
-    if (draw_mode == mode_copy_pen && draw_style == style_solid && rp <= 12 && fill_style != fill_solid &&
-        (draw_width == 2 || draw_width == 3)) {
+    // Small unfilled outlines take the same pixels in every drawing mode, so that a circle
+    // drawn in one mode is covered whole by the same circle drawn in another (the white
+    // that takes it off the picture).
+    const bool klein = draw_style == style_solid && rp <= 12 && fill_style != fill_solid;
+    if (klein && (draw_width == 2 || draw_width == 3)) {
         ring(x, y, rp, farbe ? *farbe : static_cast<uint32_t>(fore_color()));
+        return;
+    }
+    if (klein && draw_width <= 1 && draw_mode != mode_copy_pen) {
+        umriss_im_modus(x, y, rp, farbe ? *farbe : static_cast<uint32_t>(fore_color()));
         return;
     }
     if (draw_mode != mode_copy_pen || draw_width > 1 || draw_style != style_solid || rp > 12) {
@@ -146,30 +174,7 @@ void BildFlaeche::circle(float x, float y, float r, std::optional<uint32_t> farb
     const QRgb rand = pixelwert(farbe ? *farbe : static_cast<uint32_t>(fore_color()), rand_farbe_, rand_wert_);
     const bool fuellen = fill_style == fill_solid;
     const QRgb innen = fuellen ? pixelwert(fill_color, fuell_farbe_, fuell_wert_) : 0;
-    // Half the width of each row of the circle: the pixels whose centres lie within rp + 0.5
-    // of the centre (-1 beyond its top and bottom), and half the width of its inside (the
-    // pixels with no outside neighbour), kept for the next circle of that size.
-    if (rp != kreis_radius_) {
-        // The circles gathered so far have the old half-widths.
-        gesammelte_setzen();
-        kreis_radius_ = rp;
-        const double grenze = rp * rp + rp;
-        kreis_halb_.clear();
-        for (int dy = 0;; ++dy) {
-            const double q = grenze - static_cast<double>(dy) * dy;
-            if (q < 0) break;
-            kreis_halb_.push_back(static_cast<int>(std::sqrt(q)));
-        }
-        const int r = static_cast<int>(kreis_halb_.size()) - 1;
-        auto halb = [this, r](int dy) {
-            dy = std::abs(dy);
-            return dy > r ? -1 : kreis_halb_[static_cast<size_t>(dy)];
-        };
-        kreis_innen_.assign(kreis_halb_.size(), -1);
-        for (int dy = 0; dy <= r; ++dy)
-            kreis_innen_[static_cast<size_t>(dy)] = std::min({halb(dy) - 1, halb(dy - 1), halb(dy + 1)});
-        stuecke_teilen();
-    }
+    halbbreiten(rp);
     const Kreis k{cx, cy, rand, innen};
     CurrentX = x;
     CurrentY = y;
@@ -187,6 +192,60 @@ void BildFlaeche::circle(float x, float y, float r, std::optional<uint32_t> farb
     // The pixels are written directly: the painter lets go of the picture first.
     maler_ende();
     kreis_setzen(k, fuellen);
+}
+
+void BildFlaeche::halbbreiten(double rp) {
+    // Half the width of each row of the circle: the pixels whose centres lie within rp + 0.5
+    // of the centre (-1 beyond its top and bottom), and half the width of its inside (the
+    // pixels with no outside neighbour), kept for the next circle of that size.
+    if (rp == kreis_radius_) return;
+    // The circles gathered so far have the old half-widths.
+    gesammelte_setzen();
+    kreis_radius_ = rp;
+    const double grenze = rp * rp + rp;
+    kreis_halb_.clear();
+    for (int dy = 0;; ++dy) {
+        const double q = grenze - static_cast<double>(dy) * dy;
+        if (q < 0) break;
+        kreis_halb_.push_back(static_cast<int>(std::sqrt(q)));
+    }
+    const int r = static_cast<int>(kreis_halb_.size()) - 1;
+    auto halb = [this, r](int dy) {
+        dy = std::abs(dy);
+        return dy > r ? -1 : kreis_halb_[static_cast<size_t>(dy)];
+    };
+    kreis_innen_.assign(kreis_halb_.size(), -1);
+    for (int dy = 0; dy <= r; ++dy)
+        kreis_innen_[static_cast<size_t>(dy)] = std::min({halb(dy) - 1, halb(dy - 1), halb(dy + 1)});
+    stuecke_teilen();
+}
+
+void BildFlaeche::umriss_im_modus(float x, float y, double rp, uint32_t farbe) {
+    // The outline pixels of the copy mode's small circle, each changed once by the mode; the
+    // circles gathered before are set first, so that the order of drawing stays.
+    halbbreiten(rp);
+    gesammelte_setzen();
+    maler_ende();
+    const int cx = qt_mal::pixel(dev_x(x)), cy = qt_mal::pixel(dev_y(y));
+    const int R = static_cast<int>(kreis_halb_.size()) - 1;
+    const int w = bild_.width(), h = bild_.height();
+    uchar* bits = bild_.bits();
+    const qsizetype bpl = bild_.bytesPerLine();
+    mit_modus(draw_mode, rgb_ohne_alpha(farbe), [&](auto op) {
+        for (int py = std::max(cy - R, 0); py <= cy + R && py < h; ++py) {
+            QRgb* zeile = reinterpret_cast<QRgb*>(bits + py * bpl);
+            const size_t a = static_cast<size_t>(std::abs(py - cy));
+            const int m = kreis_halb_[a], i = kreis_innen_[a];
+            if (i < 0) {
+                zeilenstueck_op(zeile, w, cx - m, cx + m, op);
+            } else {
+                zeilenstueck_op(zeile, w, cx - m, cx - i - 1, op);
+                zeilenstueck_op(zeile, w, cx + i + 1, cx + m, op);
+            }
+        }
+    });
+    CurrentX = x;
+    CurrentY = y;
 }
 
 void BildFlaeche::kreis_setzen(const Kreis& k, bool fuellen) {
@@ -340,30 +399,31 @@ void BildFlaeche::ring(float x, float y, double rp, uint32_t farbe) {
     gesammelte_setzen();
     maler_ende();
     const int cx = qt_mal::pixel(dev_x(x)), cy = qt_mal::pixel(dev_y(y));
-    const QRgb c = farbe_qt(farbe).rgb();
     const double halb = draw_width / 2.0;
     const double aussen = (rp + halb) * (rp + halb), innen = rp > halb ? (rp - halb) * (rp - halb) : -1;
     const int R = static_cast<int>(rp + halb);
     const int w = bild_.width(), h = bild_.height();
     uchar* bits = bild_.bits();
     const qsizetype bpl = bild_.bytesPerLine();
-    auto strecke = [w](QRgb* zeile, int a, int b, QRgb f) { zeilenstueck(zeile, 0, w - 1, a, b, f); };
-    for (int dy = std::max(-R, -cy); dy <= R && cy + dy < h; ++dy) {
-        const double q = aussen - static_cast<double>(dy) * dy;
-        if (q < 0) continue;
-        const int m = static_cast<int>(std::sqrt(q));
-        QRgb* zeile = reinterpret_cast<QRgb*>(bits + (cy + dy) * bpl);
-        const double qi = innen - static_cast<double>(dy) * dy;
-        if (qi <= 0) {
-            strecke(zeile, cx - m, cx + m, c);
-            continue;
+    // In every drawing mode the same pixels, each changed once.
+    mit_modus(draw_mode, rgb_ohne_alpha(farbe), [&](auto op) {
+        for (int dy = std::max(-R, -cy); dy <= R && cy + dy < h; ++dy) {
+            const double q = aussen - static_cast<double>(dy) * dy;
+            if (q < 0) continue;
+            const int m = static_cast<int>(std::sqrt(q));
+            QRgb* zeile = reinterpret_cast<QRgb*>(bits + (cy + dy) * bpl);
+            const double qi = innen - static_cast<double>(dy) * dy;
+            if (qi <= 0) {
+                zeilenstueck_op(zeile, w, cx - m, cx + m, op);
+                continue;
+            }
+            // The pixels strictly inside the inner edge stay.
+            int k = static_cast<int>(std::sqrt(qi));
+            if (static_cast<double>(k) * k >= qi) --k;
+            zeilenstueck_op(zeile, w, cx - m, cx - k - 1, op);
+            zeilenstueck_op(zeile, w, cx + k + 1, cx + m, op);
         }
-        // The pixels strictly inside the inner edge stay.
-        int k = static_cast<int>(std::sqrt(qi));
-        if (static_cast<double>(k) * k >= qi) --k;
-        strecke(zeile, cx - m, cx - k - 1, c);
-        strecke(zeile, cx + k + 1, cx + m, c);
-    }
+    });
     CurrentX = x;
     CurrentY = y;
 }
@@ -452,15 +512,14 @@ void bresenham(QImage& b, int x0, int y0, int x1, int y1, Op op) {
     }
 }
 
-// Runs zeichne with the pixel operation of the drawing mode for the pen colour s.
-template <class Zeichne>
-void mit_modus(int16_t modus, uint32_t s, Zeichne zeichne) {
-    switch (modus) {
-    case mode_mask_pen: zeichne([s](uint32_t d) { return d & s; }); break;
-    case mode_not_xor_pen: zeichne([s](uint32_t d) { return ~(d ^ s); }); break;
-    case mode_xor_pen: zeichne([s](uint32_t d) { return d ^ s; }); break;
-    case mode_invert: zeichne([](uint32_t d) { return ~d; }); break;
-    default: zeichne([s](uint32_t) { return s; }); break;
+// The ends of a line in one order whichever end it was drawn from (the one further left
+// first, of a vertical line the upper one): the steps of the line, its clipping and the
+// pixel a tie between two falls on are then the same from either end, so that a line
+// drawn in white from the other end covers it.
+void ordnen(int& ax, int& ay, int& bx, int& by) {
+    if (bx < ax || (bx == ax && by < ay)) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
     }
 }
 
@@ -468,6 +527,7 @@ void mit_modus(int16_t modus, uint32_t s, Zeichne zeichne) {
 
 bool BildFlaeche::duenne_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
     gesammelte_setzen();
+    ordnen(ax, ay, bx, by);
     double x0 = ax, y0 = ay, x1 = bx, y1 = by;
     if (!schneiden(x0, y0, x1, y1, bild_.width(), bild_.height())) return true;
     // Writing the pixels must not separate the picture from the painter that draws on it.
@@ -481,6 +541,7 @@ bool BildFlaeche::duenne_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
 
 bool BildFlaeche::breite_linie(int ax, int ay, int bx, int by, uint32_t farbe) {
     gesammelte_setzen();
+    ordnen(ax, ay, bx, by);
     // The thin line beside itself across its direction: 2 pixels (0, +1) or 3 (-1, 0, +1)
     // wide, as the painter's pen of that width covers it, in every drawing mode: a line drawn
     // in one mode is covered whole by the same line drawn in another (the white that takes a

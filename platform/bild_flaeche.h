@@ -45,8 +45,10 @@ public:
     void cls() override;
     void refresh() override;
     // Small circles in copy mode with a thin solid outline (waypoint symbols, by the
-    // hundred thousand) and small unfilled ones with a pen 2 or 3 pixels wide (route points)
-    // are set pixel by pixel; every other circle is painted.
+    // hundred thousand), small unfilled ones with a pen 2 or 3 pixels wide (route points)
+    // and small unfilled thin ones in the other drawing modes (track points on
+    // semi-transparent lines) are set pixel by pixel, an unfilled one with the same pixels
+    // in every mode; every other circle is painted.
     void circle(float x, float y, float r, std::optional<uint32_t> farbe = {}) override;
     // Fetches the rows of a small circle set pixel by pixel ahead.
     void circle_vormerken(float x, float y, float r) override;
@@ -91,8 +93,13 @@ private:
     void stuecke_teilen();
     // Sets the gathered circles.
     void gesammelte_setzen();
-    // An unfilled small circle of rp pixels stroked with the pen's width, set pixel by pixel.
+    // An unfilled small circle of rp pixels stroked with the pen's width, set pixel by pixel
+    // in the drawing mode.
     void ring(float x, float y, double rp, uint32_t farbe);
+    // Works out the row half-widths of a small circle of rp pixels (kept for the next one).
+    void halbbreiten(double rp);
+    // The thin outline of a small circle of rp pixels, its pixels changed by the drawing mode.
+    void umriss_im_modus(float x, float y, double rp, uint32_t farbe);
 
     QImage bild_;
     QImage hintergrund_;

@@ -12,9 +12,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/names.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "draw/auswert.h"
+#include "draw/colour_classes.h"
 #include "draw/current_point.h"
 #include "draw/gummiband.h"
 #include "draw/mark_befehle.h"
@@ -44,7 +46,6 @@ using namespace wp_intern;
 namespace {
 
 constexpr int32_t weiss = 0xFFFFFF;
-constexpr int32_t schwarz = 0;
 constexpr int txt_ohne_sicht = 9842;  // a hand click adds no point before a view is drawn
 
 app::DrawSettings& einst() { return app::state().zeich_einst; }
@@ -61,13 +62,18 @@ geo::pos_rec punkt_pos(const draw::trackp_rec& p) {
 // adds.
 void undo_kopie(int32_t neue_punkte = 0) { draw::trackp_kopie_nehmen(neue_punkte); }
 
-// The line pieces of the drawing window, in sheet units, straight onto its picture.
+// The line pieces of the drawing window, in sheet units, straight onto its picture: solid,
+// in copy mode and in the colours the drawing gives the track, so that a piece looks as
+// the next drawing draws it and the white of a later delete covers it.
 struct Linien {
     platform::BildFlaeche* f = nullptr;
+    draw::StueckFarben farben;
     // breite: the track's line width; otherwise the window's present width stays.
     explicit Linien(bool breite = true) {
         if (zeich_vorhanden()) {
             f = &zeich_fenster().bild();
+            f->draw_style = platform::style_solid;
+            f->draw_mode = platform::mode_copy_pen;
             if (breite) f->draw_width = einst().font_size[14];
         }
     }
@@ -78,6 +84,14 @@ struct Linien {
     Linien& operator=(const Linien&) = delete;
     void farbe(int32_t c) {
         if (f) f->set_fore_color(c);
+    }
+    // The colour of the track's piece from point i - 1 to point i.
+    void stueck_farbe(int32_t i) {
+        if (f) f->set_fore_color(app::color_rgb(farben.stueck(i)));
+    }
+    // The colour of point i itself.
+    void punkt_farbe(int32_t i) {
+        if (f) f->set_fore_color(app::color_rgb(farben.punkt(i)));
     }
     void linie(float x1, float y1, float x2, float y2) {
         if (!f) return;
@@ -96,12 +110,19 @@ struct Linien {
     }
 };
 
-// The line pieces at the points von .. bis: to the point before and the point after each.
-void bereich_linien(Linien& l, int32_t von, int32_t bis) {
+// The line pieces at the points von .. bis: from the point before and to the point after
+// each, in white or (farbig) in the track's colours.
+void bereich_linien(Linien& l, int32_t von, int32_t bis, bool farbig) {
     const int32_t max = draw::state().trackp_max;
     for (int32_t i = von; i <= bis; ++i) {
-        if (i > 0) l.zwischen(i, i - 1);
-        if (i < max) l.zwischen(i, i + 1);
+        if (i > 0) {
+            if (farbig) l.stueck_farbe(i);
+            l.zwischen(i - 1, i);
+        }
+        if (i < max) {
+            if (farbig) l.stueck_farbe(i + 1);
+            l.zwischen(i, i + 1);
+        }
     }
 }
 
@@ -135,7 +156,7 @@ void verschieben(const MausArgs& a) {
         const float ox = X - gx, oy = Y - gy;
         Linien l;
         l.farbe(weiss);
-        bereich_linien(l, von, bis);
+        bereich_linien(l, von, bis, false);
         // The screen places before the move, so that every point keeps the same offset.
         std::vector<std::pair<float, float>> alt(static_cast<size_t>(bis - von + 1));
         for (int32_t k = von; k <= bis; ++k) draw::trackp_xy(k, alt[static_cast<size_t>(k - von)].first, alt[static_cast<size_t>(k - von)].second);
@@ -153,33 +174,33 @@ void verschieben(const MausArgs& a) {
             p.scr_x = 0;
         }
         draw::track_kumulieren();
-        l.farbe(schwarz);
-        bereich_linien(l, von, bis);
+        bereich_linien(l, von, bis, true);
         return;
     }
 
     float ax = 0, ay = 0;
     draw::trackp_xy(i, ax, ay);
-    const draw::Zeichnung& zn = d.zeichnung;
-    if (X >= 0 && X <= zn.feld_breite && Y >= 0 && Y <= zn.feld_hoehe && i > 0) {
-        Linien l;
-        l.farbe(weiss);
-        l.zu_punkt(ax, ay, i - 1);
-        l.farbe(schwarz);
-        l.zu_punkt(X, Y, i - 1);
-        if (i < d.trackp_max) {
-            l.farbe(weiss);
-            l.zu_punkt(ax, ay, i + 1);
-            l.farbe(schwarz);
-            l.zu_punkt(X, Y, i + 1);
-        }
-    }
-    draw::mark_zeigen(X, Y, 0);
+    // The point moves first, so that its pieces take the colours of its new place.
     draw::trackp_rec& p = d.trackp.at(static_cast<size_t>(i));
     p.lat = P.lat;
     p.lon = P.lon;
     p.scr_x = 0;
     draw::track_kumulieren();
+    const draw::Zeichnung& zn = d.zeichnung;
+    if (X >= 0 && X <= zn.feld_breite && Y >= 0 && Y <= zn.feld_hoehe && i > 0) {
+        Linien l;
+        l.farbe(weiss);
+        l.zu_punkt(ax, ay, i - 1);
+        l.stueck_farbe(i);
+        l.zu_punkt(X, Y, i - 1);
+        if (i < d.trackp_max) {
+            l.farbe(weiss);
+            l.zu_punkt(ax, ay, i + 1);
+            l.stueck_farbe(i + 1);
+            l.zu_punkt(X, Y, i + 1);
+        }
+    }
+    draw::mark_zeigen(X, Y, 0);
 }
 
 // The drawing shows a view, so that a click has a position: a scale and a view box (a pass
@@ -245,17 +266,29 @@ void einfuegen(const MausArgs& a) {
         const bool segment = d.trackp[static_cast<size_t>(n)].seg_start != 0;
         Linien l(!segment);
         if (segment) {
-            if (l.f) l.f->circle(X, Y, e.font_size[20] / 5.0f);
+            // The circle as the drawing draws it at a segment start while hand drawing is on.
+            l.punkt_farbe(n);
+            if (l.f) {
+                l.f->draw_width = draw::track_zeichenbreite(draw::track_punkte_gezeigt());
+                l.f->circle(X, Y, e.font_size[20] / 5.0f);
+            }
         } else {
+            // Between the points' own places on the drawing, as every later drawing of the
+            // track draws the pieces.
             if (n < d.trackp_max) {
                 l.farbe(weiss);
-                l.zwischen(n + 1, n - 1);
-                l.farbe(schwarz);
-                l.zu_punkt(X, Y, n + 1);
+                l.zwischen(n - 1, n + 1);
             }
-            l.farbe(schwarz);
-            l.zu_punkt(X, Y, n - 1);
+            l.stueck_farbe(n);
+            l.zwischen(n - 1, n);
+            if (n < d.trackp_max) {
+                l.stueck_farbe(n + 1);
+                l.zwischen(n, n + 1);
+            }
         }
+        // The point keeps the colour it was drawn with, as the drawing leaves it in its points
+        // (a highlight of the range over it takes that colour).
+        if (l.f) d.trackp[static_cast<size_t>(n)].colour = l.farben.punkt(n);
     }
     line_loeschen();
     draw::mark_zeigen(X, Y, 0);

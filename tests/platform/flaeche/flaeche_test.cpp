@@ -165,6 +165,62 @@ TEST(BildFlaeche, ALineOfOneWidthCoversTheSamePixelsInEveryMode) {
     }
 }
 
+// A line drawn from one end is taken off the picture by the same line drawn in white from
+// the other end, also where it leaves the picture: its pixels do not depend on the end it
+// starts at (a line drawn towards the point before, as a click draws it, left every few
+// pixels a dot when the stretch was painted white from the point before).
+TEST(BildFlaeche, ALineTakesTheSamePixelsFromEitherEnd) {
+    struct Strecke {
+        float x0, y0, x1, y1;
+    } strecken[] = {
+        {10, 20, 43, 56}, {12, 80, 47, 31}, {5, 5, 93, 17}, {20, 90, 31, 9},  // slopes between the axes
+        {30, 40, 130, 75}, {-20, 70, 60, 110}, {70, -5, 95, 60},              // beyond the edges
+    };
+    for (int16_t breite : {1, 2, 3, 4, 6})
+        for (int16_t modus : {platform::mode_copy_pen, platform::mode_mask_pen})
+            for (bool rueckwaerts : {false, true}) {
+                BildFlaeche b(100, 100);
+                b.draw_width = breite;
+                b.draw_mode = modus;
+                for (const Strecke& s : strecken) {
+                    if (rueckwaerts) b.line(s.x1, s.y1, s.x0, s.y0, 0x0000FFu);
+                    else b.line(s.x0, s.y0, s.x1, s.y1, 0x0000FFu);
+                }
+                b.draw_mode = platform::mode_copy_pen;
+                for (const Strecke& s : strecken) {
+                    if (rueckwaerts) b.line(s.x0, s.y0, s.x1, s.y1, 0xFFFFFFu);
+                    else b.line(s.x1, s.y1, s.x0, s.y0, 0xFFFFFFu);
+                }
+                int rest = 0;
+                for (int y = 0; y < 100; ++y)
+                    for (int x = 0; x < 100; ++x) rest += px(b.bild(), x, y) != 0xFFFFFFu;
+                EXPECT_EQ(rest, 0) << "width " << breite << " mode " << modus << (rueckwaerts ? " backwards" : "");
+            }
+}
+
+// A circle is taken off the picture by the same circle drawn in white: whatever mode drew
+// it, a circle of one width and size covers the same pixels (the circles of a track drawn
+// with the semi-transparent lines, painted white when their points are deleted).
+TEST(BildFlaeche, ACircleOfOneWidthCoversTheSamePixelsInEveryMode) {
+    for (int16_t breite : {1, 2, 3, 4, 6})
+        for (float radius : {0.8f, 1.7f, 4.0f, 13.0f})
+            for (int16_t modus : {platform::mode_mask_pen, platform::mode_not_xor_pen, platform::mode_copy_pen}) {
+                BildFlaeche b(100, 100);
+                b.set_scale(0, 0, 100 / 3.0f, 100 / 3.0f);
+                b.draw_width = breite;
+                b.draw_mode = modus;
+                b.circle(15, 15, radius, 0x0000FFu);
+                b.circle(31, 2, radius, 0x0000FFu);  // beyond the edge
+                b.draw_mode = platform::mode_copy_pen;
+                b.circle(15, 15, radius, 0xFFFFFFu);
+                b.circle(31, 2, radius, 0xFFFFFFu);
+                int rest = 0;
+                for (int y = 0; y < 100; ++y)
+                    for (int x = 0; x < 100; ++x) rest += px(b.bild(), x, y) != 0xFFFFFFu;
+                EXPECT_EQ(rest, 0) << "width " << breite << " radius " << radius << " mode " << modus;
+            }
+}
+
 TEST(BildFlaeche, WideLinesAndLineStyles) {
     BildFlaeche b(100, 40);
     b.draw_width = 5;

@@ -734,6 +734,38 @@ TEST_F(EditTrackTest, TheEvaluationSetsTheControlsFromTheCurrentPoint) {
     EXPECT_FALSE(model::save_state().track_geaendert);
 }
 
+// The Edit Track panel's caption and the button that opens it are in the chosen language,
+// also after a change of the language while the panel is open, and so are the texts of the
+// drawing popup's entries that switch track editing on and off (German showed the English
+// words).
+TEST_F(EditTrackTest, TheEditTrackTextsAreInTheChosenLanguage) {
+    testsupport::ShippedTextsFolder texte;
+    ui::zeich_st& w = panel();
+    w.show();
+    ASSERT_FALSE(w.zeich_pu->isHidden());
+    auto ohne_marke = [](const std::string& t) { return platform::to_qstring(platform::Replace(t, "&", "")); };
+    std::array<std::array<std::string, 3>, 2> texte_je_sprache;
+    std::array<QString, 2> titel, knopf;
+    for (int16_t sprache : {1, 0, 1}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        ui::forms_sprache();  // as the language menu does
+        const size_t s = static_cast<size_t>(sprache);
+        texte_je_sprache[s] = {app::res_txt(5720), app::res_txt(5860), app::res_txt(5861)};
+        titel[s] = w.zeich_pu->title();
+        knopf[s] = w.Edit_t->text();
+        EXPECT_EQ(titel[s], ohne_marke(app::res_txt(5720)));
+        EXPECT_EQ(knopf[s], platform::to_qstring(app::res_txt(5860)));
+        EXPECT_FALSE(w.zeich_pu->isHidden());
+    }
+    EXPECT_NE(q(titel[1]), q(titel[0]));
+    EXPECT_NE(q(knopf[1]), q(knopf[0]));
+    for (size_t k = 0; k < 3; ++k) EXPECT_NE(texte_je_sprache[1][k], texte_je_sprache[0][k]) << k;
+    // Back to English while the language file is at hand.
+    app::state().sprache = 0;
+    ui::forms_sprache();
+}
+
 TEST_F(EditTrackTest, UntickingTrackAtPointZeroKeepsItAndDropsAColour) {
     ui::zeich_st& w = panel();
     gehe(0);

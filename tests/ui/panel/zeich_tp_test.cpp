@@ -4,6 +4,7 @@
 #include "tests/ui/drawing/zeich_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -32,7 +33,9 @@
 #include "draw/track_loeschen.h"
 #include "draw/track_marken.h"
 #include "draw/track_nachbarn.h"
+#include "draw/zeich_auftrag.h"
 #include "engine/sicht.h"
+#include "engine/zeichnen.h"
 #include "geo/state.h"
 #include "geo/pos_text.h"
 #include "model/save_commands.h"
@@ -55,6 +58,62 @@ using zeichtest::fakt;
 app::DrawSettings& einst() { return app::state().zeich_einst; }
 app::AppState& st() { return app::state(); }
 draw::DrawState& d() { return draw::state(); }
+
+// The distance of a pixel from a line piece.
+double abstand(QPointF p, QPointF a, QPointF b) {
+    const QPointF ab = b - a;
+    const double l2 = QPointF::dotProduct(ab, ab);
+    const double t = l2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / l2, 0.0, 1.0) : 0.0;
+    const QPointF q = a + t * ab - p;
+    return std::sqrt(QPointF::dotProduct(q, q));
+}
+
+// A line piece between two places of the window, in pixels.
+using Stueck = std::pair<QPointF, QPointF>;
+
+// A circle that stays: its centre, its radius and the width of its line, in pixels.
+struct Kreis {
+    QPointF mitte;
+    double radius, breite;
+};
+
+// The pixels of the picture within 7 pixels of a piece of weg, more than 6 pixels away from
+// every piece of bleibt and off the circles that stay, that are not white: what a deletion
+// left of the pieces it removed.
+int rest_um(const QImage& bild, const std::vector<Stueck>& weg, const std::vector<Stueck>& bleibt,
+            const std::vector<Kreis>& kreise = {}) {
+    int rest = 0;
+    for (const auto& [a, b] : weg) {
+        const QRectF um = QRectF(a, b).normalized().adjusted(-8, -8, 8, 8);
+        for (int y = static_cast<int>(um.top()); y <= static_cast<int>(um.bottom()); ++y)
+            for (int x = static_cast<int>(um.left()); x <= static_cast<int>(um.right()); ++x) {
+                const QPointF p(x, y);
+                if (abstand(p, a, b) > 7) continue;
+                bool nahe = false;
+                for (const auto& [c, e] : bleibt) nahe = nahe || abstand(p, c, e) <= 6;
+                for (const Kreis& k : kreise)
+                    nahe = nahe || std::abs(abstand(p, k.mitte, k.mitte) - k.radius) <= k.breite / 2 + 1.5;
+                if (!nahe && bild.pixel(x, y) != qRgb(255, 255, 255)) ++rest;
+            }
+    }
+    return rest;
+}
+
+// The pixels that are not white on the line of a circle, away from the pieces that stay.
+int auf_kreis(const QImage& bild, const Kreis& k, const std::vector<Stueck>& bleibt) {
+    int n = 0;
+    const int r = static_cast<int>(k.radius + k.breite) + 2;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const QPointF p = k.mitte + QPointF(dx, dy);
+            if (std::abs(std::hypot(dx, dy) - k.radius) > k.breite / 2 + 1.5) continue;
+            bool nahe = false;
+            for (const auto& [a, e] : bleibt) nahe = nahe || abstand(p, a, e) <= 6;
+            const QPoint q = p.toPoint();
+            if (!nahe && bild.rect().contains(q) && bild.pixel(q) != qRgb(255, 255, 255)) ++n;
+        }
+    return n;
+}
 
 struct Zbe {
     int16_t art;
@@ -306,9 +365,10 @@ TEST_F(TpTest, AHandDragWithShiftMovesThePointWithoutAQuestion) {
     EXPECT_TRUE(d().rueckgaengig_an);  // the undo copy first
     EXPECT_EQ(d().trackp_kopie[3].lat, an(50, 50).lat);
     EXPECT_TRUE(model::save_state().track_geaendert);
-    // The new line pieces drawn black to the neighbours.
+    // The new line pieces drawn to the neighbours in the track's colour (the first track in
+    // the automatic colour: blue).
     const QPointF nach(150, 270), nachbar = trackpunkt_px(2);
-    EXPECT_EQ(pixel((nach + nachbar) / 2), qRgb(0, 0, 0));
+    EXPECT_EQ(pixel((nach + nachbar) / 2), qRgb(0, 0, 255));
 }
 
 // A moved point, or a moved range, stays in its track, also while the drawn track's name is
@@ -404,7 +464,7 @@ TEST_F(TpTest, AHandClickInsertsAfterTheCurrentPointAndShiftsTheRange) {
     EXPECT_EQ(neu.pulse, draw::pulse_none);
     EXPECT_EQ(neu.seg_start, -1);  // the first insertion starts a segment
     EXPECT_EQ(neu.trk_start, 0);
-    EXPECT_EQ(neu.colour, 1);
+    EXPECT_EQ(neu.colour, 3);  // the colour it was drawn with: the track's (blue)
     // It starts without the text, photos and mark of the point it was copied from.
     EXPECT_TRUE(neu.text.empty());
     EXPECT_TRUE(neu.foto.empty());
@@ -420,14 +480,15 @@ TEST_F(TpTest, AHandClickInsertsAfterTheCurrentPointAndShiftsTheRange) {
     EXPECT_TRUE(d().rueckgaengig_an);
     EXPECT_EQ(einst().treffer_tp, -1);
     EXPECT_TRUE(popups.empty());  // the insertion ends the release
-    // The segment start is drawn as a circle around the click (radius 3 units, 9 pixels).
-    auto schwarz_bei = [&](int x0, int x1, int y) {
+    // The segment start is drawn as a circle around the click (radius 3 units, 9 pixels), in
+    // the track's colour (the first track in the automatic colour: blue).
+    auto blau_bei = [&](int x0, int x1, int y) {
         for (int x = x0; x <= x1; ++x)
-            if (pixel(QPointF(x, y)) == qRgb(0, 0, 0)) return true;
+            if (pixel(QPointF(x, y)) == qRgb(0, 0, 255)) return true;
         return false;
     };
-    EXPECT_TRUE(schwarz_bei(bei.x() + 7, bei.x() + 11, bei.y()));
-    EXPECT_FALSE(schwarz_bei(bei.x() - 5, bei.x() + 5, bei.y()));
+    EXPECT_TRUE(blau_bei(bei.x() + 7, bei.x() + 11, bei.y()));
+    EXPECT_FALSE(blau_bei(bei.x() - 5, bei.x() + 5, bei.y()));
 
     // The next click continues the segment, after the new point.
     const QPoint weiter(3 * 45, 3 * 80);
@@ -437,7 +498,7 @@ TEST_F(TpTest, AHandClickInsertsAfterTheCurrentPointAndShiftsTheRange) {
     EXPECT_EQ(d().trackp[4].text, "bridge");
     EXPECT_EQ(draw::trackp_akt(), 3);
     // Drawn: the piece to the point before.
-    EXPECT_EQ(pixel((QPointF(weiter) + QPointF(bei)) / 2), qRgb(0, 0, 0));
+    EXPECT_EQ(pixel((QPointF(weiter) + QPointF(bei)) / 2), qRgb(0, 0, 255));
 }
 
 TEST_F(TpTest, AHandClickAppendsAtTheEndAndStartsAnEmptyTrack) {
@@ -682,19 +743,17 @@ TEST_F(TpTest, NothingOfADeletedStretchStaysOnThePicture) {
         const char* was;
         Qt::KeyboardModifiers mod;
         std::vector<Strecke> weg, bleibt;  // line pieces between points, by their old indices
+        int kreis;  // the point that the redraw gives the circle of the track's first point; -1: none
     } faelle[] = {
-        {"the range", {}, {{2, 3}, {3, 4}, {4, 5}, {5, 6}}, {{0, 1}, {1, 2}, {2, 6}, {6, 7}}},
-        {"all but the range", Qt::ShiftModifier, {{0, 1}, {1, 2}, {2, 3}, {5, 6}, {6, 7}}, {{3, 4}, {4, 5}}},
+        {"the range", {}, {{2, 3}, {3, 4}, {4, 5}, {5, 6}}, {{0, 1}, {1, 2}, {2, 6}, {6, 7}}, -1},
+        {"all but the range", Qt::ShiftModifier, {{0, 1}, {1, 2}, {2, 3}, {5, 6}, {6, 7}}, {{3, 4}, {4, 5}}, 3},
     };
     // The points, 10 mm apart, every second one 10 mm higher; 3 window pixels a millimetre.
     auto ort = [](int i) { return QPointF(3 * (20 + 10.0 * i), 3 * (i % 2 ? 40.0 : 50.0)); };
-    // The distance of a pixel from a line piece.
-    auto abstand = [](QPointF p, QPointF a, QPointF b) {
-        const QPointF ab = b - a;
-        const double l2 = QPointF::dotProduct(ab, ab);
-        const double t = l2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / l2, 0.0, 1.0) : 0.0;
-        const QPointF q = a + t * ab - p;
-        return std::sqrt(QPointF::dotProduct(q, q));
+    auto stuecke = [&](const std::vector<Strecke>& v) {
+        std::vector<Stueck> r;
+        for (const Strecke& k : v) r.emplace_back(ort(k.first), ort(k.second));
+        return r;
     };
     ui::zeich_st_nachbarn().track_loeschen = [](int16_t m) { draw::track_loeschen(m); };
     app::register_job("ZBE", [](const std::string& p) {
@@ -746,24 +805,255 @@ TEST_F(TpTest, NothingOfADeletedStretchStaysOnThePicture) {
                     QTest::keyClick(fenster.get(), Qt::Key_Delete, f.mod);
                     ASSERT_EQ(d().trackp_max, f.mod == Qt::KeyboardModifiers{} ? 4 : 2);
                     // Around every removed piece, away from the pieces that stay: white.
-                    const QImage& bild = fenster->bild().bild();
-                    int rest = 0;
-                    for (const Strecke& w : f.weg) {
-                        const QRectF um = QRectF(ort(w.first), ort(w.second)).normalized().adjusted(-8, -8, 8, 8);
-                        for (int y = static_cast<int>(um.top()); y <= static_cast<int>(um.bottom()); ++y)
-                            for (int x = static_cast<int>(um.left()); x <= static_cast<int>(um.right()); ++x) {
-                                const QPointF p(x, y);
-                                if (abstand(p, ort(w.first), ort(w.second)) > 7) continue;
-                                bool nahe = false;
-                                for (const Strecke& k : f.bleibt) nahe = nahe || abstand(p, ort(k.first), ort(k.second)) <= 6;
-                                if (!nahe && bild.pixel(x, y) != qRgb(255, 255, 255)) ++rest;
-                            }
-                    }
-                    EXPECT_EQ(rest, 0);
+                    std::vector<Kreis> kreise;
+                    if (f.kreis >= 0) kreise.push_back({ort(f.kreis), 3 * einst().font_size[20] / 5.0, static_cast<double>(breite)});
+                    EXPECT_EQ(rest_um(fenster->bild().bild(), stuecke(f.weg), stuecke(f.bleibt), kreise), 0);
                     // The pieces that stay are drawn.
                     for (const Strecke& k : f.bleibt)
                         EXPECT_NE(pixel((ort(k.first) + ort(k.second)) / 2), qRgb(255, 255, 255)) << k.first << "-" << k.second;
                 }
+}
+
+// A hand-drawn track, a stretch of it deleted by "All points in the range": nothing of the
+// deleted stretch stays on the picture, not the circle the first click drew either, and the
+// leg that joins the gap has the colour the drawing gives the track, as the legs that stay
+// have, whatever that colour, the line width and the pen the window was left with, with
+// the profile diagram on or off. The track zigzags, so that the joined leg does not cover
+// the deleted ones; it is drawn by clicks, each piece as the click draws it.
+TEST_F(TpTest, NothingOfADeletedHandDrawnStretchStaysAndTheJoinedLegHasTheTrackColour) {
+    using Beine = std::vector<std::pair<int, int>>;  // legs by the clicks at their ends
+    struct Fall {
+        const char* was;
+        int16_t geladen;  // the start flag of a track loaded before the drawing; -1: none
+        int16_t farbmodus;
+        int16_t stift;    // the line style a drawing before left on the window
+        QRgb farbe;       // the colour the drawing gives the drawn track
+        int von, bis;     // the deleted clicks
+        Beine weg, bleibt;
+    } faelle[] = {
+        // The first automatic colour; the second; automatic after an explicit one; a class
+        // colour (the drawn points have no time: black).
+        {"the only track", -1, 0, platform::style_solid, qRgb(0, 0, 255), 2, 3, {{1, 2}, {2, 3}, {3, 4}}, {{0, 1}, {1, 4}, {4, 5}}},
+        {"after a track", 1, 0, platform::style_solid, qRgb(255, 0, 0), 2, 3, {{1, 2}, {2, 3}, {3, 4}}, {{0, 1}, {1, 4}, {4, 5}}},
+        {"after a green track", 3, 0, platform::style_dot, qRgb(255, 0, 0), 2, 3, {{1, 2}, {2, 3}, {3, 4}}, {{0, 1}, {1, 4}, {4, 5}}},
+        {"coloured by speed", -1, 1, platform::style_dash, qRgb(0, 0, 0), 2, 3, {{1, 2}, {2, 3}, {3, 4}}, {{0, 1}, {1, 4}, {4, 5}}},
+        // The first click (after a track: a segment start with its circle) deleted: the
+        // point after the range starts the segment, nothing joins the gap.
+        {"the first click after a track", 1, 0, platform::style_solid, qRgb(255, 0, 0), 0, 1, {{0, 1}, {1, 2}}, {{2, 3}, {3, 4}, {4, 5}}},
+    };
+    const QRgb weiss = qRgb(255, 255, 255);
+    // The clicks, window pixels (3 a millimetre): legs at slopes a line of pixels takes
+    // differently from either end.
+    const QPoint klicks[6] = {{100, 300}, {200, 420}, {290, 300}, {400, 440}, {510, 320}, {560, 520}};
+    auto beine = [&](const Beine& b) {
+        std::vector<Stueck> v;
+        for (const auto& [von, nach] : b) v.emplace_back(klicks[von], klicks[nach]);
+        return v;
+    };
+    ui::zeich_st_nachbarn().track_loeschen = [](int16_t m) { draw::track_loeschen(m); };
+    app::register_job("ZBE", [](const std::string& p) {
+        const app::ZbeParameter z = app::zbe_parameter(p);
+        draw::mark_bereich_job(z.modus, z.von, z.bis);
+    });
+    struct Zurueck {
+        ~Zurueck() {
+            draw::auswert_nachbarn().diagramm_zeichnen = nullptr;
+            app::state().zeich_einst.lfarbe_modus = 0;
+        }
+    } zurueck;
+    draw::auswert_nachbarn().diagramm_zeichnen = [](int16_t) {};
+    for (const Fall& f : faelle)
+        for (int16_t breite : {1, 2, 3, 4})
+            for (int16_t diagramm : {1, 0}) {
+                SCOPED_TRACE(std::string(f.was) + " width " + std::to_string(breite) + " diagram " +
+                             std::to_string(diagramm));
+                fenster_zeigen();
+                platform::BildFlaeche& b = fenster->bild();
+                QImage blatt(840, 594, QImage::Format_RGB32);
+                blatt.fill(Qt::white);
+                b.set_picture(blatt);
+                d().trackp.clear();
+                d().trackp_max = -1;
+                d().akt_trackp = 0;
+                d().track_namen.clear();
+                d().track_max = -1;
+                // A loaded track below the drawn one, drawn as the drawing draws it.
+                if (f.geladen >= 0) {
+                    for (int i = 0; i < 3; ++i) trackpunkt(30 + 20.0f * static_cast<float>(i), 185, i == 0 ? f.geladen : 0);
+                    d().trackp[0].seg_start = -1;
+                    d().track_namen = {"T"};
+                    d().track_max = 0;
+                    draw::mark_bereich_job(3, 0, d().trackp_max);
+                    draw::trackp_akt_setzen(d().trackp_max);
+                }
+                const int32_t erster = d().trackp_max + 1;  // the first drawn point
+                d().track_namen.push_back("(Hand drawing)");
+                ++d().track_max;
+                draw::track_loeschen_nachbarn() = draw::TrackLoeschenNachbarn{};
+                draw::reset_mark_bereich();
+                einst().font_size[14] = breite;
+                einst().lfarbe_modus = f.farbmodus;
+                d().zeichnung.diag_y_art = diagramm;
+                b.draw_style = f.stift;
+                einst().zeich_st.handz.value = 1;
+                for (const QPoint& k : klicks) ziehen(k, k);
+                ASSERT_EQ(d().trackp_max, erster + 5);
+                einst().zeich_st.handz.value = 0;
+                // The first click's circle.
+                const Kreis kreis{QPointF(klicks[0]), 3 * einst().font_size[20] / 5.0, 1};
+                if (f.geladen >= 0) ASSERT_GT(auf_kreis(fenster->bild().bild(), kreis, {}), 0);
+                // The range marked and highlighted as a drag marks it.
+                st().mark_von = erster + f.von;
+                st().mark_bis = erster + f.bis;
+                draw::zeich_bereich_auftrag(1, st().mark_von, st().mark_bis);
+                draw::auswert();
+                boxes->answer(platform::vbOK);  // the count of the deleted points
+                QTest::keyClick(fenster.get(), Qt::Key_Delete);
+                ASSERT_EQ(d().trackp_max, erster + 5 - (f.bis - f.von + 1));
+                const QImage& bild = fenster->bild().bild();
+                const std::vector<Stueck> weg = beine(f.weg), bleibt = beine(f.bleibt);
+                // Around every deleted leg, away from the legs that stay and from the circle
+                // of a point that starts the segment now: white; the first click's circle
+                // only while its point stays.
+                std::vector<Kreis> kreise;
+                if (f.von == 0) kreise.push_back({QPointF(klicks[f.bis + 1]), kreis.radius, kreis.breite});
+                EXPECT_EQ(rest_um(bild, weg, bleibt, kreise), 0);
+                if (f.von == 0) {
+                    EXPECT_EQ(auf_kreis(bild, kreis, bleibt), 0);
+                    EXPECT_GT(auf_kreis(bild, kreise[0], bleibt), 0);
+                }
+                // The legs that stay, the joined one among them, along their middles: drawn,
+                // in the track's colour.
+                for (size_t k = 0; k < bleibt.size(); ++k) {
+                    const auto& [von, nach] = bleibt[k];
+                    const QPointF a = von + (nach - von) * 0.3, e = von + (nach - von) * 0.7;
+                    const QRectF um = QRectF(a, e).normalized().adjusted(-2, -2, 2, 2);
+                    int gleich = 0, anders = 0;
+                    for (int y = static_cast<int>(um.top()); y <= static_cast<int>(um.bottom()); ++y)
+                        for (int x = static_cast<int>(um.left()); x <= static_cast<int>(um.right()); ++x) {
+                            if (abstand(QPointF(x, y), a, e) > 1 || bild.pixel(x, y) == weiss) continue;
+                            ++(bild.pixel(x, y) == f.farbe ? gleich : anders);
+                        }
+                    EXPECT_GT(gleich, 30) << "leg " << k;
+                    EXPECT_EQ(anders, 0) << "leg " << k;
+                }
+            }
+}
+
+// A drawn point is drawn with the colour the drawing gives it: a range marked over the drawn
+// points is highlighted in the track's colour (the first track in the automatic colour:
+// blue), as it is after the next drawing.
+TEST_F(TpTest, AHandDrawnRangeIsHighlightedInTheTrackColour) {
+    fenster_zeigen();
+    platform::BildFlaeche& b = fenster->bild();
+    QImage blatt(840, 594, QImage::Format_RGB32);
+    blatt.fill(Qt::white);
+    b.set_picture(blatt);
+    d().track_namen = {"(Hand drawing)"};
+    d().track_max = 0;
+    einst().zeich_st.handz.value = 1;
+    const QPoint klicks[4] = {{100, 300}, {200, 300}, {300, 300}, {400, 300}};
+    for (const QPoint& k : klicks) ziehen(k, k);
+    ASSERT_EQ(d().trackp_max, 3);
+    draw::mark_bereich_job(1, 1, 3);
+    // The highlight is three lines wide: beside the line, inside the band.
+    for (int x : {230, 250, 270, 330, 350, 370}) {
+        EXPECT_EQ(fenster->bild().bild().pixel(x, 300), qRgb(0, 0, 255)) << x;
+        EXPECT_EQ(fenster->bild().bild().pixel(x, 302), qRgb(0, 0, 255)) << x;
+    }
+}
+
+// A stretch the drawing drew with circles at its points (the points shown, hand drawing on,
+// or a segment start) leaves none of them after "All points in the range", and the kept
+// points at the ends of the gap keep theirs whole. The track is drawn by the drawing itself,
+// lines and circles in the masking mode with the semi-transparent lines.
+TEST_F(TpTest, NoCircleOfADeletedStretchStaysOnThePicture) {
+    struct Fall {
+        const char* was;
+        bool punkte, hand;
+        int32_t segment;  // a point in the range that starts a segment (-1: only the first point)
+        bool danach_aus;  // the points shown no longer when the range is deleted
+    } faelle[] = {
+        {"the points shown", true, false, -1, false},
+        {"hand drawing on", false, true, -1, false},
+        {"hand drawing ended after the drawing", false, true, -1, true},
+        {"a segment start in the range", false, false, 4, false},
+    };
+    ui::zeich_st_nachbarn().track_loeschen = [](int16_t m) { draw::track_loeschen(m); };
+    app::register_job("ZBE", [](const std::string& p) {
+        const app::ZbeParameter z = app::zbe_parameter(p);
+        draw::mark_bereich_job(z.modus, z.von, z.bis);
+    });
+    struct Zurueck {
+        ~Zurueck() { draw::auswert_nachbarn().diagramm_zeichnen = nullptr; }
+    } zurueck;
+    draw::auswert_nachbarn().diagramm_zeichnen = [](int16_t) {};
+    app::ZeichStControls& zs = einst().zeich_st;
+    zs.Massstab_akt = {true, false, false};
+    zs.gesamt_t.value = 1;
+    zs.zeigen_g.value = 0;
+    for (const Fall& f : faelle)
+        for (int16_t breite : {1, 2, 3, 6})
+            for (int16_t halbdurchsichtig : {0, 1}) {
+                SCOPED_TRACE(std::string(f.was) + " width " + std::to_string(breite) + " semi-transparent " +
+                             std::to_string(halbdurchsichtig));
+                ui::zeich& z = fenster_zeigen();
+                d().trackp.clear();
+                d().trackp_max = -1;
+                d().akt_trackp = 0;
+                // Eight points zigzagging west to east.
+                for (int i = 0; i < 8; ++i) DrawTest::trackpunkt(47.7 + (i % 2 ? 0.08 : 0.0) + 0.01 * i, 10.8 + 0.1 * i);
+                d().trackp[0].seg_start = -1;
+                if (f.segment >= 0) d().trackp[static_cast<size_t>(f.segment)].seg_start = -1;
+                d().track_max = 0;
+                d().track_namen = {"T"};
+                draw::track_loeschen_nachbarn() = draw::TrackLoeschenNachbarn{};
+                draw::reset_mark_bereich();
+                einst().font_size[14] = breite;
+                einst().font_size[19] = halbdurchsichtig;
+                zs.zeigen_p.value = f.punkte ? 1 : 0;
+                zs.handz.value = f.hand ? 2 : 0;
+                int16_t ziel = 0;
+                engine::zeich_zeichnen_do(ziel);
+                QApplication::processEvents();
+                einst().track_edit_aktiv = true;
+                // The points' places on the window and their circles, as the drawing put them.
+                const draw::Zeichnung& zn = d().zeichnung;
+                std::vector<QPointF> ort;
+                for (int32_t i = 0; i <= d().trackp_max; ++i) {
+                    float x = 0, y = 0;
+                    draw::trackp_xy(i, x, y);
+                    ort.emplace_back(x * zn.fenster_fakt_x, y * zn.fenster_fakt_y);
+                }
+                const double radius = einst().font_size[20] / 5.0 * zn.fenster_fakt_x;
+                const double linie = f.punkte || f.hand ? (breite > 3 ? std::round(breite / 3.0) : 1) : breite;
+                const std::vector<Stueck> bleibt = {{ort[1], ort[2]}, {ort[2], ort[5]}, {ort[5], ort[6]}};
+                // The pixels that are not white on the circle around a point, away from the
+                // legs that stay.
+                const QImage& bild = z.bild().bild();
+                auto kreis = [&](int32_t i) { return Kreis{ort[static_cast<size_t>(i)], radius, linie}; };
+                auto ring = [&](int32_t i) { return auf_kreis(bild, kreis(i), bleibt); };
+                ASSERT_GT(ring(4), 0);
+                if (f.danach_aus) zs.zeigen_p.value = zs.handz.value = 0;
+                st().mark_von = 3;
+                st().mark_bis = 4;
+                draw::zeich_bereich_auftrag(1, 3, 4);
+                draw::auswert();
+                boxes->answer(platform::vbOK);  // the count of the deleted points
+                QTest::keyClick(fenster.get(), Qt::Key_Delete);
+                ASSERT_EQ(d().trackp_max, 5);
+                EXPECT_EQ(ring(3), 0);
+                EXPECT_EQ(ring(4), 0);
+                // The kept ends keep their circles, and beside them nothing of the deleted legs
+                // is left. (The point after the deleted segment start starts the segment now.)
+                std::vector<Kreis> kreise;
+                for (int32_t i : {2, 5})
+                    if (f.punkte || f.hand || (i == 5 && f.segment >= 0)) {
+                        EXPECT_GT(ring(i), 0) << i;
+                        kreise.push_back(kreis(i));
+                    }
+                EXPECT_EQ(rest_um(bild, {{ort[2], ort[3]}, {ort[3], ort[4]}, {ort[4], ort[5]}}, bleibt, kreise), 0);
+            }
 }
 
 // ---- the range commands ----
