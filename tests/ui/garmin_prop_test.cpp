@@ -567,8 +567,8 @@ TEST_F(GarminPropTest, TheDirectReceiverCommandsFreeThePortFirst) {
             app::state().gps_port = port;
             GarminSim sim(testsupport::etrex_legend());
             verbinden(sim);
-            // The packets the receiver had got each time the port was freed, and the
-            // identifications it was asked for.
+            // The packets the receiver had got each time the port was freed, and where the
+            // identifications it was asked for stand among its packets.
             std::vector<size_t> pakete_davor;
             app::PortFreiFn vorher = app::set_port_freigeben([&] { pakete_davor.push_back(sim.empfangen().size()); });
             boxes_->asked.clear();
@@ -586,7 +586,14 @@ TEST_F(GarminPropTest, TheDirectReceiverCommandsFreeThePortFirst) {
             } else if (anfragen.empty()) {
                 EXPECT_EQ(pakete_davor, std::vector<size_t>{0}); // the power off
             } else {
-                EXPECT_EQ(pakete_davor, anfragen); // right before each identification
+                // Once before each identification, after the one before it: the unit had got
+                // the identification before (it answered it) and not yet the next. (What
+                // else the program sent meanwhile, an ACK, may still be on the line.)
+                ASSERT_EQ(pakete_davor.size(), anfragen.size());
+                for (size_t i = 0; i < anfragen.size(); ++i) {
+                    EXPECT_LE(pakete_davor[i], anfragen[i]) << i;
+                    if (i > 0) EXPECT_GT(pakete_davor[i], anfragen[i - 1]) << i;
+                }
             }
         }
     }
