@@ -600,6 +600,20 @@ void zeich_st::beschriftungen_einpassen() {
     ganz_zeigen(bereich, punkt->x() + punkt->sizeHint().width() + abstand);
     if (punkt->x() + punkt->width() + abstand > bereich->x())
         punkt->resize(bereich->x() - abstand - punkt->x(), punkt->height());
+    // The track editing button grows to the left for a longer caption ("Track bearbeiten");
+    // an option beneath it that is wider than its caption then ends before the button.
+    ganz_zeigen(Edit_t, 0);
+    for (QGroupBox* g : {Rahmen_diag, rahmen_k, Rahmen_w, Rahmen_r, Rahmen_t})
+        for (QWidget* k : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            // From its design width each time, so that another language's caption fits again.
+            const QVariant entwurf = k->property("breite_entwurf");
+            if (entwurf.isValid()) k->resize(entwurf.toInt(), k->height());
+            else k->setProperty("breite_entwurf", k->width());
+            const QRect r(g->mapTo(Rahmen1, k->pos()), k->size());
+            if (!r.intersects(Edit_t->geometry())) continue;
+            const int frei = Edit_t->x() - 1 - r.left();
+            if (frei >= k->sizeHint().width()) k->resize(frei, k->height());
+        }
 }
 
 void zeich_st::Form_Load() {

@@ -205,7 +205,8 @@ QRect titel_platz(const QGroupBox* g) {
 // Captions of the panel that were cut or covered at its width: the evaluation's two choices,
 // the live panel's interval caption under the frame's caption, the calibration check texts
 // and the waypoint boxes' "typed by hand" entry; the diagram options covered the row with
-// "Diagram", and the diagram and map options ran under the "Edit Track" button.
+// "Diagram", and the diagram and map options ran under the "Edit Track" button, whose German
+// caption was cut.
 TEST_F(ZeichStTest, EveryCaptionShowsWholeInEachLanguage) {
     testsupport::ShippedTextsFolder texte;
     for (int16_t sprache : {1, 0, 1}) {
@@ -217,6 +218,7 @@ TEST_F(ZeichStTest, EveryCaptionShowsWholeInEachLanguage) {
             EXPECT_TRUE(ganz(c, text)) << q(c->objectName()) << ": " << q(text.isEmpty() ? c->property("text").toString() : text);
         };
         for (QRadioButton* r : w.ausw_sel) pruefen(r);
+        pruefen(w.Edit_t);
         EXPECT_FALSE(w.ausw_sel[0]->geometry().intersects(w.ausw_sel[1]->geometry()));
         EXPECT_LE(w.ausw_sel[1]->geometry().right(), w.zeich_pu->width());
 
