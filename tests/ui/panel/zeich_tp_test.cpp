@@ -150,12 +150,23 @@ protected:
     }
     void TearDown() override {
         uhr.reset();
+        draw::auswert_nachbarn().diagramm_zeichnen = nullptr;
         ui::waypoint_entladen();
         ui::zeich_wp_nachbarn() = ui::ZeichWpNachbarn{};
         ui::zeich_st_nachbarn() = ui::ZeichStNachbarn{};
         draw::mark_befehl_nachbarn() = draw::MarkBefehlNachbarn{};
         draw::track_nachbarn() = draw::TrackNachbarn{};
         ZeichTest::TearDown();
+    }
+    // Deletes as the program does: the panel's delete removes the points, the range drawings
+    // run on the window's picture, the diagram draws nothing.
+    void echt_loeschen() {
+        ui::zeich_st_nachbarn().track_loeschen = [](int16_t m) { draw::track_loeschen(m); };
+        app::register_job("ZBE", [](const std::string& p) {
+            const app::ZbeParameter z = app::zbe_parameter(p);
+            draw::mark_bereich_job(z.modus, z.von, z.bis);
+        });
+        draw::auswert_nachbarn().diagramm_zeichnen = [](int16_t) {};
     }
     ui::zeich& fenster_zeigen() {
         ui::zeich& z = gezeigt();
@@ -755,15 +766,7 @@ TEST_F(TpTest, NothingOfADeletedStretchStaysOnThePicture) {
         for (const Strecke& k : v) r.emplace_back(ort(k.first), ort(k.second));
         return r;
     };
-    ui::zeich_st_nachbarn().track_loeschen = [](int16_t m) { draw::track_loeschen(m); };
-    app::register_job("ZBE", [](const std::string& p) {
-        const app::ZbeParameter z = app::zbe_parameter(p);
-        draw::mark_bereich_job(z.modus, z.von, z.bis);
-    });
-    struct Zurueck {
-        ~Zurueck() { draw::auswert_nachbarn().diagramm_zeichnen = nullptr; }
-    } zurueck;
-    draw::auswert_nachbarn().diagramm_zeichnen = [](int16_t) {};
+    echt_loeschen();
     for (const Fall& f : faelle)
         for (int16_t diagramm : {1, 0})
             for (int16_t breite : {1, 2, 3})
@@ -850,18 +853,10 @@ TEST_F(TpTest, NothingOfADeletedHandDrawnStretchStaysAndTheJoinedLegHasTheTrackC
         for (const auto& [von, nach] : b) v.emplace_back(klicks[von], klicks[nach]);
         return v;
     };
-    ui::zeich_st_nachbarn().track_loeschen = [](int16_t m) { draw::track_loeschen(m); };
-    app::register_job("ZBE", [](const std::string& p) {
-        const app::ZbeParameter z = app::zbe_parameter(p);
-        draw::mark_bereich_job(z.modus, z.von, z.bis);
-    });
+    echt_loeschen();
     struct Zurueck {
-        ~Zurueck() {
-            draw::auswert_nachbarn().diagramm_zeichnen = nullptr;
-            app::state().zeich_einst.lfarbe_modus = 0;
-        }
+        ~Zurueck() { app::state().zeich_einst.lfarbe_modus = 0; }
     } zurueck;
-    draw::auswert_nachbarn().diagramm_zeichnen = [](int16_t) {};
     for (const Fall& f : faelle)
         for (int16_t breite : {1, 2, 3, 4})
             for (int16_t diagramm : {1, 0}) {
@@ -979,15 +974,7 @@ TEST_F(TpTest, NoCircleOfADeletedStretchStaysOnThePicture) {
         {"hand drawing ended after the drawing", false, true, -1, true},
         {"a segment start in the range", false, false, 4, false},
     };
-    ui::zeich_st_nachbarn().track_loeschen = [](int16_t m) { draw::track_loeschen(m); };
-    app::register_job("ZBE", [](const std::string& p) {
-        const app::ZbeParameter z = app::zbe_parameter(p);
-        draw::mark_bereich_job(z.modus, z.von, z.bis);
-    });
-    struct Zurueck {
-        ~Zurueck() { draw::auswert_nachbarn().diagramm_zeichnen = nullptr; }
-    } zurueck;
-    draw::auswert_nachbarn().diagramm_zeichnen = [](int16_t) {};
+    echt_loeschen();
     app::ZeichStControls& zs = einst().zeich_st;
     zs.Massstab_akt = {true, false, false};
     zs.gesamt_t.value = 1;
