@@ -272,6 +272,10 @@ int datei_meldung(const std::string& datei, int n, int flags) {
     return platform::MsgBox(datei + "\r\n" + res_txt(n), flags);
 }
 
+std::string datei_titel(const std::string& titel) {
+    return platform::Trim(titel) == res_txt(1330) ? std::string() : titel;
+}
+
 std::string satzanfang(std::string s) {
     if (!s.empty()) s[0] = platform::UCase(s.substr(0, 1))[0];
     return s;

@@ -37,6 +37,11 @@ std::string res_txt(int n, const TxtArg& a1, const TxtArg& a2, const TxtArg& a3)
 // flags (platform::MsgBox's button and icon values); gives the box's answer.
 int datei_meldung(const std::string& datei, int n, int flags);
 
+// The title a file is given for a title box's text: none for the default title (text 1330),
+// which only stands in the box until the user types one; a reader shows it again for an empty
+// title.
+std::string datei_titel(const std::string& titel);
+
 // A text that a placeholder's words begin, begun as a sentence: its first letter upper
 // case (Windows-1252), so that the German "den Track von GPS an die Liste ..." reads "Den
 // Track von GPS ..."; a text that begins with a capital, a digit or a sign stays as it is.

@@ -96,7 +96,7 @@ void cal_ok_click(int16_t index) {
         auto& st = einst.zeich_st;
         const karte_rec& m = ansicht().karten[0];
         cal_datei_schreiben(c.cal_datei, cal_text(m, c.cal_punkt, c.cal_dehnung, c.cal_scherung, c.scan_dpi,
-                                                  st.karte_titel, g_ok.proj_text, g_ok.proj_index != 0));
+                                                  app::datei_titel(st.karte_titel), g_ok.proj_text, g_ok.proj_index != 0));
         std::string p = g_ok.proj_text;
         if (p == app::res_txt(6350)) p.clear();
         cal_proj_alle(p != g_ok.proj_vorher, c.cal_datei, g_ok.proj_index != 0 ? g_ok.proj_text : std::string(),

@@ -315,7 +315,7 @@ void ozi_track_schreiben(TrackSchreibJob& job) {
     geo::state().datum = job.datum_alt;
     const std::string datum = datum_schreiben("WGS 84");
 
-    const std::string& titel = a.zeich_einst.zeich_st.track_titel;
+    const std::string titel = app::datei_titel(a.zeich_einst.zeich_st.track_titel);
     std::string out = std::string("OziExplorer Track Point File Version 2.0") + crlf + datum + crlf +
                       "Altitude is in Feet" + crlf + "Reserved 3" + crlf + "0,2,255," +
                       titel.substr(0, titel.find(',')) + ",0" + crlf;

@@ -292,7 +292,7 @@ void track_file_schreiben(TrackSchreibJob& job) {
     platform::BinWriter w;
     w.data() = std::move(alt);
     if (w.data().empty()) {
-        const std::string titel = bis_32767(a.zeich_einst.zeich_st.track_titel);
+        const std::string titel = bis_32767(app::datei_titel(a.zeich_einst.zeich_st.track_titel));
         w.bytes(kopf_text);
         w.i16(version);
         w.i16(static_cast<int16_t>(titel.size()));

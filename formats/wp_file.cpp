@@ -376,7 +376,7 @@ void kopf_schreiben(platform::BinWriter& w) {
     w.i32(m.ref_point.lat);
     w.i32(m.ref_point.lon);
     w.i32(app::state().massstab_vorgabe);
-    gezaehlt(w, model::save_state().form1_wayp_titel);
+    gezaehlt(w, app::datei_titel(model::save_state().form1_wayp_titel));
 }
 
 } // namespace

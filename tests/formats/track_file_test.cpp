@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/restxt.h"
+#include "support/language_texts.h"
 #include "app/state.h"
 #include "app/times.h"
 #include "draw/auswert.h"
@@ -670,6 +671,27 @@ TEST_F(TrackTest, ATrackWithoutPulsesIsWrittenAsVersion203) {
     e.ch('T').i32(110).i32(-210).i32(3060).ch(1).txt("").i16(keine);
     EXPECT_EQ(dir.read("w.t"), e.data());
     EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2490, " 2"));
+}
+
+// The default title only stands in the box until the user types one: the file gets no title,
+// and reading it shows the default title again (in the language of the moment).
+TEST_F(TrackTest, TheDefaultTitleIsNotWrittenAsTheFilesTitle) {
+    testsupport::ShippedTextsFolder texte;
+    for (const int16_t sprache : {int16_t{0}, int16_t{1}}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        track_setzen({punkt(100, -200, 3000, "a", 50)});
+        app::state().zeich_einst.zeich_st.track_titel = app::res_txt(1330);
+        const std::string datei = "d" + std::to_string(sprache) + ".t";
+        ASSERT_TRUE(schreiben(dir.file(datei)));
+        Bytes e = kopf(203, "");
+        e.ch('T').i32(100).i32(-200).i32(3000).ch(3).txt("a").i16(50);
+        EXPECT_EQ(dir.read(datei), e.data());
+        track_setzen({});
+        lesen(dir.file(datei));
+        EXPECT_EQ(app::state().zeich_einst.zeich_st.track_titel, app::res_txt(1330));
+    }
+    app::state().sprache = 0;
 }
 
 TEST_F(TrackTest, OnePulseAnywhereMakesEveryRecordCarryOne) {

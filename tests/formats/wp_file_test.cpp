@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/restxt.h"
+#include "support/language_texts.h"
 #include "formats/wp_file.h"
 #include "formats_fixture.h"
 #include "geo/state.h"
@@ -218,6 +219,27 @@ TEST_F(WpFileTest, EmptyTitleShowsTheDefaultTitle) {
     ASSERT_TRUE(schreiben(pfad(), "WR"));
     lesen(pfad());
     EXPECT_EQ(model::save_state().form1_wayp_titel, app::res_txt(1330));
+}
+
+// The default title only stands in the box until the user types one: the file gets no title,
+// and reading it shows the default title again (in the language of the moment).
+TEST_F(WpFileTest, TheDefaultTitleIsNotWrittenAsTheFilesTitle) {
+    testsupport::ShippedTextsFolder texte;
+    for (const int16_t sprache : {int16_t{0}, int16_t{1}}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        beispiel_liste();
+        model::save_state().form1_wayp_titel = app::res_txt(1330);
+        if (platform::file_exists(pfad())) platform::remove_file(pfad()); // a new file each time
+        ASSERT_TRUE(schreiben(pfad(), "WR"));
+        std::string inhalt;
+        ASSERT_TRUE(platform::read_file(pfad(), inhalt));
+        EXPECT_EQ(inhalt.find(app::res_txt(1330)), std::string::npos);
+        leere_liste();
+        lesen(pfad());
+        EXPECT_EQ(model::save_state().form1_wayp_titel, app::res_txt(1330));
+    }
+    app::state().sprache = 0;
 }
 
 // Older layouts, built from their tables.
