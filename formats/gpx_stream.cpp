@@ -100,7 +100,8 @@ void GpxStrom::walk_schritt(Anfang& a, std::string_view r, uint64_t pos) {
         if (a.im_offen) {
             a.im_offen = false;
         } else {
-            if (pos - a.im_von >= sicher_kurz) a.unsicher = true;
+            // Too long to vouch for where the walk ends it: what follows is left to the walk.
+            if (pos - a.im_von >= sicher_kurz) a.unsicher = a.walk_ende = true;
             a.im.clear();
         }
     } else if (r.size() >= n.size() + 2 && r.compare(1, n.size(), n) == 0 && r[n.size() + 1] == '>') {
