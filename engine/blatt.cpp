@@ -346,8 +346,9 @@ void zeichnung_leeren(platform::Zeichenflaeche& f) {
     draw::mark_bereich(0, 0, 0);
     draw::state().zeichnung.akt_pos_x = -100;
     draw::state().zeichnung.punkte_gezeigt = false;
-    f.cls();
+    // Taking the background off clears the window as well.
     if (auto* b = dynamic_cast<platform::BildFlaeche*>(&f)) b->set_picture(QImage());
+    else f.cls();
 }
 
 Schritt druck_kopf_fragen(Durchgang& d) {

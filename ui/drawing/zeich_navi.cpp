@@ -714,7 +714,10 @@ void zeich::Form_Resize() {
             const QRect rahmen = frameGeometry();
             const QRect flaeche = verfuegbare_flaeche(rahmen.topLeft());
             const int oben = platz_ausstehend(this) ? flaeche.top() : std::max(rahmen.top(), flaeche.top());
-            const int frei = flaeche.bottom() + 1 - oben - (rahmen.height() - height());
+            // The frame as the window system gives it, guessed from a framed window until
+            // it has framed this one (X11, before the first show).
+            const QMargins raender = rahmen_raender(this);
+            const int frei = flaeche.bottom() + 1 - oben - (raender.top() + raender.bottom());
             if (!flaeche.isEmpty() && soll > frei && frei >= kleinste_hoehe) {
                 soll = frei;
                 w = static_cast<int>(std::lround(quer == 1 ? frei / 0.707 : frei * 0.707));
