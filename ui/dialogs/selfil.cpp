@@ -30,6 +30,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "ui/base/qt_boxes.h"
 #include "ui/dialogs/file_probe.h"
 #include "ui/dialogs/selfold.h"
 
@@ -77,7 +78,9 @@ QString qt_muster(const std::string& muster) {
 }
 
 DurchsuchenErgebnis qt_durchsuchen(const DurchsuchenAuftrag& a) {
-    QFileDialog d(QApplication::activeWindow(), to_qstring(a.titel));
+    // Over the window it was asked from, as a box is (at the start, before any window has
+    // become active, the main window).
+    QFileDialog d(box_eltern(), to_qstring(a.titel));
     d.setOption(QFileDialog::DontUseNativeDialog);
     // The program's own dialog warns before a file is replaced.
     d.setOption(QFileDialog::DontConfirmOverwrite);
