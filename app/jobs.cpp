@@ -32,26 +32,26 @@ PauseFn& pause_fn() {
 }
 
 // The table in the dispatcher's order: code, link closed, job_fenster after, set before,
-// akt kept while running.
+// akt kept while running, status window left as it is.
 std::vector<JobEntry> make_table() {
     auto e = [](const char* code, bool link, int16_t fenster, bool vorher = false,
-                bool behalten = false) {
+                bool behalten = false, bool op2_behalten = false) {
         JobEntry j;
         j.code = code;
         j.link_schliessen = link;
         j.fenster = fenster;
         j.fenster_vorher = vorher;
         j.akt_behalten = behalten;
+        j.op2_behalten = op2_behalten;
         return j;
     };
     std::vector<JobEntry> t = {
         e("FOT", false, -1), e("W_O", false, 1), e("W_C", false, 1), e("T_O", false, 2),
         e("T_C", false, 2),  e("DRU", false, -1), e("SOR", false, 1), e("ZEI", false, 3),
-        e("ZBE", false, -1), e("W_L", true, 1, true), e("W_S", true, 1), e("R_L", true, 1),
+        e("ZBE", false, -1, false, false, true), e("W_L", true, 1, true), e("W_S", true, 1), e("R_L", true, 1),
         e("T_L", true, 2),   e("T_S", true, 2),  e("COM", true, 1, false, true),
         e("T_R", false, 2),  e("CLE", false, -1), e("FIL", false, 1),
     };
-    for (JobEntry& j : t) j.op2_behalten = j.code == "ZBE";
     return t;
 }
 

@@ -27,13 +27,12 @@ void zeich_st_filnam_setzen(int nr, const std::string& name) {
     SaveState& ss = save_state();
     ss.zeich_st_filnam_nr = nr;
     ss.zeich_st_filnam_name = name;
-    ss.zeich_st_filnam = nr != 0 ? app::res_txt(nr, name) : name;
 }
 
-const std::string& zeich_st_filnam() {
-    SaveState& ss = save_state();
-    if (ss.zeich_st_filnam_nr != 0) ss.zeich_st_filnam = app::res_txt(ss.zeich_st_filnam_nr, ss.zeich_st_filnam_name);
-    return ss.zeich_st_filnam;
+std::string zeich_st_filnam() {
+    const SaveState& ss = save_state();
+    return ss.zeich_st_filnam_nr != 0 ? app::res_txt(ss.zeich_st_filnam_nr, ss.zeich_st_filnam_name)
+                                      : ss.zeich_st_filnam_name;
 }
 
 namespace {

@@ -20,9 +20,9 @@ struct SaveState {
     std::string form1_filnam;
     std::string form1_wayp_titel;
     std::string form1_Zeit_LS;
-    std::string zeich_st_filnam;
-    // What the file label says, so that a change of language writes it anew: its text number
-    // with the name for its placeholder (0: the name is the whole label).
+    // What the drawing control panel's file label says, so that a change of language writes
+    // it anew: its text number with the name for its placeholder (0: the name is the whole
+    // label).
     int zeich_st_filnam_nr = 0;
     std::string zeich_st_filnam_name;
     bool zeich_st_OK1_enabled = true;
@@ -35,7 +35,7 @@ void reset_save_state();
 // the name alone (nr 0).
 void zeich_st_filnam_setzen(int nr, const std::string& name = std::string());
 // The file label in the current language.
-const std::string& zeich_st_filnam();
+std::string zeich_st_filnam();
 
 // Format keys that the save commands test.
 inline constexpr const char* format_own_waypoints = "Waypoints";

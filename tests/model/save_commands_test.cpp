@@ -403,7 +403,7 @@ TEST_F(SaveTest, TrackSaves) {
         }
         if (c.becomes_current) {
             EXPECT_EQ(app::state().track_datei, written);
-            EXPECT_EQ(model::save_state().zeich_st_filnam, app::res_txt(1820, "other.t"));
+            EXPECT_EQ(model::zeich_st_filnam(), app::res_txt(1820, "other.t"));
         } else {
             EXPECT_EQ(app::state().track_datei, c.has_file ? cur : "");
         }

@@ -204,11 +204,7 @@ void neben_besitzer(QWidget* fenster, const QWidget* besitzer) {
     if (b.right() + 1 + g.width() <= schirm.right()) r.moveTopLeft(QPoint(b.right() + 1, b.top()));
     else if (b.left() - g.width() >= schirm.left()) r.moveTopRight(QPoint(b.left() - 1, b.top()));
     else r.moveCenter(b.center());
-    if (r.bottom() > schirm.bottom()) r.moveBottom(schirm.bottom());
-    if (r.right() > schirm.right()) r.moveRight(schirm.right());
-    if (r.left() < schirm.left()) r.moveLeft(schirm.left());
-    if (r.top() < schirm.top()) r.moveTop(schirm.top());
-    fenster->move(r.topLeft());
+    fenster->move(platz_in_flaeche(QPointF(r.topLeft()), QSizeF(r.size()), QRectF(schirm)).toPoint());
 }
 
 QtBoxes::QtBoxes() {

@@ -248,9 +248,8 @@ void Track_Garmin_lesen_Click() {
     }
     if (zeich_st_vorhanden()) zeich_st_fenster().trim_von = d.trackp_max + 1;
     draw::trackname_anhaengen("(GPS)");
-    pos_stop_setzen(true);
     app::job_windows().op2_show();
-    app::job_starten("T_L");
+    app::job_starten("T_L"); // the job frees the port (the live position stops) before it runs
     draw::tracks_chronologisch(0);
     panel_auffrischen();
     if (d.trackp_max < 0) return;
@@ -283,7 +282,6 @@ void Track_Garmin_lesen_Click() {
 }
 
 void Track_Garmin_Speichern_Click() {
-    pos_stop_setzen(true);
     app::job_windows().op2_show();
     app::job_starten("T_S");
 }

@@ -90,10 +90,9 @@ void zeich_st::web_anzeigen() {
     OSM_Web_do->setVisible(c.OSM_Rahmen_visible);
     if (z.web_modus != 0 && !c.OSM_Web_do_caption.empty()) {
         OSM_Web_do->setText(platform::to_qstring(c.OSM_Web_do_caption));
-        // The caption's whole text is shown: the button grows to the left when it needs to.
-        const QRect g = OSM_Web_do->geometry();
-        const int b = std::max(g.width(), OSM_Web_do->sizeHint().width());
-        if (b > g.width()) OSM_Web_do->setGeometry(g.right() + 1 - b, g.top(), b, g.height());
+        // The caption's whole text is shown: the button grows from its design place, to the
+        // left where the frame's edge stops it (back to that place at a change of language).
+        ganz_zeigen(OSM_Web_do, 0);
     }
     OSM_Web_do->setToolTip(platform::to_qstring(c.OSM_Rahmen_caption));
     for (int i = 0; i < 2; ++i) {

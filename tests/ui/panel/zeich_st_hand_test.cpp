@@ -38,7 +38,7 @@ protected:
         d.track_max = 2;
         draw::track_kumulieren();
         app::state().track_datei = dir.file("drei.t");
-        model::save_state().zeich_st_filnam = "drei.t";
+        model::zeich_st_filnam_setzen(0, "drei.t");
     }
     static int wert(const QCheckBox* b) {
         return b->checkState() == Qt::Checked ? 1 : b->checkState() == Qt::PartiallyChecked ? 2 : 0;
