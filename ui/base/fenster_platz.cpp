@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -38,7 +39,7 @@ const char* const ziel_merkmal = "pelmoro_platz_ziel";
 // Places the window again once it shows with the frame the window system gave it.
 class Nachstellen : public QObject {
 public:
-    Nachstellen(QWidget* w, const QPoint& ecke) : QObject(w), ecke_(ecke) {
+    Nachstellen(QWidget* w, std::function<QPoint(const QSize&)> ziel) : QObject(w), ziel_(std::move(ziel)) {
         setObjectName(QStringLiteral("pelmoro_platz_nachstellen"));
         w->installEventFilter(this);
     }
@@ -51,7 +52,7 @@ public:
         deleteLater();
         if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return false;
         const QRect rahmen = w->frameGeometry();
-        const QPoint ziel = platz_auf_schirm(ecke_, rahmen.size());
+        const QPoint ziel = ziel_(rahmen.size());
         if (rahmen.topLeft() != ziel) {
             w->setProperty(ziel_merkmal, ziel);
             w->move(ziel);
@@ -62,7 +63,7 @@ public:
     bool offen = true; // the first paint has not come yet
 
 private:
-    QPoint ecke_;
+    std::function<QPoint(const QSize&)> ziel_;
 };
 
 Nachstellen* nachstellen_von(const QWidget* w) {
@@ -99,9 +100,18 @@ void fenster_platzieren(QWidget* fenster, const QPoint& ecke, const QSize& innen
     const QMargins r = rahmen_raender(fenster);
     const QSize rahmen(groesse.width() + r.left() + r.right(), groesse.height() + r.top() + r.bottom());
     fenster->move(platz_auf_schirm(ecke, rahmen));
+    if (fenster->isVisible()) {
+        delete nachstellen_von(fenster);
+        fenster->setProperty(ziel_merkmal, QVariant());
+    } else {
+        beim_ersten_malen_platzieren(fenster, [ecke](const QSize& s) { return platz_auf_schirm(ecke, s); });
+    }
+}
+
+void beim_ersten_malen_platzieren(QWidget* fenster, std::function<QPoint(const QSize&)> ziel) {
     delete nachstellen_von(fenster);
     fenster->setProperty(ziel_merkmal, QVariant());
-    if (!fenster->isVisible()) new Nachstellen(fenster, ecke);
+    new Nachstellen(fenster, std::move(ziel));
 }
 
 bool platz_ausstehend(const QWidget* fenster) {

@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QSizeF>
 
+#include <functional>
+
 class QWidget;
 
 namespace ui {
@@ -43,6 +45,12 @@ QMargins rahmen_raender(const QWidget* w);
 // windows alike); once the window shows with its own frame (its first paint), the window is
 // placed again with that frame, which also puts the frame, not the inner area, at the place.
 void fenster_platzieren(QWidget* fenster, const QPoint& ecke, const QSize& innen = QSize());
+
+// At the window's first paint, once the window system has framed it, moves its frame's top
+// left to where `ziel` puts a frame of the size it then has (unless it is maximised,
+// minimised or full screen). A request made earlier for the window and not yet carried out
+// is dropped.
+void beim_ersten_malen_platzieren(QWidget* fenster, std::function<QPoint(const QSize&)> ziel);
 
 // Whether the window still waits for its first paint to be placed again (its frame's place
 // is not final yet: it goes wherever the frame fits best from the saved place).

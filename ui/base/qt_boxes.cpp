@@ -137,30 +137,6 @@ void rahmen_nach(QWidget* box, const QPoint& ecke, const QMargins& raender) {
     box->move(ecke + QPoint(raender.left() - bekannt.left(), raender.top() - bekannt.top()));
 }
 
-// Centres a box again at its first paint when the window system framed it otherwise than
-// foreseen when it was shown (the frame is known for certain only once it shows).
-class BoxNachstellen : public QObject {
-public:
-    BoxNachstellen(QWidget* box, QWidget* ueber, const QRect& ziel) : QObject(box), ueber_(ueber), ziel_(ziel) {
-        setObjectName(QStringLiteral("pelmoro_box_nachstellen"));
-        box->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (o != parent() || e->type() != QEvent::Paint) return false;
-        auto* box = static_cast<QWidget*>(o);
-        box->removeEventFilter(this);
-        deleteLater();
-        const QRect rahmen = box->frameGeometry();
-        if (rahmen != ziel_) rahmen_nach(box, box_platz(rahmen.size(), ueber_), eigene_raender(box));
-        return false;
-    }
-
-private:
-    QPointer<QWidget> ueber_;
-    QRect ziel_; // where the frame was to go
-};
-
 // A box that places itself when it shows: a message box wraps a long text and takes the
 // size it shows with only then, so a place taken before would be that of the unwrapped
 // text, as wide as the screen.
@@ -182,12 +158,11 @@ private:
 } // namespace
 
 void box_platzieren(QWidget* box, QWidget* ueber) {
-    delete box->findChild<BoxNachstellen*>(QStringLiteral("pelmoro_box_nachstellen"), Qt::FindDirectChildrenOnly);
     const QMargins raender = rahmen_raender(box);
-    const QSize rahmen = box->size().grownBy(raender);
-    const QRect ziel(box_platz(rahmen, ueber), rahmen);
-    rahmen_nach(box, ziel.topLeft(), raender);
-    new BoxNachstellen(box, ueber, ziel);
+    rahmen_nach(box, box_platz(box->size().grownBy(raender), ueber), raender);
+    // Centred again at its first paint when the window system framed it otherwise than
+    // foreseen (the frame is known for certain only once it shows).
+    beim_ersten_malen_platzieren(box, [ueber = QPointer<QWidget>(ueber)](const QSize& s) { return box_platz(s, ueber); });
 }
 
 void neben_besitzer(QWidget* fenster, const QWidget* besitzer) {
