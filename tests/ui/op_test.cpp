@@ -323,6 +323,8 @@ TEST_F(OpWindowTest, TheJobsWindowsStandInFrontOfTheWindowThatStartedIt) {
     form1.setObjectName("Form1");
     panel.setObjectName("zeich_st");
     zeichnung.setObjectName("zeich");
+    form1.setGeometry(20, 40, 340, 240);
+    panel.setGeometry(700, 60, 300, 500);
     for (QWidget* w : {&form1, &panel, &zeichnung}) w->show();
     struct Case {
         const char* caption;
@@ -336,10 +338,12 @@ TEST_F(OpWindowTest, TheJobsWindowsStandInFrontOfTheWindowThatStartedIt) {
         {"T_O", false, &form1, &form1},        {"T_O", true, &panel, &panel},
     };
     QWindow* op_besitzer = nullptr;
+    QRect op_rahmen;
     bool op2_sichtbar = false;
     for (const char* code : {"T_O", "ZEI", "W_O", "ZBE"})
         app::register_job(code, [&](const std::string&) {
             op_besitzer = op().windowHandle()->transientParent();
+            op_rahmen = op().frameGeometry();
             op2_sichtbar = op2().isVisible();
             app::op2_anz("read");
         });
@@ -351,6 +355,10 @@ TEST_F(OpWindowTest, TheJobsWindowsStandInFrontOfTheWindowThatStartedIt) {
         app::job_windows().op2_show();
         app::job_starten(c.caption);
         EXPECT_EQ(op_besitzer, c.start->windowHandle());
+        // A track job stands at the top right of the window that started it (a hidden
+        // panel's place counts for nothing).
+        if (c.caption[0] == 'T')
+            EXPECT_EQ(op_rahmen.topRight(), c.start->frameGeometry().topRight());
         EXPECT_TRUE(op2_sichtbar);
         ASSERT_TRUE(op2().windowHandle());
         EXPECT_EQ(op2().windowHandle()->transientParent(), c.op2_start->windowHandle());

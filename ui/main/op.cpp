@@ -40,8 +40,10 @@ QWidget* fenster(const char* name) {
     return nullptr;
 }
 
+// The frame of a window shown (a hidden window, the closed panel, gives no place).
 std::optional<QRect> fenster_rechteck(const char* name) {
-    if (const QWidget* w = fenster(name)) return w->frameGeometry();
+    const QWidget* w = fenster(name);
+    if (w && w->isVisible()) return w->frameGeometry();
     return std::nullopt;
 }
 
@@ -122,7 +124,8 @@ void op::show_modal() {
     // window when that one is hidden), so that neither the job nor its result goes behind
     // it, also when that window is shown or raised only during the job or after it. A status
     // window shown anew for its new owner is shown at the job's place at once.
-    QWidget* start = fenster(startfenster(j.akt, fenster("zeich_st") != nullptr, fenster("zeich") != nullptr));
+    QWidget* start = fenster(startfenster(j.akt, fenster_rechteck("zeich_st").has_value(),
+                                          fenster_rechteck("zeich").has_value()));
     if (!start || !start->isVisible()) start = fenster("Form1");
     if (start && !start->isVisible()) start = nullptr;
     if (!windowHandle()) create();
