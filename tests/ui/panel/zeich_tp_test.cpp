@@ -579,6 +579,86 @@ TEST_F(TpTest, AHandDoubleClickInsertsNothing) {
     EXPECT_EQ(d().trackp_max, 2);
 }
 
+// The drawing joins no point to a segment start: a hand insert or move next to one draws no
+// piece into it and paints no white over the gap between the segments (here across the dark
+// block of the picture beneath), so that the window shows what the next drawing draws.
+TEST_F(TpTest, AHandEditBesideASegmentStartDrawsNoPieceAcrossTheGap) {
+    struct Fall {
+        const char* was;
+        int32_t punkt;     // the point grabbed (-1: a click inserts after point 2)
+        bool bereich;      // the range 2 .. 3 marked
+        QPoint nach;       // the release, in pixels
+    } faelle[] = {
+        {"insert after the last point of the first segment", -1, false, {180, 240}},
+        {"move the last point of the first segment", 2, false, {180, 240}},
+        {"move the first point of the second segment", 3, false, {180, 240}},
+        {"move the range over the gap", 2, true, {120, 240}},
+    };
+    for (const Fall& f : faelle)
+        for (bool track : {false, true}) {
+            SCOPED_TRACE(std::string(f.was) + (track ? ", a second track" : ", a second segment"));
+            fenster_zeigen();
+            d().trackp.clear();
+            d().trackp_max = -1;
+            // 0 .. 2 and 3 .. 5 on a line at 50 mm (150 pixels), the gap from 40 to 80 mm
+            // across the dark block.
+            linie(3);
+            for (float x : {80.0f, 90.0f, 100.0f}) trackpunkt(x, 50);
+            d().trackp[3].seg_start = -1;
+            d().trackp[3].trk_start = track ? 1 : 0;
+            if (track) {
+                d().track_max = 1;
+                d().track_namen = {"T", "U"};
+                for (int32_t i = 3; i <= 5; ++i) d().trackp[static_cast<size_t>(i)].trk_no = 1;
+            }
+            einst().zeich_st.handz.value = 2;
+            st().mark_von = f.bereich ? 2 : -1;
+            st().mark_bis = f.bereich ? 3 : -1;
+            draw::trackp_akt_setzen(2);
+            const QImage vorher = fenster->bild().bild().copy();
+            const QPointF p2 = trackpunkt_px(2), p3 = trackpunkt_px(3);
+            const QPointF nach(f.nach);
+            // The gaps before and after: between the points 2 and 3 at their old places and at
+            // their new ones.
+            std::vector<Stueck> luecken = {{p2, p3}};
+            // The pieces drawn to the new places within the segments.
+            std::vector<Stueck> neu;
+            if (f.punkt < 0) {
+                ziehen(f.nach, f.nach);
+                ASSERT_EQ(d().trackp_max, 6);
+                luecken.push_back({nach, p3});
+                neu.push_back({p2, nach});
+            } else {
+                ziehen(px(f.punkt), f.nach, Qt::ShiftModifier);
+                ASSERT_NEAR(trackpunkt_px(f.punkt).x(), nach.x(), 2);
+                ASSERT_NEAR(trackpunkt_px(f.punkt).y(), nach.y(), 2);
+                luecken.push_back({trackpunkt_px(2), trackpunkt_px(3)});
+                if (f.punkt == 2 || f.bereich) neu.push_back({trackpunkt_px(1), trackpunkt_px(2)});
+                if (f.punkt == 3 || f.bereich) neu.push_back({trackpunkt_px(3), trackpunkt_px(4)});
+            }
+            const QImage& bild = fenster->bild().bild();
+            for (const auto& [a, b] : neu) {
+                const QPoint mitte = ((a + b) / 2).toPoint();
+                EXPECT_NE(bild.pixel(mitte), vorher.pixel(mitte));
+                EXPECT_NE(bild.pixel(mitte), qRgb(255, 255, 255));
+            }
+            // Along the middle of each gap the picture is as it was.
+            for (const auto& [a, b] : luecken) {
+                const QPointF m1 = a + (b - a) * 0.3, m2 = a + (b - a) * 0.7;
+                const QRectF um = QRectF(m1, m2).normalized().adjusted(-3, -3, 3, 3);
+                int anders = 0, gesehen = 0;
+                for (int y = static_cast<int>(um.top()); y <= static_cast<int>(um.bottom()); ++y)
+                    for (int x = static_cast<int>(um.left()); x <= static_cast<int>(um.right()); ++x) {
+                        if (abstand(QPointF(x, y), m1, m2) > 2.5) continue;
+                        ++gesehen;
+                        if (bild.pixel(x, y) != vorher.pixel(x, y)) ++anders;
+                    }
+                EXPECT_GT(gesehen, 30);
+                EXPECT_EQ(anders, 0) << "gap " << a.x() << "," << a.y() << " - " << b.x() << "," << b.y();
+            }
+        }
+}
+
 // ---- undo of the hand edits, drawing after the kept tracks, range deletes ----
 
 // The panel's undo, reached by Shift+Escape on the drawing window.
