@@ -659,6 +659,53 @@ TEST_F(TpTest, AHandEditBesideASegmentStartDrawsNoPieceAcrossTheGap) {
         }
 }
 
+// While hand drawing is on the drawing draws the track lines a third as wide (at least one
+// pixel), to leave the points' circles clear: a hand-drawn piece is drawn as wide, the
+// white over the piece it replaces as wide as the line it covers.
+TEST_F(TpTest, AHandDrawnPieceIsAsWideAsTheDrawingDrawsIt) {
+    for (int16_t breite : {1, 3, 6, 9})
+        for (const char* was : {"insert", "move", "range move"}) {
+            SCOPED_TRACE("width " + std::to_string(breite) + " " + was);
+            const bool verschieben = was != std::string("insert");
+            fenster_zeigen();
+            d().trackp.clear();
+            d().trackp_max = -1;
+            // Points at 20 and 80 mm (60 and 240 pixels) on the line at 50 mm (150 pixels),
+            // and a third further on.
+            trackpunkt(20, 50, 1);
+            trackpunkt(80, 50);
+            trackpunkt(120, 50);
+            d().track_max = 0;
+            d().track_namen = {"T"};
+            einst().font_size[14] = breite;
+            einst().zeich_st.handz.value = 2;
+            draw::trackp_akt_setzen(0);
+            st().mark_von = st().mark_bis = was == std::string("range move") ? 1 : -1;
+            const QImage vorher = fenster->bild().bild().copy();
+            // A point inserted after point 0 on the line, or point 1 (alone or as the marked
+            // range) moved onto it.
+            const QPoint bei(150, 150);
+            if (verschieben) ziehen(px(1), bei, Qt::ShiftModifier);
+            else ziehen(bei, bei);
+            const QImage& bild = fenster->bild().bild();
+            const int soll = breite > 3 ? static_cast<int>(std::lround(breite / 3.0)) : 1;
+            // Across the new piece from 60 to 150 pixels, in the middle of each half: as many
+            // pixels of the track's colour (blue) as the line is wide.
+            for (int x : {90, 120}) {
+                int blau = 0;
+                for (int y = 130; y <= 170; ++y) blau += bild.pixel(x, y) == qRgb(0, 0, 255) ? 1 : 0;
+                EXPECT_EQ(blau, soll) << x;
+            }
+            // Where the old piece from 60 to 240 pixels ran: a band as wide as its line, and
+            // no pixel beyond it, changed.
+            if (!verschieben) {
+                int geaendert = 0;
+                for (int y = 130; y <= 170; ++y) geaendert += bild.pixel(200, y) != vorher.pixel(200, y) ? 1 : 0;
+                EXPECT_EQ(geaendert, breite);
+            }
+        }
+}
+
 // ---- undo of the hand edits, drawing after the kept tracks, range deletes ----
 
 // The panel's undo, reached by Shift+Escape on the drawing window.
