@@ -278,6 +278,9 @@ void einfuegen(const MausArgs& a) {
     if (e.zeich_status > 0 && X >= 0 && X <= zn.feld_breite && Y >= 0 && Y <= zn.feld_hoehe && n > 0) {
         const bool segment = d.trackp[static_cast<size_t>(n)].seg_start != 0;
         Linien l;
+        // The point's own colour, read before the piece after it (the colour walk goes
+        // forward: a point asked after a later one starts it again from the first point).
+        const int16_t farbe = l.f ? l.farben.punkt(n) : int16_t{0};
         if (segment) {
             // The circle as the drawing draws it at a segment start while hand drawing is on.
             l.punkt_farbe(n);
@@ -301,7 +304,7 @@ void einfuegen(const MausArgs& a) {
         }
         // The point keeps the colour it was drawn with, as the drawing leaves it in its points
         // (a highlight of the range over it takes that colour).
-        if (l.f) d.trackp[static_cast<size_t>(n)].colour = l.farben.punkt(n);
+        if (l.f) d.trackp[static_cast<size_t>(n)].colour = farbe;
     }
     line_loeschen();
     draw::mark_zeigen(X, Y, 0);
