@@ -1085,6 +1085,74 @@ TEST_F(TpTest, AHandDrawnRangeIsHighlightedInTheTrackColour) {
     }
 }
 
+// With the points shown, a highlight taken off again leaves every circle of its range whole,
+// in the track's colour (the first track in the automatic colour: blue), as the drawing drew
+// it: the white that takes the wide band off crosses them.
+TEST_F(TpTest, AHighlightTakenOffLeavesTheCirclesOfTheRangeWhole) {
+    app::ZeichStControls& zs = einst().zeich_st;
+    zs.Massstab_akt = {true, false, false};
+    zs.gesamt_t.value = 1;
+    zs.zeigen_g.value = 0;
+    zs.zeigen_p.value = 1;
+    for (int16_t breite : {1, 3, 6}) {
+        SCOPED_TRACE("width " + std::to_string(breite));
+        ui::zeich& z = fenster_zeigen();
+        d().trackp.clear();
+        d().trackp_max = -1;
+        d().akt_trackp = 0;
+        // Eight points zigzagging west to east.
+        for (int i = 0; i < 8; ++i) DrawTest::trackpunkt(47.7 + (i % 2 ? 0.08 : 0.0) + 0.01 * i, 10.8 + 0.1 * i);
+        d().trackp[0].seg_start = -1;
+        d().track_max = 0;
+        d().track_namen = {"T"};
+        draw::reset_mark_bereich();
+        einst().font_size[14] = breite;
+        int16_t ziel = 0;
+        engine::zeich_zeichnen_do(ziel);
+        QApplication::processEvents();
+        const draw::Zeichnung& zn = d().zeichnung;
+        const double radius = einst().font_size[20] / 5.0 * zn.fenster_fakt_x;
+        const QImage& bild = z.bild().bild();
+        std::vector<QPointF> ort;
+        for (int32_t i = 0; i <= d().trackp_max; ++i) {
+            float x = 0, y = 0;
+            draw::trackp_xy(i, x, y);
+            ort.emplace_back(x * zn.fenster_fakt_x, y * zn.fenster_fakt_y);
+        }
+        // The legs beside the range, whose ends the wide band reached over, are no pixels of the
+        // circles (drawn a third as wide as the line, at least one pixel).
+        const double halb = (breite > 3 ? std::round(breite / 3.0) : 1) / 2 + 1;
+        auto daneben = [&](QPointF p) {
+            return abstand(p, ort[1], ort[2]) <= halb || abstand(p, ort[5], ort[6]) <= halb;
+        };
+        // The pixels within a pixel and a half of the line of the circle around each point of
+        // the range that the drawing drew in the track's colour.
+        std::vector<std::vector<QPoint>> ringe;
+        for (int32_t i = 2; i <= 5; ++i) {
+            const QPointF m = ort[static_cast<size_t>(i)];
+            std::vector<QPoint> ring;
+            const int r = static_cast<int>(radius) + 3;
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx) {
+                    const QPoint q = (m + QPointF(dx, dy)).toPoint();
+                    if (std::abs(std::hypot(q.x() - m.x(), q.y() - m.y()) - radius) <= 1.5 && !daneben(q) &&
+                        bild.pixel(q) == qRgb(0, 0, 255))
+                        ring.push_back(q);
+                }
+            // All round: at least about as many pixels as the circle is long.
+            ASSERT_GT(static_cast<double>(ring.size()), 1.5 * M_PI * radius) << i;
+            ringe.push_back(std::move(ring));
+        }
+        draw::mark_bereich_job(1, 2, 5);
+        draw::mark_bereich_job(1, -1, -1);
+        for (size_t k = 0; k < ringe.size(); ++k) {
+            int luecken = 0;
+            for (const QPoint& q : ringe[k]) luecken += bild.pixel(q) == qRgb(0, 0, 255) ? 0 : 1;
+            EXPECT_EQ(luecken, 0) << "point " << k + 2;
+        }
+    }
+}
+
 // A stretch the drawing drew with circles at its points (the points shown, hand drawing on,
 // or a segment start) leaves none of them after "All points in the range", and the kept
 // points at the ends of the gap keep theirs whole. The track is drawn by the drawing itself,
