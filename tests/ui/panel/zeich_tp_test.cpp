@@ -192,6 +192,31 @@ protected:
         d().track_namen = {"T"};
     }
     QPoint px(int32_t i) { return trackpunkt_px(i).toPoint(); }
+    // Eight points zigzagging west to east, the track "T"; the first starts it.
+    void zickzack() {
+        d().trackp.clear();
+        d().trackp_max = -1;
+        d().akt_trackp = 0;
+        for (int i = 0; i < 8; ++i) DrawTest::trackpunkt(47.7 + (i % 2 ? 0.08 : 0.0) + 0.01 * i, 10.8 + 0.1 * i);
+        d().trackp[0].seg_start = -1;
+        d().track_max = 0;
+        d().track_namen = {"T"};
+    }
+    // The drawing draws the sheet into the window; the places of the points on the window,
+    // as it put them.
+    std::vector<QPointF> ganz_zeichnen() {
+        int16_t ziel = 0;
+        engine::zeich_zeichnen_do(ziel);
+        QApplication::processEvents();
+        const draw::Zeichnung& zn = d().zeichnung;
+        std::vector<QPointF> ort;
+        for (int32_t i = 0; i <= d().trackp_max; ++i) {
+            float x = 0, y = 0;
+            draw::trackp_xy(i, x, y);
+            ort.emplace_back(x * zn.fenster_fakt_x, y * zn.fenster_fakt_y);
+        }
+        return ort;
+    }
     void ziehen(QPoint von, QPoint nach, Qt::KeyboardModifiers mod = {}) {
         QTest::mousePress(fenster.get(), Qt::LeftButton, mod, von);
         QTest::mouseRelease(fenster.get(), Qt::LeftButton, mod, nach);
@@ -1097,28 +1122,12 @@ TEST_F(TpTest, AHighlightTakenOffLeavesTheCirclesOfTheRangeWhole) {
     for (int16_t breite : {1, 3, 6}) {
         SCOPED_TRACE("width " + std::to_string(breite));
         ui::zeich& z = fenster_zeigen();
-        d().trackp.clear();
-        d().trackp_max = -1;
-        d().akt_trackp = 0;
-        // Eight points zigzagging west to east.
-        for (int i = 0; i < 8; ++i) DrawTest::trackpunkt(47.7 + (i % 2 ? 0.08 : 0.0) + 0.01 * i, 10.8 + 0.1 * i);
-        d().trackp[0].seg_start = -1;
-        d().track_max = 0;
-        d().track_namen = {"T"};
+        zickzack();
         draw::reset_mark_bereich();
         einst().font_size[14] = breite;
-        int16_t ziel = 0;
-        engine::zeich_zeichnen_do(ziel);
-        QApplication::processEvents();
-        const draw::Zeichnung& zn = d().zeichnung;
-        const double radius = einst().font_size[20] / 5.0 * zn.fenster_fakt_x;
+        const std::vector<QPointF> ort = ganz_zeichnen();
+        const double radius = einst().font_size[20] / 5.0 * d().zeichnung.fenster_fakt_x;
         const QImage& bild = z.bild().bild();
-        std::vector<QPointF> ort;
-        for (int32_t i = 0; i <= d().trackp_max; ++i) {
-            float x = 0, y = 0;
-            draw::trackp_xy(i, x, y);
-            ort.emplace_back(x * zn.fenster_fakt_x, y * zn.fenster_fakt_y);
-        }
         // The legs beside the range, whose ends the wide band reached over, are no pixels of the
         // circles (drawn a third as wide as the line, at least one pixel).
         const double halb = (breite > 3 ? std::round(breite / 3.0) : 1) / 2 + 1;
@@ -1180,34 +1189,18 @@ TEST_F(TpTest, NoCircleOfADeletedStretchStaysOnThePicture) {
                 SCOPED_TRACE(std::string(f.was) + " width " + std::to_string(breite) + " semi-transparent " +
                              std::to_string(halbdurchsichtig));
                 ui::zeich& z = fenster_zeigen();
-                d().trackp.clear();
-                d().trackp_max = -1;
-                d().akt_trackp = 0;
-                // Eight points zigzagging west to east.
-                for (int i = 0; i < 8; ++i) DrawTest::trackpunkt(47.7 + (i % 2 ? 0.08 : 0.0) + 0.01 * i, 10.8 + 0.1 * i);
-                d().trackp[0].seg_start = -1;
+                zickzack();
                 if (f.segment >= 0) d().trackp[static_cast<size_t>(f.segment)].seg_start = -1;
-                d().track_max = 0;
-                d().track_namen = {"T"};
                 draw::track_loeschen_nachbarn() = draw::TrackLoeschenNachbarn{};
                 draw::reset_mark_bereich();
                 einst().font_size[14] = breite;
                 einst().font_size[19] = halbdurchsichtig;
                 zs.zeigen_p.value = f.punkte ? 1 : 0;
                 zs.handz.value = f.hand ? 2 : 0;
-                int16_t ziel = 0;
-                engine::zeich_zeichnen_do(ziel);
-                QApplication::processEvents();
-                einst().track_edit_aktiv = true;
                 // The points' places on the window and their circles, as the drawing put them.
-                const draw::Zeichnung& zn = d().zeichnung;
-                std::vector<QPointF> ort;
-                for (int32_t i = 0; i <= d().trackp_max; ++i) {
-                    float x = 0, y = 0;
-                    draw::trackp_xy(i, x, y);
-                    ort.emplace_back(x * zn.fenster_fakt_x, y * zn.fenster_fakt_y);
-                }
-                const double radius = einst().font_size[20] / 5.0 * zn.fenster_fakt_x;
+                const std::vector<QPointF> ort = ganz_zeichnen();
+                einst().track_edit_aktiv = true;
+                const double radius = einst().font_size[20] / 5.0 * d().zeichnung.fenster_fakt_x;
                 const double linie = f.punkte || f.hand ? (breite > 3 ? std::round(breite / 3.0) : 1) : breite;
                 const std::vector<Stueck> bleibt = {{ort[1], ort[2]}, {ort[2], ort[5]}, {ort[5], ort[6]}};
                 // The pixels that are not white on the circle around a point, away from the
