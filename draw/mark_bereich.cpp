@@ -71,6 +71,8 @@ void durchgang(print::Ausgabe& f, int16_t art, int32_t a, int32_t& b, const Stif
             if (i < a - 1) i = a - 1;
             if (i < 0) i = 0;
             farbe = static_cast<uint32_t>(app::color_rgb(d.trackp[static_cast<size_t>(i)].colour));
+            // A circle drawn again takes the colour the drawing gave the point.
+            if (d.trackp[static_cast<size_t>(i)].colour != 0) klasse = d.trackp[static_cast<size_t>(i)].colour;
         } else {
             // The colour classes keep running state from point 0 on.
             klasse = trackp_farbe(i);
@@ -167,8 +169,9 @@ void zeichnen(int16_t art, int32_t von, int32_t bis, bool eigener_job) {
                               Stift{true, platform::mode_copy_pen, static_cast<int16_t>(3 * w)}, bruch, pumpzeit,
                               gepumpt);
                     app::op_anz(app::res_txt(txt_normal));
-                    durchgang(*f, art, st.gezeichnet_von, st.gezeichnet_bis, Stift{false, platform::mode_copy_pen, w},
-                              bruch, pumpzeit, gepumpt);
+                    // The lines and the circles the white crossed, as the picture showed them.
+                    durchgang(*f, art, st.gezeichnet_von, st.gezeichnet_bis,
+                              Stift{false, platform::mode_copy_pen, w, true}, bruch, pumpzeit, gepumpt);
                 }
                 const int16_t modus =
                     app::state().zeich_einst.font_size[19] != 0 ? platform::mode_mask_pen : platform::mode_copy_pen;

@@ -63,18 +63,16 @@ geo::pos_rec punkt_pos(const draw::trackp_rec& p) {
 void undo_kopie(int32_t neue_punkte = 0) { draw::trackp_kopie_nehmen(neue_punkte); }
 
 // The line pieces of the drawing window, in sheet units, straight onto its picture: solid,
-// in copy mode and in the colours the drawing gives the track, so that a piece looks as
-// the next drawing draws it and the white of a later delete covers it.
+// in copy mode and in the colours and the width the drawing gives the track, so that a
+// piece looks as the next drawing draws it and the white of a later delete covers it.
 struct Linien {
     platform::BildFlaeche* f = nullptr;
     draw::StueckFarben farben;
-    // breite: the track's line width; otherwise the window's present width stays.
-    explicit Linien(bool breite = true) {
+    Linien() {
         if (zeich_vorhanden()) {
             f = &zeich_fenster().bild();
             f->draw_style = platform::style_solid;
             f->draw_mode = platform::mode_copy_pen;
-            if (breite) f->draw_width = einst().font_size[14];
         }
     }
     ~Linien() {
@@ -82,12 +80,19 @@ struct Linien {
     }
     Linien(const Linien&) = delete;
     Linien& operator=(const Linien&) = delete;
-    void farbe(int32_t c) {
-        if (f) f->set_fore_color(c);
+    // White as wide as the track's full line: it covers a piece whether the drawing drew it
+    // full or (with the points shown) thinner.
+    void abdecken() {
+        if (!f) return;
+        f->set_fore_color(weiss);
+        f->draw_width = einst().font_size[14];
     }
-    // The colour of the track's piece from point i - 1 to point i.
+    // The colour of the track's piece from point i - 1 to point i, as wide as the drawing
+    // draws the track's lines (thinner while the points are shown or hand drawing is on).
     void stueck_farbe(int32_t i) {
-        if (f) f->set_fore_color(app::color_rgb(farben.stueck(i)));
+        if (!f) return;
+        f->set_fore_color(app::color_rgb(farben.stueck(i)));
+        f->draw_width = draw::track_zeichenbreite(draw::track_punkte_gezeigt());
     }
     // The colour of point i itself.
     void punkt_farbe(int32_t i) {
@@ -110,16 +115,22 @@ struct Linien {
     }
 };
 
+// The drawing joins point k to the point before it: k is not the first point and starts no
+// segment (nothing leads into a segment start, neither drawn nor painted over in white).
+bool verbunden(int32_t k) {
+    const draw::DrawState& d = draw::state();
+    return k > 0 && k <= d.trackp_max && d.trackp[static_cast<size_t>(k)].seg_start == 0;
+}
+
 // The line pieces at the points von .. bis: from the point before and to the point after
 // each, in white or (farbig) in the track's colours.
 void bereich_linien(Linien& l, int32_t von, int32_t bis, bool farbig) {
-    const int32_t max = draw::state().trackp_max;
     for (int32_t i = von; i <= bis; ++i) {
-        if (i > 0) {
+        if (verbunden(i)) {
             if (farbig) l.stueck_farbe(i);
             l.zwischen(i - 1, i);
         }
-        if (i < max) {
+        if (verbunden(i + 1)) {
             if (farbig) l.stueck_farbe(i + 1);
             l.zwischen(i, i + 1);
         }
@@ -155,7 +166,7 @@ void verschieben(const MausArgs& a) {
         draw::trackp_xy(i, gx, gy);
         const float ox = X - gx, oy = Y - gy;
         Linien l;
-        l.farbe(weiss);
+        l.abdecken();
         bereich_linien(l, von, bis, false);
         // The screen places before the move, so that every point keeps the same offset.
         std::vector<std::pair<float, float>> alt(static_cast<size_t>(bis - von + 1));
@@ -189,12 +200,14 @@ void verschieben(const MausArgs& a) {
     const draw::Zeichnung& zn = d.zeichnung;
     if (X >= 0 && X <= zn.feld_breite && Y >= 0 && Y <= zn.feld_hoehe && i > 0) {
         Linien l;
-        l.farbe(weiss);
-        l.zu_punkt(ax, ay, i - 1);
-        l.stueck_farbe(i);
-        l.zu_punkt(X, Y, i - 1);
-        if (i < d.trackp_max) {
-            l.farbe(weiss);
+        if (verbunden(i)) {
+            l.abdecken();
+            l.zu_punkt(ax, ay, i - 1);
+            l.stueck_farbe(i);
+            l.zu_punkt(X, Y, i - 1);
+        }
+        if (verbunden(i + 1)) {
+            l.abdecken();
             l.zu_punkt(ax, ay, i + 1);
             l.stueck_farbe(i + 1);
             l.zu_punkt(X, Y, i + 1);
@@ -264,7 +277,10 @@ void einfuegen(const MausArgs& a) {
     const draw::Zeichnung& zn = d.zeichnung;
     if (e.zeich_status > 0 && X >= 0 && X <= zn.feld_breite && Y >= 0 && Y <= zn.feld_hoehe && n > 0) {
         const bool segment = d.trackp[static_cast<size_t>(n)].seg_start != 0;
-        Linien l(!segment);
+        Linien l;
+        // The point's own colour, read before the piece after it (the colour walk goes
+        // forward: a point asked after a later one starts it again from the first point).
+        const int16_t farbe = l.f ? l.farben.punkt(n) : int16_t{0};
         if (segment) {
             // The circle as the drawing draws it at a segment start while hand drawing is on.
             l.punkt_farbe(n);
@@ -275,20 +291,20 @@ void einfuegen(const MausArgs& a) {
         } else {
             // Between the points' own places on the drawing, as every later drawing of the
             // track draws the pieces.
-            if (n < d.trackp_max) {
-                l.farbe(weiss);
+            if (verbunden(n + 1)) {
+                l.abdecken();
                 l.zwischen(n - 1, n + 1);
             }
             l.stueck_farbe(n);
             l.zwischen(n - 1, n);
-            if (n < d.trackp_max) {
+            if (verbunden(n + 1)) {
                 l.stueck_farbe(n + 1);
                 l.zwischen(n, n + 1);
             }
         }
         // The point keeps the colour it was drawn with, as the drawing leaves it in its points
         // (a highlight of the range over it takes that colour).
-        if (l.f) d.trackp[static_cast<size_t>(n)].colour = l.farben.punkt(n);
+        if (l.f) d.trackp[static_cast<size_t>(n)].colour = farbe;
     }
     line_loeschen();
     draw::mark_zeigen(X, Y, 0);

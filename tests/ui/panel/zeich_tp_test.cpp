@@ -192,6 +192,31 @@ protected:
         d().track_namen = {"T"};
     }
     QPoint px(int32_t i) { return trackpunkt_px(i).toPoint(); }
+    // Eight points zigzagging west to east, the track "T"; the first starts it.
+    void zickzack() {
+        d().trackp.clear();
+        d().trackp_max = -1;
+        d().akt_trackp = 0;
+        for (int i = 0; i < 8; ++i) DrawTest::trackpunkt(47.7 + (i % 2 ? 0.08 : 0.0) + 0.01 * i, 10.8 + 0.1 * i);
+        d().trackp[0].seg_start = -1;
+        d().track_max = 0;
+        d().track_namen = {"T"};
+    }
+    // The drawing draws the sheet into the window; the places of the points on the window,
+    // as it put them.
+    std::vector<QPointF> ganz_zeichnen() {
+        int16_t ziel = 0;
+        engine::zeich_zeichnen_do(ziel);
+        QApplication::processEvents();
+        const draw::Zeichnung& zn = d().zeichnung;
+        std::vector<QPointF> ort;
+        for (int32_t i = 0; i <= d().trackp_max; ++i) {
+            float x = 0, y = 0;
+            draw::trackp_xy(i, x, y);
+            ort.emplace_back(x * zn.fenster_fakt_x, y * zn.fenster_fakt_y);
+        }
+        return ort;
+    }
     void ziehen(QPoint von, QPoint nach, Qt::KeyboardModifiers mod = {}) {
         QTest::mousePress(fenster.get(), Qt::LeftButton, mod, von);
         QTest::mouseRelease(fenster.get(), Qt::LeftButton, mod, nach);
@@ -579,6 +604,133 @@ TEST_F(TpTest, AHandDoubleClickInsertsNothing) {
     EXPECT_EQ(d().trackp_max, 2);
 }
 
+// The drawing joins no point to a segment start: a hand insert or move next to one draws no
+// piece into it and paints no white over the gap between the segments (here across the dark
+// block of the picture beneath), so that the window shows what the next drawing draws.
+TEST_F(TpTest, AHandEditBesideASegmentStartDrawsNoPieceAcrossTheGap) {
+    struct Fall {
+        const char* was;
+        int32_t punkt;     // the point grabbed (-1: a click inserts after point 2)
+        bool bereich;      // the range 2 .. 3 marked
+        QPoint nach;       // the release, in pixels
+    } faelle[] = {
+        {"insert after the last point of the first segment", -1, false, {180, 240}},
+        {"move the last point of the first segment", 2, false, {180, 240}},
+        {"move the first point of the second segment", 3, false, {180, 240}},
+        {"move the range over the gap", 2, true, {120, 240}},
+    };
+    for (const Fall& f : faelle)
+        for (bool track : {false, true}) {
+            SCOPED_TRACE(std::string(f.was) + (track ? ", a second track" : ", a second segment"));
+            fenster_zeigen();
+            d().trackp.clear();
+            d().trackp_max = -1;
+            // 0 .. 2 and 3 .. 5 on a line at 50 mm (150 pixels), the gap from 40 to 80 mm
+            // across the dark block.
+            linie(3);
+            for (float x : {80.0f, 90.0f, 100.0f}) trackpunkt(x, 50);
+            d().trackp[3].seg_start = -1;
+            d().trackp[3].trk_start = track ? 1 : 0;
+            if (track) {
+                d().track_max = 1;
+                d().track_namen = {"T", "U"};
+                for (int32_t i = 3; i <= 5; ++i) d().trackp[static_cast<size_t>(i)].trk_no = 1;
+            }
+            einst().zeich_st.handz.value = 2;
+            st().mark_von = f.bereich ? 2 : -1;
+            st().mark_bis = f.bereich ? 3 : -1;
+            draw::trackp_akt_setzen(2);
+            const QImage vorher = fenster->bild().bild().copy();
+            const QPointF p2 = trackpunkt_px(2), p3 = trackpunkt_px(3);
+            const QPointF nach(f.nach);
+            // The gaps before and after: between the points 2 and 3 at their old places and at
+            // their new ones.
+            std::vector<Stueck> luecken = {{p2, p3}};
+            // The pieces drawn to the new places within the segments.
+            std::vector<Stueck> neu;
+            if (f.punkt < 0) {
+                ziehen(f.nach, f.nach);
+                ASSERT_EQ(d().trackp_max, 6);
+                luecken.push_back({nach, p3});
+                neu.push_back({p2, nach});
+            } else {
+                ziehen(px(f.punkt), f.nach, Qt::ShiftModifier);
+                ASSERT_NEAR(trackpunkt_px(f.punkt).x(), nach.x(), 2);
+                ASSERT_NEAR(trackpunkt_px(f.punkt).y(), nach.y(), 2);
+                luecken.push_back({trackpunkt_px(2), trackpunkt_px(3)});
+                if (f.punkt == 2 || f.bereich) neu.push_back({trackpunkt_px(1), trackpunkt_px(2)});
+                if (f.punkt == 3 || f.bereich) neu.push_back({trackpunkt_px(3), trackpunkt_px(4)});
+            }
+            const QImage& bild = fenster->bild().bild();
+            for (const auto& [a, b] : neu) {
+                const QPoint mitte = ((a + b) / 2).toPoint();
+                EXPECT_NE(bild.pixel(mitte), vorher.pixel(mitte));
+                EXPECT_NE(bild.pixel(mitte), qRgb(255, 255, 255));
+            }
+            // Along the middle of each gap the picture is as it was.
+            for (const auto& [a, b] : luecken) {
+                const QPointF m1 = a + (b - a) * 0.3, m2 = a + (b - a) * 0.7;
+                const QRectF um = QRectF(m1, m2).normalized().adjusted(-3, -3, 3, 3);
+                int anders = 0, gesehen = 0;
+                for (int y = static_cast<int>(um.top()); y <= static_cast<int>(um.bottom()); ++y)
+                    for (int x = static_cast<int>(um.left()); x <= static_cast<int>(um.right()); ++x) {
+                        if (abstand(QPointF(x, y), m1, m2) > 2.5) continue;
+                        ++gesehen;
+                        if (bild.pixel(x, y) != vorher.pixel(x, y)) ++anders;
+                    }
+                EXPECT_GT(gesehen, 30);
+                EXPECT_EQ(anders, 0) << "gap " << a.x() << "," << a.y() << " - " << b.x() << "," << b.y();
+            }
+        }
+}
+
+// While hand drawing is on the drawing draws the track lines a third as wide (at least one
+// pixel), to leave the points' circles clear: a hand-drawn piece is drawn as wide, the
+// white over the piece it replaces as wide as the line it covers.
+TEST_F(TpTest, AHandDrawnPieceIsAsWideAsTheDrawingDrawsIt) {
+    for (int16_t breite : {1, 3, 6, 9})
+        for (const char* was : {"insert", "move", "range move"}) {
+            SCOPED_TRACE("width " + std::to_string(breite) + " " + was);
+            const bool verschieben = was != std::string("insert");
+            fenster_zeigen();
+            d().trackp.clear();
+            d().trackp_max = -1;
+            // Points at 20 and 80 mm (60 and 240 pixels) on the line at 50 mm (150 pixels),
+            // and a third further on.
+            trackpunkt(20, 50, 1);
+            trackpunkt(80, 50);
+            trackpunkt(120, 50);
+            d().track_max = 0;
+            d().track_namen = {"T"};
+            einst().font_size[14] = breite;
+            einst().zeich_st.handz.value = 2;
+            draw::trackp_akt_setzen(0);
+            st().mark_von = st().mark_bis = was == std::string("range move") ? 1 : -1;
+            const QImage vorher = fenster->bild().bild().copy();
+            // A point inserted after point 0 on the line, or point 1 (alone or as the marked
+            // range) moved onto it.
+            const QPoint bei(150, 150);
+            if (verschieben) ziehen(px(1), bei, Qt::ShiftModifier);
+            else ziehen(bei, bei);
+            const QImage& bild = fenster->bild().bild();
+            const int soll = breite > 3 ? static_cast<int>(std::lround(breite / 3.0)) : 1;
+            // Across the new piece from 60 to 150 pixels, in the middle of each half: as many
+            // pixels of the track's colour (blue) as the line is wide.
+            for (int x : {90, 120}) {
+                int blau = 0;
+                for (int y = 130; y <= 170; ++y) blau += bild.pixel(x, y) == qRgb(0, 0, 255) ? 1 : 0;
+                EXPECT_EQ(blau, soll) << x;
+            }
+            // Where the old piece from 60 to 240 pixels ran: a band as wide as its line, and
+            // no pixel beyond it, changed.
+            if (!verschieben) {
+                int geaendert = 0;
+                for (int y = 130; y <= 170; ++y) geaendert += bild.pixel(200, y) != vorher.pixel(200, y) ? 1 : 0;
+                EXPECT_EQ(geaendert, breite);
+            }
+        }
+}
+
 // ---- undo of the hand edits, drawing after the kept tracks, range deletes ----
 
 // The panel's undo, reached by Shift+Escape on the drawing window.
@@ -958,6 +1110,58 @@ TEST_F(TpTest, AHandDrawnRangeIsHighlightedInTheTrackColour) {
     }
 }
 
+// With the points shown, a highlight taken off again leaves every circle of its range whole,
+// in the track's colour (the first track in the automatic colour: blue), as the drawing drew
+// it: the white that takes the wide band off crosses them.
+TEST_F(TpTest, AHighlightTakenOffLeavesTheCirclesOfTheRangeWhole) {
+    app::ZeichStControls& zs = einst().zeich_st;
+    zs.Massstab_akt = {true, false, false};
+    zs.gesamt_t.value = 1;
+    zs.zeigen_g.value = 0;
+    zs.zeigen_p.value = 1;
+    for (int16_t breite : {1, 3, 6}) {
+        SCOPED_TRACE("width " + std::to_string(breite));
+        ui::zeich& z = fenster_zeigen();
+        zickzack();
+        draw::reset_mark_bereich();
+        einst().font_size[14] = breite;
+        const std::vector<QPointF> ort = ganz_zeichnen();
+        const double radius = einst().font_size[20] / 5.0 * d().zeichnung.fenster_fakt_x;
+        const QImage& bild = z.bild().bild();
+        // The legs beside the range, whose ends the wide band reached over, are no pixels of the
+        // circles (drawn a third as wide as the line, at least one pixel).
+        const double halb = (breite > 3 ? std::round(breite / 3.0) : 1) / 2 + 1;
+        auto daneben = [&](QPointF p) {
+            return abstand(p, ort[1], ort[2]) <= halb || abstand(p, ort[5], ort[6]) <= halb;
+        };
+        // The pixels within a pixel and a half of the line of the circle around each point of
+        // the range that the drawing drew in the track's colour.
+        std::vector<std::vector<QPoint>> ringe;
+        for (int32_t i = 2; i <= 5; ++i) {
+            const QPointF m = ort[static_cast<size_t>(i)];
+            std::vector<QPoint> ring;
+            const int r = static_cast<int>(radius) + 3;
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx) {
+                    const QPoint q = (m + QPointF(dx, dy)).toPoint();
+                    if (std::abs(std::hypot(q.x() - m.x(), q.y() - m.y()) - radius) <= 1.5 && !daneben(q) &&
+                        bild.pixel(q) == qRgb(0, 0, 255))
+                        ring.push_back(q);
+                }
+            // All round: at least about as many pixels as the circle is long.
+            ASSERT_GT(static_cast<double>(ring.size()), 1.5 * M_PI * radius) << i;
+            ringe.push_back(std::move(ring));
+        }
+        draw::mark_bereich_job(1, 2, 5);
+        draw::mark_bereich_job(1, -1, -1);
+        for (size_t k = 0; k < ringe.size(); ++k) {
+            int luecken = 0;
+            for (const QPoint& q : ringe[k]) luecken += bild.pixel(q) == qRgb(0, 0, 255) ? 0 : 1;
+            EXPECT_EQ(luecken, 0) << "point " << k + 2;
+        }
+    }
+}
+
 // A stretch the drawing drew with circles at its points (the points shown, hand drawing on,
 // or a segment start) leaves none of them after "All points in the range", and the kept
 // points at the ends of the gap keep theirs whole. The track is drawn by the drawing itself,
@@ -985,34 +1189,18 @@ TEST_F(TpTest, NoCircleOfADeletedStretchStaysOnThePicture) {
                 SCOPED_TRACE(std::string(f.was) + " width " + std::to_string(breite) + " semi-transparent " +
                              std::to_string(halbdurchsichtig));
                 ui::zeich& z = fenster_zeigen();
-                d().trackp.clear();
-                d().trackp_max = -1;
-                d().akt_trackp = 0;
-                // Eight points zigzagging west to east.
-                for (int i = 0; i < 8; ++i) DrawTest::trackpunkt(47.7 + (i % 2 ? 0.08 : 0.0) + 0.01 * i, 10.8 + 0.1 * i);
-                d().trackp[0].seg_start = -1;
+                zickzack();
                 if (f.segment >= 0) d().trackp[static_cast<size_t>(f.segment)].seg_start = -1;
-                d().track_max = 0;
-                d().track_namen = {"T"};
                 draw::track_loeschen_nachbarn() = draw::TrackLoeschenNachbarn{};
                 draw::reset_mark_bereich();
                 einst().font_size[14] = breite;
                 einst().font_size[19] = halbdurchsichtig;
                 zs.zeigen_p.value = f.punkte ? 1 : 0;
                 zs.handz.value = f.hand ? 2 : 0;
-                int16_t ziel = 0;
-                engine::zeich_zeichnen_do(ziel);
-                QApplication::processEvents();
-                einst().track_edit_aktiv = true;
                 // The points' places on the window and their circles, as the drawing put them.
-                const draw::Zeichnung& zn = d().zeichnung;
-                std::vector<QPointF> ort;
-                for (int32_t i = 0; i <= d().trackp_max; ++i) {
-                    float x = 0, y = 0;
-                    draw::trackp_xy(i, x, y);
-                    ort.emplace_back(x * zn.fenster_fakt_x, y * zn.fenster_fakt_y);
-                }
-                const double radius = einst().font_size[20] / 5.0 * zn.fenster_fakt_x;
+                const std::vector<QPointF> ort = ganz_zeichnen();
+                einst().track_edit_aktiv = true;
+                const double radius = einst().font_size[20] / 5.0 * d().zeichnung.fenster_fakt_x;
                 const double linie = f.punkte || f.hand ? (breite > 3 ? std::round(breite / 3.0) : 1) : breite;
                 const std::vector<Stueck> bleibt = {{ort[1], ort[2]}, {ort[2], ort[5]}, {ort[5], ort[6]}};
                 // The pixels that are not white on the circle around a point, away from the
