@@ -138,9 +138,16 @@ void bein(print::Ausgabe& f, int32_t i, StueckFarben& farben) {
     trackp_xy(i, x2, y2);
     if (x1 == nicht_zeichenbar || y1 == nicht_zeichenbar || x2 == nicht_zeichenbar || y2 == nicht_zeichenbar)
         return;
-    const Zeichnung& zn = state().zeichnung;
+    const DrawState& d = state();
+    const Zeichnung& zn = d.zeichnung;
     auto innen = [&](float x, float y) { return x >= 0 && x <= zn.feld_breite && y >= 0 && y <= zn.feld_hoehe; };
-    const int32_t farbe = app::color_rgb(farben.stueck(i));
+    // The colour the drawing gave the leg: with the colours per track that of the point before,
+    // else that of the point; the classes walked again for a point the drawing left no colour.
+    int16_t nr = d.trackp[static_cast<size_t>(i)].colour;
+    if (app::state().zeich_einst.lfarbe_modus == 0 && d.trackp[static_cast<size_t>(i) - 1].colour != 0)
+        nr = d.trackp[static_cast<size_t>(i) - 1].colour;
+    if (nr == 0) nr = farben.stueck(i);
+    const int32_t farbe = app::color_rgb(nr);
     f.set_fore_color(farbe);
     f.draw_width = track_zeichenbreite(zn.punkte_gezeigt);
     if (innen(x1, y1) && innen(x2, y2)) f.line(x1, y1, x2, y2);
