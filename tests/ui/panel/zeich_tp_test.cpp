@@ -217,6 +217,22 @@ protected:
         }
         return ort;
     }
+    // The window shown and the zigzag drawn on it in full, the whole track in view, its line
+    // breite wide, its points shown or not, point segment starting a segment too (-1 none),
+    // no range highlighted before; the places of its points on the window.
+    std::vector<QPointF> zickzack_ganz(int16_t breite, bool punkte, int32_t segment = -1) {
+        app::ZeichStControls& zs = einst().zeich_st;
+        zs.Massstab_akt = {true, false, false};
+        zs.gesamt_t.value = 1;
+        zs.zeigen_g.value = 0;
+        zs.zeigen_p.value = punkte ? 1 : 0;
+        fenster_zeigen();
+        zickzack();
+        if (segment >= 0) d().trackp[static_cast<size_t>(segment)].seg_start = -1;
+        draw::reset_mark_bereich();
+        einst().font_size[14] = breite;
+        return ganz_zeichnen();
+    }
     void ziehen(QPoint von, QPoint nach, Qt::KeyboardModifiers mod = {}) {
         QTest::mousePress(fenster.get(), Qt::LeftButton, mod, von);
         QTest::mouseRelease(fenster.get(), Qt::LeftButton, mod, nach);
@@ -1114,20 +1130,11 @@ TEST_F(TpTest, AHandDrawnRangeIsHighlightedInTheTrackColour) {
 // in the track's colour (the first track in the automatic colour: blue), as the drawing drew
 // it: the white that takes the wide band off crosses them.
 TEST_F(TpTest, AHighlightTakenOffLeavesTheCirclesOfTheRangeWhole) {
-    app::ZeichStControls& zs = einst().zeich_st;
-    zs.Massstab_akt = {true, false, false};
-    zs.gesamt_t.value = 1;
-    zs.zeigen_g.value = 0;
-    zs.zeigen_p.value = 1;
     for (int16_t breite : {1, 3, 6}) {
         SCOPED_TRACE("width " + std::to_string(breite));
-        ui::zeich& z = fenster_zeigen();
-        zickzack();
-        draw::reset_mark_bereich();
-        einst().font_size[14] = breite;
-        const std::vector<QPointF> ort = ganz_zeichnen();
+        const std::vector<QPointF> ort = zickzack_ganz(breite, true);
         const double radius = einst().font_size[20] / 5.0 * d().zeichnung.fenster_fakt_x;
-        const QImage& bild = z.bild().bild();
+        const QImage& bild = fenster->bild().bild();
         // The legs beside the range, whose ends the wide band reached over, are no pixels of the
         // circles (drawn a third as wide as the line, at least one pixel).
         const double halb = (breite > 3 ? std::round(breite / 3.0) : 1) / 2 + 1;
@@ -1185,19 +1192,10 @@ std::vector<QPoint> anders_als(const QImage& bild, const QImage& vorher, QPointF
 // least one pixel); a highlight taken off again leaves the lines of its range as thin, only
 // the white of the wide band beside them.
 TEST_F(TpTest, AHighlightTakenOffLeavesTheLinesOfTheRangeAsThinAsTheDrawingDrewThem) {
-    app::ZeichStControls& zs = einst().zeich_st;
-    zs.Massstab_akt = {true, false, false};
-    zs.gesamt_t.value = 1;
-    zs.zeigen_g.value = 0;
-    zs.zeigen_p.value = 1;
     for (int16_t breite : {1, 3, 6}) {
         SCOPED_TRACE("width " + std::to_string(breite));
-        ui::zeich& z = fenster_zeigen();
-        zickzack();
-        draw::reset_mark_bereich();
-        einst().font_size[14] = breite;
-        const std::vector<QPointF> ort = ganz_zeichnen();
-        const QImage& bild = z.bild().bild();
+        const std::vector<QPointF> ort = zickzack_ganz(breite, true);
+        const QImage& bild = fenster->bild().bild();
         const QImage vorher = bild.copy();
         const double radius = einst().font_size[20] / 5.0 * d().zeichnung.fenster_fakt_x;
         draw::mark_bereich_job(1, 2, 5);
@@ -1229,23 +1227,13 @@ TEST_F(TpTest, AHighlightTakenOffLeavesTheLegsBesideTheRangeWhole) {
         {"from the first point", 0, 3, -1},
         {"up to the last point", 4, 7, -1},
     };
-    app::ZeichStControls& zs = einst().zeich_st;
-    zs.Massstab_akt = {true, false, false};
-    zs.gesamt_t.value = 1;
-    zs.zeigen_g.value = 0;
     for (const Fall& f : faelle)
-        for (int16_t punkte : {0, 1})
+        for (bool punkte : {false, true})
             for (int16_t breite : {1, 3, 6}) {
-                SCOPED_TRACE(std::string(f.was) + " points shown " + std::to_string(punkte) + " width " +
+                SCOPED_TRACE(std::string(f.was) + (punkte ? " points shown" : "") + " width " +
                              std::to_string(breite));
-                ui::zeich& z = fenster_zeigen();
-                zickzack();
-                if (f.segment >= 0) d().trackp[static_cast<size_t>(f.segment)].seg_start = -1;
-                draw::reset_mark_bereich();
-                einst().font_size[14] = breite;
-                zs.zeigen_p.value = punkte;
-                const std::vector<QPointF> ort = ganz_zeichnen();
-                const QImage& bild = z.bild().bild();
+                const std::vector<QPointF> ort = zickzack_ganz(breite, punkte, f.segment);
+                const QImage& bild = fenster->bild().bild();
                 const QImage vorher = bild.copy();
                 draw::mark_bereich_job(1, f.von, f.bis);
                 draw::mark_bereich_job(1, -1, -1);
