@@ -129,6 +129,31 @@ void durchgang(print::Ausgabe& f, int16_t art, int32_t a, int32_t& b, const Stif
     }
 }
 
+// The leg from point i - 1 to point i where the drawing draws one, in the colour and as wide
+// as it drew it: whole between two points inside the field, else the part in the field.
+void bein(print::Ausgabe& f, int32_t i, StueckFarben& farben) {
+    if (!trackp_verbunden(i)) return;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    trackp_xy(i - 1, x1, y1);
+    trackp_xy(i, x2, y2);
+    if (x1 == nicht_zeichenbar || y1 == nicht_zeichenbar || x2 == nicht_zeichenbar || y2 == nicht_zeichenbar)
+        return;
+    const DrawState& d = state();
+    const Zeichnung& zn = d.zeichnung;
+    auto innen = [&](float x, float y) { return x >= 0 && x <= zn.feld_breite && y >= 0 && y <= zn.feld_hoehe; };
+    // The colour the drawing gave the leg: with the colours per track that of the point before,
+    // else that of the point; the classes walked again for a point the drawing left no colour.
+    int16_t nr = d.trackp[static_cast<size_t>(i)].colour;
+    if (app::state().zeich_einst.lfarbe_modus == 0 && d.trackp[static_cast<size_t>(i) - 1].colour != 0)
+        nr = d.trackp[static_cast<size_t>(i) - 1].colour;
+    if (nr == 0) nr = farben.stueck(i);
+    const int32_t farbe = app::color_rgb(nr);
+    f.set_fore_color(farbe);
+    f.draw_width = track_zeichenbreite(zn.punkte_gezeigt);
+    if (innen(x1, y1) && innen(x2, y2)) f.line(x1, y1, x2, y2);
+    else linie_clip(f, x1, y1, x2, y2, farbe);
+}
+
 void zeichnen(int16_t art, int32_t von, int32_t bis, bool eigener_job) {
     MarkBereichStand& st = mark_bereich_stand();
     if ((art == 1 || art == -1) && von == st.gefragt_von && bis == st.gefragt_bis) return;
@@ -169,9 +194,18 @@ void zeichnen(int16_t art, int32_t von, int32_t bis, bool eigener_job) {
                               Stift{true, platform::mode_copy_pen, static_cast<int16_t>(3 * w)}, bruch, pumpzeit,
                               gepumpt);
                     app::op_anz(app::res_txt(txt_normal));
-                    // The lines and the circles the white crossed, as the picture showed them.
+                    // The lines and the circles the white crossed, as the picture showed them
+                    // (the lines thinner with the points shown), and the ends of the legs
+                    // into the range and out of it that the wide white reached over: the leg
+                    // into the range first, so that the circle at its first point lies on top
+                    // as the drawing draws it.
+                    StueckFarben farben;
+                    bein(*f, st.gezeichnet_von, farben);
+                    const Zeichnung& zn = state().zeichnung;
                     durchgang(*f, art, st.gezeichnet_von, st.gezeichnet_bis,
-                              Stift{false, platform::mode_copy_pen, w, true}, bruch, pumpzeit, gepumpt);
+                              Stift{false, platform::mode_copy_pen, track_zeichenbreite(zn.punkte_gezeigt), true},
+                              bruch, pumpzeit, gepumpt);
+                    bein(*f, st.gezeichnet_bis + 1, farben);
                 }
                 const int16_t modus =
                     app::state().zeich_einst.font_size[19] != 0 ? platform::mode_mask_pen : platform::mode_copy_pen;

@@ -31,6 +31,11 @@ DrawState& state() {
 
 void reset_state() { state() = DrawState{}; }
 
+bool trackp_verbunden(int32_t k) {
+    const DrawState& d = state();
+    return k > 0 && k <= d.trackp_max && d.trackp[static_cast<size_t>(k)].seg_start == 0;
+}
+
 void trackname_anhaengen(const std::string& name) {
     DrawState& d = state();
     ++d.track_max;

@@ -88,4 +88,8 @@ void reset_state();
 // Appends a track name to the name list (track_max one higher).
 void trackname_anhaengen(const std::string& name);
 
+// The drawing joins point k to the point before it: k is not the first point and starts no
+// segment (nothing leads into a segment start, neither drawn nor painted over in white).
+bool trackp_verbunden(int32_t k);
+
 } // namespace draw

@@ -182,15 +182,21 @@ TEST_F(Marken, AHighlightDrawsTheSegmentsOfTheRangeOnce) {
     draw::mark_bereich(-1, 5, 9);
     EXPECT_TRUE(flaeche.aufrufe.empty());
     EXPECT_EQ(app::jobs().job_abbruch, 1);
-    // -1, -1: the old range white at 3 w, then normal at w; nothing new.
+    // -1, -1: the old range white at 3 w, then normal at w with the legs into it and out of
+    // it whose ends the white reached over; nothing new.
     app::jobs().job_abbruch = 0;
     draw::mark_bereich(1, -1, -1);
     l = linien();
-    ASSERT_EQ(l.size(), 8u);
+    ASSERT_EQ(l.size(), 10u);
     EXPECT_EQ(l[0].farbe, 0xFFFFFFu);
     EXPECT_EQ(l[0].draw_width, 3);
-    EXPECT_EQ(l[4].farbe, 0x00FF00u);
-    EXPECT_EQ(l[4].draw_width, 1);
+    EXPECT_EQ(l[4].x1, 50);  // 4 -> 5
+    EXPECT_EQ(l[5].x1, 60);  // 5 -> 6
+    EXPECT_EQ(l[9].x2, 110); // 9 -> 10
+    for (size_t k = 4; k < l.size(); ++k) {
+        EXPECT_EQ(l[k].farbe, 0x00FF00u) << k;
+        EXPECT_EQ(l[k].draw_width, 1) << k;
+    }
     EXPECT_FALSE(draw::mark_bereich_stand().hervorgehoben);
 }
 

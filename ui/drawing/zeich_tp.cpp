@@ -115,22 +115,15 @@ struct Linien {
     }
 };
 
-// The drawing joins point k to the point before it: k is not the first point and starts no
-// segment (nothing leads into a segment start, neither drawn nor painted over in white).
-bool verbunden(int32_t k) {
-    const draw::DrawState& d = draw::state();
-    return k > 0 && k <= d.trackp_max && d.trackp[static_cast<size_t>(k)].seg_start == 0;
-}
-
 // The line pieces at the points von .. bis: from the point before and to the point after
 // each, in white or (farbig) in the track's colours.
 void bereich_linien(Linien& l, int32_t von, int32_t bis, bool farbig) {
     for (int32_t i = von; i <= bis; ++i) {
-        if (verbunden(i)) {
+        if (draw::trackp_verbunden(i)) {
             if (farbig) l.stueck_farbe(i);
             l.zwischen(i - 1, i);
         }
-        if (verbunden(i + 1)) {
+        if (draw::trackp_verbunden(i + 1)) {
             if (farbig) l.stueck_farbe(i + 1);
             l.zwischen(i, i + 1);
         }
@@ -200,13 +193,13 @@ void verschieben(const MausArgs& a) {
     const draw::Zeichnung& zn = d.zeichnung;
     if (X >= 0 && X <= zn.feld_breite && Y >= 0 && Y <= zn.feld_hoehe && i > 0) {
         Linien l;
-        if (verbunden(i)) {
+        if (draw::trackp_verbunden(i)) {
             l.abdecken();
             l.zu_punkt(ax, ay, i - 1);
             l.stueck_farbe(i);
             l.zu_punkt(X, Y, i - 1);
         }
-        if (verbunden(i + 1)) {
+        if (draw::trackp_verbunden(i + 1)) {
             l.abdecken();
             l.zu_punkt(ax, ay, i + 1);
             l.stueck_farbe(i + 1);
@@ -291,13 +284,13 @@ void einfuegen(const MausArgs& a) {
         } else {
             // Between the points' own places on the drawing, as every later drawing of the
             // track draws the pieces.
-            if (verbunden(n + 1)) {
+            if (draw::trackp_verbunden(n + 1)) {
                 l.abdecken();
                 l.zwischen(n - 1, n + 1);
             }
             l.stueck_farbe(n);
             l.zwischen(n - 1, n);
-            if (verbunden(n + 1)) {
+            if (draw::trackp_verbunden(n + 1)) {
                 l.stueck_farbe(n + 1);
                 l.zwischen(n, n + 1);
             }

@@ -81,8 +81,11 @@ TEST_F(ZeichMarken, AHighlightIsDrawnAndTheOldOneRemovedExactly) {
     EXPECT_EQ(weiss_zeilen, 2);
     EXPECT_EQ(rot, 1);
     EXPECT_EQ(nachher.pixel(spalte(6), mitte), qRgb(255, 0, 0));
-    // Outside every band the picture is the one the pass left.
-    EXPECT_EQ(nachher.pixel(spalte(1), mitte), vorher.pixel(spalte(1), mitte));
+    // The leg into the old range is drawn again whole (the white reached over its end), in
+    // the track's colour as the drawing draws it.
+    EXPECT_EQ(nachher.pixel(spalte(1), mitte), qRgb(255, 0, 0));
+    // Outside every band and off the track the picture is the one the pass left.
+    EXPECT_EQ(nachher.pixel(spalte(1), mitte - 20), vorher.pixel(spalte(1), mitte - 20));
     EXPECT_EQ(nachher.pixel(spalte(3), mitte - 20), vorher.pixel(spalte(3), mitte - 20));
 }
 

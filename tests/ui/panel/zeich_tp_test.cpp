@@ -217,6 +217,22 @@ protected:
         }
         return ort;
     }
+    // The window shown and the zigzag drawn on it in full, the whole track in view, its line
+    // breite wide, its points shown or not, point segment starting a segment too (-1 none),
+    // no range highlighted before; the places of its points on the window.
+    std::vector<QPointF> zickzack_ganz(int16_t breite, bool punkte, int32_t segment = -1) {
+        app::ZeichStControls& zs = einst().zeich_st;
+        zs.Massstab_akt = {true, false, false};
+        zs.gesamt_t.value = 1;
+        zs.zeigen_g.value = 0;
+        zs.zeigen_p.value = punkte ? 1 : 0;
+        fenster_zeigen();
+        zickzack();
+        if (segment >= 0) d().trackp[static_cast<size_t>(segment)].seg_start = -1;
+        draw::reset_mark_bereich();
+        einst().font_size[14] = breite;
+        return ganz_zeichnen();
+    }
     void ziehen(QPoint von, QPoint nach, Qt::KeyboardModifiers mod = {}) {
         QTest::mousePress(fenster.get(), Qt::LeftButton, mod, von);
         QTest::mouseRelease(fenster.get(), Qt::LeftButton, mod, nach);
@@ -1114,20 +1130,11 @@ TEST_F(TpTest, AHandDrawnRangeIsHighlightedInTheTrackColour) {
 // in the track's colour (the first track in the automatic colour: blue), as the drawing drew
 // it: the white that takes the wide band off crosses them.
 TEST_F(TpTest, AHighlightTakenOffLeavesTheCirclesOfTheRangeWhole) {
-    app::ZeichStControls& zs = einst().zeich_st;
-    zs.Massstab_akt = {true, false, false};
-    zs.gesamt_t.value = 1;
-    zs.zeigen_g.value = 0;
-    zs.zeigen_p.value = 1;
     for (int16_t breite : {1, 3, 6}) {
         SCOPED_TRACE("width " + std::to_string(breite));
-        ui::zeich& z = fenster_zeigen();
-        zickzack();
-        draw::reset_mark_bereich();
-        einst().font_size[14] = breite;
-        const std::vector<QPointF> ort = ganz_zeichnen();
+        const std::vector<QPointF> ort = zickzack_ganz(breite, true);
         const double radius = einst().font_size[20] / 5.0 * d().zeichnung.fenster_fakt_x;
-        const QImage& bild = z.bild().bild();
+        const QImage& bild = fenster->bild().bild();
         // The legs beside the range, whose ends the wide band reached over, are no pixels of the
         // circles (drawn a third as wide as the line, at least one pixel).
         const double halb = (breite > 3 ? std::round(breite / 3.0) : 1) / 2 + 1;
@@ -1160,6 +1167,92 @@ TEST_F(TpTest, AHighlightTakenOffLeavesTheCirclesOfTheRangeWhole) {
             EXPECT_EQ(luecken, 0) << "point " << k + 2;
         }
     }
+}
+
+// The pixels of the picture at places along the piece from a to b that differ from those of
+// the picture vorher: on the piece and, where quer > 0, up to quer pixels beside it on either
+// side, at every pixel of its length from ab_a to bis_a pixels from a.
+std::vector<QPoint> anders_als(const QImage& bild, const QImage& vorher, QPointF a, QPointF b, double quer,
+                               double ab_a, double bis_a) {
+    std::vector<QPoint> anders;
+    const QPointF ab = b - a;
+    const double l = std::hypot(ab.x(), ab.y());
+    const QPointF e = ab / l, n(-e.y(), e.x());
+    for (double t = ab_a; t <= std::min(bis_a, l); t += 1)
+        for (double s = -quer; s <= quer; s += 1) {
+            const QPoint q = (a + t * e + s * n).toPoint();
+            if (bild.rect().contains(q) && bild.pixel(q) != vorher.pixel(q) &&
+                std::find(anders.begin(), anders.end(), q) == anders.end())
+                anders.push_back(q);
+        }
+    return anders;
+}
+
+// With the points shown, the drawing draws the lines a third as wide as the track's line (at
+// least one pixel); a highlight taken off again leaves the lines of its range as thin, only
+// the white of the wide band beside them.
+TEST_F(TpTest, AHighlightTakenOffLeavesTheLinesOfTheRangeAsThinAsTheDrawingDrewThem) {
+    for (int16_t breite : {1, 3, 6}) {
+        SCOPED_TRACE("width " + std::to_string(breite));
+        const std::vector<QPointF> ort = zickzack_ganz(breite, true);
+        const QImage& bild = fenster->bild().bild();
+        const QImage vorher = bild.copy();
+        const double radius = einst().font_size[20] / 5.0 * d().zeichnung.fenster_fakt_x;
+        draw::mark_bereich_job(1, 2, 5);
+        draw::mark_bereich_job(1, -1, -1);
+        // Across the legs of the range, as wide as the band, away from the circles at their ends.
+        for (int32_t i = 2; i < 5; ++i) {
+            const QPointF a = ort[static_cast<size_t>(i)], b = ort[static_cast<size_t>(i) + 1];
+            const double l = std::hypot(b.x() - a.x(), b.y() - a.y());
+            ASSERT_GT(l, 4 * radius) << i;
+            EXPECT_EQ(anders_als(bild, vorher, a, b, 1.5 * breite + 1, 2 * radius, l - 2 * radius).size(), 0u)
+                << "leg " << i << "-" << i + 1;
+        }
+    }
+}
+
+// The wide band of a highlight reaches over the ends of the legs just outside the range;
+// taken off again it leaves those legs whole, as the drawing drew them, and draws no leg the
+// drawing did not draw: none into a segment start, none before the first point or after the
+// last.
+TEST_F(TpTest, AHighlightTakenOffLeavesTheLegsBesideTheRangeWhole) {
+    struct Fall {
+        const char* was;
+        int32_t von, bis;
+        int32_t segment;  // a point that starts a segment (-1: only the first point)
+    } faelle[] = {
+        {"in the middle", 2, 5, -1},
+        {"the range starts a segment", 2, 5, 2},
+        {"a segment starts after the range", 2, 5, 6},
+        {"from the first point", 0, 3, -1},
+        {"up to the last point", 4, 7, -1},
+    };
+    for (const Fall& f : faelle)
+        for (bool punkte : {false, true})
+            for (int16_t breite : {1, 3, 6}) {
+                SCOPED_TRACE(std::string(f.was) + (punkte ? " points shown" : "") + " width " +
+                             std::to_string(breite));
+                const std::vector<QPointF> ort = zickzack_ganz(breite, punkte, f.segment);
+                const QImage& bild = fenster->bild().bild();
+                const QImage vorher = bild.copy();
+                draw::mark_bereich_job(1, f.von, f.bis);
+                draw::mark_bereich_job(1, -1, -1);
+                // Along the legs into the range's first point and out of its last, from the
+                // point on as far as the band reaches and beyond, on them and beside them.
+                const double weit = 1.5 * breite + 3;
+                if (f.von > 0)
+                    EXPECT_EQ(anders_als(bild, vorher, ort[static_cast<size_t>(f.von)],
+                                         ort[static_cast<size_t>(f.von) - 1], 1.5 * breite + 1, 0, weit)
+                                  .size(),
+                              0u)
+                        << "into the first point";
+                if (f.bis < d().trackp_max)
+                    EXPECT_EQ(anders_als(bild, vorher, ort[static_cast<size_t>(f.bis)],
+                                         ort[static_cast<size_t>(f.bis) + 1], 1.5 * breite + 1, 0, weit)
+                                  .size(),
+                              0u)
+                        << "out of the last point";
+            }
 }
 
 // A stretch the drawing drew with circles at its points (the points shown, hand drawing on,
