@@ -44,22 +44,48 @@ std::string drop_blanks_before_attr(std::string_view s) {
 
 constexpr long kNoSlash = 1000000000L;
 
+bool white(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool closes_element(std::string_view r, std::string_view name) {
+    return r.size() >= name.size() + 3 && r[1] == '/' && r.compare(2, name.size(), name) == 0 &&
+           r[name.size() + 2] == '>';
+}
+
+// The end of an element ended by "/>": an end marker is skipped while "<name>" stands before it.
+// Positions from 1 relative to base, 0 for none, as the walk counts them.
+long slash_end(std::string_view s, size_t base, std::string_view name) {
+    auto rel = [&s, base](std::string_view pat, size_t from) -> long {
+        const size_t at = s.find(pat, from);
+        return at == npos ? 0 : static_cast<long>(at - base) + 1;
+    };
+    std::string open = "<";
+    open.append(name);
+    open += '>';
+    long p = 1;
+    for (;;) {
+        const long o = rel(open, base + static_cast<size_t>(p) - 1);
+        p = rel("/>", base + static_cast<size_t>(p) - 1);
+        if (o == 0 || o > p) break;
+        ++p;
+    }
+    return p;
+}
+
 std::string next_element_plain(std::string& xml, bool flag) {
     get_token(xml, "<");
     size_t gt = xml.find('>');
     size_t bl = xml.find(' ');
     std::string name = get_token(xml, (bl != npos && gt != npos && bl < gt) ? " " : ">");
     std::string close = "</" + name + ">";
-    std::string open = "<" + name + ">";
     long c = platform::InStr(1, xml, close);
     long s = flag ? platform::InStr(1, xml, "/>") : kNoSlash;
     std::string m = ((c >= 1 && c <= s) || s == 0) ? close : std::string("/>");
-    long p = 1;
-    for (;;) {
-        long o = platform::InStr(p, xml, open);
-        p = platform::InStr(p, xml, m);
-        if (o == 0 || o > p) break;
-        ++p;
+    long p;
+    if (m == close) {
+        const size_t e = xml_element_close(xml, 0, name);
+        p = e == npos ? 0 : static_cast<long>(e) + 1;
+    } else {
+        p = slash_end(xml, 0, name);
     }
     std::string r = name + "\t";
     if (!name.empty()) {
@@ -135,37 +161,43 @@ bool xml_next_element(std::string_view& s, size_t& pos, std::string_view& name,
     std::string close = "</";
     close.append(name);
     close += '>';
-    std::string open = "<";
-    open.append(name);
-    open += '>';
-    // Mostly the first close tag ends it, with no opening of the same name before it: found in
-    // one pass over the tags.
-    for (size_t q = s.find('<', base); q != npos; q = s.find('<', q + 1)) {
-        const std::string_view r = s.substr(q);
-        if (r.starts_with(open)) break;
-        if (r.starts_with(close)) {
-            content = s.substr(base, q - base);
-            pos = std::min(s.size(), q + close.size());
-            return true;
-        }
+    if (s.find(close, base) != npos) {
+        // The close tag that ends it, past the elements of the same name inside it.
+        const size_t e = xml_element_close(s, base, name);
+        content = e == npos ? s.substr(base) : s.substr(base, e - base);
+        pos = e == npos ? s.size() : std::min(s.size(), e + close.size());
+        return true;
     }
     // Without a close tag the element ends at the next "/>".
-    const std::string_view m = s.find(close, base) != npos ? std::string_view(close) : std::string_view("/>");
-    auto rel = [&s, base](std::string_view pat, size_t from) -> size_t {
-        const size_t at = s.find(pat, from);
-        return at == npos ? 0 : at - base + 1;
-    };
-    // Elements of the same name inside it are skipped.
-    size_t p = 1;
-    for (;;) {
-        const size_t o = rel(open, base + p - 1);
-        p = rel(m, base + p - 1);
-        if (o == 0 || o > p) break;
-        ++p;
-    }
-    content = p == 0 ? s.substr(base) : s.substr(base, p - 1);
-    pos = p == 0 ? s.size() : std::min(s.size(), pos + p + m.size() - 1);
+    const long p = slash_end(s, base, name);
+    content = p == 0 ? s.substr(base) : s.substr(base, static_cast<size_t>(p) - 1);
+    pos = p == 0 ? s.size() : std::min(s.size(), pos + static_cast<size_t>(p) + 1);
     return true;
+}
+
+bool xml_opens_element(std::string_view s, std::string_view name) {
+    if (s.size() < name.size() + 2 || s[0] != '<' || s.compare(1, name.size(), name) != 0) return false;
+    const size_t e = name.size() + 1;
+    if (s[e] == '>') return true;
+    if (!white(s[e])) return false;
+    // Attributes (or blanks) follow: the tag opens an element unless "/>" ends it.
+    const size_t gt = s.find_first_of("<>", e);
+    return gt == npos || s[gt] == '<' || s[gt - 1] != '/';
+}
+
+size_t xml_element_close(std::string_view s, size_t base, std::string_view name) {
+    // One pass over the tags: the openings of the same name inside it are counted off.
+    size_t tiefe = 0;
+    for (size_t q = s.find('<', base); q != npos; q = s.find('<', q + 1)) {
+        const std::string_view r = s.substr(q);
+        if (closes_element(r, name)) {
+            if (tiefe == 0) return q;
+            --tiefe;
+        } else if (xml_opens_element(r, name)) {
+            ++tiefe;
+        }
+    }
+    return npos;
 }
 
 XmlText::XmlText(std::string text) { set(std::move(text)); }
@@ -244,16 +276,22 @@ std::string xml_get(XmlText& x, std::string_view tag, bool flag) {
         const size_t base = pos;
         auto rel = [base](size_t at) -> long { return at == npos ? 0 : static_cast<long>(at - base) + 1; };
         std::string close = "</" + name + ">";
-        std::string open = "<" + name + ">";
         long c = rel(x.find(close, base));
         long s = flag ? rel(x.find("/>", base)) : kNoSlash;
         std::string m = ((c >= 1 && c <= s) || s == 0) ? close : std::string("/>");
-        long p = 1;
-        for (;;) {
-            long o = rel(x.find(open, base + static_cast<size_t>(p) - 1));
-            p = rel(x.find(m, base + static_cast<size_t>(p) - 1));
-            if (o == 0 || o > p) break;
-            ++p;
+        long p;
+        if (m == close) {
+            p = rel(xml_element_close(b, base, name));
+        } else {
+            // Ended by "/>": the remembered searches keep a long walk of such elements linear.
+            const std::string open = "<" + name + ">";
+            p = 1;
+            for (;;) {
+                long o = rel(x.find(open, base + static_cast<size_t>(p) - 1));
+                p = rel(x.find(m, base + static_cast<size_t>(p) - 1));
+                if (o == 0 || o > p) break;
+                ++p;
+            }
         }
         std::string r = name + "\t";
         if (!name.empty()) {

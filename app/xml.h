@@ -51,9 +51,20 @@ private:
 // tag not empty: the content of the first element tag, else the value of attribute tag
 // (up to the next blank); flag also removes what was read. tag empty: the next element as
 // its name, a TAB and its content, always removed; flag lets an element end at "/>".
-// When no element is left the result is a TAB alone.
+// An element that ends at its close tag holds the elements of its own name inside it, with
+// or without attributes (see xml_element_close). When no element is left the result is a
+// TAB alone.
 std::string xml_get(XmlText& xml, std::string_view tag, bool flag);
 std::string xml_get(std::string& xml, std::string_view tag, bool flag);
+
+// Where the element named name whose content starts at base ends: the position of the
+// "</name>" that closes it. Each opening of the same name inside it ("<name>", or "<name"
+// followed by white space and attributes, but not one ended by "/>") needs a close of its
+// own first, to any depth. npos when no close is left for it.
+size_t xml_element_close(std::string_view s, size_t base, std::string_view name);
+// True when s, from its first character "<", opens an element named name as
+// xml_element_close counts it; s must reach the first "<" or ">" after the name, or the end.
+bool xml_opens_element(std::string_view s, std::string_view name);
 
 // The element walk of xml_get(x, "", false) on a view of a text without carriage returns,
 // without copying: from pos on, the next element's name and content; pos moves behind it.

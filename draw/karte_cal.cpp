@@ -356,6 +356,7 @@ std::optional<CalKopf> cal_kopf_lesen(const std::string& pfad) {
         try {
             r.seek(14);
             kopf.version = r.i16();
+            kopf.zu_neu = kopf.version > cal_version_max;
             r.seek(70);
             const int16_t n = r.i16();
             if (n > 0 && static_cast<size_t>(n) <= r.remaining()) kopf.titel = r.bytes(static_cast<size_t>(n));
@@ -376,10 +377,13 @@ std::optional<CalKopf> cal_kopf_lesen(const std::string& pfad) {
     }
     if (zeilen.empty() || zeilen[0] != cal_magie_text) return std::nullopt;
     if (zeilen.size() > 1) {
-        // A version that does not fit its 16 bits is no header this program wrote.
+        // The reader refuses a version above the newest it reads, whatever its size.
+        kopf.zu_neu = platform::Val(zeilen[1]) > cal_version_max;
+        // Any other version that does not fit its 16 bits is no header this program wrote.
         const double v = platform::round_half_even(platform::Val(zeilen[1]));
-        if (!(v >= -32768 && v <= 32767)) return std::nullopt;
-        kopf.version = static_cast<int16_t>(v);
+        if (kopf.zu_neu) kopf.version = static_cast<int16_t>(std::min(v, 32767.0));
+        else if (!(v >= -32768 && v <= 32767)) return std::nullopt;
+        else kopf.version = static_cast<int16_t>(v);
     }
     if (zeilen.size() > 2) kopf.titel = zeilen[2];
     return kopf;

@@ -89,11 +89,14 @@ inline constexpr int cal_version_max = 201;
 
 // The head of a ".cal" file as the file dialog shows it: the form and the title. nullopt
 // when the file cannot be read, starts with neither magic or, in the text form, has a
-// version line that does not fit 16 bits; the title is empty when the
+// version line that does not fit 16 bits and is not too new; the title is empty when the
 // file ends before it (or, in the binary form, its length does not fit the file).
+// zu_neu: its version is newer than karte_cal_lesen reads (that reader refuses the file with
+// text 2390); the version line of the text form counts as that reader takes it.
 struct CalKopf {
     bool binaer = false;
     int16_t version = 0;
+    bool zu_neu = false;
     std::string titel;
 };
 std::optional<CalKopf> cal_kopf_lesen(const std::string& pfad);

@@ -39,11 +39,13 @@ constexpr int txt_laedt = 2360;
 constexpr int txt_zeitlimit = 6542;
 constexpr int txt_abgebrochen = 2656;
 constexpr int txt_druckt = 4995;
-// Our own: the status after a load, the refused template, the mode without an address.
+// Our own: the status after a load, the refused template, the mode without an address, the
+// failed load (its message and its status).
 constexpr int txt_fertig = 9722;
 constexpr int txt_vorlage_verboten = 9723;
 constexpr int txt_vorlage_leer = 9724;
 constexpr int txt_laden_gescheitert = 9727;
+constexpr int txt_nicht_geladen = 9976;
 
 WebBrowser* g_browser = nullptr;
 void (*g_ohne_browser)() = nullptr;
@@ -234,7 +236,8 @@ void laden(WebBrowser& b, const std::string& url, const std::string& web_name) {
     app::JobState& j = app::jobs();
     app::JobWindows& op = app::job_windows();
     WebKarteState& w = g_web;
-    std::string status;
+    // The text number of the status.
+    int status = txt_fertig;
     for (;;) {
         // The restart point.
         b.navigate("about:blank", true);
@@ -244,7 +247,7 @@ void laden(WebBrowser& b, const std::string& url, const std::string& web_name) {
         double t1 = t0;
         op.op_cls();
         j.job_abbruch = 0;
-        status = app::res_txt(txt_fertig);
+        status = txt_fertig;
         op.set_anz(web_name + " - " + app::res_txt(txt_laedt));
         op.set_neu_visible(true);
         op.op_refresh();
@@ -269,7 +272,7 @@ void laden(WebBrowser& b, const std::string& url, const std::string& web_name) {
                 platform::DoEvents();
                 t1 = platform::Timer();
                 if (t1 - t0 >= w.zeitlimit) {
-                    status = app::res_txt(txt_zeitlimit);
+                    status = txt_zeitlimit;
                     break;
                 }
             } else {
@@ -277,7 +280,7 @@ void laden(WebBrowser& b, const std::string& url, const std::string& web_name) {
                 platform::WaitEvents(0.02);
             }
         }
-        if (j.job_abbruch == 1) status = app::res_txt(txt_abgebrochen);
+        if (j.job_abbruch == 1) status = txt_abgebrochen;
         if (j.job_abbruch == 2) {
             j.job_abbruch = 0;
             b.stop();
@@ -288,8 +291,10 @@ void laden(WebBrowser& b, const std::string& url, const std::string& web_name) {
     // An abort only ends the waiting; the drawing goes on with what the page shows.
     j.job_abbruch = 0;
     platform::DoEvents();
+    // A page that ended in the browser's error page is not ready: the status says so.
+    if (status == txt_fertig && b.load_failed()) status = txt_nicht_geladen;
     op.set_neu_visible(false);
-    op.set_anz(web_name + " " + status);
+    op.set_anz(web_name + " " + app::res_txt(status));
     op.op_refresh();
 }
 

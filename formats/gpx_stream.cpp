@@ -90,22 +90,22 @@ void GpxStrom::walk_schritt(Anfang& a, std::string_view r, uint64_t pos) {
         }
         a.im.assign(name);
         a.im_von = pos;
-        a.im_offen = false;
+        a.im_offen = 0;
         return;
     }
-    // Inside an element: its first closing tag ends it, unless an opening tag of its name
-    // (without attributes) stands between; then the next closing tag is tried, and so on.
+    // Inside an element: the closing tag of its name ends it once each element of its name
+    // opened inside it (with attributes or without) has had its own.
     const std::string_view n = a.im;
     if (r.size() >= n.size() + 3 && r[1] == '/' && r.compare(2, n.size(), n) == 0 && r[n.size() + 2] == '>') {
-        if (a.im_offen) {
-            a.im_offen = false;
+        if (a.im_offen > 0) {
+            --a.im_offen;
         } else {
             // Too long to vouch for where the walk ends it: what follows is left to the walk.
             if (pos - a.im_von >= sicher_kurz) a.unsicher = a.walk_ende = true;
             a.im.clear();
         }
-    } else if (r.size() >= n.size() + 2 && r.compare(1, n.size(), n) == 0 && r[n.size() + 1] == '>') {
-        a.im_offen = true;
+    } else if (app::xml_opens_element(r, n)) {
+        ++a.im_offen;
     }
 }
 
@@ -283,29 +283,39 @@ bool GpxStrom::naechstes(std::string_view& name, std::string_view& inhalt) {
     const size_t base = pos_;
     const std::string close = "</" + n + ">";
     const std::string open = "<" + n + ">";
-    // Mostly the first close tag ends it, with no opening of the same name before it: found in
-    // one pass over the tags.
-    for (size_t q = suchen("<", base); q != npos; q = suchen("<", q + 1)) {
-        while (!fertig_ && buf_.size() - q < close.size()) fuellen();
-        const std::string_view r = std::string_view(buf_).substr(q);
-        if (r.starts_with(open)) break;
-        if (r.starts_with(close)) {
-            if (q - base + 1 > kein_slash) break;
-            name = std::string_view(buf_).substr(name_von, name_len);
-            inhalt = std::string_view(buf_).substr(base, q - base);
-            pos_ = std::min(buf_.size(), q + close.size());
-            return true;
-        }
-    }
     const size_t c = suchen(close, base);
-    const std::string_view m = c != npos && c - base + 1 <= kein_slash ? std::string_view(close) : std::string_view("/>");
-    // Elements of the same name inside it are skipped.
-    size_t ab = base, p;
-    for (;;) {
-        p = suchen(m, ab);
-        if (p == npos) break;
-        if (std::string_view(buf_).substr(ab, p - ab).find(open) == npos) break;
-        ab = p + 1;
+    const bool bis_close = c != npos && c - base + 1 <= kein_slash;
+    const std::string_view m = bis_close ? std::string_view(close) : std::string_view("/>");
+    size_t p = npos;
+    if (bis_close) {
+        // One pass over the tags: the elements of the same name inside it are counted off.
+        uint64_t tiefe = 0;
+        for (size_t q = suchen("<", base); q != npos; q = suchen("<", q + 1)) {
+            // Enough of the tag to tell: its name and what follows up to its end or the next "<".
+            for (size_t ab = q + n.size() + 1; !fertig_; fuellen()) {
+                if (buf_.size() >= q + n.size() + 3 && buf_.find_first_of("<>", ab) != npos) break;
+                ab = std::max(ab, buf_.size());
+            }
+            const std::string_view r = std::string_view(buf_).substr(q);
+            if (r.starts_with(close)) {
+                if (tiefe == 0) {
+                    p = q;
+                    break;
+                }
+                --tiefe;
+            } else if (app::xml_opens_element(r, n)) {
+                ++tiefe;
+            }
+        }
+    } else {
+        // Ended by "/>": an end is skipped while an opening "<name>" stands before it.
+        size_t ab = base;
+        for (;;) {
+            p = suchen(m, ab);
+            if (p == npos) break;
+            if (std::string_view(buf_).substr(ab, p - ab).find(open) == npos) break;
+            ab = p + 1;
+        }
     }
     size_t inhalt_len;
     if (p == npos) {

@@ -61,16 +61,16 @@ private:
     };
     // A candidate opening of the content with the first "</gpx>" after it, whether a "<rte"
     // stands between, and the element walk over it as the check pass follows it: the name of
-    // the element the walk is in (empty between elements) and where that began, whether an
-    // opening tag of that name came after its last closing tag, whether the walk has met a
-    // trk element or ended, and whether it went where the pass cannot follow.
+    // the element the walk is in (empty between elements) and where that began, how many
+    // elements of that name inside it are open, whether the walk has met a trk element or
+    // ended, and whether it went where the pass cannot follow.
     struct Anfang {
         Stelle auf, zu;
         bool rte = false;
         bool trk = false;
         std::string im;
         uint64_t im_von = 0;
-        bool im_offen = false;
+        uint64_t im_offen = 0;
         bool walk_ende = false;
         bool unsicher = false;
         bool folgt() const { return auf.da && !zu.da && !rte && !trk && !walk_ende; }

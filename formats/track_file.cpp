@@ -39,6 +39,8 @@ constexpr int txt_nicht_lesbar = 8600; // the file cannot be read
 // How one pass over the file ended.
 enum class Lauf { fertig, beschaedigt, marker_falsch };
 
+uint64_t g_records_gezaehlt = 0;
+
 // An int16 length field holds at most 32767 characters.
 std::string bis_32767(const std::string& s) {
     return s.size() > 32767 ? s.substr(0, 32767) : s;
@@ -86,6 +88,7 @@ Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t& ver, int3
             }
             suche->gelesen.emplace_back(k, job.punkte);
         }
+        ++g_records_gezaehlt;
         // The marker (several in a row when blocks follow one another).
         bool marker_lesen = ver >= version_marker;
         while (true) {
@@ -161,6 +164,8 @@ Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t& ver, int3
 }
 
 } // namespace
+
+uint64_t track_records_gezaehlt() { return g_records_gezaehlt; }
 
 TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
     app::AppState& a = app::state();
@@ -268,7 +273,9 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
             ver = version;
             records_lesen(f, job, ver, beste, nullptr, nullptr, !gestoppt);
         }
-        lauf = beste_lauf;
+        // A stopped search ends as a stopped reading: the stop has been said, and the reading
+        // that won so far stays without a word of damage.
+        lauf = gestoppt ? Lauf::fertig : beste_lauf;
     }
     if (lauf != Lauf::fertig) track_datei_meldung(2430, platform::vbCritical);
     track_lese_schluss(job);

@@ -68,6 +68,12 @@ TEST(XmlGet, NextElementLoops) {
     };
     const Case cases[] = {
         {"<a><a>x</a></a><b>y</b>", false, {"a\t<a>x</a>", "b\ty"}},
+        // Inner elements of the same name count as nested with attributes too, with blanks
+        // before their ">", and to any depth; a self-closed one does not.
+        {"<a x=\"1\"><a y=\"2\"></a><b>1</b></a><c>2</c>", false, {"a\tx=\"1\"><a y=\"2\"></a><b>1</b>", "c\t2"}},
+        {"<a><a  >1</a></a><c>2</c>", false, {"a\t<a  >1</a>", "c\t2"}},
+        {"<a><a><a>1</a></a></a><c>2</c>", false, {"a\t<a><a>1</a></a>", "c\t2"}},
+        {"<a x=\"1\"><a y=\"2\"/><b>1</b></a><c>2</c>", false, {"a\tx=\"1\"><a y=\"2\"/><b>1</b>", "c\t2"}},
         // The second "<pt>" counts as nested, so no end is found and the rest is the content.
         {"<pt lat=\"1\"/><pt>z</pt>", false, {"pt\tlat=\"1\"/><pt>z</pt>"}},
         {"<pt lat=\"1\"/><pt>z</pt>", true, {"pt\tlat=\"1\"", "pt\tz"}},

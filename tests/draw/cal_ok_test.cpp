@@ -116,6 +116,33 @@ TEST_F(CalOkTest, OkWritesTheFileThatReadsBackIntoTheSameCalibration) {
     }
 }
 
+// The default title only stands in the panel until the user types one: the calibration file
+// gets an empty title, in either language, and reading it shows the default title again.
+TEST_F(CalOkTest, TheDefaultTitleIsNotWrittenAsTheMapsTitle) {
+    testsupport::ShippedTextsFolder texte;
+    for (const int16_t sprache : {int16_t{0}, int16_t{1}}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        punkte(a, b);
+        auto& ok = draw::cal_ok_state();
+        ok.proj_index = 2;
+        ok.proj_text = "Mercator";
+        ok.proj_vorher = "Mercator";
+        app::state().zeich_einst.cal_modus = 1;
+        app::state().zeich_einst.zeich_st.karte_titel = app::res_txt(1330);
+        draw::cal_ok_click(0);
+        EXPECT_TRUE(boxes->asked.empty());
+        auto& kal = draw::kalibrierung();
+        const std::string inhalt = datei(kal.cal_datei);
+        EXPECT_EQ(inhalt.substr(0, inhalt.find("\r\n", 17) + 2), "PELmoro cal\r\n201\r\n\r\n");
+        EXPECT_EQ(inhalt, draw::cal_text(draw::ansicht().karten[0], kal.cal_punkt, 0, 0, 150, "", "Mercator", true));
+        app::state().zeich_einst.zeich_st.karte_titel = "Harz";
+        draw::karte_cal_lesen(kal.cal_datei, 0);
+        EXPECT_EQ(app::state().zeich_einst.zeich_st.karte_titel, app::res_txt(1330));
+    }
+    app::state().sprache = 0;
+}
+
 TEST_F(CalOkTest, FirstProjectionEntryWritesNoLineAndOffersTheFolderAnEmptyOne) {
     punkte(a, b);
     const std::string andere = dir.write("nachbar.cal", "PELmoro cal\r\n201\r\nT\r\n4 3\r\n1 2 3 4 a\r\n5 6 7 8 b\r\n"

@@ -326,20 +326,43 @@ TEST_F(KarteCalTest, HeaderReaderOfBothForms) {
     EXPECT_FALSE(t->binaer);
     EXPECT_EQ(t->titel, "Fluss");
     EXPECT_FALSE(draw::cal_kopf_lesen(dir.write("c.cal", "nothing")));
-    // A version line beyond 16 bits is no header; the reader refuses the file with its own
-    // message when it is opened.
-    for (const char* v : {"99999", "-40000", "1e9"}) {
-        SCOPED_TRACE(v);
-        const std::string f = dir.write("v.cal", "PELmoro cal\r\n" + std::string(v) + "\r\nFluss\r\n");
-        EXPECT_FALSE(draw::cal_kopf_lesen(f));
-    }
-    EXPECT_TRUE(draw::cal_kopf_lesen(dir.write("v.cal", "PELmoro cal\r\n-32768\r\nFluss\r\n")));
-    boxes->answer(platform::vbOK);
-    draw::karte_cal_lesen(dir.write("v.cal", "PELmoro cal\r\n99999\r\nFluss\r\n4000 3000\r\n"), 0);
-    ASSERT_EQ(boxes->asked.size(), 1u);
-    EXPECT_EQ(boxes->asked[0].text, dir.file("v.cal") + "\r\n" + app::res_txt(2390));
-    boxes->asked.clear();
     EXPECT_FALSE(draw::cal_kopf_lesen(dir.file("missing.cal")));
+    // The header calls a file too new exactly when the reader refuses it as written by a newer
+    // version (text 2390, whatever the size of the version); any other version line beyond 16
+    // bits is no header.
+    struct Version {
+        std::string datei;
+        bool kopf, zu_neu;
+    };
+    const std::string text = "PELmoro cal\r\n";
+    const std::string rest = "\r\nFluss\r\n4000 3000\r\n100 200 1000000 2000000 P1\r\n"
+                             "3900 2800 1100000 2100000 K\r\n0 0\r\n300\r\n";
+    const Version versionen[] = {
+        {text + "201" + rest, true, false},     {text + "202" + rest, true, true},
+        {text + "99999" + rest, true, true},    {text + "1e9" + rest, true, true},
+        {text + "-32768" + rest, true, false},  {text + "-40000" + rest, false, false},
+        {binaer(201, "Topo"), true, false},     {binaer(202, "Topo"), true, true},
+        {binaer(32767, "Topo"), true, true},    {binaer(-1, "Topo"), true, false},
+    };
+    for (const Version& v : versionen) {
+        SCOPED_TRACE(v.datei.substr(0, 20));
+        const std::string f = dir.write("v.cal", v.datei);
+        const auto k = draw::cal_kopf_lesen(f);
+        ASSERT_EQ(k.has_value(), v.kopf);
+        if (k) {
+            EXPECT_EQ(k->zu_neu, v.zu_neu);
+        }
+        boxes->asked.clear();
+        if (v.zu_neu) boxes->answer(platform::vbOK);
+        draw::karte_cal_lesen(f, 0);
+        if (v.zu_neu) {
+            ASSERT_EQ(boxes->asked.size(), 1u);
+            EXPECT_EQ(boxes->asked[0].text, f + "\r\n" + app::res_txt(2390));
+        } else {
+            EXPECT_TRUE(boxes->asked.empty());
+        }
+    }
+    boxes->asked.clear();
     // A title length that does not fit the file gives no title.
     auto k = draw::cal_kopf_lesen(dir.write("d.cal", binaer(2, "Topo").substr(0, 70) + le16(900) + "To"));
     ASSERT_TRUE(k);

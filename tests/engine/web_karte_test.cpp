@@ -488,6 +488,8 @@ TEST_F(WebKarte, FailedLoadDrawsNoBackgroundAndSaysSo) {
     EXPECT_EQ(zeichnen(), engine::Schritt::weiter);
     ASSERT_EQ(boxen->asked.size(), 1u);
     EXPECT_EQ(boxen->asked[0].text, app::res_txt(9727, "OSM"));
+    // The operations window does not call the error page ready.
+    EXPECT_EQ(op().anz, "OSM " + app::res_txt(9976));
     EXPECT_TRUE(draw::karten_bilder().karte_b.isNull());
     // The drawing's own view: the shift of the last pass undone, the scale kept.
     const auto& g = geo::state();
@@ -510,6 +512,7 @@ TEST_F(WebKarte, FailedLoadDrawsNoBackgroundAndSaysSo) {
     browser.fehler = false;
     zeichnen();
     EXPECT_EQ(boxen->asked.size(), 1u);
+    EXPECT_EQ(op().anz, "OSM " + app::res_txt(9722));
     EXPECT_FALSE(draw::karten_bilder().karte_b.isNull());
     EXPECT_NEAR(grad(g.box_mitte.lat), 48.2, 1e-6);
 }

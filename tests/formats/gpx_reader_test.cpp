@@ -162,6 +162,39 @@ TEST_F(GpxReaderTest, ATrackInsideAnotherElementIsNoTrackOfTheFile) {
     }
 }
 
+TEST_F(GpxReaderTest, AnElementHoldsTheElementsOfItsNameInsideIt) {
+    // An element ends at the close tag that matches it: inner elements of the same name, with
+    // attributes or with blanks and line breaks in their tags and to any depth, have theirs
+    // first. So a track inside an extension that holds another extension is no track of the
+    // file, nor is the name inside a waypoint's extension the waypoint's name; a self-closed
+    // inner element holds nothing, and the track after the extension is the file's.
+    struct Fall {
+        const char* datei;
+        std::vector<std::string> namen;
+        bool tracks;
+    };
+    const Fall faelle[] = {
+        {"trk_in_nested_extensions.gpx", {}, false},
+        {"trk_in_deep_extensions.gpx", {"HUT"}, false},
+        {"trk_after_closed_extensions.gpx", {}, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.datei);
+        model::reset_state();
+        model::state().wayp_format = "GPS";
+        app::state().track_datei_offen.clear();
+        app::headless_job_windows() = app::HeadlessJobWindows{};
+        lesen(fixture(f.datei));
+        EXPECT_TRUE(boxes->asked.empty());
+        ASSERT_EQ(anzahl(), static_cast<int32_t>(f.namen.size()));
+        for (size_t i = 0; i < f.namen.size(); ++i) EXPECT_EQ(platform::Trim(wp(static_cast<int32_t>(i)).name), f.namen[i]);
+        EXPECT_EQ(app::headless_job_windows().op2_anz,
+                  app::res_txt(2530, " " + std::to_string(f.namen.size()), " 0"));
+        EXPECT_EQ(app::headless_job_windows().op2_anz2, f.tracks ? app::res_txt(2414) : "");
+        EXPECT_EQ(app::state().track_datei_offen, f.tracks ? fixture(f.datei) : "");
+    }
+}
+
 TEST_F(GpxReaderTest, Gpx10WithTabsAndBlanksAroundEquals) {
     lesen(fixture("gpx10.gpx"));
     EXPECT_TRUE(boxes->asked.empty());

@@ -434,6 +434,27 @@ TEST_F(GpxTrackTest, ATrackInsideAnotherElementIsNotRead) {
     }
 }
 
+TEST_F(GpxTrackTest, ATrackInsideAnExtensionThatHoldsOneOfItsNameIsNotRead) {
+    // The files whose waypoint reading notes no track, because the track stands inside an
+    // extension that holds another extension, give no track points either; after a self-closed
+    // inner extension the file's own track is read, and only it.
+    for (const char* name : {"trk_in_nested_extensions.gpx", "trk_in_deep_extensions.gpx"}) {
+        SCOPED_TRACE(name);
+        draw::reset_state();
+        boxes->asked.clear();
+        lesen(gpxtest::fixture(name), "GPS");
+        EXPECT_EQ(draw::state().trackp_max, -1);
+        EXPECT_TRUE(meldungen().empty()) << meldungen().front();
+    }
+    draw::reset_state();
+    boxes->asked.clear();
+    lesen(gpxtest::fixture("trk_after_closed_extensions.gpx"), "GPS");
+    EXPECT_TRUE(meldungen().empty());
+    ASSERT_EQ(draw::state().trackp_max, 1);
+    EXPECT_EQ(tp(0).lat, semi(46.7));
+    EXPECT_EQ(tp(1).lat, semi(46.8));
+}
+
 TEST_F(GpxTrackTest, ATrackWhoseClockJumpsByDecadesKeepsItsRunningTimesInRange) {
     // The times go forward 31 years, on 31 years (left out: the sum would pass 2^30 s),
     // back 63 years, on 68 years (left out), back 68 years (left out: the sum would fall

@@ -9,6 +9,7 @@
 #include "geo/state.h"
 #include "gpsbabel_fixture.h"
 #include "platform/boxes.h"
+#include "support/language_texts.h"
 
 namespace {
 
@@ -174,6 +175,34 @@ TEST_F(OziTrackTest, AnEmptyRangeWritesTheHeaderOnly) {
     EXPECT_EQ(dir.read("e.plt"),
               "OziExplorer Track Point File Version 2.0\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
               "0,2,255,,0\r\n 0 \r\n");
+}
+
+// The default title only stands in the title box until the user types one: the track's
+// name in line 5 stays empty, in either language; a title of the user's is written.
+TEST_F(OziTrackTest, TheDefaultTitleIsNotWrittenAsTheTracksName) {
+    testsupport::ShippedTextsFolder texte;
+    for (const int16_t sprache : {int16_t{0}, int16_t{1}}) {
+        app::state().sprache = sprache;
+        struct Fall {
+            std::string titel, zeile5;
+        };
+        const Fall faelle[] = {
+            {app::res_txt(1330), "0,2,255,,0"},
+            {" " + app::res_txt(1330) + "  ", "0,2,255,,0"},
+            {"Walk", "0,2,255,Walk,0"},
+        };
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::to_string(sprache) + " [" + f.titel + "]");
+            beispiel_track();
+            app::state().zeich_einst.zeich_st.track_titel = f.titel;
+            ASSERT_TRUE(schreiben(dir.file("t.plt"), "", kKey));
+            const std::string text = dir.read("t.plt");
+            size_t a = 0;
+            for (int i = 0; i < 4; ++i) a = text.find("\r\n", a) + 2;
+            EXPECT_EQ(text.substr(a, text.find("\r\n", a) - a), f.zeile5);
+        }
+    }
+    app::state().sprache = 0;
 }
 
 TEST_F(OziTrackTest, DamagedInputNeverCrashes) {

@@ -19,6 +19,7 @@
 #include "draw/track_loeschen.h"
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
+#include "formats/track_file.h"
 #include "formats/track_fixture.h"
 #include "formats/track_jobs.h"
 #include "geo/state.h"
@@ -402,6 +403,52 @@ TEST_F(TrackTest, ARepairSearchOverManyLongRunsKeepsTheReadingThatWins) {
             }
         }
     }
+}
+
+// The repair search reads each place of the file about once, whatever the number of tries:
+// the forward reading, the search and the second reading of the one that wins read at most
+// three records per record of the file.
+TEST_F(TrackTest, ARepairSearchReadsEachPlaceAboutOnce) {
+    for (const bool ende_lesbar : {false, true}) {
+        for (const int n : {3000, 3001}) {
+            SCOPED_TRACE(std::to_string(n) + (ende_lesbar ? " records, a run reads to the end" : " records"));
+            draw::reset_state();
+            boxes->asked.clear();
+            const std::string datei = dir.write("runs.t", datei_mit_laeufen(n, ende_lesbar).data());
+            const uint64_t vorher = formats::track_records_gezaehlt();
+            lesen(datei);
+            const uint64_t gelesen = formats::track_records_gezaehlt() - vorher;
+            EXPECT_GE(gelesen, static_cast<uint64_t>(n));
+            EXPECT_LE(gelesen, 3 * static_cast<uint64_t>(n));
+            EXPECT_EQ(draw::state().trackp_max, n - 2);
+        }
+    }
+}
+
+// A stop while the repair search runs ends as a stop while reading: text 2420 and no word of
+// damage; the reading with the most records so far stays (here the forward one).
+TEST_F(TrackTest, AStopDuringTheRepairSearchKeepsTheBestReadingSoFar) {
+    const int n = 40;
+    const Bytes b = datei_mit_laeufen(n, false);
+    const std::string datei = dir.write("runs.t", b.data());
+    // Every pump of events is a second later, so each record is a progress step; the user
+    // stops once the search has read two records beyond the forward reading's n.
+    platform::ScriptedTime uhr(1000.0, 1.0);
+    const uint64_t start = formats::track_records_gezaehlt();
+    uhr.immer = [start] {
+        if (formats::track_records_gezaehlt() - start > static_cast<uint64_t>(n) + 2) app::jobs().job_abbruch = 1;
+    };
+    lesen(datei);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2420)});
+    const draw::DrawState& d = draw::state();
+    ASSERT_EQ(d.trackp_max, n - 2);
+    int abweichend = 0;
+    for (int i = 0; i < n - 1; ++i) {
+        const draw::trackp_rec& p = tp(i);
+        if (p.lon != 100000000 - i * 23 || p.time != 1000000000 + i || !p.text.empty() || p.alt != keine) ++abweichend;
+    }
+    EXPECT_EQ(abweichend, 0);
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2410, " " + std::to_string(n - 1)));
 }
 
 // The own file's reading as the layout tables give it, for small files: a pass over the

@@ -798,6 +798,26 @@ TEST_F(SelfilTest, MapPicturesOfEveryTypeAndADamagedCalibration) {
     platform::set_file_mtime(png, jetzt - 3600);
     const std::string neu = dir_.write("neu.jpg", "jpg");
     dir_.write("neu.cal", "PELmoro cal\r\n99999\r\nNeu\r\n");
+    // Calibration files the reader refuses: too new (the text form's version as the reader
+    // takes it, beyond 16 bits or not; the binary form's), or no calibration file at all.
+    struct Fall {
+        const char* bild;
+        std::string cal;
+        bool zu_neu;
+    };
+    std::string binaer_neu = "PELmoro mapcal";
+    binaer_neu += std::string("\xCA\x00", 2) + std::string(70 - 16, '\0') + std::string("\x03\x00", 2) + "Neu";
+    const Fall faelle[] = {
+        {"neu2.gif", "PELmoro cal\r\n202\r\nNeu\r\n", true},
+        {"neu3.bmp", "PELmoro cal\r\n1e9\r\nNeu\r\n", true},
+        {"neu4.png", binaer_neu, true},
+        {"kaputt.jpg", "nothing of a calibration", false},
+        {"kaputt2.jpg", "PELmoro cal\r\n-40000\r\nNeu\r\n", false},
+    };
+    for (const Fall& f : faelle) {
+        dir_.write(f.bild, "x");
+        dir_.write(std::string(f.bild).substr(0, std::string(f.bild).size() - 4) + ".cal", f.cal);
+    }
     app::state().job_datei = dir_.path() + "/";
     zeigen("K_O", [&](ui::selfil& s) {
         EXPECT_TRUE(from_qstring(s.filform->itemText(0)).ends_with("*.bmp;*.jpg;*.gif;*.png"))
@@ -809,11 +829,21 @@ TEST_F(SelfilTest, MapPicturesOfEveryTypeAndADamagedCalibration) {
             EXPECT_TRUE(s.OK[0]->isEnabled());
             EXPECT_EQ(beschr(), "scan.png \r\n" + app::res_txt(3530) + "\r\nKueste");
         }
-        // A calibration file with a version beyond 16 bits is shown as damaged; the
-        // picture can still be chosen.
+        // A calibration file too new to read says so as the reader says it when the map is
+        // drawn: the calibration file's path and text 2390; one that is no calibration file
+        // is shown as damaged. The picture can still be chosen.
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(f.bild);
+            tippen(f.bild);
+            EXPECT_TRUE(s.OK[0]->isEnabled());
+            const std::string bild(f.bild);
+            const std::string cal = dir_.file(bild.substr(0, bild.size() - 4) + ".cal");
+            EXPECT_EQ(beschr(), bild + " \r\n" + (f.zu_neu ? cal + "\r\n" + app::res_txt(2390) : app::res_txt(2430)));
+            EXPECT_EQ(s.beschr->palette().color(QPalette::Base), QColor(255, 255, 0));
+        }
         tippen("neu.jpg");
         EXPECT_TRUE(s.OK[0]->isEnabled());
-        EXPECT_EQ(beschr(), "neu.jpg \r\n" + app::res_txt(2430));
+        EXPECT_EQ(beschr(), "neu.jpg \r\n" + dir_.file("neu.cal") + "\r\n" + app::res_txt(2390));
         EXPECT_EQ(s.beschr->palette().color(QPalette::Base), QColor(255, 255, 0));
         s.OK[0]->click();
     });

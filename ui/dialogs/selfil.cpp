@@ -45,6 +45,8 @@ const std::string crlf = "\r\n";
 constexpr uint32_t farbe_gelb = 0x0000FFFF;
 // "The file is not of this type or it is damaged."
 constexpr int txt_cal_beschaedigt = 2430;
+// "This file was written by a newer version of the program and cannot be read."
+constexpr int txt_cal_zu_neu = 2390;
 constexpr uint32_t farbe_rot = 0x000000FF;
 
 // A colour value of the form 0x00BBGGRR; values with the top bit set name a system colour,
@@ -744,11 +746,17 @@ void selfil::datei_info() {
                         t = app::res_txt(3602);
                     } else {
                         const std::string cal = ohne_endung(sel_datei) + ".cal";
-                        if (app::datei_existiert(cal) && !draw::cal_kopf_lesen(cal)) {
+                        const bool cal_da = app::datei_existiert(cal);
+                        const auto kopf = cal_da ? draw::cal_kopf_lesen(cal) : std::nullopt;
+                        if (kopf && kopf->zu_neu) {
+                            // Too new to read: what the reader says when the map is drawn.
+                            t = crlf + cal + crlf + app::res_txt(txt_cal_zu_neu);
+                            farbe = farbe_gelb;
+                        } else if (cal_da && !kopf) {
                             // No header this program wrote: opening it says what is wrong.
                             t = crlf + app::res_txt(txt_cal_beschaedigt);
                             farbe = farbe_gelb;
-                        } else if (app::datei_existiert(cal)) {
+                        } else if (cal_da) {
                             const auto bild = platform::file_mtime(sel_datei);
                             const auto kal = platform::file_mtime(cal);
                             if (bild && kal && *bild > *kal) {

@@ -442,9 +442,15 @@ TEST_F(WebKarteLive, PageThatCannotBeLoadedIsNoMap) {
     boxes->answer(1);
     // The view shows nothing then, as with the map off: the question for the overview.
     boxes->answer(platform::vbNo);
+    Merker op;
+    app::JobWindows* alt = app::set_job_windows(&op);
     zeichnen();
+    app::set_job_windows(alt);
     ASSERT_EQ(boxes->asked.size(), 2u);
     EXPECT_EQ(boxes->asked[0].text, app::res_txt(9727, "OSM"));
+    // The operations window ends on the page not loaded, never on ready.
+    EXPECT_NE(std::find(op.texte.begin(), op.texte.end(), "OSM " + app::res_txt(9976)), op.texte.end());
+    EXPECT_EQ(std::find(op.texte.begin(), op.texte.end(), "OSM " + app::res_txt(9722)), op.texte.end());
     EXPECT_EQ(boxes->asked[1].text, app::res_txt(5185));
     // The background is the plain sheet: the page's picture was not taken.
     const QImage& b = draw::karten_bilder().karte_b;
