@@ -923,4 +923,12 @@ void wp_dist_update() {
     if ((so >= 0 && so <= 5) || (so >= 7 && so <= 9)) wayp_sort(4);
 }
 
+void wp_dist_kopf() {
+    ModelState& s = state();
+    platform::ListView& lv = s.Waypl2;
+    // An empty list has its headers written with its first row.
+    if (s.wayp_max < 0 || lv.column_count() < 5) return;
+    lv.set_header_text(5, wp_spalte_parts(0, 4, false).header);
+}
+
 } // namespace model

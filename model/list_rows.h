@@ -71,5 +71,8 @@ void wayp_sort(int spalte);
 void wayp_sort_do(int art);
 // Recomputes distance and bearing of every waypoint; refreshes column 4 when it shows them.
 void wp_dist_update();
+// Writes the header of column 4 for the current order and distance unit, without a sort:
+// after a unit change the header follows whether or not the order sorted column 4 anew.
+void wp_dist_kopf();
 
 } // namespace model

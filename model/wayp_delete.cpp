@@ -1,6 +1,7 @@
 #include "model/list_name.h"
 #include "model/wayp_delete.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -74,9 +75,10 @@ bool row_to_delete(int32_t row, int32_t i) {
     return i < 0 ? lv_selected(row) : lv_wp_index(row) == i;
 }
 
-// Rewrites the rows from position first (1-based) on: the rows not deleted come back in
-// their order with the keys of their waypoints' new indexes. The list view has no way to
-// change a row's key in place, so the tail is taken off and added again.
+// Rewrites the rows from position first (1-based) on, first at or above every deleted row
+// and every row whose waypoint moved: the rows not deleted come back in their order with the
+// keys of their waypoints' new indexes. The list view has no way to change a row's key in
+// place, so the tail is taken off and added again.
 void rows_rebuild(long first, const std::vector<bool>& deleted,
                   const std::vector<int32_t>& new_index) {
     platform::ListView& lv = state().Waypl2;
@@ -131,7 +133,10 @@ void remove_and_compact(int32_t i) {
     }
     if (first == 0) return;
 
+    // Every row is visited: a sort may have put the row of a waypoint that moves above the
+    // first deleted row, and that row needs its new key as much as any other.
     std::vector<int32_t> new_index = old_index;
+    long rebuild_from = first;
     size_t next_free = 0;
     for (long p = 1; p <= rows; ++p) {
         const size_t row = static_cast<size_t>(p - 1);
@@ -141,8 +146,9 @@ void remove_and_compact(int32_t i) {
         s.wayp[next_free] = s.wayp[static_cast<size_t>(old_index[row])];
         freed[next_free] = false;
         new_index[row] = static_cast<int32_t>(next_free);
+        rebuild_from = std::min(rebuild_from, p);
     }
-    rows_rebuild(first, deleted, new_index);
+    rows_rebuild(rebuild_from, deleted, new_index);
     wayp_index_invalidate();
 }
 

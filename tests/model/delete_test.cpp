@@ -1,5 +1,7 @@
 // Deleting waypoints (one, the marked ones, silently) with their route points, closing the
 // gaps in the array and the row keys; emptying the list with its save question.
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,77 @@ TEST_F(DeleteTest, GapsAreClosedFromTheTopAndRowsKeepTheirOrder) {
     // Deleting all keeps the array's memory; only the count says it is empty.
     EXPECT_EQ(model::state().wayp_max, -1);
     EXPECT_EQ(model::state().wayp.size(), 5u);
+}
+
+// A sort can put the row of a waypoint with a late index above the first deleted row; that
+// waypoint moves into a freed slot all the same, and its row must follow it.
+TEST_F(DeleteTest, AMovedWaypointWhoseRowStandsAboveTheDeletedOnesKeepsItsRow) {
+    auto wp_names = [](int n) {
+        std::vector<std::string> r;
+        for (int k = 1; k <= n; ++k) {
+            char b[8];
+            std::snprintf(b, sizeof b, "WP%02d", k);
+            r.push_back(b);
+        }
+        return r;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;    // by index
+        std::vector<std::string> comments; // by index, empty: none
+        int16_t order;                     // sort order (0 name, 2 comment)
+        std::vector<std::string> gone;     // the waypoints deleted
+        int32_t call;                      // -1 marked, -2 silent, 0 single (the first of gone)
+    };
+    std::vector<std::string> new_first = wp_names(5);
+    new_first.push_back("MYNEW"); // the newest waypoint, named to stand first
+    std::vector<std::string> comments;
+    for (int k = 1; k <= 30; ++k) comments.push_back("comment " + std::to_string(k));
+    const Case cases[] = {
+        {"new waypoint named first, two marked", new_first, {}, 0, {"WP03", "WP04"}, -1},
+        {"new waypoint named first, silent", new_first, {}, 0, {"WP03", "WP04"}, -2},
+        {"new waypoint named first, one by index", new_first, {}, 0, {"WP03"}, 0},
+        {"by comment: 30 before 4, WP04 marked", wp_names(30), comments, 2, {"WP04"}, -1},
+        {"by comment: 30 before 4, WP04 silent", wp_names(30), comments, 2, {"WP04"}, -2},
+        {"by comment: 30 before 4, WP04 by index", wp_names(30), comments, 2, {"WP04"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        boxes->asked.clear();
+        for (size_t k = 0; k < c.names.size(); ++k) add_wp(c.names[k], c.comments.empty() ? "" : c.comments[k]);
+        add_rows();
+        model::standin().form1.sort = c.order;
+        model::wayp_sort_do(model::sort_order_column(c.order));
+        const std::vector<std::string> before = names_in_row_order();
+        int32_t single = -1;
+        std::vector<int32_t> marked;
+        for (int32_t i = 0; i <= model::state().wayp_max; ++i)
+            for (const std::string& g : c.gone)
+                if (model::state().wayp[static_cast<size_t>(i)].name == g) marked.push_back(i);
+        ASSERT_EQ(marked.size(), c.gone.size());
+        if (c.call == 0) single = marked.front();
+        else mark(marked);
+        if (c.call != -2) boxes->answer(platform::vbOK);
+
+        model::wayp_loesch(c.call == 0 ? single : c.call);
+
+        std::vector<std::string> expected;
+        for (const std::string& n : before)
+            if (std::find(c.gone.begin(), c.gone.end(), n) == c.gone.end()) expected.push_back(n);
+        expect_rows_match_waypoints();
+        if (HasFatalFailure()) continue; // a row names no waypoint: nothing more to compare
+        EXPECT_EQ(names_in_row_order(), expected);
+        std::vector<std::string> by_index = names_by_index();
+        std::sort(by_index.begin(), by_index.end());
+        std::vector<std::string> left = expected;
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(by_index, left);
+        // A row's cells are those of its waypoint.
+        const platform::ListView& lv = model::state().Waypl2;
+        for (long p = 1; p <= lv.Count(); ++p)
+            EXPECT_EQ(lv.Text(p), model::state().wayp[static_cast<size_t>(model::lv_wp_index(static_cast<int32_t>(p - 1)))].name);
+    }
 }
 
 TEST_F(DeleteTest, OneWaypointByIndexMovesTheLastIntoItsSlot) {

@@ -163,6 +163,51 @@ TEST_F(Form1ListTest, ADoubleClickOpensOnlySafeLinksAndOtherwiseTheEditor) {
     }
 }
 
+TEST_F(Form1ListTest, ALinkNoProgramOpensSaysItCannotBeOpened) {
+    const std::string foto = dir_.write("photo.jpg", std::string("\xFF\xD8\xFF\xE0", 4));
+    const std::string prog = dir_.write("run.sh", "#!/bin/sh\n");
+    chmod(prog.c_str(), 0700);
+    struct Fall {
+        std::string komm;
+        bool angeboten;   // handed to the desktop, which finds no program for it
+        int text;
+        std::string link;
+    };
+    const Fall faelle[] = {
+        {">" + foto, true, 9930, foto},                      // a photo, no image viewer
+        {">>https://example.org/a", true, 9931, "https://example.org/a"}, // no browser
+        {">mailto:someone@example.org", true, 9931, "mailto:someone@example.org"},
+        {">" + prog, false, 9930, prog},                     // refused: a program
+        {">/no/such/photo.jpg", false, 9930, "/no/such/photo.jpg"},
+    };
+    form1test::TestForm1& f = fenster();
+    for (int sprache : {0, 1}) {
+        app::state().sprache = static_cast<int16_t>(sprache);
+        for (const Fall& c : faelle) {
+            SCOPED_TRACE(c.komm + " " + std::to_string(sprache));
+            liste({{"P", c.komm}});
+            model::state().wayp_akt = 0;
+            int angeboten = 0;
+            f.link_oeffnen = [&](const QUrl&) {
+                ++angeboten;
+                return false;
+            };
+            f.editor_oeffnen = [] { ADD_FAILURE() << "the editor opened"; };
+            boxes_->asked.clear();
+            boxes_->answer(platform::vbOK);
+            f.Waypl2_DblClick();
+            EXPECT_EQ(angeboten, c.angeboten ? 1 : 0);
+            ASSERT_EQ(boxes_->asked.size(), 1u);
+            EXPECT_EQ(boxes_->asked[0].text, app::res_txt(c.text, c.link));
+            EXPECT_EQ(boxes_->asked[0].flags, platform::vbExclamation);
+        }
+    }
+    app::state().sprache = 1;
+    EXPECT_EQ(app::res_txt(9930, foto), "Die Datei " + foto + " kann nicht ge\xF6" "ffnet werden.");
+    app::state().sprache = 0;
+    EXPECT_EQ(app::res_txt(9930, foto), "The file " + foto + " cannot be opened.");
+}
+
 TEST_F(Form1ListTest, RenamingInPlaceShowsTheNameTheWaypointGotAndFixesTheRoutes) {
     form1test::TestForm1& f = fenster();
     liste({{"OLD", ""}, {"PEAK", ""}});

@@ -422,6 +422,51 @@ TEST_F(Form1ViewTest, UnitChoicesChangeTheListsNumbers) {
     EXPECT_EQ(platform::Right(profil("Units2"), 1), "1");
 }
 
+TEST_F(Form1ViewTest, TheDistanceHeaderFollowsAUnitChangeInEveryOrder) {
+    // Orders 11 and 12 need a chosen route and a track to go without a message.
+    draw::DrawState& st = draw::state();
+    for (int k = 0; k < 20; ++k) {
+        draw::trackp_rec p;
+        p.lat = semi(-20);
+        p.lon = semi(3 + k * 0.01);
+        st.trackp.push_back(p);
+    }
+    st.trackp_max = 19;
+    ui::form1_ansicht_nachbarn().selrou_zeigen = [](const std::string&, std::vector<bool>& g) {
+        g = {true, false, false};
+    };
+    app::AppState& a = app::state();
+    const platform::ListView& lv = model::state().Waypl2;
+    for (int order = -1; order < model::sort_orders; ++order) {
+        SCOPED_TRACE(order);
+        a.einheit_speed = 0;
+        ui::einh_Click(0); // km, the speed unit matches: no question
+        if (order < 0) {
+            sort(0);
+            model::standin().form1.sort = -1; // no order chosen
+        } else {
+            sort(order);
+        }
+        const std::string km_kopf = lv.header(5).text;
+        spalten.clear();
+        boxes->answer(platform::vbNo); // the speed unit stays
+        ui::einh_Click(1);
+
+        const std::string kopf = model::wp_spalte_parts(0, 4, false).header;
+        EXPECT_EQ(lv.header(5).text, kopf);
+        const bool entfernung = order != 10 && order != 13;
+        if (entfernung) {
+            EXPECT_EQ(km_kopf, "km");
+            EXPECT_EQ(kopf, "mi");
+        }
+        // The orders whose column 4 shows the distance from the reference point sort anew;
+        // the others only get the header.
+        const bool neu = (order >= 0 && order <= 5) || (order >= 7 && order <= 9);
+        EXPECT_EQ(spalten, neu ? std::vector<int>{4} : std::vector<int>{});
+    }
+    EXPECT_EQ(boxes->asked.size(), static_cast<size_t>(model::sort_orders + 1));
+}
+
 TEST_F(Form1ViewTest, GridUnitAndUtmLeadingZero) {
     posform(3);
     const std::string metres = cell(4, 5);

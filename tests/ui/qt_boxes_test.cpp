@@ -254,6 +254,42 @@ TEST(QtBoxes, TextIsPlainAndConvertedFromTheCodePage) {
     EXPECT_EQ(title, QString::fromUtf8(platform::app_title().c_str()));
 }
 
+// A box with a short text (a count, the summary of the photos placed) is still wide enough for
+// its whole title in the window's title bar, beside the frame's icon and its three buttons
+// (each at least as wide as a line of the title's bold text is high).
+TEST(QtBoxes, AShortTextLeavesRoomForTheWholeTitle) {
+    ui::QtBoxes boxes;
+    struct Fall {
+        const char* text;
+        int flags;
+        std::string titel;
+    };
+    const Fall faelle[] = {
+        {"Found: 10", platform::vbOKOnly, ""},
+        {"Added: 5  ", platform::vbInformation, ""},
+        {"1", platform::vbOKOnly, "PELmoro 2"},
+        {"Replaced: 3", platform::vbOKOnly, "Paste waypoints"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        int breite = 0;
+        QString titel;
+        QFont schrift;
+        when_modal([&](QWidget* w) {
+            QApplication::processEvents();
+            breite = w->width();
+            titel = w->windowTitle();
+            schrift = w->font();
+            click(w, QMessageBox::Ok);
+        });
+        boxes.msg_box(f.text, f.flags, f.titel);
+        EXPECT_EQ(titel, QString::fromStdString(f.titel.empty() ? platform::app_title() : f.titel));
+        schrift.setBold(true);
+        const QFontMetrics fm(schrift);
+        EXPECT_GE(breite, fm.horizontalAdvance(titel) + 4 * fm.height()) << titel.toStdString();
+    }
+}
+
 TEST(QtBoxes, InputBoxReturnsTextOrEmptyOnCancel) {
     ui::QtBoxes boxes;
     when_modal([](QWidget* w) {

@@ -75,7 +75,7 @@ TEST_F(SuchDialogTest, ASearchMarksTheHitsAndPutsThemOnTop) {
     s.OK_Click();
     EXPECT_FALSE(s.isVisible());
     ASSERT_EQ(boxes_->asked.size(), 1u);
-    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(2011, 2));
+    EXPECT_EQ(boxes_->asked[0].text, "Found: 2");
     EXPECT_TRUE(f.sort_oben->isChecked());
     EXPECT_EQ(model::state().wayp_markiert, 2);
     EXPECT_EQ(model::state().wayp_akt, 3);
@@ -93,7 +93,7 @@ TEST_F(SuchDialogTest, ASearchMarksTheHitsAndPutsThemOnTop) {
     boxes_->asked.clear();
     boxes_->answer(platform::vbOK);
     s.OK_Click();
-    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(2010, 2));
+    EXPECT_EQ(boxes_->asked[0].text, "Replaced: 2");
     EXPECT_EQ(model::state().wayp[1].name, "POND1");
     EXPECT_EQ(model::state().wayp[3].name, "POND2");
     EXPECT_EQ(model::state().wayp[0].name, "ALPHA");

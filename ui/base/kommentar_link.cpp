@@ -5,6 +5,7 @@
 
 #include "app/helpers.h"
 #include "app/names.h"
+#include "app/restxt.h"
 #include "platform/boxes.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -18,6 +19,17 @@ std::string kommentar_link(const std::string& kommentar) {
 }
 
 namespace {
+
+// Our own texts: the file, or the web or mail address, # cannot be opened.
+constexpr int txt_datei_nicht_offen = 9930, txt_adresse_nicht_offen = 9931;
+
+// True when the link names an address of a scheme of its own (http:, mailto:, ...) rather
+// than a file.
+bool ist_adresse(const std::string& link) {
+    const QUrl u(platform::to_qstring(link).trimmed(), QUrl::StrictMode);
+    const QString scheme = u.scheme().toLower();
+    return u.isValid() && scheme.size() > 1 && scheme != QLatin1String("file");
+}
 
 bool ist_jpeg(const QFileInfo& fi) {
     const QString e = fi.suffix().toLower();
@@ -52,7 +64,9 @@ QUrl link_pruefen(const std::string& link, bool nur_jpeg) {
 bool link_oeffnen_sicher(const std::string& link, bool nur_jpeg, const std::function<bool(const QUrl&)>& oeffnen) {
     const QUrl url = link_pruefen(link, nur_jpeg);
     if (!url.isEmpty() && oeffnen && oeffnen(url)) return true;
-    platform::MsgBox(link, platform::vbExclamation);
+    // Refused, or no program of the desktop took it (no image viewer, no browser).
+    platform::MsgBox(app::res_txt(ist_adresse(link) ? txt_adresse_nicht_offen : txt_datei_nicht_offen, link),
+                     platform::vbExclamation);
     return false;
 }
 

@@ -1,8 +1,11 @@
 #include "ui/base/qt_boxes.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QInputDialog>
 #include <QMargins>
 #include <QMessageBox>
@@ -11,6 +14,7 @@
 #include <QShowEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/restxt.h"
@@ -83,6 +87,23 @@ void aktiv_merken(QWindow* fenster) {
         if (l.size() > 8) l.pop_back();
         return;
     }
+}
+
+// A message box sizes itself for its texts and buttons, leaving its title only a little room
+// beyond the title's own width; the window system's title bar also holds the frame's icon and
+// buttons, so a box with a short text ("Found: 10", the summary of the photos placed) showed
+// its title cut ("P...o") or not at all. An empty item as wide as the title in bold with room
+// for those controls, laid over the box's first row, keeps the whole title visible.
+void titel_raum(QMessageBox& box) {
+    auto* raster = qobject_cast<QGridLayout*>(box.layout());
+    if (!raster) return;
+    QFont f = box.font();
+    f.setBold(true);
+    const QFontMetrics fm(f);
+    int breite = fm.horizontalAdvance(box.windowTitle()) + 6 * fm.height();
+    if (const QScreen* sc = box.screen()) breite = std::min(breite, sc->availableGeometry().width() / 2);
+    raster->addItem(new QSpacerItem(breite, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 0, 1,
+                    std::max(1, raster->columnCount()));
 }
 
 } // namespace
@@ -217,6 +238,7 @@ int QtBoxes::msg_box(const std::string& text, int flags, const std::string& titl
     int close_result = platform::default_close_result(flags);
     for (auto& d : defs)
         if (d.result == close_result) box.setEscapeButton(d.button);
+    titel_raum(box);
     box.exec();
     auto* clicked = box.clickedButton();
     for (auto& d : defs)

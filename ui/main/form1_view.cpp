@@ -68,6 +68,8 @@ void dist_setzen(int16_t i) {
 // What follows a change of the distance or speed unit.
 void einheiten_auffrischen() {
     model::wp_dist_update();
+    // Also under the orders that do not sort column 4 anew (or none chosen).
+    model::wp_dist_kopf();
     if (model::state().routen_offen) model::lists_refresh();
     if (app::state().zeich_offen) {
         const Form1AnsichtNachbarn& n = form1_ansicht_nachbarn();

@@ -220,7 +220,9 @@ void such::OK_Click() {
         sperre = false;
         if (letzter >= 0) m.wayp_akt = letzter;
         model::wp_count_show();
-        platform::MsgBox(app::res_txt(a.ersetzen ? txt_ersetzt : txt_gefunden, n), platform::vbOKOnly);
+        // The count with a blank before it, as the read summary gives it (the texts end at "#").
+        platform::MsgBox(app::res_txt(a.ersetzen ? txt_ersetzt : txt_gefunden, " " + std::to_string(n)),
+                         platform::vbOKOnly);
         // The hits to the top of the list.
         if (letzter >= 0)
             if (Form1* f = form1()) {

@@ -402,7 +402,7 @@ TEST_F(WpTest, PhotoEntryOnlyForAnExistingJpegAndOpenedThroughTheOpener) {
     ui::m_wayp_Click(11);
     EXPECT_EQ(geoeffnet.size(), 1u);
     ASSERT_EQ(boxes->asked.size(), 1u);
-    EXPECT_EQ(boxes->asked[0].text, prog);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(9930, prog));
 }
 
 TEST_F(WpTest, RouteCommandsAndCopyingTheCoordinates) {
