@@ -166,6 +166,7 @@ void job_dispatch() {
         w.set_anz("");
         if (!op2_lassen) {
             w.op2_hoehe_zuruecksetzen();
+            w.set_op2_hinweis("");
             w.set_op2_anz("");
             w.set_op2_anz2("");
         }
@@ -176,8 +177,9 @@ void job_dispatch() {
             if (!entry->akt_behalten) j.akt.clear();
             if (entry->fenster_vorher) j.job_fenster = entry->fenster;
             if (entry->run) {
-                // The port is the job's: whatever holds it (the live position) lets it go.
-                if (entry->link_schliessen) port_freigeben();
+                // The port is the job's: whatever holds it (the live position) lets it go,
+                // and the status window says so above the job's result.
+                if (entry->link_schliessen && port_freigeben()) w.set_op2_hinweis(res_txt(txt_live_beendet));
                 entry->run(param);
             } else {
                 platform::MsgBox(res_txt(txt_job_fehlt, code), platform::vbInformation);

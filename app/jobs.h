@@ -37,6 +37,10 @@ public:
     virtual void platzieren(const std::string& caption, bool mit_op2) = 0;
     virtual void op_hide() = 0;
     // op2
+    // Its first line, above the result: what the program did before the job ran (the live
+    // position ended for a receiver job); hidden while empty.
+    virtual void set_op2_hinweis(const std::string& text) {}
+    virtual std::string op2_hinweis_text() const { return std::string(); }
     virtual void set_op2_anz(const std::string& text) = 0;
     virtual void set_op2_anz2(const std::string& text) = 0;
     virtual std::string op2_anz_text() const = 0;
@@ -67,6 +71,8 @@ public:
     void dummy_focus() override {}
     void platzieren(const std::string& caption, bool) override { platziert_fuer = caption; }
     void op_hide() override { ++hides; }
+    void set_op2_hinweis(const std::string& t) override { op2_hinweis = t; }
+    std::string op2_hinweis_text() const override { return op2_hinweis; }
     void set_op2_anz(const std::string& t) override { op2_anz = t; }
     void set_op2_anz2(const std::string& t) override { op2_anz2 = t; }
     std::string op2_anz_text() const override { return op2_anz; }
@@ -84,7 +90,7 @@ public:
     std::vector<Sektor> sektoren;
     float breite = 4000, hoehe = 1200;
     float op2_faktor = 1;
-    std::string anz, op2_anz, op2_anz2, platziert_fuer;
+    std::string anz, op2_hinweis, op2_anz, op2_anz2, platziert_fuer;
     bool abbr = false, neu = false, op2_sichtbar = false;
     int clears = 0, repaints = 0, hides = 0, op2_repaints = 0;
 };
@@ -152,6 +158,8 @@ const JobEntry* job_entry(const std::string& code);
 
 // Number of the text shown for a job whose procedure is not in this build.
 inline constexpr int txt_job_fehlt = 2353;
+// op2's first line when a receiver job ended the live position to take the port.
+inline constexpr int txt_live_beendet = 9951;
 
 // --- Starting a job ---
 

@@ -1,5 +1,7 @@
 #include "app/link.h"
 
+#include "app/state.h"
+
 namespace app {
 
 namespace {
@@ -32,8 +34,11 @@ PortFreiFn set_port_freigeben(PortFreiFn fn) {
     return old;
 }
 
-void port_freigeben() {
-    if (freigabe()) freigabe()();
+bool port_freigeben() {
+    if (!freigabe()) return false;
+    const bool lief = state().zeich_einst.akt_pos_aktiv;
+    freigabe()();
+    return lief;
 }
 
 } // namespace app

@@ -22,6 +22,7 @@ void link_oeffnen(bool oeffnen);
 using PortFreiFn = std::function<void()>;
 // Installs it; returns the previous one.
 PortFreiFn set_port_freigeben(PortFreiFn fn);
-void port_freigeben();
+// Runs it; true when a live position was running and was asked to end for the command.
+bool port_freigeben();
 
 } // namespace app

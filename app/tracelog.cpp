@@ -24,6 +24,7 @@ namespace {
 struct LogState {
     int fd = -1;
     bool on = false;
+    unsigned long long geschrieben = 0;
 };
 
 LogState& log_state() {
@@ -48,9 +49,14 @@ bool trace_log() {
     return log_state().on;
 }
 
+unsigned long long trace_stand() {
+    return log_state().geschrieben;
+}
+
 void trace_write(const std::string& text) {
     LogState& s = log_state();
     if (!s.on || s.fd < 0) return;
+    ++s.geschrieben;
     const char* p = text.data();
     size_t left = text.size();
     while (left > 0) {

@@ -10,6 +10,9 @@ namespace app {
 bool trace_log();
 // Appends text to the open log (nothing when it is off); the caller adds line ends.
 void trace_write(const std::string& text);
+// The number of texts written to the log so far: a writer that finds it unchanged since its
+// own last write knows that nothing else came in between.
+unsigned long long trace_stand();
 
 // Path of the log: pelmoro.log in the program's folder.
 std::string log_datei();

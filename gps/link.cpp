@@ -90,17 +90,38 @@ bool ganzer_rahmen(const std::string& roh, size_t p) {
     return sum % 256 == 0 && i + 1 < roh.size() && roh[i] == DLE && roh[i + 1] == ETX;
 }
 
+// True while the log's last lines are those of a run of frame-error drops (and of the cut
+// lines between them).
+bool fehler_lauf_offen(const GpsState& st) {
+    return st.fehler_lauf_stand != 0 && st.fehler_lauf_stand == app::trace_stand();
+}
+
 // Drops the first n bytes of the assembly buffer, each on a "cut" line of its own that shows
 // that byte alone, so that a line full of noise leaves a log of a few bytes per byte.
 void vorne_abschneiden(GpsState& st, size_t n) {
     n = std::min(n, st.empfang.size());
     if (app::trace_log() && n > 0) {
+        const bool lauf = fehler_lauf_offen(st);
         std::string zeilen;
         zeilen.reserve(9 * n);
         for (size_t i = 0; i < n; ++i) zeilen += "cut " + hex_dump(std::string_view(st.empfang).substr(i, 1), false) + "\r\n";
         app::trace_write(zeilen);
+        if (lauf) st.fehler_lauf_stand = app::trace_stand();
     }
     st.empfang.erase(0, n);
+}
+
+// The log of a frame-error drop. Drops in a row share one " Frame Error" time line, written
+// by the first of them; each drop adds the bytes it drops, up to 16 to a hex line. The run
+// goes on while nothing but its drops and the cut lines between them reached the log, so a
+// line that brings nothing but DLEs (a wrong speed) costs a few bytes of log per byte.
+void fehler_rahmen_loggen(GpsState& st, std::string_view weg) {
+    if (!app::trace_log()) return;
+    if (!fehler_lauf_offen(st)) trace_zeit(" Frame Error");
+    std::string zeilen;
+    for (size_t i = 0; i < weg.size(); i += 16) zeilen += hex_dump(weg.substr(i, 16), false) + "\r\n";
+    app::trace_write(zeilen);
+    st.fehler_lauf_stand = app::trace_stand();
 }
 
 // The first whole frame that starts after the first byte and before bis; npos when none.
@@ -396,8 +417,7 @@ void Garmin_OnComm(const std::string& input) {
                 schritt = 11;
                 // The log shows the bytes that go, as they came.
                 const size_t weg = ganz != std::string::npos ? ganz : ende != std::string::npos ? ende : 1;
-                trace_zeit(" Frame Error");
-                trace_dump(st.empfang.substr(0, weg));
+                fehler_rahmen_loggen(st, std::string_view(st.empfang).substr(0, weg));
                 const uint8_t id = b(st.empfang, 2);
                 st.empfang.erase(0, weg);
                 if (ganz == std::string::npos && ende != std::string::npos && st.comm_wiederholen) send_nak(id);

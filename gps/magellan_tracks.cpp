@@ -20,6 +20,7 @@
 #include "formats/track_jobs.h"
 #include "gps/ident.h"
 #include "gps/link.h"
+#include "gps/trk_transfer.h"
 #include "model/save_commands.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
@@ -33,7 +34,6 @@ namespace gps {
 namespace {
 
 constexpr int txt_kein_empfaenger = 1110;
-constexpr int txt_titel = 1330;
 constexpr int txt_gelesen = 2410;
 constexpr int txt_frage = 2658;
 constexpr int txt_empfang = 2660;
@@ -108,12 +108,14 @@ void abschluss(int32_t vorher) {
     platform::SetBusyPointer(false);
     const int32_t neu = d.trackp_max - vorher;
     std::string& titel = z.zeich_st.track_titel;
-    if (d.trackp_max >= 0 && (titel.empty() || titel[0] == '<')) titel = d.trackp[0].text;
+    // A download that brought no new point (no receiver, a time-out at once) leaves the
+    // title as it was.
+    const bool titel_setzen = d.trackp_max >= 0 && neu > 0;
+    if (titel_setzen && (titel.empty() || titel[0] == '<')) titel = d.trackp[0].text;
     if (app::job_windows().op2_anz_text().empty()) app::op2_anz(app::res_txt(txt_gelesen, formats::zahl(neu)));
     formats::track_anzeige_neu();
     if (d.trackp_max >= 0) {
-        if (titel.empty())
-            titel = app::res_txt(txt_titel) + " " + platform::short_date_text(app::time_to_local(d.trackp[0].time));
+        if (titel_setzen && titel.empty()) titel = download_titel(d.trackp[0].time);
         z.zeich_st.track_titel_visible = true;
     }
     draw::trackp_akt_setzen(draw::trackp_akt());

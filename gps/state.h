@@ -34,6 +34,9 @@ struct GpsState {
     bool comm_wiederholen = false;
     // Bytes received and not yet delivered as a frame or sentences.
     std::string empfang;
+    // The log's count (app::trace_stand) after the last line of the frame-error drops in a
+    // row; 0 while none runs. Drops join that run while nothing else was logged since.
+    unsigned long long fehler_lauf_stand = 0;
     // Magellan sentences that arrived and were not yet taken by a wait, in arrival order
     // (answers that come together in one read are matched one by one).
     std::string mag_eingang;

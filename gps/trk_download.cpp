@@ -39,7 +39,6 @@ namespace gps {
 namespace {
 
 constexpr int txt_kein_empfaenger = 1110;
-constexpr int txt_titel = 1330;
 constexpr int txt_entfernt = 2030;
 constexpr int txt_punkte = 2410;
 constexpr int txt_dateien = 2411;
@@ -222,6 +221,10 @@ public:
 
 } // namespace
 
+std::string download_titel(int32_t zeit) {
+    return app::res_txt(txt_download_titel, platform::short_date_text(app::time_to_local(zeit)));
+}
+
 TrkNachbarn& trk_nachbarn() {
     static TrkNachbarn n;
     return n;
@@ -384,9 +387,10 @@ void G_T_Lesen() {
         zs.OK_alle.visible = false;
         d.head_neu = -1;
         if (d.trackp_max >= 0) {
-            if (platform::Trim(zs.track_titel).empty())
-                zs.track_titel = app::res_txt(txt_titel) + " " +
-                                 platform::short_date_text(app::time_to_local(d.trackp[0].time));
+            // A read that brought no new point (no receiver, nothing stored) leaves the
+            // title as it was.
+            if (d.trackp_max > alt_max && platform::Trim(zs.track_titel).empty())
+                zs.track_titel = download_titel(d.trackp[0].time);
             zs.track_titel_visible = true;
         }
         if (e.farbe_aktiv >= 0) app::ini_write(a.profil, "track_defcol", std::to_string(e.farbe_aktiv));

@@ -31,6 +31,13 @@ struct SelTrackListe {
 // choice removed.
 int32_t trk_nachbearbeiten(int32_t alt_max, int32_t starts, bool einzeldatei);
 
+// The title a download gives an empty title box: "Track" and the local short date of the
+// time (seconds since 1989-12-31 UTC), a title like any typed one. The placeholder of an
+// empty box (text 1330) is not a title and is never given.
+std::string download_titel(int32_t zeit);
+// Text of the download title.
+inline constexpr int txt_download_titel = 9950;
+
 // The three controls of T_write that carry the job's input and the result, and the choices
 // that stay between tracks and uploads (see the dialog's logic in trk_write_dialog.h).
 struct TWrite;

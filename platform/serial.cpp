@@ -146,6 +146,11 @@ void SerialControl::set_port_open(bool open) {
     // Windows control does by default for DTR.
     d->port.setDataTerminalReady(true);
     d->port.setRequestToSend(true);
+    // A freshly opened port starts with an empty input queue: what the device sent while
+    // nobody had the port open (a receiver's sentences of a minute ago) is not taken for
+    // what it sends now.
+    d->port.clear(QSerialPort::Input);
+    d->buffer.clear();
 }
 
 void SerialControl::output(const std::string& bytes) {

@@ -72,7 +72,9 @@ public:
     bool port_open() const;
     // Opens or closes the port. Opening throws SerialError: comInvalidPort when the device
     // does not exist, comPortOpenError when it cannot be opened (busy, no permission),
-    // comBadSettings when the settings cannot be applied. Closing sends what is still queued.
+    // comBadSettings when the settings cannot be applied. An opened port's input queue is
+    // empty: bytes that arrived before the opening are dropped. Closing sends what is still
+    // queued.
     void set_port_open(bool open);
 
     // Sends the bytes (nothing while the port is closed).

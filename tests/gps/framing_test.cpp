@@ -145,6 +145,81 @@ TEST_F(Framing, ThePortsLogOfNoiseStaysWithinAFewBytesPerByteAndShowsEachByte) {
     }
 }
 
+// A line that brings DLEs (a wrong speed sends many) costs at most about 10 bytes of log
+// per byte received, whatever the pieces a port delivers: lone DLEs that cannot start a
+// frame share one " Frame Error" line, each dropped byte a few bytes of hex below it.
+TEST_F(Framing, TheLogOfDleRunsStaysWithinTenBytesPerByte) {
+    const std::string dle(6000, '\x10');
+    std::string dle_etx;
+    while (dle_etx.size() < 6000) dle_etx += "\x10\x03";
+    std::string dle_muell, dle_dicht;
+    uint32_t x = 4711;
+    auto zufall = [&x] {
+        x = x * 1103515245u + 12345u;
+        return static_cast<char>((x >> 16) & 0xFF);
+    };
+    while (dle_muell.size() < 6000) {
+        dle_muell += '\x10';
+        dle_muell += zufall();
+    }
+    // Random bytes of which every third is a DLE.
+    while (dle_dicht.size() < 6000) dle_dicht += dle_dicht.size() % 3 == 0 ? '\x10' : zufall();
+    struct Fall {
+        const char* was;
+        const std::string& bytes;
+        int frame_error_zeilen; // -1: not counted
+    };
+    log_an();
+    for (const Fall& f : {Fall{"DLE run", dle, 1}, Fall{"DLE ETX run", dle_etx, -1},
+                          Fall{"DLE and one byte of garbage", dle_muell, -1},
+                          Fall{"garbage, every third byte a DLE", dle_dicht, -1}}) {
+        for (const size_t stueck : {size_t{1}, size_t{7}, size_t{64}, size_t{3000}}) {
+            SCOPED_TRACE(std::string(f.was) + " in pieces of " + std::to_string(stueck));
+            state().empfang.clear();
+            trace_zeile("next case");
+            const size_t vorher = log_text().size();
+            for (size_t p = 0; p < f.bytes.size(); p += stueck) feed(f.bytes.substr(p, stueck));
+            const std::string log = log_text().substr(vorher);
+            EXPECT_LE(log.size(), 10 * f.bytes.size());
+            EXPECT_EQ(puffer(), "");
+            if (f.frame_error_zeilen < 0) continue;
+            size_t n = 0;
+            for (size_t p = log.find(" Frame Error"); p != std::string::npos; p = log.find(" Frame Error", p + 1)) ++n;
+            EXPECT_EQ(n, static_cast<size_t>(f.frame_error_zeilen));
+        }
+    }
+    // After the run a frame still comes through, and its log starts afresh.
+    state().empfang.clear();
+    feed(sim_frame(35, "OK"));
+    EXPECT_EQ(puffer(), plain(35, "OK"));
+    feed(std::string(60, '\x10'));
+    const std::string log = log_text();
+    EXPECT_NE(log.find(" Frame Error", log.rfind(" receive")), std::string::npos);
+}
+
+// The ACK and id 1/2 drops show on their line only the frame they drop, not the frame that
+// came behind it in the same read.
+TEST_F(Framing, TheDropLinesShowOnlyTheBytesTheyDrop) {
+    struct Fall {
+        const char* marke;
+        std::string verworfen;
+        bool ack_ueberspringen;
+    };
+    log_an();
+    for (const Fall& f : {Fall{"OKcut ", ack8(35), true}, Fall{"02cut ", sim_frame(2, std::string(4, 'x')), false}}) {
+        SCOPED_TRACE(f.marke);
+        state().ack_ueberspringen = f.ack_ueberspringen;
+        state().comm_puffer.clear();
+        const size_t vorher = log_text().size();
+        feed(f.verworfen + sim_frame(35, "DATA"));
+        EXPECT_EQ(puffer(), plain(35, "DATA"));
+        const std::string log = log_text().substr(vorher);
+        const size_t p = log.find(f.marke);
+        ASSERT_NE(p, std::string::npos) << log;
+        EXPECT_EQ(log.substr(p, log.find("\r\n", p) + 2 - p), f.marke + hex_dump(f.verworfen, true) + "\r\n");
+    }
+}
+
 TEST_F(Framing, AFrameWithoutItsEndIsSkippedToTheNextDle) {
     log_an();
     // The size byte promises two bytes more than came: no DLE ETX where it should be.

@@ -4,10 +4,13 @@
 
 #include <QDate>
 
+#include "app/jobs.h"
+#include "app/times.h"
 #include "draw/trackpoints.h"
 #include "magellan_fixture.h"
 #include "model/routes.h"
 #include "model/waypoints.h"
+#include "platform/date.h"
 #include "gps/rte_transfer.h"
 #include "gps/trk_transfer.h"
 #include "gps/wpt_transfer.h"
@@ -430,8 +433,44 @@ TEST_F(MagTrack, AGapOfMoreThanFiveMinutesStartsASegment) {
     EXPECT_EQ(p(0).time, tag(2024, 5, 1) * 86400 + 36000);
     EXPECT_EQ(p(1).seg_start, 0);
     EXPECT_EQ(p(2).seg_start, -1);
-    // Without names the title is the default with the first point's date.
-    EXPECT_EQ(app::state().zeich_einst.zeich_st.track_titel.substr(0, app::res_txt(1330).size()), app::res_txt(1330));
+    // Without names the title is the download's title with the first point's date.
+    EXPECT_EQ(app::state().zeich_einst.zeich_st.track_titel,
+              "Track " + platform::short_date_text(app::time_to_local(p(0).time)));
+}
+
+// A download that brought no point leaves the title box as it was, also an empty one beside
+// a loaded track: no receiver answers, or it ends its log at once.
+TEST_F(MagTrack, ADownloadWithoutNewPointsLeavesTheTitleAsItWas) {
+    for (const bool stumm : {true, false}) {
+        SCOPED_TRACE(stumm ? "no answer" : "an empty log");
+        draw::DrawState& d = draw::state();
+        d.trackp.assign(2, draw::trackp_rec{});
+        d.trackp[0].lat = 500000000;
+        d.trackp[0].time = tag(2024, 5, 1) * 86400;
+        d.trackp[0].trk_start = 1;
+        d.trackp[1].lat = 500001000;
+        d.trackp_max = 1;
+        app::ZeichStControls& zs = app::state().zeich_einst.zeich_st;
+        zs.track_titel.clear();
+        app::headless_job_windows().op2_anz.clear();
+        MagellanSim sim;
+        verbinden(sim);
+        if (stumm) {
+            MagellanSim::Fehler f;
+            f.stumm_ab = 0;
+            sim.fehler(f);
+        } else {
+            sim.setzen("TRK", {});
+        }
+        mag_t_lesen();
+        EXPECT_EQ(d.trackp_max, 1);
+        EXPECT_EQ(zs.track_titel, "");
+        EXPECT_TRUE(zs.track_titel_visible);
+        if (stumm) {
+            EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(1110));
+        }
+        link_oeffnen(false);
+    }
 }
 
 TEST_F(MagTrack, TrackSentAndReadBack) {

@@ -3,6 +3,8 @@
 // file afterwards.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <cmath>
@@ -130,7 +132,8 @@ TEST_F(Tracks, TenThousandPointsCorrectedChosenAndSaved) {
     EXPECT_EQ(app::ini_read("Test", "track_defcol"), "5");
     EXPECT_EQ(op2(), app::res_txt(2410, " 10020"));
     EXPECT_EQ(app::state().zeich_einst.zeich_st.zeigen_t.value, 1);
-    EXPECT_NE(app::state().zeich_einst.zeich_st.track_titel.find(app::res_txt(1330)), std::string::npos);
+    EXPECT_EQ(app::state().zeich_einst.zeich_st.track_titel,
+              "Track " + platform::short_date_text(app::time_to_local(pt(0).time)));
 
     // The choice listed both: the active log preselected, the saved track not.
     ASSERT_EQ(auswahl.Tracklist.size(), 2u);
@@ -291,6 +294,112 @@ TEST_F(Tracks, NoAnswerToTheIdentificationSaysSoAndCountsNothing) {
     // already added the name of the received track).
     EXPECT_EQ(zs.zeigen_t.value, 1);
     EXPECT_TRUE(model::save_state().track_geaendert);
+}
+
+// A read that brought no new point leaves the title box as it was, also when it is empty and
+// the panel holds a track: no receiver answers, or the receiver holds no track.
+TEST_F(Tracks, AReadWithoutNewPointsLeavesTheTitleAsItWas) {
+    struct Fall {
+        const char* was;
+        bool stumm;
+        const char* titel;
+        int text;
+    };
+    for (const Fall& f : {Fall{"no answer", true, "", 1110}, Fall{"no answer", true, "Morning walk", 1110},
+                          Fall{"no track stored", false, "", 2670}}) {
+        SCOPED_TRACE(std::string(f.was) + " / title \"" + f.titel + "\"");
+        draw::DrawState& d = draw::state();
+        d.trackp.assign(2, draw::trackp_rec{});
+        d.trackp[0].lat = 500000000;
+        d.trackp[0].time = mittag(5);
+        d.trackp[0].trk_start = 1;
+        d.trackp[1].lat = 500001000;
+        d.trackp_max = 1;
+        app::ZeichStControls& zs = app::state().zeich_einst.zeich_st;
+        zs.track_titel = f.titel;
+        app::headless_job_windows().op2_anz.clear();
+        GarminSim sim(testsupport::etrex_legend());
+        verbinden(sim);
+        if (f.stumm) {
+            GarminSim::Fehler fe;
+            fe.stumm_ab = 0;
+            sim.fehler(fe);
+        } else {
+            sim.tracks_setzen({});
+        }
+        app::job_starten("T_L");
+        EXPECT_EQ(op2(), f.text == 2670 ? app::res_txt(2670, "GPS") : app::res_txt(f.text));
+        EXPECT_EQ(d.trackp_max, 1);
+        EXPECT_EQ(zs.track_titel, f.titel);
+        EXPECT_TRUE(zs.track_titel_visible);
+    }
+}
+
+// The title a download gives an empty title box reads as a title in both languages, "Track"
+// and the first point's date; it is no placeholder, so the print heading counts it (it does
+// not hold text 1330) and the own track file keeps it. A title in the box stays.
+TEST_F(Tracks, ADownloadTitlesAnEmptyBoxAsTheTrackOfItsDate) {
+    struct Fall {
+        int16_t sprache;
+        const char* titel;
+        const char* erwartet; // "" : "Track" in the language and the date
+    };
+    const Fall faelle[] = {{0, "", "Track "}, {1, "", "Track vom "}, {0, "Harz", ""}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.sprache) + " / title \"" + f.titel + "\"");
+        app::state().sprache = f.sprache;
+        draw::reset_state();
+        draw::state().track_namen = {"receiver"};
+        draw::state().track_max = 0;
+        app::ZeichStControls& zs = app::state().zeich_einst.zeich_st;
+        zs.track_titel = f.titel;
+        GarminSim sim(testsupport::etrex_legend());
+        verbinden(sim);
+        sim.tracks_setzen({kopf("ACTIVE LOG", 255), d301(500000000, 100000000, mittag(3), 10),
+                           d301(500001000, 100000000, mittag(3) + 5, 10)});
+        app::job_starten("T_L");
+        ASSERT_EQ(draw::state().trackp_max, 1);
+        const std::string titel = *f.erwartet ? f.erwartet + platform::short_date_text(app::time_to_local(pt(0).time))
+                                              : std::string(f.titel);
+        EXPECT_EQ(zs.track_titel, titel);
+        EXPECT_EQ(zs.track_titel.find(app::res_txt(1330)), std::string::npos);
+
+        // Saved and read back: the file holds the title.
+        const std::string datei = dir_.file("titel" + std::to_string(&f - faelle) + ".t");
+        app::state().track_format = "Track";
+        app::state().job_datei = datei;
+        app::jobs().akt.clear();
+        formats::D_T_Schreiben("");
+        EXPECT_EQ(app::jobs().akt, "OK");
+        zs.track_titel.clear();
+        draw::reset_state();
+        draw::state().track_namen = {"file"};
+        draw::state().track_max = 0;
+        app::state().job_datei = datei;
+        formats::D_T_Lesen_click(0);
+        EXPECT_EQ(zs.track_titel, titel);
+    }
+    app::state().sprache = 0;
+}
+
+// A Garmin unit as a drive, no single current file named: the GPX files on the drive are
+// chosen and read, and the status counts the points as every count is shown, with its blank.
+TEST_F(Tracks, AMassStorageReadCountsItsPointsWithTheBlankOfEveryCount) {
+    app::state().gps_port = 100;
+    platform::set_removable_drives(std::vector<std::string>{dir_.path() + "/E"});
+    // Today's points: no date question.
+    auto zeit = [](int32_t t) {
+        return QDateTime::fromSecsSinceEpoch(int64_t{t} + 631065600, QTimeZone::utc()).toString(Qt::ISODate).toStdString();
+    };
+    dir_.write("E/track.gpx",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"unit\" "
+               "xmlns=\"http://www.topografix.com/GPX/1/1\">\n<trk><name>T</name><trkseg>\n"
+               "<trkpt lat=\"47.1\" lon=\"8.5\"><ele>400</ele><time>" + zeit(mittag(0)) + "</time></trkpt>\n"
+               "<trkpt lat=\"47.2\" lon=\"8.5\"><ele>410</ele><time>" + zeit(mittag(0) + 5) + "</time></trkpt>\n"
+               "</trkseg></trk>\n</gpx>\n");
+    app::job_starten("T_L");
+    EXPECT_EQ(draw::state().trackp_max, 1);
+    EXPECT_EQ(op2(), "Read: 2 track points");
 }
 
 TEST_F(Tracks, AbortKeepsThePointsAndSaysSo) {

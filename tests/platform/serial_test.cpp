@@ -103,6 +103,47 @@ TEST(SerialControl, BytesBothWaysAndTheReceiveThreshold) {
     EXPECT_FALSE(c.port_open());
 }
 
+TEST(SerialControl, AnOpenedPortStartsWithAnEmptyInputQueue) {
+    Pty pty;
+    ASSERT_FALSE(pty.device.empty());
+    SerialControl c;
+    c.set_device(pty.device);
+    c.set_settings("4800,n,8,1");
+    int events = 0;
+    c.on_comm = [&](int ev) {
+        if (ev == comEvReceive) ++events;
+    };
+    c.set_rthreshold(1);
+    // What the device sent while nobody had the port open.
+    pty.write("$GPRMC,old*00\r\n");
+    ::tcdrain(pty.master);
+    WaitEvents(0.1);
+    c.set_port_open(true);
+    ASSERT_TRUE(c.port_open());
+    pty.write("new");
+    ASSERT_TRUE(warten([&] { return c.in_buffer_count() >= 3; }));
+    WaitEvents(0.1);
+    EXPECT_EQ(c.input(), "new");
+
+    // Received while open but never read, then closed: the next opening does not hand it on,
+    // nor what came while the port was closed.
+    pty.write("unread");
+    ASSERT_TRUE(warten([&] { return c.in_buffer_count() >= 6; }));
+    c.set_port_open(false);
+    pty.write("while closed");
+    ::tcdrain(pty.master);
+    WaitEvents(0.1);
+    events = 0;
+    c.set_port_open(true);
+    EXPECT_EQ(c.in_buffer_count(), 0);
+    EXPECT_FALSE(warten([&] { return c.in_buffer_count() > 0 || events > 0; }, 0.3));
+    pty.write("now");
+    ASSERT_TRUE(warten([&] { return c.in_buffer_count() >= 3; }));
+    WaitEvents(0.1);
+    EXPECT_EQ(c.input(), "now");
+    c.set_port_open(false);
+}
+
 TEST(SerialControl, APortThatDoesNotExist) {
     SerialControl c;
     c.set_device("/dev/pelmoro-no-such-port");

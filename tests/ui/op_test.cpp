@@ -419,6 +419,45 @@ TEST_F(OpWindowTest, AJobRunsModallyWithProgressAndTheOkResult) {
     EXPECT_EQ(platform::from_qstring(op2().anz->text()), "written");
 }
 
+// A receiver job that takes the port from a running live position says so in the status
+// window's first line, above its result; a receiver job while none runs, and a job that
+// does not take the port, say nothing of it. The next job's status starts without it.
+TEST_F(OpWindowTest, AReceiverJobThatEndsTheLivePositionSaysSoAboveItsResult) {
+    bool& live = app::state().zeich_einst.akt_pos_aktiv;
+    app::PortFreiFn vorher = app::set_port_freigeben([&] { live = false; });
+    struct Fall {
+        const char* code;
+        bool live_laeuft;
+        bool hinweis;
+    };
+    const Fall faelle[] = {{"W_L", true, true}, {"T_L", true, true}, {"W_L", false, false}, {"SOR", true, false}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.code) + (f.live_laeuft ? " during a live run" : ""));
+        live = f.live_laeuft;
+        std::string hinweis_im_lauf;
+        app::register_job(f.code, [&](const std::string&) {
+            hinweis_im_lauf = app::job_windows().op2_hinweis_text();
+            app::op2_anz("Read: 3 waypoints");
+        });
+        app::job_windows().op2_show();
+        app::job_starten(std::string(f.code) + " 1");
+        const std::string erwartet = f.hinweis ? app::res_txt(app::txt_live_beendet) : std::string();
+        EXPECT_EQ(hinweis_im_lauf, erwartet);
+        EXPECT_EQ(platform::from_qstring(op2().hinweis->text()), erwartet);
+        EXPECT_EQ(platform::from_qstring(op2().anz->text()), "Read: 3 waypoints");
+        EXPECT_EQ(op2().hinweis->isVisible(), f.hinweis);
+        if (f.hinweis) {
+            EXPECT_FALSE(erwartet.empty());
+            // The first line, and the window tall enough for it and the result.
+            EXPECT_LT(op2().hinweis->geometry().bottom(), op2().anz->geometry().top());
+            EXPECT_LE(op2().anz->geometry().bottom(), op2().height());
+        }
+        live = false;
+    }
+    app::job_windows().op2_hide();
+    app::set_port_freigeben(std::move(vorher));
+}
+
 TEST_F(OpWindowTest, TheProgressBarIsDrawnOnTheWindow) {
     int filled_left = 0, filled_right = 0;
     app::register_job("DRU", [&](const std::string&) {

@@ -310,6 +310,14 @@ void op::op_hide() {
     hide();
 }
 
+void op::set_op2_hinweis(const std::string& text) {
+    if (status_) status_->hinweis_setzen(text);
+}
+
+std::string op::op2_hinweis_text() const {
+    return status_ ? platform::from_qstring(status_->hinweis->text()) : std::string();
+}
+
 void op::set_op2_anz(const std::string& text) {
     if (status_) status_->anz_setzen(text);
 }

@@ -77,6 +77,8 @@ public:
     void dummy_focus() override;
     void platzieren(const std::string& caption, bool mit_op2) override;
     void op_hide() override;
+    void set_op2_hinweis(const std::string& text) override;
+    std::string op2_hinweis_text() const override;
     void set_op2_anz(const std::string& text) override;
     void set_op2_anz2(const std::string& text) override;
     std::string op2_anz_text() const override;

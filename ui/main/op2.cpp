@@ -24,11 +24,14 @@ op2::op2(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setWindowTitle(platform::to_qstring(platform::app_title()));
     clock = [] { return platform::Timer(); };
 
+    hinweis = new QLabel(this);
     anz = new QLabel(this);
     anz2 = new QLabel(this);
+    hinweis->setObjectName("hinweis");
     anz->setObjectName("anz");
     anz2->setObjectName("anz2");
-    for (QLabel* l : {anz, anz2}) {
+    hinweis->hide();
+    for (QLabel* l : {hinweis, anz, anz2}) {
         l->setTextFormat(Qt::PlainText);
         l->setWordWrap(true);
         l->setMouseTracking(true);
@@ -44,6 +47,7 @@ op2::op2(QWidget* parent) : QWidget(parent, Qt::Tool) {
     buttons->addStretch();
     buttons->addWidget(OK);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(hinweis);
     layout->addWidget(anz);
     layout->addWidget(anz2);
     layout->addLayout(buttons);
@@ -60,6 +64,12 @@ void op2::Form_Load() {
 
 void op2::anz_setzen(const std::string& text) {
     anz->setText(platform::to_qstring(text));
+    text_einpassen();
+}
+
+void op2::hinweis_setzen(const std::string& text) {
+    hinweis->setText(platform::to_qstring(text));
+    hinweis->setVisible(!text.empty());
     text_einpassen();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The status window op2: a small window beside the job window that carries a job's result
-// (two lines) until the user dismisses it with OK, a key on OK, or by moving the mouse
-// across it.
+// (two lines, and above them, when there is one, a notice of what was done before the job)
+// until the user dismisses it with OK, a key on OK, or by moving the mouse across it.
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +17,7 @@ class op2 : public QWidget {
 public:
     explicit op2(QWidget* parent = nullptr);
 
+    QLabel* hinweis;
     QLabel* anz;
     QLabel* anz2;
     QPushButton* OK;
@@ -39,6 +40,8 @@ public:
     // Sets the first or second line and makes the window tall enough for both at its width,
     // so a text that wraps is not cut off (the window never shrinks here).
     void anz_setzen(const std::string& text);
+    // The notice above the result; the line is hidden while it is empty.
+    void hinweis_setzen(const std::string& text);
     void anz2_setzen(const std::string& text);
     void text_einpassen();
 

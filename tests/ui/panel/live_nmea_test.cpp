@@ -230,6 +230,32 @@ TEST_F(LiveNmea, EachRateGivesFixesMarkerTextAndTheReceiversDatumThenStops) {
     }
 }
 
+// The unit sends its sentences whether or not the program listens: what it sent before a
+// run (before the first one, and in the time between two runs) is not taken for a position
+// of the run.
+TEST_F(LiveNmea, ARunRecordsNoPositionFromBeforeItsStart) {
+    GarminSim sim(testsupport::etrex_legend());
+    empfaenger(sim, 1);
+    intervall(1);  // 2 s, so that the fixes are kept as points
+    int vorher = 3;  // seconds the unit sent while no run had the port
+    int32_t uhr = t0;
+    for (int lauf = 1; lauf <= 2; ++lauf) {
+        SCOPED_TRACE(lauf);
+        tracks_leeren();
+        for (int i = 0; i < vorher; ++i) sim.nmea_sekunde();
+        uhr += vorher;  // the unit's clock as the run starts
+        Zeitraffer zeit;
+        int gesendet = 0;
+        laufen(zeit, [&] { return d().trackp_max >= 2; }, 60, sekundentakt(sim, zeit, gesendet));
+        ASSERT_GE(d().trackp_max, 2);
+        for (int32_t i = 0; i <= d().trackp_max; ++i)
+            EXPECT_GE(d().trackp[static_cast<size_t>(i)].time, uhr) << "point " << i;
+        EXPECT_FALSE(gps::garmin().port_open());
+        uhr += gesendet;
+        vorher = 20;  // the time between the runs
+    }
+}
+
 TEST_F(LiveNmea, WithoutDatumSentenceTheThirdRmcWarnsOnceAndTheMainDatumIsUsed) {
     GarminSim sim(testsupport::etrex_legend());
     GarminSim::Nmea n;
@@ -810,6 +836,44 @@ TEST_F(LiveNmea, AMainWindowWaypointReadDuringAnNmeaRecordingEndsTheRecordingFir
     EXPECT_FALSE(app::state().zeich_einst.akt_pos_aktiv);
     EXPECT_TRUE(panel().zeich_pos->isHidden());
     EXPECT_FALSE(panel().akt_pos->isChecked());
+}
+
+// The status window of a receiver job that ended the live position says so in its first
+// line; the same job when no live position runs says nothing of it.
+TEST_F(LiveNmea, AReceiverJobThatEndsTheLivePositionSaysSoInTheStatusWindow) {
+    GarminSim sim(testsupport::etrex_legend());
+    empfaenger(sim, 1, ublox());
+    ui::port_freigabe_installieren();
+    std::vector<std::string> hinweise;
+    JobScope w_l("W_L", [&](const std::string&) {
+        hinweise.push_back(app::job_windows().op2_hinweis_text());
+        app::op2_anz(app::res_txt(1110));
+    });
+    intervall(1);
+    Zeitraffer zeit;
+    int gesendet = 0;
+    bool gestartet = false, gestoppt = false;
+    // The job ends the run; the run is stopped by hand only when it goes on too long.
+    zeit.jede_runde = [&, takt = sekundentakt(sim, zeit, gesendet)] {
+        takt();
+        if (!gestartet && d().trackp_max >= 1) {
+            gestartet = true;
+            app::job_starten("W_L");
+        }
+        if (!gestoppt && zeit.vergangen() > 90) {
+            gestoppt = true;
+            ADD_FAILURE() << "the live position ran on after the receiver job";
+            panel().akt_pos_Click();
+        }
+    };
+    panel().akt_pos_Click();
+    zeit.jede_runde = nullptr;
+    EXPECT_TRUE(gestartet);
+    app::job_starten("W_L");
+    app::set_port_freigeben(nullptr);
+    EXPECT_EQ(hinweise, (std::vector<std::string>{app::res_txt(app::txt_live_beendet), ""}));
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(1110));
+    EXPECT_FALSE(app::state().zeich_einst.akt_pos_aktiv);
 }
 
 // A stop request that comes while the view is redrawn for a fix (events run during the
