@@ -306,8 +306,9 @@ void wp_symbol_list(SymbolListTarget& editor, int32_t i, int16_t symbol, int16_t
                 editor.add(text, symb_ext(k, 31).num);
             }
         }
-    } else if (st.symb_liste_id != kein_symbolsatz_id) {
-        st.symb_liste_id = kein_symbolsatz_id;
+    } else if (const std::string id = kein_symbolsatz_id + std::to_string(st.sprache); st.symb_liste_id != id) {
+        // The note is written again after a change of language.
+        st.symb_liste_id = id;
         editor.clear();
         editor.add(res_txt(txt_kein_symbolsatz), -1);
     }

@@ -46,7 +46,7 @@ public:
 };
 
 // The note the editor's symbol list shows when the profile has no symbol table, and the
-// list identity that stands for it.
+// list identity that stands for it (followed by the number of the language it was written in).
 inline constexpr int txt_kein_symbolsatz = 9101;
 inline constexpr const char* kein_symbolsatz_id = "-";
 

@@ -1,5 +1,6 @@
 // The Qt message and input boxes, driven offscreen: buttons, results, plain text, code page.
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -8,11 +9,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +133,82 @@ TEST(QtBoxes, ALongTextStandsCentredOverItsWindowByTheSizeItShowsWith) {
             const int oben = std::clamp(mitte_y - gesehen.height() / 2, a.top(), a.top() + a.height() - gesehen.height());
             EXPECT_LE(std::abs(gesehen.left() - links), 1) << gesehen.left() << " for " << links;
             EXPECT_LE(std::abs(gesehen.top() - oben), 1) << gesehen.top() << " for " << oben;
+        }
+    }
+    app::state().sprache = 0;
+}
+
+// A file name longer than the box is wide (the question whether a file is appended to the
+// list) shows whole: the label lays its text out within its own width, inside the box, every
+// character of the name kept; the text selected and copied holds the name unchanged. Names with
+// folder, word and extension marks, and one without any, in both languages.
+TEST(QtBoxes, ALongFileNameShowsWholeInsideTheBox) {
+    testsupport::ShippedTextsFolder texte;
+    ui::QtBoxes boxes;
+    const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+    std::string mit_zeichen = "/media/usb-stick/Touren_2023/Alpenueberquerung-Oberstdorf-Meran.Etappe_01";
+    while (mit_zeichen.size() < 196) mit_zeichen += "_bis_Etappe-06.mit_allen_Wegpunkten";
+    mit_zeichen = mit_zeichen.substr(0, 196) + ".gpx";
+    const std::string ohne_zeichen = std::string(196, 'W') + ".gpx";
+    const std::string lang_ohne = std::string(120, 'm') + "/" + std::string(75, 'i') + ".gpx";
+    for (int16_t sprache : {0, 1}) {
+        app::state().sprache = sprache;
+        for (const std::string& name : {mit_zeichen, ohne_zeichen, lang_ohne}) {
+            SCOPED_TRACE(std::string(sprache ? "German, " : "English, ") + name.substr(0, 20));
+            ASSERT_EQ(name.size(), 200u);
+            const std::string text = app::res_txt(1290, name);
+            QString gezeigt, kopiert;
+            QRect box_rahmen, box_innen, label_platz, feld;
+            std::vector<qreal> zeilen;
+            int hoehe_noetig = 0;
+            when_modal([&](QWidget* w) {
+                QTest::qWaitForWindowExposed(w, 500);
+                QApplication::processEvents();
+                auto* l = w->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(l, nullptr);
+                gezeigt = l->text();
+                box_rahmen = w->frameGeometry();
+                box_innen = w->rect();
+                label_platz = QRect(l->mapTo(w, QPoint(0, 0)), l->size());
+                feld = l->contentsRect();
+                // The label's text laid out as the label lays it out: wrapped at word ends
+                // within the label's width.
+                QTextLayout layout(gezeigt, l->font());
+                QTextOption opt;
+                opt.setWrapMode(QTextOption::WordWrap);
+                layout.setTextOption(opt);
+                layout.beginLayout();
+                qreal y = 0;
+                for (QTextLine z = layout.createLine(); z.isValid(); z = layout.createLine()) {
+                    z.setLineWidth(feld.width());
+                    zeilen.push_back(z.naturalTextWidth());
+                    y += z.height();
+                }
+                layout.endLayout();
+                hoehe_noetig = static_cast<int>(std::ceil(y));
+                // The text selected with the mouse and copied.
+                QApplication::clipboard()->clear();
+                l->setSelection(0, static_cast<int>(gezeigt.size()));
+                QTest::keyClick(l, Qt::Key_C, Qt::ControlModifier);
+                kopiert = QApplication::clipboard()->text();
+                click(w, QMessageBox::Yes);
+            });
+            boxes.msg_box(text, platform::vbYesNoCancel | platform::vbQuestion, "");
+            // Every character of the question, none dropped or changed; only invisible
+            // break marks may stand between them.
+            QString ohne_marken = gezeigt;
+            ohne_marken.remove(QChar(0x200B));
+            EXPECT_EQ(ohne_marken, platform::to_qstring(text));
+            EXPECT_TRUE(kopiert.contains(platform::to_qstring(name))) << platform::from_qstring(kopiert);
+            EXPECT_FALSE(kopiert.contains(QChar(0x200B)));
+            // The box on the screen, the label inside it, each line within the label's width
+            // and all lines within its height.
+            EXPECT_TRUE(a.contains(box_rahmen)) << box_rahmen.width() << "x" << box_rahmen.height();
+            EXPECT_TRUE(box_innen.contains(label_platz));
+            ASSERT_FALSE(zeilen.empty());
+            for (size_t i = 0; i < zeilen.size(); ++i)
+                EXPECT_LE(zeilen[i], feld.width()) << "line " << i;
+            EXPECT_LE(hoehe_noetig, feld.height() + 1);
         }
     }
     app::state().sprache = 0;

@@ -1,6 +1,7 @@
 #include "ui/base/qt_boxes.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -104,6 +105,59 @@ void titel_raum(QMessageBox& box) {
     if (const QScreen* sc = box.screen()) breite = std::min(breite, sc->availableGeometry().width() / 2);
     raster->addItem(new QSpacerItem(breite, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 0, 1,
                     std::max(1, raster->columnCount()));
+}
+
+// Where a line may break inside a word: it shows as nothing.
+constexpr QChar bruch_marke(0x200B);
+
+// The text with break marks in every word wider than `breite` pixels: after each "/", "_",
+// "-" and "." of such a word, and where a piece between them is still too wide, after as
+// many of its characters as fit. A long file name then wraps inside the box instead of
+// running past its edge; no character of it is dropped or changed.
+QString lange_woerter_brechen(const QString& text, const QFontMetrics& fm, int breite) {
+    auto trennt = [](QChar c) { return c.isSpace(); };
+    auto zeichen = [](QChar c) { return c == u'/' || c == u'_' || c == u'-' || c == u'.'; };
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    int i = 0;
+    while (i < text.size()) {
+        if (trennt(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        int ende = i;
+        while (ende < text.size() && !trennt(text[ende])) ++ende;
+        const QString wort = text.mid(i, ende - i);
+        if (fm.horizontalAdvance(wort) <= breite) {
+            out += wort;
+        } else {
+            // Piece by piece; a piece ends after a "/", "_", "-" or ".".
+            int stueck_breite = 0;
+            for (int k = 0; k < wort.size(); ++k) {
+                const int w = fm.horizontalAdvance(wort[k]);
+                if (stueck_breite > 0 && stueck_breite + w > breite) {
+                    out += bruch_marke;
+                    stueck_breite = 0;
+                }
+                out += wort[k];
+                stueck_breite += w;
+                if (zeichen(wort[k]) && k + 1 < wort.size()) {
+                    out += bruch_marke;
+                    stueck_breite = 0;
+                }
+            }
+        }
+        i = ende;
+    }
+    return out;
+}
+
+// The widest a word of a message box may be before it is broken: well within the width the
+// box wraps its text at (half the screen, at most 500 pixels), beside its icon.
+int wort_grenze(const QWidget* ueber) {
+    QScreen* sc = ueber && ueber->screen() ? ueber->screen() : QGuiApplication::primaryScreen();
+    const int schirm = sc ? sc->availableGeometry().width() : 800;
+    return std::max(100, std::min(schirm / 2, 500) * 2 / 3);
 }
 
 } // namespace
@@ -215,7 +269,16 @@ int QtBoxes::msg_box(const std::string& text, int flags, const std::string& titl
     QWidget* modal = QApplication::activeModalWidget();
     PlatzBox<QMessageBox> box(ist_status(modal) ? modal : eltern, eltern);
     box.setTextFormat(Qt::PlainText); // outside texts are never read as rich text
-    box.setText(platform::to_qstring(text));
+    const QString ganz = platform::to_qstring(text);
+    box.setText(lange_woerter_brechen(ganz, box.fontMetrics(), wort_grenze(eltern)));
+    // A part of the text selected and copied goes to the clipboard without the break marks.
+    QClipboard* ablage = QGuiApplication::clipboard();
+    QObject::connect(ablage, &QClipboard::dataChanged, &box, [ablage, ganz] {
+        const QString t = ablage->text();
+        if (!t.contains(bruch_marke)) return;
+        const QString ohne = QString(t).remove(bruch_marke);
+        if (ganz.contains(ohne)) ablage->setText(ohne);
+    });
     box.setWindowTitle(platform::to_qstring(title.empty() ? platform::app_title() : title));
     switch (flags & 0x70) {
     case platform::vbCritical: box.setIcon(QMessageBox::Critical); break;

@@ -290,7 +290,7 @@ void set_back_color(QWidget* w, uint32_t colour) {
     const bool feld = art_von(w) == Art::TextBox || qobject_cast<QAbstractItemView*>(w);
     pal.setColor(feld ? QPalette::Base : QPalette::Window, to_qcolor(colour));
     w->setPalette(pal);
-    if (!feld && !w->isWindow()) w->setAutoFillBackground(true);
+    if (!feld && !w->isWindow() && !w->property(grund_vom_eltern_property).toBool()) w->setAutoFillBackground(true);
 }
 
 uint32_t back_color(const QWidget* w) {

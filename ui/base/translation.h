@@ -16,6 +16,9 @@
 //   "back_color", set through set_back_color. Without it a window, check box, option button,
 //   frame or picture box has the button-face colour, a text box the system's window colour.
 // - A picture box is a widget with the dynamic property "picture_box" set to true.
+// - A control whose colour its parent paints beneath it (the routes window's colour options)
+//   has the dynamic property "grund_vom_eltern" set to true: set_back_color stores its colour
+//   and leaves the control unfilled.
 // - Control arrays: the members share the object name and carry their index in the dynamic
 //   property "index".
 #include <QColor>
@@ -34,12 +37,14 @@ inline constexpr const char* tag_property = "tag";
 inline constexpr const char* back_color_property = "back_color";
 inline constexpr const char* picture_box_property = "picture_box";
 inline constexpr const char* index_property = "index";
+inline constexpr const char* grund_vom_eltern_property = "grund_vom_eltern";
 
 void set_tag(QObject* o, const std::string& tag);
 
 // The screen colour of a colour value (system colours from the application's palette).
 QColor to_qcolor(uint32_t colour);
-// Stores the colour value and paints the widget's background with it (a text box's field).
+// Stores the colour value and paints the widget's background with it (a text box's field;
+// nothing for a control whose parent paints its colour).
 void set_back_color(QWidget* w, uint32_t colour);
 // The widget's colour value: the stored one, else the default of its kind.
 uint32_t back_color(const QWidget* w);

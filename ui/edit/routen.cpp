@@ -298,8 +298,8 @@ void Routen::bauen() {
         o->setObjectName(QStringLiteral("Farbe"));
         o->setProperty(index_property, i);
         platz(o, 240 * (i - 1), 0, i == 1 ? 252 : 255, 255);
+        o->setProperty(grund_vom_eltern_property, true); // the colour box paints the option's colour below it
         set_back_color(o, i == 1 ? 0xFFFFFFu : static_cast<uint32_t>(app::color_rgb(static_cast<int16_t>(i))));
-        o->setAutoFillBackground(false); // the colour box paints the option's colour below it
         gruppe->addButton(o, i);
         Farbe[static_cast<size_t>(i)] = o;
     }
@@ -493,7 +493,6 @@ void Routen::zweig_feld_verbinden(QLineEdit* feld, int art) {
 void Routen::Form_Load() {
     form_sprache(this);
     set_back_color(Farbe[5], farbe_cyan);
-    Farbe[5]->setAutoFillBackground(false);
     app::AppState& a = app::state();
     a.routen_geladen = true;
     model::RoutenFenster& w = model::routen_fenster();

@@ -371,6 +371,8 @@ void WAYPOINT::fenster_bauen() {
     symb = new QComboBox(symb_r);
     symb->setObjectName("symb");
     symb->setMinimumWidth(px_from_twips(this, 2600));
+    // As wide as its longest entry, also after the entries were written in another language.
+    symb->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     g_s->addWidget(symb, 0, 1, 3, 1, Qt::AlignTop);
     haupt->addWidget(symb_r, 5, 0, 1, 2);
 
@@ -581,6 +583,8 @@ void WAYPOINT::groesse_festlegen() {
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     setFixedSize(g);
 }
+
+void WAYPOINT::sprache_geaendert() { groesse_fest_ = false; }
 
 bool WAYPOINT::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) Form_Activate();

@@ -178,6 +178,9 @@ public:
 
     // Escape and the close box act as Abbr.
     void reject() override;
+    // After a change of language: the next showing takes the size the new texts need (the
+    // symbol list's note is written anew when the editor is filled).
+    Q_INVOKABLE void sprache_geaendert();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -27,8 +27,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 #include "app/draw_settings.h"
 #include "app/helpers.h"
@@ -592,6 +594,75 @@ void zeich_st::sprache_geaendert() {
     web_titel_zeigen();
 }
 
+namespace {
+
+constexpr const char* breite_entwurf = "breite_entwurf";
+constexpr const char* links_entwurf = "links_entwurf";
+
+// Whether n stands on w's row: its middle within w's height.
+bool in_zeile(const QWidget* n, const QWidget* w) {
+    const int mitte = n->y() + n->height() / 2;
+    return mitte >= w->y() && mitte < w->y() + w->height();
+}
+
+bool beschriftet(const QWidget* w) { return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w); }
+
+// A box or option of an option frame whose caption needs more than its design width takes
+// what it needs: to the right as far as the frame's edge allows, a control beside it giving
+// way to the right while it keeps its right edge and its own caption (one without a caption,
+// such as the brightness bar beside "smooth", half its width); where that is not enough, it
+// moves to the left as far as the caption of the control before it allows. `sperre` is a
+// place it must not reach (the track editing button above the frames). A control without a
+// caption keeps `abstand` from the caption, one with a caption a pixel.
+void option_einpassen(QWidget* b, const std::vector<QWidget*>& nachbarn, int abstand, const QRect& sperre) {
+    const int noetig = b->sizeHint().width();
+    if (noetig <= b->width()) return;
+    const QWidget* g = b->parentWidget();
+    auto luecke = [abstand](const QWidget* n) { return beschriftet(n) ? 1 : abstand; };
+    std::vector<QWidget*> rechts_davon, links_davon;
+    for (QWidget* n : nachbarn) {
+        if (n == b || !in_zeile(n, b)) continue;
+        if (n->x() >= b->x() + b->width()) rechts_davon.push_back(n);
+        else if (n->x() + n->width() <= b->x()) links_davon.push_back(n);
+    }
+    std::sort(rechts_davon.begin(), rechts_davon.end(), [](QWidget* a, QWidget* c) { return a->x() < c->x(); });
+    int rand = g->width() - 4;
+    if (sperre.top() < b->y() + b->height() && b->y() < sperre.bottom() && sperre.left() > b->x())
+        rand = std::min(rand, sperre.left() - 1);
+    int ende = std::min(b->x() + noetig, rand);
+    for (QWidget* n : rechts_davon) {
+        const int links = ende + luecke(n);
+        if (n->x() >= links) break;
+        const int n_rechts = n->x() + n->width();
+        if (n_rechts - links >= (beschriftet(n) ? n->sizeHint().width() : n->width() / 2)) {
+            if (!n->property(links_entwurf).isValid()) n->setProperty(links_entwurf, n->x());
+            n->setGeometry(links, n->y(), n_rechts - links, n->height());
+            continue;
+        }
+        rand = n->x() - luecke(n);
+        ende = std::min(ende, rand);
+        break;
+    }
+    int x = b->x();
+    if (x + noetig > rand) {
+        int links_min = 0;
+        for (const QWidget* n : links_davon)
+            links_min = std::max(links_min, n->x() + (beschriftet(n) ? n->sizeHint().width() : n->width()) + luecke(n));
+        x = std::max(links_min, std::min(x, rand - noetig));
+        ende = std::min(x + noetig, rand);
+        if (x != b->x() && !b->property(links_entwurf).isValid()) b->setProperty(links_entwurf, b->x());
+    }
+    b->setGeometry(x, b->y(), std::max(b->width(), ende - x), b->height());
+}
+
+} // namespace
+
+void zeich_st::entwurf_merken() {
+    for (QGroupBox* g : {Rahmen_diag, rahmen_k, Rahmen_w, Rahmen_r, Rahmen_t})
+        for (QWidget* k : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!k->property(breite_entwurf).isValid()) k->setProperty(breite_entwurf, k->width());
+}
+
 void zeich_st::beschriftungen_einpassen() {
     // "Evaluate point" and "Evaluate track range" side by side, each whole.
     QRadioButton* punkt = ausw_sel[0];
@@ -603,24 +674,34 @@ void zeich_st::beschriftungen_einpassen() {
     // The track editing button grows to the left for a longer caption ("Track bearbeiten");
     // an option beneath it that is wider than its caption then ends before the button.
     ganz_zeigen(Edit_t, 0);
-    for (QGroupBox* g : {Rahmen_diag, rahmen_k, Rahmen_w, Rahmen_r, Rahmen_t})
-        for (QWidget* k : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-            // From its design width each time, so that another language's caption fits again.
-            const QVariant entwurf = k->property("breite_entwurf");
-            if (entwurf.isValid()) k->resize(entwurf.toInt(), k->height());
-            else k->setProperty("breite_entwurf", k->width());
+    entwurf_merken();
+    for (QGroupBox* g : {Rahmen_diag, rahmen_k, Rahmen_w, Rahmen_r, Rahmen_t}) {
+        const QList<QWidget*> liste = g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        const std::vector<QWidget*> kinder(liste.begin(), liste.end());
+        // From the design place each time, so that another language's caption fits again.
+        for (QWidget* k : kinder) {
+            k->resize(k->property(breite_entwurf).toInt(), k->height());
+            const QVariant links = k->property(links_entwurf);
+            if (links.isValid()) k->move(links.toInt(), k->y());
+        }
+        for (QWidget* k : kinder) {
             const QRect r(g->mapTo(Rahmen1, k->pos()), k->size());
             if (!r.intersects(Edit_t->geometry())) continue;
             const int frei = Edit_t->x() - 1 - r.left();
             if (frei >= k->sizeHint().width()) k->resize(frei, k->height());
         }
+        const QRect sperre(g->mapFrom(Rahmen1, Edit_t->pos()), Edit_t->size());
+        for (QWidget* k : kinder)
+            if (qobject_cast<QAbstractButton*>(k)) option_einpassen(k, kinder, px_from_twips(this, 60), sperre);
+    }
 }
 
 void zeich_st::Form_Load() {
     app::AppState& a = app::state();
     app::ZeichStControls& z = a.zeich_einst.zeich_st;
+    // The option frames' controls keep their design widths, which the translation may change.
+    entwurf_merken();
     form_sprache(this);
-    beschriftungen_einpassen();
     set_back_color(Farbe[5], cyan);
     routen_m->setFixedHeight(px_from_twips(this, 1100));
     for (QGroupBox* g : {zeich_pu, zeich_pos, OSM_Web_rahmen}) g->move(Rahmen1->pos());
@@ -631,6 +712,9 @@ void zeich_st::Form_Load() {
         const double t = top + i * 1100.0 / 5 + 1100.0 / 10;
         route_farbe[i]->move(route_farbe[i]->x(), px_from_twips(this, t));
     }
+    // The captions made whole once every control stands at its place, as after a change of
+    // the language.
+    beschriftungen_einpassen();
     a.zeich_st_geladen = true;
 
     // The place stored at the last exit, the frame wholly inside the available area of the

@@ -180,6 +180,8 @@ public:
     Q_INVOKABLE void sprache_geaendert();
     // The captions that need more room than their design place, each made whole.
     void beschriftungen_einpassen();
+    // Notes the design width of every control of the option frames (once).
+    void entwurf_merken();
     void Form_Activate();
     // KeyCode is set to 0 when the key is swallowed.
     void Form_KeyDown(int& KeyCode, int Shift);

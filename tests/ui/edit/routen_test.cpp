@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -152,6 +153,38 @@ TEST_F(RoutenFensterTest, ColourOptionSetsTheRouteColour) {
         EXPECT_EQ(w.Farbe_box->schrift, f.schrift) << f.option;
         EXPECT_EQ(w.Pfeil->farbe, ui::to_qcolor(static_cast<uint32_t>(app::color_rgb(static_cast<int16_t>(f.option)))));
     }
+}
+
+// The colour options stand on their own colours after a change of language as they do at a
+// fresh start: the fifth (cyan) one too, which the translation gives its cyan back. Compared
+// on the options' pixels, fresh and after switching to German and back.
+TEST_F(RoutenFensterTest, TheColourOptionsLookAsAtAFreshStartAfterAChangeOfLanguage) {
+    testsupport::ShippedTextsFolder texte;
+    punkte(2);
+    route("R", keys(2));
+    ui::Routen& w = oeffnen(0);
+    QTest::mouseClick(w.Farbe[3], Qt::LeftButton);
+    auto bild = [&w](int i) { return w.Farbe_box->grab(w.Farbe[static_cast<size_t>(i)]->geometry()).toImage(); };
+    std::vector<QImage> frisch;
+    for (int i = 1; i <= 6; ++i) frisch.push_back(bild(i));
+    // The fifth option is cyan where the indicator leaves its place free (its corner).
+    EXPECT_EQ(frisch[4].pixelColor(0, 0), QColor(0, 255, 255));
+    for (int16_t sprache : {1, 0}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        ui::forms_sprache(); // as the language menu does
+        QApplication::processEvents();
+        for (int i = 1; i <= 6; ++i) {
+            const QImage jetzt = bild(i);
+            ASSERT_EQ(jetzt.size(), frisch[static_cast<size_t>(i - 1)].size());
+            int anders = 0;
+            for (int y = 0; y < jetzt.height(); ++y)
+                for (int x = 0; x < jetzt.width(); ++x)
+                    if (jetzt.pixel(x, y) != frisch[static_cast<size_t>(i - 1)].pixel(x, y)) ++anders;
+            EXPECT_EQ(anders, 0) << "option " << i;
+        }
+    }
+    app::state().sprache = 0;
 }
 
 TEST_F(RoutenFensterTest, RouteMenuNewCopyAndStep) {

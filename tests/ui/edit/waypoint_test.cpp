@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -1035,6 +1037,36 @@ TEST_F(WaypointTest, TheWindowShowsTheChosenLanguage) {
     EXPECT_EQ(app::res_txt(4230), "Ma\xDF" "stab");
 }
 
+
+// Whether a list shows its current entry whole beside its arrow.
+bool eintrag_ganz(const QComboBox* c) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(c);
+    opt.editable = c->isEditable();
+    opt.currentText = c->currentText();
+    const QRect feld = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+    return c->fontMetrics().horizontalAdvance(c->currentText()) + 4 <= feld.width(); // the field's own margins
+}
+
+// The symbol list of a profile without a symbol table holds one note: after a change of the
+// language in the main window, with the editor loaded already, it reads in the new language
+// and shows whole, both ways.
+TEST_F(WaypointTest, TheNoteOfNoSymbolTableFollowsTheLanguage) {
+    ui::Form1& f = starten();
+    ASSERT_EQ(app::state().gps_symbolsatz, 0);
+    for (int16_t sprache : {0, 1, 0}) {
+        SCOPED_TRACE(sprache);
+        if (sprache != app::state().sprache) f.sprache_wechseln(sprache);
+        ui::WAYPOINT& w = oeffnen(1);
+        QApplication::processEvents();
+        ASSERT_EQ(w.symb->count(), 1);
+        EXPECT_EQ(s8(w.symb->currentText()), app::res_txt(app::txt_kein_symbolsatz));
+        EXPECT_TRUE(eintrag_ganz(w.symb)) << w.symb->width();
+        EXPECT_TRUE(w.symb_r->rect().contains(w.symb->geometry()));
+        w.Abbr_Click();
+    }
+    EXPECT_EQ(app::res_txt(app::txt_kein_symbolsatz), "(this receiver profile has no symbol table)");
+}
 
 TEST_F(WaypointTest, APlaceSavedHalfOffTheScreenComesBackWhole) {
     starten();

@@ -191,6 +191,16 @@ bool ganz(const QWidget* w, const QString& text = {}) {
     return true;
 }
 
+// The room inside a frame's line.
+QRect innen(const QGroupBox* g) {
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.lineWidth = 1;
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxContents;
+    return g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxContents, g);
+}
+
 // The place of a frame's caption.
 QRect titel_platz(const QGroupBox* g) {
     QStyleOptionGroupBox opt;
@@ -251,6 +261,29 @@ TEST_F(ZeichStTest, EveryCaptionShowsWholeInEachLanguage) {
             pruefen(tip, text);
         }
         for (QComboBox* b : c.wayp) pruefen(b, platform::to_qstring(app::res_txt(6370)));
+    }
+    app::state().sprache = 0;
+}
+
+// "Evaluate track range" and "Extent defined by" end inside their frames' lines, in each
+// language and after a change of language both ways.
+TEST_F(ZeichStTest, TheRangeChoiceAndTheExtentCaptionEndInsideTheirFrames) {
+    testsupport::ShippedTextsFolder texte;
+    for (int16_t sprache : {0, 1, 0}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        ui::forms_sprache(); // as the language menu does
+        ui::zeich_st& w = panel();
+        QRadioButton* bereich = w.ausw_sel[1];
+        EXPECT_EQ(q(bereich->text()), app::res_txt(9556));
+        EXPECT_TRUE(ganz(bereich));
+        EXPECT_LE(bereich->x() + bereich->sizeHint().width(), innen(w.zeich_pu).right() + 1);
+        auto* definiert = w.findChild<QLabel*>("Bertext");
+        ASSERT_TRUE(definiert);
+        EXPECT_EQ(q(definiert->text()), app::res_txt(9670));
+        EXPECT_TRUE(ganz(definiert));
+        EXPECT_LE(definiert->x() + definiert->fontMetrics().horizontalAdvance(definiert->text()),
+                  innen(w.Rahmen4).right() + 1);
     }
     app::state().sprache = 0;
 }

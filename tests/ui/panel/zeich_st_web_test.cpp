@@ -389,4 +389,102 @@ TEST(IeFenster, FirstOfTheClassDepthFirstExactName) {
     EXPECT_EQ(ui::ie_fenster_hwnd(), nullptr);
 }
 
+// The option frames' boxes with the web map on, after a change of language both ways, stand
+// as after a fresh start in that language: each box shows its caption whole and runs under no
+// control beside it on its row ("smooth" under the brightness bar read "smootl"), every
+// control of the frames has its place of a fresh start, and the row "Allow overlapping texts"
+// shows as it did.
+TEST_F(ZeichStWeb, TheOptionsStandAsAfterAFreshStartAfterAChangeOfLanguage) {
+    testsupport::ShippedTextsFolder texte;
+    struct Stand {
+        std::vector<QRect> plaetze;
+        bool ueber_sichtbar = false;
+        QRect ueber;
+    };
+    auto rahmen = [](ui::zeich_st& p) {
+        return std::vector<QGroupBox*>{p.rahmen_k, p.Rahmen_w, p.Rahmen_diag, p.Rahmen_r, p.Rahmen_t};
+    };
+    auto stand = [&](ui::zeich_st& p) {
+        Stand st;
+        for (QGroupBox* g : rahmen(p))
+            for (QWidget* k : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                st.plaetze.push_back(k->geometry());
+        auto* ueber = p.findChild<QCheckBox*>("ueber");
+        st.ueber_sichtbar = ueber->isVisibleTo(&p);
+        st.ueber = ueber->geometry();
+        return st;
+    };
+    auto ganz = [&](ui::zeich_st& p) {
+        for (QGroupBox* g : rahmen(p)) {
+            const auto kinder = g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+            for (QWidget* k : kinder) {
+                auto* b = qobject_cast<QAbstractButton*>(k);
+                if (!b || b->text().isEmpty()) continue;
+                EXPECT_GE(b->width(), b->sizeHint().width()) << platform::from_qstring(b->text());
+                EXPECT_LE(b->geometry().right(), g->width()) << platform::from_qstring(b->text());
+                // The controls beside it on its row (their middle within its height) that show.
+                for (QWidget* n : kinder) {
+                    const int mitte = n->y() + n->height() / 2;
+                    if (n == k || !n->isVisibleTo(&p) || mitte < b->y() || mitte >= b->y() + b->height()) continue;
+                    EXPECT_FALSE(n->geometry().intersects(b->geometry()))
+                        << platform::from_qstring(b->text()) << " under " << platform::from_qstring(n->objectName());
+                }
+            }
+        }
+    };
+    auto web_an = [&](ui::zeich_st& p) {
+        p.zeigen();
+        p.Karte_OSM_Click(0);
+        p.rahmen_k->show();
+        QApplication::processEvents();
+    };
+    // A fresh start in each language.
+    Stand frisch[2];
+    for (int16_t sprache : {0, 1}) {
+        app::state().sprache = sprache;
+        app::res_txt_reset();
+        ui::zeich_st& p = panel();
+        web_an(p);
+        SCOPED_TRACE(std::string("fresh start in ") + (sprache ? "German" : "English"));
+        ganz(p);
+        frisch[sprache] = stand(p);
+        EXPECT_TRUE(frisch[sprache].ueber_sichtbar);
+        scope.reset();
+        zeich_fenster_weg();
+        engine::reset_web_karte();
+        app::state().zeich_einst = app::DrawSettings{};
+    }
+    // Started in one language, switched to the other and back.
+    for (int16_t start : {1, 0}) {
+        app::state().sprache = start;
+        app::res_txt_reset();
+        ui::zeich_st& p = panel();
+        web_an(p);
+        for (int16_t sprache : {static_cast<int16_t>(1 - start), start}) {
+            SCOPED_TRACE(std::string(start ? "German" : "English") + " start, now in " + (sprache ? "German" : "English"));
+            app::state().sprache = sprache;
+            ui::forms_sprache(); // as the language menu does
+            QApplication::processEvents();
+            ganz(p);
+            const Stand jetzt = stand(p);
+            const Stand& soll = frisch[sprache];
+            ASSERT_EQ(jetzt.plaetze.size(), soll.plaetze.size());
+            for (size_t i = 0; i < soll.plaetze.size(); ++i) {
+                const QRect& a = jetzt.plaetze[i];
+                const QRect& b = soll.plaetze[i];
+                EXPECT_EQ(a, b) << i << ": " << a.x() << "," << a.y() << " " << a.width() << "x" << a.height() << " for "
+                                << b.x() << "," << b.y() << " " << b.width() << "x" << b.height();
+            }
+            EXPECT_EQ(jetzt.ueber_sichtbar, soll.ueber_sichtbar);
+            EXPECT_EQ(jetzt.ueber, soll.ueber);
+        }
+        scope.reset();
+        zeich_fenster_weg();
+        engine::reset_web_karte();
+        app::state().zeich_einst = app::DrawSettings{};
+    }
+    app::state().sprache = 0;
+}
+
 } // namespace
+
