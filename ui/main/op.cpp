@@ -27,6 +27,7 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "ui/main/op2.h"
+#include "ui/base/fenster_platz.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
 
@@ -223,8 +224,10 @@ void op::platzieren(const std::string& caption, bool mit_op2) {
                    fenster_rechteck("zeich_st"), fenster_rechteck("zeich"),
                    px_from_twips(this, 6700));
     if (!p) return;
-    move(*p);
-    if (status_ && mit_op2) status_->move(*p);
+    // The place over the starting window stands where the frame fits there; otherwise each
+    // window's frame, at its own size, is kept wholly inside the available area.
+    fenster_platzieren(this, *p);
+    if (status_ && mit_op2) fenster_platzieren(status_, *p);
 }
 
 void op::op_cls() {
