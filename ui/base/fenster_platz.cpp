@@ -39,7 +39,9 @@ const char* const ziel_merkmal = "pelmoro_platz_ziel";
 // Places the window again once it shows with the frame the window system gave it.
 class Nachstellen : public QObject {
 public:
-    Nachstellen(QWidget* w, std::function<QPoint(const QSize&)> ziel) : QObject(w), ziel_(std::move(ziel)) {
+    using Groesse = std::function<QSize(const QSize& innen, const QMargins& rand)>;
+    Nachstellen(QWidget* w, std::function<QPoint(const QSize&)> ziel, Groesse groesse = {})
+        : QObject(w), ziel_(std::move(ziel)), groesse_(std::move(groesse)) {
         setObjectName(QStringLiteral("pelmoro_platz_nachstellen"));
         w->installEventFilter(this);
     }
@@ -51,12 +53,20 @@ public:
         offen = false;
         deleteLater();
         if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return false;
+        // The size cut again with the frame now known; the window goes to its place first,
+        // so that its resize handling sees the frame where it is to stand.
+        QSize neu = w->size();
+        if (groesse_) {
+            const QSize g = groesse_(w->size(), eigene_raender(w));
+            if (g.isValid()) neu = g;
+        }
         const QRect rahmen = w->frameGeometry();
-        const QPoint ziel = ziel_(rahmen.size());
+        const QPoint ziel = ziel_(rahmen.size() - w->size() + neu);
         if (rahmen.topLeft() != ziel) {
             w->setProperty(ziel_merkmal, ziel);
             w->move(ziel);
         }
+        if (neu != w->size()) w->resize(neu);
         return false;
     }
 
@@ -64,6 +74,7 @@ public:
 
 private:
     std::function<QPoint(const QSize&)> ziel_;
+    Groesse groesse_;
 };
 
 Nachstellen* nachstellen_von(const QWidget* w) {
@@ -92,6 +103,54 @@ QPoint platz_auf_schirm(const QPoint& ecke, const QSize& rahmen) {
     if (f.isEmpty()) return ecke;
     const QPointF p = platz_in_flaeche(QPointF(ecke), QSizeF(rahmen), QRectF(f));
     return QPoint(static_cast<int>(p.x()), static_cast<int>(p.y()));
+}
+
+QSize groesse_in_flaeche(const QSize& innen, const QMargins& rand, const QSize& kleinste, const QRect& flaeche,
+                         double hoehe_je_breite) {
+    if (flaeche.isEmpty() || innen.isEmpty()) return innen;
+    // Wide enough for any size a settings file can hold.
+    const auto passend = [](long long seite, long long raender, long long platz) {
+        return std::max(1LL, std::min(seite, platz - raender));
+    };
+    long long b = passend(innen.width(), rand.left() + rand.right(), flaeche.width());
+    long long h = passend(innen.height(), rand.top() + rand.bottom(), flaeche.height());
+    if (hoehe_je_breite > 0) {
+        b = std::max(1LL, std::min(b, std::llround(h / hoehe_je_breite)));
+        h = std::max(1LL, std::llround(b * hoehe_je_breite));
+    }
+    return QSize(static_cast<int>(b), static_cast<int>(h)).expandedTo(kleinste);
+}
+
+namespace {
+
+QSize kleinste_groesse(const QWidget* w) { return w->minimumSize().expandedTo(w->minimumSizeHint()); }
+
+} // namespace
+
+QSize fenster_zurueckholen(QWidget* fenster, const QPoint& ecke, const QSize& innen, double hoehe_je_breite) {
+    if (!fenster) return innen;
+    const QSize gewollt = innen.isValid() ? innen : fenster->size();
+    const QSize groesse =
+        groesse_in_flaeche(gewollt, rahmen_raender(fenster), kleinste_groesse(fenster), verfuegbare_flaeche(ecke),
+                           hoehe_je_breite);
+    // The place first, so that the window's resize handling sees the frame where it stands.
+    fenster_platzieren(fenster, ecke, groesse);
+    fenster->resize(groesse);
+    const QSize gegeben = fenster->size();
+    if (!fenster->isVisible()) {
+        // Once the frame is known: the size cut again with it, and the place. A size given
+        // to the window meanwhile stands.
+        const bool proportion = hoehe_je_breite > 0;
+        delete nachstellen_von(fenster);
+        new Nachstellen(
+            fenster, [ecke](const QSize& s) { return platz_auf_schirm(ecke, s); },
+            [fenster, ecke, proportion, gegeben](const QSize& jetzt, const QMargins& rand) {
+                if (jetzt != gegeben) return jetzt;
+                const double p = proportion && jetzt.width() > 0 ? double(jetzt.height()) / jetzt.width() : 0;
+                return groesse_in_flaeche(jetzt, rand, kleinste_groesse(fenster), verfuegbare_flaeche(ecke), p);
+            });
+    }
+    return gegeben;
 }
 
 void fenster_platzieren(QWidget* fenster, const QPoint& ecke, const QSize& innen) {
