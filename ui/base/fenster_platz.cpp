@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -40,14 +41,20 @@ const char* const ziel_merkmal = "pelmoro_platz_ziel";
 class Nachstellen : public QObject {
 public:
     using Groesse = std::function<QSize(const QSize& innen, const QMargins& rand)>;
-    Nachstellen(QWidget* w, std::function<QPoint(const QSize&)> ziel, Groesse groesse = {})
-        : QObject(w), ziel_(std::move(ziel)), groesse_(std::move(groesse)) {
+    // groesse: the size to give the window once its frame is known, as long as it keeps the
+    // size `gegeben` until then.
+    Nachstellen(QWidget* w, std::function<QPoint(const QSize&)> ziel, Groesse groesse = {},
+                QSize gegeben = QSize())
+        : QObject(w), ziel_(std::move(ziel)), groesse_(std::move(groesse)), gegeben_(gegeben) {
         setObjectName(QStringLiteral("pelmoro_platz_nachstellen"));
         w->installEventFilter(this);
     }
 
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o != parent() || e->type() != QEvent::Paint) return false;
+        if (o != parent()) return false;
+        // A size given to the window meanwhile stands.
+        if (e->type() == QEvent::Resize && static_cast<QResizeEvent*>(e)->size() != gegeben_) groesse_ = {};
+        if (e->type() != QEvent::Paint) return false;
         auto* w = static_cast<QWidget*>(o);
         w->removeEventFilter(this);
         offen = false;
@@ -75,6 +82,7 @@ public:
 private:
     std::function<QPoint(const QSize&)> ziel_;
     Groesse groesse_;
+    QSize gegeben_;
 };
 
 Nachstellen* nachstellen_von(const QWidget* w) {
@@ -138,17 +146,16 @@ QSize fenster_zurueckholen(QWidget* fenster, const QPoint& ecke, const QSize& in
     fenster->resize(groesse);
     const QSize gegeben = fenster->size();
     if (!fenster->isVisible()) {
-        // Once the frame is known: the size cut again with it, and the place. A size given
-        // to the window meanwhile stands.
+        // Once the frame is known: the size cut again with it, and the place.
         const bool proportion = hoehe_je_breite > 0;
         delete nachstellen_von(fenster);
         new Nachstellen(
             fenster, [ecke](const QSize& s) { return platz_auf_schirm(ecke, s); },
-            [fenster, ecke, proportion, gegeben](const QSize& jetzt, const QMargins& rand) {
-                if (jetzt != gegeben) return jetzt;
+            [fenster, ecke, proportion](const QSize& jetzt, const QMargins& rand) {
                 const double p = proportion && jetzt.width() > 0 ? double(jetzt.height()) / jetzt.width() : 0;
                 return groesse_in_flaeche(jetzt, rand, kleinste_groesse(fenster), verfuegbare_flaeche(ecke), p);
-            });
+            },
+            gegeben);
     }
     return gegeben;
 }
