@@ -165,8 +165,13 @@ void fenster_platzieren(QWidget* fenster, const QPoint& ecke, const QSize& innen
     const QSize groesse = innen.isValid() ? innen : fenster->size();
     const QMargins r = rahmen_raender(fenster);
     const QSize rahmen(groesse.width() + r.left() + r.right(), groesse.height() + r.top() + r.bottom());
-    fenster->move(platz_auf_schirm(ecke, rahmen));
-    if (fenster->isVisible()) {
+    // A window shown but not framed yet (X11, just mapped) would take the place as that of
+    // its inner area: it is placed at its next paint instead, once framed, as one not shown
+    // yet (a window placed before it shows comes there framed already).
+    const bool ungerahmt = fenster->isVisible() && eigene_raender(fenster).isNull() &&
+                           !fenster->windowFlags().testFlag(Qt::FramelessWindowHint);
+    if (!ungerahmt) fenster->move(platz_auf_schirm(ecke, rahmen));
+    if (fenster->isVisible() && !ungerahmt) {
         delete nachstellen_von(fenster);
         fenster->setProperty(ziel_merkmal, QVariant());
     } else {

@@ -61,6 +61,7 @@ QSize fenster_zurueckholen(QWidget* fenster, const QPoint& ecke, const QSize& in
 // (X11) is served with the frame of a window shown already (a window manager frames its
 // windows alike); once the window shows with its own frame (its first paint), the window is
 // placed again with that frame, which also puts the frame, not the inner area, at the place.
+// A window shown but not framed yet is placed again at its next paint in the same way.
 void fenster_platzieren(QWidget* fenster, const QPoint& ecke, const QSize& innen = QSize());
 
 // At the window's first paint, once the window system has framed it, moves its frame's top

@@ -135,10 +135,11 @@ void op::show_modal() {
     // owner, its place and the result it still shows.
     const app::JobEntry* e = app::job_entry(platform::Left(j.akt, 3));
     const bool op2_lassen = e && e->op2_behalten;
-    if (status_ && !op2_lassen && status_->besitzer_setzen(start)) {
-        platzieren(j.akt, true);
-        op2_show();
-    }
+    // The job's window goes to its place before it shows, so that the window manager frames
+    // it there (the dispatcher places it again once it runs).
+    const bool op2_neu = status_ && !op2_lassen && status_->besitzer_setzen(start);
+    platzieren(j.akt, op2_neu);
+    if (op2_neu) op2_show();
     j.op_sichtbar = true;
     exec();
     j.op_sichtbar = false;
