@@ -94,10 +94,11 @@ Blattmasse blatt_masse(float breite, float hoehe, bool maximiert, bool quer, flo
         if (!hat_proportion) {
             if (w > h) std::swap(w, h);
             w = h * kurz / lang;
-            if (bildschirm_hoehe > 0 && h > bildschirm_hoehe) {
-                h = bildschirm_hoehe;
-                w = h * kurz / lang;
-            }
+        }
+        // No taller than the screen lets it be, also when it has the proportion already.
+        if (bildschirm_hoehe > 0 && h > bildschirm_hoehe) {
+            h = bildschirm_hoehe;
+            w = h * kurz / lang;
         }
         m.zeich_breite = h;
         m.zeich_hoehe = w;

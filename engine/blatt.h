@@ -11,7 +11,8 @@ namespace engine {
 
 // The drawing window as the sheet step sizes it: its size in the window system's units
 // (pixels), a resize request (the window manager may refuse it; the size read back is what
-// counts) and the screen's usable height in the same units. Without one installed the
+// counts) and the most height the window may have in the same units: the screen's usable
+// height less the window's frame, so that the frame fits. Without one installed the
 // drawing window's surface stands for the window: a picture surface takes the new size.
 class ZeichFenster {
 public:
@@ -61,7 +62,8 @@ struct Blattmasse {
     float feld_hoehe = 0;
     bool quer = false;         // the sheet is landscape
 };
-// breite, hoehe: the window's size now; bildschirm_hoehe in the same units.
+// breite, hoehe: the window's size now; bildschirm_hoehe, in the same units, the most height
+// a portrait window may have (also one that has the sheet's proportion already).
 Blattmasse blatt_masse(float breite, float hoehe, bool maximiert, bool quer, float bildschirm_hoehe,
                        float lang, float kurz);
 // After the window manager gave the window the size breite × hoehe instead: the field keeps

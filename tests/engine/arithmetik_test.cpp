@@ -102,8 +102,8 @@ TEST(Blatt, WindowTakesTheSheetsProportions) {
 }
 
 // A pass after a resize or the web map leaves a window that has the sheet's proportion
-// within a pixel as it is, also where the height cap would take pixels off it; every pass
-// after the first keeps the size the first one set.
+// within a pixel as it is, unless it is taller than the height cap (the most the screen lets
+// its frame be); every pass after the first keeps the size the first one set.
 TEST(Blatt, AWindowWithTheSheetsProportionKeepsItsSize) {
     const float lang = 278.9f, kurz = 197.4f;
     struct Fall {
@@ -114,8 +114,9 @@ TEST(Blatt, AWindowWithTheSheetsProportionKeepsItsSize) {
         float soll_b, soll_h;   // the size the pass asks for
     };
     const Fall faelle[] = {
-        {"portrait, the cap below it", 500, 707, false, 700, 500, 707},
-        {"portrait, the cap below it (2)", 637, 900, false, 872, 637, 900},
+        {"portrait, the cap below it", 500, 707, false, 700, 700 * kurz / lang, 700},
+        {"portrait, the cap below it (2)", 637, 900, false, 872, 872 * kurz / lang, 872},
+        {"portrait, the cap at it", 637, 900, false, 900, 637, 900},
         {"portrait, within a pixel", 638, 900, false, 1000, 638, 900},
         {"portrait, far from it", 640, 900, false, 1000, 900 * kurz / lang, 900},
         {"portrait, far from it and over the cap", 700, 1200, false, 800, 800 * kurz / lang, 800},

@@ -76,6 +76,89 @@ TEST(FensterPlatz, AnAreaAwayFromTheOriginKeepsItsOffset) {
     }
 }
 
+// A size saved on a larger screen comes back cut to the area, its frame counted, never below
+// the window's design size; a proportion asked for is kept.
+TEST(FensterPlatz, ASavedSizeLargerThanTheAreaIsCutToIt) {
+    // 1024 x 768 with a 40 px panel along the bottom; a frame of 4 px beside and 24 px above.
+    const QRect a(0, 0, 1024, 728);
+    const QMargins rand(4, 24, 4, 4);
+    const QSize design(640, 419);
+    struct Fall {
+        const char* name;
+        QSize innen;
+        QRect flaeche;
+        double proportion;
+        QSize soll;
+    };
+    const Fall faelle[] = {
+        {"fits: stays", {800, 600}, a, 0, {800, 600}},
+        {"the frame just fits", {1016, 700}, a, 0, {1016, 700}},
+        {"saved on 1600 x 1000", {1027, 628}, {0, 0, 800, 600}, 0, {792, 572}},
+        {"only too wide", {1500, 600}, a, 0, {1016, 600}},
+        {"only too tall", {700, 900}, a, 0, {700, 700}},
+        {"a damaged size", {66666666, 66666666}, a, 0, {1016, 700}},
+        {"an area under a top panel, off the origin", {1500, 1000}, {1600, 40, 1280, 984}, 0, {1272, 956}},
+        {"never below the design size", {1027, 628}, {0, 0, 600, 400}, 0, design},
+        {"the design size kept along one side only", {1027, 628}, {0, 0, 1000, 400}, 0, {992, 419}},
+        {"the proportion kept: cut by the width", {1500, 1061}, {0, 0, 1280, 1000}, 0.707, {1272, 899}},
+        {"the proportion kept: cut by the height", {1200, 848}, a, 0.707, {990, 700}},
+        {"the proportion of a window that fits stays", {600, 424}, a, 0.707, {600, 424}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QSize kleinste = f.proportion > 0 ? QSize() : design;
+        const QSize g = ui::groesse_in_flaeche(f.innen, rand, kleinste, f.flaeche, f.proportion);
+        EXPECT_EQ(g, f.soll);
+        if (f.proportion > 0) EXPECT_NEAR(g.height(), g.width() * f.proportion, 1);
+        // Where the area holds the design size the whole frame fits, wherever it goes.
+        if (f.flaeche.width() >= design.width() + 8 && f.flaeche.height() >= design.height() + 28) {
+            const QSize rahmen = g.grownBy(rand);
+            EXPECT_LE(rahmen.width(), f.flaeche.width());
+            EXPECT_LE(rahmen.height(), f.flaeche.height());
+        }
+    }
+}
+
+// A window brought back at a saved place with a saved size larger than the screen: the
+// frame it shows with lies wholly inside the area; a window whose design size is larger
+// than the area keeps it and starts at the area's top left.
+TEST(FensterPlatz, AWindowBroughtBackWithASizeLargerThanTheAreaShowsWhole) {
+    const QRect a = flaeche();
+    struct Fall {
+        const char* name;
+        QPoint ecke;
+        QSize innen;
+        QSize kleinste;
+    };
+    const Fall faelle[] = {
+        {"a damaged size", a.topLeft() + QPoint(50, 30), QSize(66666666, 66666666), QSize()},
+        {"saved on a larger screen, at its lower right", a.bottomRight() - QPoint(100, 100),
+         QSize(a.width() + 227, a.height() + 28), QSize()},
+        {"a design size larger than the area", a.topLeft() + QPoint(50, 30), QSize(a.width() * 2, a.height() * 2),
+         QSize(a.width() + 100, a.height() + 60)},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        auto w = std::make_unique<QWidget>();
+        if (f.kleinste.isValid()) w->setMinimumSize(f.kleinste);
+        const QSize g = ui::fenster_zurueckholen(w.get(), f.ecke, f.innen);
+        // Cut before it shows, so that no window of the saved size is ever made.
+        ASSERT_LE(g.width(), std::max(a.width(), f.kleinste.width()));
+        ASSERT_LE(g.height(), std::max(a.height(), f.kleinste.height()));
+        ui::zeigen_und_warten(w.get());
+        const QRect r = w->frameGeometry();
+        if (f.kleinste.isValid()) {
+            EXPECT_EQ(w->size(), f.kleinste);
+            EXPECT_EQ(r.topLeft(), a.topLeft());
+        } else {
+            EXPECT_TRUE(a.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+            // Cut to the area, not further: the frame reaches its right and bottom edges.
+            EXPECT_EQ(r.right(), a.right());
+            EXPECT_EQ(r.bottom(), a.bottom());
+        }
+    }
+}
+
 TEST(FensterPlatz, AWindowPlacedHalfOffTheScreenShowsWhole) {
     const QRect a = flaeche();
     auto w = std::make_unique<QWidget>();

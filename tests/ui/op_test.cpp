@@ -3,6 +3,8 @@
 // result, refused second requests), the dispatch table, placement, the progress circle and
 // the status window op2.
 #include <QApplication>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,7 @@
 #include "ui/main/op.h"
 #include "ui/main/op2.h"
 #include "ui/base/translation.h"
+#include "ui/base/twips.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -324,7 +328,7 @@ TEST_F(OpWindowTest, TheJobsWindowsStandInFrontOfTheWindowThatStartedIt) {
     panel.setObjectName("zeich_st");
     zeichnung.setObjectName("zeich");
     form1.setGeometry(20, 40, 340, 240);
-    panel.setGeometry(700, 60, 300, 500);
+    panel.setGeometry(480, 60, 300, 500);
     for (QWidget* w : {&form1, &panel, &zeichnung}) w->show();
     struct Case {
         const char* caption;
@@ -370,7 +374,7 @@ TEST_F(OpWindowTest, TheJobsWindowsStandInFrontOfTheWindowThatStartedIt) {
 
 TEST_F(OpWindowTest, AJobRunsModallyWithProgressAndTheOkResult) {
     ui::Form1 form1;
-    form1.move(200, 100);
+    form1.move(100, 100); // its frame and the job's windows inside the area
     form1.show();
     bool modal_during_job = false, op2_shown = false;
     std::string anz_seen;
@@ -610,7 +614,7 @@ TEST_F(OpWindowTest, StatusWindowClosing) {
 // (another job empties it and takes the status window along).
 TEST_F(OpWindowTest, ARangeRedrawLeavesTheResultShownBeforeIt) {
     ui::Form1 form1;
-    form1.move(200, 100);
+    form1.move(100, 100); // its frame and the job's windows inside the area
     form1.show();
     struct Fall {
         const char* code;
@@ -647,6 +651,87 @@ TEST_F(OpWindowTest, ARangeRedrawLeavesTheResultShownBeforeIt) {
             EXPECT_EQ(zweite, "");
             EXPECT_EQ(op2().pos(), op().pos());
         }
+        app::job_windows().op2_hide();
+    }
+}
+
+// The job's windows stand at their places over the starting window where their frames fit
+// there; otherwise each window's frame, at its own size, is kept inside the available area:
+// beside a panel at the area's corners, on a screen too small for the main window's place,
+// and a status window grown by a long result.
+TEST_F(OpWindowTest, TheJobsWindowsStayWhereTheyFitElseInsideTheArea) {
+    const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget form1, panel;
+    form1.setObjectName("Form1");
+    panel.setObjectName("zeich_st");
+    form1.resize(640, 419);
+    panel.resize(300, 500);
+    form1.show();
+    panel.show();
+    QApplication::processEvents();
+    const QSize f1 = form1.frameGeometry().size(), pa = panel.frameGeometry().size();
+    struct Fall {
+        const char* name;
+        const char* caption;
+        QPoint form1_ecke, panel_ecke; // the frames' top left
+        float op2_mal;                 // the job makes the status window this much taller
+        bool op_bleibt, op2_bleibt;    // the window stands at its place over the starting window
+        bool rechts, unten;            // ... else ends at the area's right or bottom edge
+    };
+    const Fall faelle[] = {
+        {"panel at the area's top left, a track job with a long result", "T_O", a.topLeft(), a.topLeft(), 1.7f,
+         true, true, false, false},
+        {"panel at the area's top right", "T_O", a.topLeft(), QPoint(a.right() + 1 - pa.width(), a.top()), 1.7f,
+         true, true, false, false},
+        {"panel at the area's bottom left, a range redraw", "ZBE 1 2 3", a.topLeft(),
+         QPoint(a.left(), a.bottom() + 1 - pa.height()), 1, false, true, false, true},
+        {"main window past the area's right edge", "W_O", QPoint(a.right() - f1.width() / 2, a.top() + 40),
+         a.topLeft(), 1, false, false, true, false},
+        {"main window low, a long result", "W_O", QPoint(a.right() + 1 - f1.width(), a.bottom() - 150), a.topLeft(),
+         2.5f, true, false, false, true},
+    };
+    QRect op_rahmen;
+    float mal = 1;
+    for (const char* code : {"T_O", "W_O", "ZBE"})
+        app::register_job(code, [&](const std::string&) {
+            op_rahmen = op().frameGeometry();
+            app::op2_anz("Read: 200 track points");
+            app::op2_anz2("The file also holds waypoints.");
+            if (mal != 1) app::job_windows().op2_hoehe_mal(mal);
+        });
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        form1.move(f.form1_ecke);
+        panel.move(f.panel_ecke);
+        QApplication::processEvents();
+        // The status window shows an earlier result at the area's top left.
+        app::job_windows().op2_show();
+        op2().move(a.topLeft());
+        QApplication::processEvents();
+        const QRect op2_vorher = op2().frameGeometry();
+        mal = f.op2_mal;
+        app::job_starten(f.caption);
+        QApplication::processEvents();
+        const std::optional<QPoint> platz =
+            ui::op::platz(f.caption, op_rahmen.size(), form1.frameGeometry(), panel.frameGeometry(), std::nullopt,
+                          ui::px_from_twips(&op(), 6700));
+        ASSERT_TRUE(platz.has_value());
+        EXPECT_TRUE(a.contains(op_rahmen)) << op_rahmen.x() << "," << op_rahmen.y();
+        if (f.op_bleibt) EXPECT_EQ(op_rahmen.topLeft(), *platz);
+        const QRect r2 = op2().frameGeometry();
+        ASSERT_TRUE(op2().isVisible());
+        EXPECT_TRUE(a.contains(r2)) << r2.x() << "," << r2.y() << " " << r2.width() << "x" << r2.height();
+        if (f.caption[0] == 'Z') {
+            EXPECT_EQ(r2, op2_vorher); // a range redraw leaves the status window as it is
+        } else if (f.op2_bleibt) {
+            EXPECT_EQ(r2.topLeft(), *platz);
+        }
+        if (f.rechts) {
+            EXPECT_EQ(op_rahmen.right(), a.right());
+            EXPECT_EQ(r2.right(), a.right());
+        }
+        if (f.unten && f.caption[0] == 'Z') EXPECT_EQ(op_rahmen.bottom(), a.bottom());
+        if (f.unten && f.caption[0] != 'Z') EXPECT_EQ(r2.bottom(), a.bottom());
         app::job_windows().op2_hide();
     }
 }

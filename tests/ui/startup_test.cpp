@@ -247,6 +247,50 @@ TEST_F(Form1Test, TheWindowPlaceIsRestoredOntoTheScreen) {
     }
 }
 
+// A size saved on a larger screen (or damaged) comes back cut to the available area, the
+// frame counted, never below the design size; the program still ends with File > Exit and
+// writes the key in its form.
+TEST_F(Form1Test, ASavedSizeLargerThanTheScreenComesBackCutToIt) {
+    const QRect a = testsupport::verfuegbar();
+    struct Fall {
+        std::string pos_main;
+        bool maximiert;
+    };
+    // As 1027 x 628 saved on a 1600 x 1000 screen and started on 800 x 600.
+    const std::string gross = testsupport::twips(a.height() + 28) + " " + testsupport::twips(a.width() + 227);
+    const Fall faelle[] = {
+        {"0.0 0.0 0," + gross, false},
+        // The same saved further right and down.
+        {testsupport::twips(a.width() * 5 / 8) + " " + testsupport::twips(a.height() / 2) + " 0," + gross, false},
+        {"0 0 0,999999999 999999999", false},
+        {"0 0 2,999999999 999999999", true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.pos_main);
+        zuruecksetzen();
+        ende_ = 0;
+        app::state().ini_datei = dir_.file("pelmoro.ini");
+        ini("[Main]\r\nLang3= 0\r\npos_main=" + f.pos_main + "\r\n");
+        form1test::TestForm1& w = starten();
+        EXPECT_EQ(w.isMaximized(), f.maximiert);
+        if (f.maximiert) w.showNormal();
+        QApplication::processEvents();
+        const QRect r = w.frameGeometry();
+        EXPECT_TRUE(a.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        // Cut to the area and no further.
+        EXPECT_EQ(r.topLeft(), a.topLeft());
+        EXPECT_EQ(r.bottomRight(), a.bottomRight());
+        // Not below the design size (640 x 419 with the menu bar).
+        EXPECT_GE(w.width(), ui::px_from_twips(&w, 9600));
+        EXPECT_GE(w.height(), w.minimumSizeHint().height());
+        w.Ende->trigger();
+        EXPECT_EQ(ende_, 1);
+        // The key keeps its form: left, top, state, a comma, height and width.
+        const std::string pos = main_key("pos_main");
+        EXPECT_EQ(pos, "0.0 0.0 0," + testsupport::twips(w.height()) + " " + testsupport::twips(w.width()));
+    }
+}
+
 TEST_F(Form1Test, APlaceBeyondTheScreenComesBack) {
     ini("[Main]\r\nLang3= 0\r\npos_main=9000000.0 9000000.0 0\r\n");
     form1test::TestForm1& f = starten();

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -39,24 +40,40 @@ const char* const ziel_merkmal = "pelmoro_platz_ziel";
 // Places the window again once it shows with the frame the window system gave it.
 class Nachstellen : public QObject {
 public:
-    Nachstellen(QWidget* w, std::function<QPoint(const QSize&)> ziel) : QObject(w), ziel_(std::move(ziel)) {
+    using Groesse = std::function<QSize(const QSize& innen, const QMargins& rand)>;
+    // groesse: the size to give the window once its frame is known, as long as it keeps the
+    // size `gegeben` until then.
+    Nachstellen(QWidget* w, std::function<QPoint(const QSize&)> ziel, Groesse groesse = {},
+                QSize gegeben = QSize())
+        : QObject(w), ziel_(std::move(ziel)), groesse_(std::move(groesse)), gegeben_(gegeben) {
         setObjectName(QStringLiteral("pelmoro_platz_nachstellen"));
         w->installEventFilter(this);
     }
 
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o != parent() || e->type() != QEvent::Paint) return false;
+        if (o != parent()) return false;
+        // A size given to the window meanwhile stands.
+        if (e->type() == QEvent::Resize && static_cast<QResizeEvent*>(e)->size() != gegeben_) groesse_ = {};
+        if (e->type() != QEvent::Paint) return false;
         auto* w = static_cast<QWidget*>(o);
         w->removeEventFilter(this);
         offen = false;
         deleteLater();
         if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return false;
+        // The size cut again with the frame now known; the window goes to its place first,
+        // so that its resize handling sees the frame where it is to stand.
+        QSize neu = w->size();
+        if (groesse_) {
+            const QSize g = groesse_(w->size(), eigene_raender(w));
+            if (g.isValid()) neu = g;
+        }
         const QRect rahmen = w->frameGeometry();
-        const QPoint ziel = ziel_(rahmen.size());
+        const QPoint ziel = ziel_(rahmen.size() - w->size() + neu);
         if (rahmen.topLeft() != ziel) {
             w->setProperty(ziel_merkmal, ziel);
             w->move(ziel);
         }
+        if (neu != w->size()) w->resize(neu);
         return false;
     }
 
@@ -64,6 +81,8 @@ public:
 
 private:
     std::function<QPoint(const QSize&)> ziel_;
+    Groesse groesse_;
+    QSize gegeben_;
 };
 
 Nachstellen* nachstellen_von(const QWidget* w) {
@@ -94,13 +113,65 @@ QPoint platz_auf_schirm(const QPoint& ecke, const QSize& rahmen) {
     return QPoint(static_cast<int>(p.x()), static_cast<int>(p.y()));
 }
 
+QSize groesse_in_flaeche(const QSize& innen, const QMargins& rand, const QSize& kleinste, const QRect& flaeche,
+                         double hoehe_je_breite) {
+    if (flaeche.isEmpty() || innen.isEmpty()) return innen;
+    // Wide enough for any size a settings file can hold.
+    const auto passend = [](long long seite, long long raender, long long platz) {
+        return std::max(1LL, std::min(seite, platz - raender));
+    };
+    long long b = passend(innen.width(), rand.left() + rand.right(), flaeche.width());
+    long long h = passend(innen.height(), rand.top() + rand.bottom(), flaeche.height());
+    if (hoehe_je_breite > 0) {
+        b = std::max(1LL, std::min(b, std::llround(h / hoehe_je_breite)));
+        h = std::max(1LL, std::llround(b * hoehe_je_breite));
+    }
+    return QSize(static_cast<int>(b), static_cast<int>(h)).expandedTo(kleinste);
+}
+
+namespace {
+
+QSize kleinste_groesse(const QWidget* w) { return w->minimumSize().expandedTo(w->minimumSizeHint()); }
+
+} // namespace
+
+QSize fenster_zurueckholen(QWidget* fenster, const QPoint& ecke, const QSize& innen, double hoehe_je_breite) {
+    if (!fenster) return innen;
+    const QSize gewollt = innen.isValid() ? innen : fenster->size();
+    const QSize groesse =
+        groesse_in_flaeche(gewollt, rahmen_raender(fenster), kleinste_groesse(fenster), verfuegbare_flaeche(ecke),
+                           hoehe_je_breite);
+    // The place first, so that the window's resize handling sees the frame where it stands.
+    fenster_platzieren(fenster, ecke, groesse);
+    fenster->resize(groesse);
+    const QSize gegeben = fenster->size();
+    if (!fenster->isVisible()) {
+        // Once the frame is known: the size cut again with it, and the place.
+        const bool proportion = hoehe_je_breite > 0;
+        delete nachstellen_von(fenster);
+        new Nachstellen(
+            fenster, [ecke](const QSize& s) { return platz_auf_schirm(ecke, s); },
+            [fenster, ecke, proportion](const QSize& jetzt, const QMargins& rand) {
+                const double p = proportion && jetzt.width() > 0 ? double(jetzt.height()) / jetzt.width() : 0;
+                return groesse_in_flaeche(jetzt, rand, kleinste_groesse(fenster), verfuegbare_flaeche(ecke), p);
+            },
+            gegeben);
+    }
+    return gegeben;
+}
+
 void fenster_platzieren(QWidget* fenster, const QPoint& ecke, const QSize& innen) {
     if (!fenster) return;
     const QSize groesse = innen.isValid() ? innen : fenster->size();
     const QMargins r = rahmen_raender(fenster);
     const QSize rahmen(groesse.width() + r.left() + r.right(), groesse.height() + r.top() + r.bottom());
-    fenster->move(platz_auf_schirm(ecke, rahmen));
-    if (fenster->isVisible()) {
+    // A window shown but not framed yet (X11, just mapped) would take the place as that of
+    // its inner area: it is placed at its next paint instead, once framed, as one not shown
+    // yet (a window placed before it shows comes there framed already).
+    const bool ungerahmt = fenster->isVisible() && eigene_raender(fenster).isNull() &&
+                           !fenster->windowFlags().testFlag(Qt::FramelessWindowHint);
+    if (!ungerahmt) fenster->move(platz_auf_schirm(ecke, rahmen));
+    if (fenster->isVisible() && !ungerahmt) {
         delete nachstellen_von(fenster);
         fenster->setProperty(ziel_merkmal, QVariant());
     } else {

@@ -38,12 +38,30 @@ QMargins eigene_raender(const QWidget* w);
 // window shown already with a frame (the largest, so that no edge is left out).
 QMargins rahmen_raender(const QWidget* w);
 
+// The size without the frame at which a window's frame (`innen` with the margins `rand`) fits
+// the area: along each edge where the frame is larger than the area it is cut to the area,
+// but never below `kleinste` (the window's design size, without the frame). With
+// `hoehe_je_breite` above 0 the size keeps that proportion of height to width, cut further so
+// that both sides fit.
+QSize groesse_in_flaeche(const QSize& innen, const QMargins& rand, const QSize& kleinste, const QRect& flaeche,
+                         double hoehe_je_breite = 0);
+
+// Gives a window coming back with a saved size (`innen`, without the frame; empty: its size
+// now) at a saved place (its frame's top left) that size cut to the available area of the
+// screen that holds the place (groesse_in_flaeche with the frame as rahmen_raender knows it,
+// never below the window's least size), and puts it there as fenster_platzieren does. A
+// window not shown yet is cut again at its first paint with the frame the window system then
+// gives it (keeping the proportion it then has when `hoehe_je_breite` is above 0). Returns
+// the size given.
+QSize fenster_zurueckholen(QWidget* fenster, const QPoint& ecke, const QSize& innen, double hoehe_je_breite = 0);
+
 // Moves a window whose frame's top left was saved at `ecke` there, kept wholly inside the
 // available area as above. `innen` is the size without the frame that the window is to have
 // (empty: its size now). A window system that tells the frame only once the window shows
 // (X11) is served with the frame of a window shown already (a window manager frames its
 // windows alike); once the window shows with its own frame (its first paint), the window is
 // placed again with that frame, which also puts the frame, not the inner area, at the place.
+// A window shown but not framed yet is placed again at its next paint in the same way.
 void fenster_platzieren(QWidget* fenster, const QPoint& ecke, const QSize& innen = QSize());
 
 // At the window's first paint, once the window system has framed it, moves its frame's top

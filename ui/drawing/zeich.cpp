@@ -122,9 +122,13 @@ public:
     void groesse_setzen(float w, float h) override {
         z_.blatt_groesse(static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
     }
+    // The height the window may have: that of the available area of its screen less the
+    // frame's top and bottom edges, so that the frame fits.
     float bildschirm_hoehe() const override {
-        const QScreen* s = z_.screen() ? z_.screen() : QGuiApplication::primaryScreen();
-        return s ? static_cast<float>(s->availableGeometry().height()) : 100000;
+        const QRect f = verfuegbare_flaeche(z_.frameGeometry().topLeft());
+        if (f.isEmpty()) return 100000;
+        const QMargins r = rahmen_raender(&z_);
+        return static_cast<float>(std::max(1, f.height() - r.top() - r.bottom()));
     }
 
 private:
@@ -299,11 +303,12 @@ void zeich::Form_Load() {
     if (schirm_b / 6 > zeich_breite) zeich_breite = schirm_h * 0.9;
     if (zeich_breite > schirm_b) zeich_breite = schirm_b;
     const double zeich_hoehe = zeich_breite * 0.707;
-    resize(px_from_twips(this, zeich_breite), px_from_twips(this, zeich_hoehe));
-    // The frame comes back wholly inside the available area of the screen that holds the
-    // saved top left (else of the primary screen), so that the scroll bars and zoom buttons
-    // at its lower edge can be reached.
-    if (ecke) fenster_platzieren(this, *ecke);
+    const QSize groesse(px_from_twips(this, zeich_breite), px_from_twips(this, zeich_hoehe));
+    // The frame comes back cut to the available area of the screen that holds the saved top
+    // left (else of the primary screen), keeping its proportion, and wholly inside it, so
+    // that the scroll bars and zoom buttons at its lower edge can be reached.
+    if (ecke) fenster_zurueckholen(this, *ecke, groesse, 0.707);
+    else resize(groesse);
     if (maximiert) {
         setWindowState(windowState() | Qt::WindowMaximized);
         z.zeich.WindowState = 2;
@@ -379,6 +384,11 @@ void zeich::blatt_groesse(int w, int h) {
     // resize has kept the old one meanwhile.
     const QSize alt(static_cast<int>(flaeche_->device_width()), static_cast<int>(flaeche_->device_height()));
     resize(w, h);
+    // The frame at its new size lies inside the available area: one whose lower (or right)
+    // edge now passes the area's is moved into it. A window still to be placed at its first
+    // paint is placed then, with the size it has then.
+    if (isVisible() && !isMaximized() && !isMinimized() && !platz_ausstehend(this))
+        fenster_platzieren(this, frameGeometry().topLeft());
     if (alt != QSize(std::max(1, width()), std::max(1, height()))) {
         flaeche_->groesse_setzen(std::max(1, width()), std::max(1, height()));
         draw::gummiband_vergessen();

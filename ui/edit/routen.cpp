@@ -528,9 +528,10 @@ void Routen::Form_Load() {
             hoehe = platform::Val(app::get_token(s, " "));
             breite = platform::Val(app::get_token(s, " "));
         }
-        resize(px_from_twips(this, breite), px_from_twips(this, hoehe));
-        // The frame wholly inside the available area of the screen that holds the place.
-        fenster_platzieren(this, QPoint(px_from_twips(this, links), px_from_twips(this, oben)));
+        // The frame cut to the available area of the screen that holds the place (never below
+        // the design size) and wholly inside it.
+        fenster_zurueckholen(this, QPoint(px_from_twips(this, links), px_from_twips(this, oben)),
+                             QSize(px_from_twips(this, breite), px_from_twips(this, hoehe)));
     } else {
         neben_besitzer(this);
     }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,7 +217,8 @@ private:
     void list_headers_setzen();
 
     int schritt_ = 0;
-    QSize soll_groesse_;         // outer size restored from the settings (pixels)
+    QSize soll_groesse_;         // size restored from the settings, without the frame (pixels)
+    std::optional<QPoint> soll_ecke_; // the frame's top left restored from the settings (pixels)
     int liste_breite_ = -1;      // the list's width the column widths belong to, -1 not yet
     bool spalten_standard_ = false; // the columns have the standard widths (none stored)
     // The name and comment columns take the width the list gains (or give back what it

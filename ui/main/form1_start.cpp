@@ -290,6 +290,7 @@ void Form1::Form_Load() {
         zeigen_und_warten(this);
         groesse_anwenden();
         soll_groesse_ = QSize();
+        soll_ecke_.reset();
         // From now on the name and comment columns take what the list gains or loses. The
         // standard widths fit the design size: what the list is wider goes to these two;
         // stored widths are those the user left at this size.
@@ -341,18 +342,20 @@ void Form1::fenster_position_setzen() {
         if (h > 0 && b > 0) soll_groesse_ = QSize(px_from_twips(this, b), px_from_twips(this, h));
     }
     soll_maximiert_ = zustand == 2;
+    soll_ecke_ = QPoint(px_from_twips(this, left), px_from_twips(this, top));
     groesse_anwenden();
-    // The frame at the size restored comes back wholly inside the available area of the
-    // screen that holds the saved place (else of the primary screen), so that the window and
-    // the questions asked over it at the start can be reached.
-    fenster_platzieren(this, QPoint(px_from_twips(this, left), px_from_twips(this, top)));
 }
 
 // The stored size is the window's own size without the frame, as it is written at exit: the
 // frame a window manager adds is known only later (or never, without one), so a size with
-// the frame in it would grow the window by the frame at every start.
+// the frame in it would grow the window by the frame at every start. A restored size and
+// place come back with the frame cut to the available area of the screen that holds the
+// saved place (else of the primary screen), never below the design size, and wholly inside
+// it, so that the window and the questions asked over it at the start can be reached; once
+// the window shows, again with its own frame.
 void Form1::groesse_anwenden() {
-    if (soll_groesse_.isValid()) resize(soll_groesse_);
+    if (soll_ecke_) soll_groesse_ = fenster_zurueckholen(this, *soll_ecke_, soll_groesse_);
+    else if (soll_groesse_.isValid()) resize(soll_groesse_);
     if (soll_maximiert_ && isVisible()) setWindowState(windowState() | Qt::WindowMaximized);
 }
 

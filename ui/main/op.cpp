@@ -27,6 +27,7 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "ui/main/op2.h"
+#include "ui/base/fenster_platz.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
 
@@ -134,10 +135,11 @@ void op::show_modal() {
     // owner, its place and the result it still shows.
     const app::JobEntry* e = app::job_entry(platform::Left(j.akt, 3));
     const bool op2_lassen = e && e->op2_behalten;
-    if (status_ && !op2_lassen && status_->besitzer_setzen(start)) {
-        platzieren(j.akt, true);
-        op2_show();
-    }
+    // The job's window goes to its place before it shows, so that the window manager frames
+    // it there (the dispatcher places it again once it runs).
+    const bool op2_neu = status_ && !op2_lassen && status_->besitzer_setzen(start);
+    platzieren(j.akt, op2_neu);
+    if (op2_neu) op2_show();
     j.op_sichtbar = true;
     exec();
     j.op_sichtbar = false;
@@ -223,8 +225,10 @@ void op::platzieren(const std::string& caption, bool mit_op2) {
                    fenster_rechteck("zeich_st"), fenster_rechteck("zeich"),
                    px_from_twips(this, 6700));
     if (!p) return;
-    move(*p);
-    if (status_ && mit_op2) status_->move(*p);
+    // The place over the starting window stands where the frame fits there; otherwise each
+    // window's frame, at its own size, is kept wholly inside the available area.
+    fenster_platzieren(this, *p);
+    if (status_ && mit_op2) fenster_platzieren(status_, *p);
 }
 
 void op::op_cls() {

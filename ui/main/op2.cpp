@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/events.h"
 #include "platform/text.h"
+#include "ui/base/fenster_platz.h"
 #include "ui/base/translation.h"
 #include "ui/base/twips.h"
 
@@ -84,6 +85,14 @@ void op2::text_einpassen() {
     l->invalidate();
     const int noetig = l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalMinimumSize().height();
     if (noetig > height()) resize(width(), noetig);
+}
+
+// Grown where it stands (a longer result, a job's taller window), the window keeps its frame
+// inside the available area; one still to be placed at its first paint is placed then, at
+// the size it has then.
+void op2::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (isVisible() && !isMinimized() && !platz_ausstehend(this)) fenster_platzieren(this, frameGeometry().topLeft());
 }
 
 bool op2::besitzer_setzen(QWidget* fenster) {

@@ -54,6 +54,7 @@ protected:
     // Return, Enter and Escape close the window wherever its focus is.
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     // A second movement within a second at the same place closes the window.

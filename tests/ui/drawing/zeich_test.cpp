@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "app/draw_settings.h"
@@ -183,6 +184,91 @@ TEST_F(ZeichTest, AResizeKeepsTheProportionAndTheFrameOnTheScreen) {
     QApplication::processEvents();
     EXPECT_LE(z.frameGeometry().height(), a.height());
     EXPECT_NEAR(z.height(), z.width() / 0.707, 1.5);
+}
+
+// A size saved on a larger screen (or damaged) comes back cut to the available area with
+// its frame, keeping the window's proportion.
+TEST_F(ZeichTest, ASizeSavedLargerThanTheScreenComesBackCutToIt) {
+    const QRect a = testsupport::verfuegbar();
+    const std::string faelle[] = {
+        "0 0 999999999",
+        testsupport::twips(a.left() + a.width() / 2) + " " + testsupport::twips(a.top() + a.height() / 2) + " " +
+            testsupport::twips(a.width() * 2),
+    };
+    for (const std::string& pos : faelle) {
+        SCOPED_TRACE(pos);
+        ui::zeich& z = laden("[Main]\r\npos_map=" + pos + "\r\n");
+        z.show();
+        QApplication::processEvents();
+        const QRect r = z.frameGeometry();
+        EXPECT_TRUE(a.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        // As wide as the area lets the frame be.
+        EXPECT_EQ(r.left(), a.left());
+        EXPECT_EQ(r.right(), a.right());
+        EXPECT_NEAR(z.height(), z.width() * 0.707, 1);
+        fenster.reset();
+    }
+}
+
+// A Draw pass in portrait makes the window no taller than the area lets its frame be, and a
+// frame whose lower edge then passes the area's bottom goes up into the area; further passes
+// leave it where it is, and the same saved values give the same place at every start.
+TEST_F(ZeichTest, APortraitPassLeavesTheFrameInsideTheArea) {
+    const QRect a = testsupport::verfuegbar();
+    auto& st = einst().zeich_st;
+    st.zeigen_w.value = 1;
+    st.gesamt_w.value = 1;
+    for (int i = 0; i < 5; ++i) DrawTest::wegpunkt(47.6 + 0.1 * i, 10.6 + 0.2 * i);
+    struct Fall {
+        const char* name;
+        std::string pos_map;
+        int breite;       // the window made this wide (as wide as the area is high), 0: as loaded
+        bool oben, unten; // the frame then starts at the area's top, ends at its bottom
+    };
+    // The window loads landscape; the sheet is then turned to portrait (the panel's
+    // "Querformat" cleared) and drawn: its long side becomes its height.
+    const std::string links = testsupport::twips(a.left() + 10) + " ";
+    const Fall faelle[] = {
+        {"at the area's top", links + testsupport::twips(a.top()) + " 9000", 0, true, false},
+        {"low on the screen", links + testsupport::twips(a.bottom() - 440) + " 9000", 0, false, true},
+        {"as wide as the area is high", links + testsupport::twips(a.top() + 20) + " 9000", a.height(), true, true},
+        {"a damaged width", "0 0 999999999", 0, a.height() <= a.width(), a.height() <= a.width()},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        std::optional<QRect> voriger_start;
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            st.quer.value = 1;
+            ui::zeich& z = laden("[Main]\r\npos_map=" + f.pos_map + "\r\n");
+            z.show();
+            QApplication::processEvents();
+            if (f.breite > 0) {
+                z.resize(f.breite, static_cast<int>(std::lround(f.breite * 0.707)));
+                QApplication::processEvents();
+                ASSERT_EQ(z.width(), f.breite);
+            }
+            st.quer.value = 0;
+            std::optional<QRect> erster;
+            for (int pass = 0; pass < 3; ++pass) {
+                SCOPED_TRACE(pass);
+                int16_t ziel = 0;
+                engine::zeich_zeichnen_do(ziel);
+                QApplication::processEvents();
+                const QRect r = z.frameGeometry();
+                EXPECT_TRUE(a.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+                EXPECT_GT(z.height(), z.width());
+                if (f.oben) EXPECT_EQ(r.top(), a.top());
+                if (f.unten) EXPECT_EQ(r.bottom(), a.bottom());
+                if (erster) EXPECT_EQ(r, *erster);
+                else erster = r;
+            }
+            if (voriger_start) EXPECT_EQ(*erster, *voriger_start);
+            voriger_start = erster;
+            EXPECT_TRUE(boxes->asked.empty());
+            fenster.reset();
+        }
+    }
 }
 
 // Drawing again and again keeps the window's size once it has the sheet's proportion.

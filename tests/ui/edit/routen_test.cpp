@@ -439,6 +439,40 @@ TEST_F(RoutenPlatz, APlaceSavedHalfOffTheScreenComesBackWhole) {
     }
 }
 
+// A size saved on a larger screen (or damaged) comes back cut to the available area, the
+// frame counted, never below the design size; the key keeps its form.
+TEST_F(RoutenPlatz, ASavedSizeLargerThanTheScreenComesBackCutToIt) {
+    const QRect a = testsupport::verfuegbar();
+    const std::string gross = testsupport::twips(a.height() + 200) + " " + testsupport::twips(a.width() + 227);
+    const char* const faelle[] = {"0 0 999999999 999999999", "-300 -50 999999999 999999999"};
+    std::vector<std::string> werte(std::begin(faelle), std::end(faelle));
+    werte.push_back(testsupport::twips(a.width() / 2) + " " + testsupport::twips(a.height() / 2) + " " + gross);
+    for (const std::string& pos : werte) {
+        SCOPED_TRACE(pos);
+        loeschen();
+        model::reset_state();
+        ui::install_edit_windows();
+        app::ini_write("Main", "pos_rou", pos);
+        punkte(2);
+        route("A", keys(2));
+        // Cut before it shows: no window of the saved size is ever made.
+        ui::Routen& w = ui::Routen::instanz();
+        ASSERT_LE(w.width(), a.width());
+        ASSERT_LE(w.height(), a.height());
+        oeffnen(0);
+        QApplication::processEvents();
+        const QRect r = w.frameGeometry();
+        EXPECT_TRUE(a.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        EXPECT_EQ(r.topLeft(), a.topLeft());
+        EXPECT_EQ(r.bottomRight(), a.bottomRight());
+        EXPECT_GE(w.innen->width(), ui::px_from_twips(&w, 6720));
+        EXPECT_GE(w.innen->height(), ui::px_from_twips(&w, 6735));
+        ui::form1_nachbarn().routen_layout_schreiben();
+        EXPECT_EQ(app::ini_read("Main", "pos_rou"), "0.0 0.0 " + testsupport::twips(w.height()) + " " +
+                                                        testsupport::twips(w.width()));
+    }
+}
+
 TEST_F(RoutenPlatz, WrittenAtProgramEnd) {
     punkte(2);
     route("A", keys(2));
