@@ -127,7 +127,9 @@ TEST(IniZahl, ANumberAtTheStartReadsAsBeforeAnythingElseIsAbsent) {
         {"40000", ZahlTyp::Long, 40000},
         {"-2147483648", ZahlTyp::Long, -2147483648.0},
         {"2147483648", ZahlTyp::Long, std::nullopt},
-        {"2147483647", ZahlTyp::Twips, 2147483647.0},
+        {"251658225", ZahlTyp::Twips, 251658225},
+        {"-251658225.0", ZahlTyp::Twips, -251658225},
+        {"251658225.1", ZahlTyp::Twips, std::nullopt},
         {"-3000000000", ZahlTyp::Twips, std::nullopt},
         // The integer read: the digits at the start, the fraction ignored.
         {" 5.7", ZahlTyp::Integer, 5, ZahlLesart::ganzzahl},
