@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string_view>
+#include <utility>
 
 #include "app/helpers.h"
 #include "app/ini.h"
@@ -43,19 +44,45 @@ void farbmodus_standard(DrawSettings& z, int mode) {
     for (size_t c = 0; c < 3; ++c) z.lfarbe_farbe[static_cast<size_t>(mode)][c] = m.farbe[c];
 }
 
-// The next blank-separated item as a whole number.
-int16_t next_int(std::string& s) {
-    return platform::CInt(platform::Val(get_token(s, " ")));
-}
+// The items of a value, taken off the front one after the other, and beside them the items
+// of the key's default: an item without a number (or with one too large) gives the same item
+// of the default, 0 when the default has no such item; an empty item (the value ended before
+// it) reads as 0, as it always did.
+class Posten {
+public:
+    explicit Posten(std::string wert, std::string standard = {}, const char* trenner = " ")
+        : wert_(std::move(wert)), standard_(std::move(standard)), trenner_(trenner) {}
+    std::string text() {
+        get_token(standard_, trenner_);
+        return get_token(wert_, trenner_);
+    }
+    int16_t zahl() {
+        const std::string st = get_token(standard_, trenner_);
+        const std::string t = get_token(wert_, trenner_);
+        return ini_integer(t, t.empty() ? int16_t{0} : ini_integer(st, 0));
+    }
+    int32_t lang() {
+        const std::string st = get_token(standard_, trenner_);
+        const std::string t = get_token(wert_, trenner_);
+        return ini_long(t, t.empty() ? 0 : ini_long(st, 0));
+    }
+    // What is left of the value.
+    const std::string& rest() const { return wert_; }
+
+private:
+    std::string wert_, standard_;
+    const char* trenner_;
+};
 
 void set_check(CheckBoxState& box, int v) {
     if (v < 0 || v > 2) throw platform::Error("Invalid property value");
     box.value = static_cast<int16_t>(v);
 }
 
-void read_checks(std::string s, std::initializer_list<CheckBoxState*> boxes) {
-    for (CheckBoxState* b : boxes) set_check(*b, next_int(s));
+void read_checks(Posten& s, std::initializer_list<CheckBoxState*> boxes) {
+    for (CheckBoxState* b : boxes) set_check(*b, s.zahl());
 }
+void read_checks(Posten&& s, std::initializer_list<CheckBoxState*> boxes) { read_checks(s, boxes); }
 
 std::string num(long v) {
     return std::to_string(v);
@@ -70,11 +97,21 @@ std::string joined(std::initializer_list<long> values) {
     return s;
 }
 
+const IniKey& profile_key(std::string_view key) {
+    for (const IniKey& k : ini_profile_keys())
+        if (key == k.name) return k;
+    throw platform::Error("Unknown settings key " + std::string(key));
+}
+
 // A profile key, or its default from the settings file's key table when it is empty.
 std::string read_or_default(const std::string& sec, std::string_view key) {
-    for (const IniKey& k : ini_profile_keys())
-        if (key == k.name) return ini_read_key(sec, k);
-    throw platform::Error("Unknown settings key " + std::string(key));
+    return ini_read_key(sec, profile_key(key));
+}
+
+// The items of a profile key (its default when it is empty), each absent number giving the
+// default's item.
+Posten posten(const std::string& sec, std::string_view key) {
+    return Posten(read_or_default(sec, key), profile_key(key).def);
 }
 
 void read_all(DrawSettings& z) {
@@ -83,35 +120,35 @@ void read_all(DrawSettings& z) {
     const std::string& sec = st.profil;
 
     // Best-map count
-    z.k_max = static_cast<int16_t>(ini_read_int(sec, "K_MAX", 4));
+    z.k_max = static_cast<int16_t>(ini_read_int(sec, "K_MAX", 4, ZahlTyp::Integer));
     if (z.k_max == 0) z.k_max = 4;
     best4_caption_setzen(z.k_max);
 
     // Track reading options
-    std::string s = read_or_default(sec, "tracks_split");
-    z.track_teilen = next_int(s) != 0;
-    z.datei_trackdatum = next_int(s) != 0;
-    z.trim_beim_lesen = next_int(s);
-    z.trackname_datei = next_int(s) != 0;
+    Posten s = posten(sec, "tracks_split");
+    z.track_teilen = s.zahl() != 0;
+    z.datei_trackdatum = s.zahl() != 0;
+    z.trim_beim_lesen = s.zahl();
+    z.trackname_datei = s.zahl() != 0;
     p.tr_split = z.track_teilen;
     p.tr_name = z.trackname_datei;
     p.tr_zeit[0] = z.datei_trackdatum;
 
     // Best-map placement, only with the best-map options switched on
     if (ini_read("Main", "map_options") == "yes") {
-        s = ini_read(sec, "map_flags");
-        z.best_karte_opt[0] = next_int(s);
-        z.best_karte_opt[1] = platform::CInt(platform::Val(s));
+        Posten f(ini_read(sec, "map_flags"));
+        z.best_karte_opt[0] = f.zahl();
+        z.best_karte_opt[1] = ini_integer(f.rest(), 0);
         p.best_plac[0] = z.best_karte_opt[0] != 0;
         p.best_plac[1] = z.best_karte_opt[1] != 0;
     }
 
     // Diagram axis limits per charted quantity
     // One pair for each of the five charted quantities (older files hold four).
-    s = ini_read(sec, "Diag_limits");
+    Posten grenzen(ini_read(sec, "Diag_limits"), "", "$");
     for (size_t i = 0; i < z.diag_grenze_text.size(); ++i) {
-        z.diag_grenze_text[i] = get_token(s, "$");
-        z.diag_grenze_an[i] = platform::CLng(platform::Val(get_token(s, "$")));
+        z.diag_grenze_text[i] = grenzen.text();
+        z.diag_grenze_an[i] = grenzen.lang();
     }
     int q = p.zeigen_diag_y.list_index;
     if (q >= 0 && q <= 4) {
@@ -120,26 +157,25 @@ void read_all(DrawSettings& z) {
     }
 
     // Waypoint, route and general display
-    read_checks(read_or_default(sec, "Chart1"),
+    read_checks(posten(sec, "Chart1"),
                 {&p.zeigen_wd, &p.zeigen_wss, &p.Zeigen_ws, &p.zeigen_wkd, &p.zeigen_wc,
                  &p.zeigen_wk, &p.Zeigen_wn, &p.zeigen_wm});
-    read_checks(ini_read(sec, "Chart2"), {&p.zeigen_rt, &p.zeigen_rsum, &p.zeigen_rz,
+    read_checks(Posten(ini_read(sec, "Chart2")), {&p.zeigen_rt, &p.zeigen_rsum, &p.zeigen_rz,
                                           &p.zeigen_rs, &p.zeigen_rd, &p.zeigen_rn, &p.zeigen_rm});
-    s = read_or_default(sec, "Chart3");
-    set_check(p.zeigen_txt, next_int(s));
-    set_check(p.ueber, next_int(s));
-    z.zeich_bedien = next_int(s);
-    next_int(s);
-    z.pos_anzeige = next_int(s);
+    s = posten(sec, "Chart3");
+    set_check(p.zeigen_txt, s.zahl());
+    set_check(p.ueber, s.zahl());
+    z.zeich_bedien = s.zahl();
+    s.zahl();
+    z.pos_anzeige = s.zahl();
     read_checks(s, {&p.quer, &p.quer_auto, &p.zeigen_g, &p.zeigen_p});
 
     // Maps and web maps
-    s = ini_read(sec, "Chart4");
-    for (CheckBoxState* b : {&p.zeigen_pausen, &p.zeigen_k_best4, &p.zeigen_k_best, &p.zeigen_k_w,
-                             &p.zeigen_k_b, &p.zeigen_k})
-        set_check(*b, next_int(s));
-    set_check(p.weich, 1 - next_int(s));
-    z.web_modus = next_int(s);
+    s = Posten(ini_read(sec, "Chart4"));
+    read_checks(s, {&p.zeigen_pausen, &p.zeigen_k_best4, &p.zeigen_k_best, &p.zeigen_k_w,
+                    &p.zeigen_k_b, &p.zeigen_k});
+    set_check(p.weich, 1 - s.zahl());
+    z.web_modus = s.zahl();
     if (z.web_modus != 0) {
         z.web_name = web_name_von(z.web_modus);
         p.OSM_Rahmen_caption = z.web_name;
@@ -157,17 +193,17 @@ void read_all(DrawSettings& z) {
     }
 
     // Track interval marks
-    s = read_or_default(sec, "Chart_t");
+    s = posten(sec, "Chart_t");
     for (size_t i = 0; i < 5; ++i) {
-        z.intervall_wert[i] = get_token(s, " ");
-        z.intervall_z[i] = next_int(s);
+        z.intervall_wert[i] = s.text();
+        z.intervall_z[i] = s.zahl();
     }
-    p.tr_interv.set_index(next_int(s));
+    p.tr_interv.set_index(s.zahl());
 
     // Profile diagram
-    s = ini_read(sec, "Diag");
-    p.zeigen_diag_y.set_index(next_int(s));
-    p.zeigen_diag_x.set_index(next_int(s));
+    s = Posten(ini_read(sec, "Diag"));
+    p.zeigen_diag_y.set_index(s.zahl());
+    p.zeigen_diag_x.set_index(s.zahl());
     read_checks(s, {&p.zeigen_diag_zoom, &p.zeigen_diag, &p.zeigen_diag_w, &p.zeigen_diag_p,
                     &p.zeigen_diag_tt});
     p.Rahmen_diag_visible = false;
@@ -188,27 +224,30 @@ void read_all(DrawSettings& z) {
     }
 
     // Brightness, playback and recording
-    int bri = ini_read_int(sec, "Map_bri", 0);
+    int bri = ini_read_int(sec, "Map_bri", 0, ZahlTyp::Integer);
     if (bri >= p.Hell.min && bri <= p.Hell.max) {
         p.Hell.value = p.Hell.max;
         p.Hell.value = static_cast<int16_t>(bri);
     }
-    p.play_speed.set_index(ini_read_int(sec, "Map_play", 2));
-    p.rec_interv.set_index(ini_read_int(sec, "Map_rec", 3));
+    p.play_speed.set_index(ini_read_int(sec, "Map_play", 2, ZahlTyp::Integer));
+    p.rec_interv.set_index(ini_read_int(sec, "Map_rec", 3, ZahlTyp::Integer));
     if (!ini_read(sec, "Map_vals").empty()) ini_write(sec, "Map_vals", std::nullopt);
 
     // Track colouring by thresholds
-    s = ini_read(sec, "Map_levels");
-    if (s.empty()) {
+    std::string levels = ini_read(sec, "Map_levels");
+    if (levels.empty()) {
         for (int m = 1; m <= 5; ++m) farbmodus_standard(z, m);
     } else {
-        int mode = platform::CInt(platform::Val(get_token(s, ",")));
+        int mode = ini_integer(get_token(levels, ","), 0);
         if (mode < 0 || mode > 5) mode = 0;
         for (size_t m = 1; m <= 5; ++m) {
-            z.lfarbe_schwellen[m][0] = get_token(s, ",");
-            z.lfarbe_schwellen[m][1] = get_token(s, ",");
-            for (size_t c = 0; c < 3; ++c)
-                z.lfarbe_farbe[m][c] = platform::CInt(platform::Val(get_token(s, ",")));
+            z.lfarbe_schwellen[m][0] = get_token(levels, ",");
+            z.lfarbe_schwellen[m][1] = get_token(levels, ",");
+            // A colour that is not a number is the mode's built-in colour; an empty one is 0.
+            for (size_t c = 0; c < 3; ++c) {
+                const std::string t = get_token(levels, ",");
+                z.lfarbe_farbe[m][c] = ini_integer(t, t.empty() ? int16_t{0} : farbmodi_standard[m - 1].farbe[c]);
+            }
         }
         // A value written with four modes only
         if (z.lfarbe_farbe[5][0] == 0) farbmodus_standard(z, 5);
@@ -218,9 +257,9 @@ void read_all(DrawSettings& z) {
     farbmodus_setzen();
 
     // Font sizes, line widths and style values; the projection
-    s = read_or_default(sec, "Font_size");
-    for (int16_t& f : z.font_size) f = next_int(s);
-    z.proj_wahl = next_int(s);
+    s = posten(sec, "Font_size");
+    for (int16_t& f : z.font_size) f = s.zahl();
+    z.proj_wahl = s.zahl();
     z.font_size[10] = static_cast<int16_t>(-z.font_size[10]);
     if (z.font_size[20] == 0) z.font_size[20] = 4;
     if (z.font_size[21] == 0) z.font_size[21] = 4;

@@ -1,5 +1,7 @@
 #include "app/ini.h"
 
+#include <cmath>
+
 #include "app/draw_settings.h"
 #include "app/finbox.h"
 #include "app/helpers.h"
@@ -33,11 +35,15 @@ std::string widths_text(const std::vector<float>& widths) {
     return s;
 }
 
-// Applies the numbers of a width list column by column while numbers remain.
-void widths_apply(std::string s, std::vector<float>& widths) {
+// Applies the numbers of a width list column by column while numbers remain. A width that
+// is absent (no number, or none a column can have) gives the column's width in standard, or
+// leaves the column as it is when standard has none.
+void widths_apply(std::string s, std::vector<float>& widths, std::string standard = {}) {
     for (float& w : widths) {
         if (platform::Trim(s).empty()) break;
-        w = static_cast<float>(platform::Val(get_token(s, " ")));
+        const std::string st = get_token(standard, " ");
+        const std::optional<double> v = ini_zahl(get_token(s, " "), ZahlTyp::Twips);
+        w = static_cast<float>(v.value_or(ini_zahl(st, ZahlTyp::Twips).value_or(w)));
     }
 }
 
@@ -70,8 +76,57 @@ std::string ini_read(const std::string& section, const std::string& key, const s
     return v;
 }
 
-int ini_read_int(const std::string& section, const std::string& key, int def, const std::string& file) {
-    return platform::GetPrivateProfileInt(section, key, def, file_or_ini(file));
+std::optional<double> ini_zahl(std::string_view text, ZahlTyp typ, ZahlLesart art) {
+    double v = 0;
+    if (art == ZahlLesart::ganzzahl) {
+        // The sign and the decimal digits after leading blanks; whatever follows is ignored.
+        size_t i = 0;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        bool negativ = false;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) negativ = text[i++] == '-';
+        const size_t anfang = i;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10 + (text[i] - '0');
+        if (i == anfang) return std::nullopt;
+        if (negativ) v = -v;
+    } else if (!platform::ValNumber(text, v)) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(v)) return std::nullopt;
+    const double r = platform::round_half_even(v);
+    switch (typ) {
+    case ZahlTyp::Integer:
+        if (r < -32768.0 || r > 32767.0) return std::nullopt;
+        break;
+    case ZahlTyp::Long:
+        if (r < -2147483648.0 || r > 2147483647.0) return std::nullopt;
+        break;
+    case ZahlTyp::Twips:
+        // Then the pixels fit the window system's coordinates, also added up over the
+        // columns of a list.
+        if (std::fabs(v) > 16777215.0 * 15) return std::nullopt;
+        break;
+    case ZahlTyp::Zahl:
+        break;
+    }
+    return v;
+}
+
+int16_t ini_integer(std::string_view text, int16_t fehlt) {
+    const std::optional<double> v = ini_zahl(text, ZahlTyp::Integer);
+    return v ? platform::CInt(*v) : fehlt;
+}
+
+int32_t ini_long(std::string_view text, int32_t fehlt) {
+    const std::optional<double> v = ini_zahl(text, ZahlTyp::Long);
+    return v ? platform::CLng(*v) : fehlt;
+}
+
+int ini_read_int(const std::string& section, const std::string& key, int def, ZahlTyp typ,
+                 const std::string& file) {
+    // The integer read gives an int: anything wider than Integer is read as a Long.
+    const ZahlTyp t = typ == ZahlTyp::Integer ? ZahlTyp::Integer : ZahlTyp::Long;
+    const std::optional<double> v = ini_zahl(ini_read(section, key, file), t, ZahlLesart::ganzzahl);
+    return v ? static_cast<int>(*v) : def;
 }
 
 void ini_write(const std::string& section, const std::string& key,
@@ -200,7 +255,7 @@ const std::vector<IniKey>& ini_profile_keys() {
 
 std::string ini_read_key(const std::string& section, const IniKey& key) {
     std::string v = ini_read(section, key.name);
-    if (v.empty() || (key.zero_is_default && platform::Val(v) == 0)) return key.def;
+    if (v.empty() || (key.zero_is_default && ini_zahl(v, ZahlTyp::Zahl).value_or(0) == 0)) return key.def;
     return v;
 }
 
@@ -245,7 +300,7 @@ void profil_erstellen_standard() {
 
 void port_in_profile(int16_t& gps_port) {
     AppState& st = state();
-    int alt = ini_read_int("Main", "Port", 0);
+    int alt = ini_read_int("Main", "Port", 0, ZahlTyp::Integer);
     if (alt == 0) return;
     ini_write("Main", "Port", std::nullopt);
     if (gps_port != 0) return;
@@ -273,7 +328,7 @@ void profil_waehlen(int i) {
 
     flags__read();
     std::string col = ini_read(st.profil, "col_main");
-    widths_apply(col.empty() ? std::string(col_main_standard) : col, st.waypl2_widths);
+    widths_apply(col.empty() ? std::string(col_main_standard) : col, st.waypl2_widths, col_main_standard);
     if (st.routen_geladen) widths_apply(ini_read(st.profil, "col_rou"), st.w_liste2_widths);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -12,8 +13,33 @@ namespace app {
 // removed, at most 1023 characters; "" for a missing file, section or key. Never fails.
 std::string ini_read(const std::string& section, const std::string& key,
                      const std::string& file = "");
-// The integer at the start of the value, or def when the key is missing or empty.
-int ini_read_int(const std::string& section, const std::string& key, int def,
+
+// Numbers in settings values.
+// The type a number of a settings value is kept in: a number outside it does not fit.
+enum class ZahlTyp {
+    Integer, // a 16-bit whole number (after rounding, halves to even)
+    Long,    // a 32-bit whole number (after rounding, halves to even)
+    Twips,   // a place or size of a window or column in twips, at most as far from 0 as
+             // the largest size of a window (16777215 pixels of 15 twips)
+    Zahl,    // any finite number
+};
+// How the number is found at the start of the text: by the leading-number rule (blanks,
+// sign, decimal point and exponent, as Val reads it), or as the platform's integer read finds
+// it (the sign and the decimal digits, anything after them ignored: "5.7" is 5).
+enum class ZahlLesart { fuehrend, ganzzahl };
+// The one reading of a number in a settings value, or in one item of a value with several
+// numbers: the number at the start of text, unrounded. Nothing (the number counts as absent)
+// when text has no number at its start or its number does not fit typ; the caller then uses
+// what a missing key gives for that item. A number at the start reads as it always did, so
+// every value the program writes reads unchanged.
+std::optional<double> ini_zahl(std::string_view text, ZahlTyp typ,
+                               ZahlLesart art = ZahlLesart::fuehrend);
+// ini_zahl as a 16-bit or 32-bit whole number (rounded halves to even), fehlt when absent.
+int16_t ini_integer(std::string_view text, int16_t fehlt);
+int32_t ini_long(std::string_view text, int32_t fehlt);
+// The whole number at the start of a key's value as the platform's integer read finds it,
+// of the given type; def when the key is missing or empty or its number is absent.
+int ini_read_int(const std::string& section, const std::string& key, int def, ZahlTyp typ,
                  const std::string& file = "");
 // Writes a key of ini_datei (value nullopt deletes the key). A value is cut at its first CR or
 // LF. A section or key name that holds a CR, LF or NUL is refused (nothing is written), so

@@ -33,28 +33,30 @@ const Einheit& tab_eintrag(const std::array<Einheit, N>& tab, int i) {
     return tab[static_cast<size_t>(i)];
 }
 
-int16_t zahl(const std::string& s) {
-    return platform::CInt(platform::Val(s));
+// The next blank-separated item of s as a whole number. An item without a number (or with one
+// too large) gives fehlt, what a missing key gives for it; an item the value ends before gives
+// leer, as it always did.
+int16_t zahl(std::string& s, int16_t fehlt = 0, int16_t leer = 0) {
+    const std::string t = get_token(s, " ");
+    return ini_integer(t, t.empty() ? leer : fehlt);
 }
 
 // Items of the key Garmin: 1 .. 12 as numbers, 13 and 14 with their values for an empty item.
 void garmin_lesen(AppState& st, std::string g) {
-    st.gps_max_wp = zahl(get_token(g, " "));
-    st.gps_max_prox = zahl(get_token(g, " "));
-    st.gps_max_routen = zahl(get_token(g, " "));
-    st.gps_wp_pro_route = zahl(get_token(g, " "));
-    st.gps_max_trackp = zahl(get_token(g, " "));
-    st.gps_pos_protokoll = zahl(get_token(g, " "));
-    st.gps_protokoll = zahl(get_token(g, " "));
-    st.gps_name_len = zahl(get_token(g, " "));
-    st.gps_routen_eindeutig = zahl(get_token(g, " ")) != 0;
-    st.gps_avd = zahl(get_token(g, " ")) != 0;
-    st.gps_lokalzeit = zahl(get_token(g, " ")) != 0;
-    st.gps_zeichensatz = zahl(get_token(g, " "));
-    std::string t = get_token(g, " ");
-    st.gps_max_trackp_gesp = t.empty() ? int16_t{250} : zahl(t);
-    t = get_token(g, " ");
-    st.gps_max_tracks = t.empty() ? int16_t{10} : zahl(t);
+    st.gps_max_wp = zahl(g);
+    st.gps_max_prox = zahl(g);
+    st.gps_max_routen = zahl(g);
+    st.gps_wp_pro_route = zahl(g);
+    st.gps_max_trackp = zahl(g);
+    st.gps_pos_protokoll = zahl(g);
+    st.gps_protokoll = zahl(g);
+    st.gps_name_len = zahl(g);
+    st.gps_routen_eindeutig = zahl(g) != 0;
+    st.gps_avd = zahl(g) != 0;
+    st.gps_lokalzeit = zahl(g) != 0;
+    st.gps_zeichensatz = zahl(g);
+    st.gps_max_trackp_gesp = zahl(g, 250, 250);
+    st.gps_max_tracks = zahl(g, 10, 10);
     // Items beyond the fourteenth are ignored.
 }
 
@@ -63,7 +65,7 @@ void garmin_lesen(AppState& st, std::string g) {
 void profil_lesen(AppState& st, Einheiten& neu) {
     const std::string& sec = st.profil;
 
-    const FlagsWert f = flags_decode(ini_read_int(sec, "Flags", 0));
+    const FlagsWert f = flags_decode(ini_read_int(sec, "Flags", 0, ZahlTyp::Long));
     st.gps_hoehe_kom = f.gps_hoehe_kom;
     st.gps_symbolsatz = f.gps_symbolsatz;
     st.gitter_km = f.gitter_km;
@@ -71,14 +73,14 @@ void profil_lesen(AppState& st, Einheiten& neu) {
     st.druck_sw = f.druck_sw;
     st.liste_farbe = f.liste_blau ? farbe_cyan : st.farbe_standard;
 
-    const int s3 = ini_read_int(sec, "st_options3", -1);
+    const int s3 = ini_read_int(sec, "st_options3", -1, ZahlTyp::Long);
     StOptionen o;
     if (s3 > -1) {
         o = st_options3_decode(s3);
         ini_write(sec, "st_options", std::nullopt);
         ini_write(sec, "st_options2", std::nullopt);
     } else {
-        o = st_options2_decode(ini_read_int(sec, "st_options2", 0));
+        o = st_options2_decode(ini_read_int(sec, "st_options2", 0, ZahlTyp::Long));
     }
     st.vorne_edit = o.vorne_edit;
     st.vorne_modus = o.vorne_modus;
@@ -86,11 +88,12 @@ void profil_lesen(AppState& st, Einheiten& neu) {
 
     std::string u = ini_read(sec, "Units2");
     if (!u.empty()) {
-        neu.dist = zahl(get_token(u, " "));
-        neu.speed = zahl(get_token(u, " "));
-        neu.hoehe = zahl(get_token(u, " "));
+        // A unit without its number keeps its index, as when the key is missing.
+        neu.dist = zahl(u, neu.dist);
+        neu.speed = zahl(u, neu.speed);
+        neu.hoehe = zahl(u, neu.hoehe);
     } else {
-        const int v = ini_read_int(sec, "Units", -1);
+        const int v = ini_read_int(sec, "Units", -1, ZahlTyp::Long);
         if (v > -1) neu = units_decode(v);
     }
 
@@ -108,13 +111,11 @@ void profil_lesen(AppState& st, Einheiten& neu) {
 
     st.zeitzone_heim = ini_read(sec, "Time");
 
-    st.gps_port = zahl(ini_read(sec, "Port"));
+    st.gps_port = ini_integer(ini_read(sec, "Port"), 0);
     link_oeffnen(false);
     if (st.gps_port >= 1 && st.gps_port <= 16) st.garmin_CommPort = st.gps_port;
 
-    std::string start = ini_read(sec, "Start");
-    if (start.empty()) start = "0";
-    const double s = platform::Val(start);
+    const double s = ini_zahl(ini_read(sec, "Start"), ZahlTyp::Integer).value_or(0);
     for (size_t i = 0; i < st.profil_menus.progstart.size(); ++i)
         st.profil_menus.progstart[i] = s == static_cast<double>(i);
 

@@ -372,7 +372,14 @@ bool val_plain(std::string_view s, double& v) {
 } // namespace
 
 double Val(std::string_view s) {
-    if (double v; val_plain(s, v)) return v;
+    double v = 0;
+    ValNumber(s, v);
+    return v;
+}
+
+bool ValNumber(std::string_view s, double& out) {
+    out = 0;
+    if (val_plain(s, out)) return true;
     size_t i = 0;
     const size_t n = s.size();
     auto peek = [&]() -> int {
@@ -385,10 +392,10 @@ double Val(std::string_view s) {
         ++i;
         c = peek();
         int radix = (c == 'H' || c == 'h') ? 16 : (c == 'O' || c == 'o') ? 8 : 0;
-        if (radix == 0) return 0;
+        if (radix == 0) return false;
         ++i;
         uint64_t v = 0;
-        bool too_long = false;
+        bool too_long = false, any_digit = false;
         while (true) {
             c = peek();
             if (c < 0) break;
@@ -396,9 +403,11 @@ double Val(std::string_view s) {
             if (dv < 0 || dv >= radix) break;
             if (v > (std::numeric_limits<uint64_t>::max() >> 4)) too_long = true;
             else v = v * static_cast<uint64_t>(radix) + static_cast<uint64_t>(dv);
+            any_digit = true;
             ++i;
         }
-        return radix_value(v, too_long);
+        out = radix_value(v, too_long);
+        return any_digit;
     }
 
     bool negative = false;
@@ -422,7 +431,7 @@ double Val(std::string_view s) {
             ++i;
         }
     }
-    if (!any_digit) return 0;
+    if (!any_digit) return false;
 
     long exponent = 0;
     if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
@@ -448,7 +457,8 @@ double Val(std::string_view s) {
         bool zero_mantissa = mant.find_first_of("123456789") == std::string::npos;
         v = (exponent > 0 && !zero_mantissa) ? std::numeric_limits<double>::infinity() : 0.0;
     }
-    return negative ? -v : v;
+    out = negative ? -v : v;
+    return true;
 }
 
 double round_half_even(double v) {

@@ -13,6 +13,9 @@ namespace platform {
 // "E" or "D" and the prefixes "&H" (hexadecimal) and "&O" (octal) are understood; 0 when
 // s does not start with a number. Never throws.
 double Val(std::string_view s);
+// The same reading, telling whether s starts with a number at all: false (v = 0) when
+// there is no digit where Val looks for the number ("abc", "", "-", ".", "&H").
+bool ValNumber(std::string_view s, double& v);
 // The classic numeric test of a short text: blanks around, an optional sign, digits with at
 // most one decimal point.
 bool IsNumeric(std::string_view s);

@@ -2,6 +2,7 @@
 // and damaged values.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "app/draw_settings.h"
@@ -318,6 +319,112 @@ TEST_F(FlagsZeich, DrawingWindowControls) {
     }
 }
 
+// The drawing settings that flags_zeich_read takes from the file, line by line.
+std::string zeich_bild(app::DrawSettings& z) {
+    const app::ZeichStControls& p = z.zeich_st;
+    std::ostringstream o;
+    o << "k_max " << z.k_max << " " << p.zeigen_k_best4.caption << "\n";
+    o << "tracks " << z.track_teilen << z.datei_trackdatum << z.trim_beim_lesen << z.trackname_datei << "\n";
+    o << "best " << z.best_karte_opt[0] << " " << z.best_karte_opt[1] << "\n";
+    for (size_t i = 0; i < z.diag_grenze_text.size(); ++i)
+        o << "limit " << z.diag_grenze_text[i] << " " << z.diag_grenze_an[i] << "\n";
+    o << "checks";
+    for (const app::CheckBoxState* b :
+         {&p.zeigen_wd, &p.zeigen_wss, &p.Zeigen_ws, &p.zeigen_wkd, &p.zeigen_wc, &p.zeigen_wk, &p.Zeigen_wn,
+          &p.zeigen_wm, &p.zeigen_rt, &p.zeigen_rsum, &p.zeigen_rz, &p.zeigen_rs, &p.zeigen_rd, &p.zeigen_rn,
+          &p.zeigen_rm, &p.zeigen_txt, &p.ueber, &p.quer, &p.quer_auto, &p.zeigen_g, &p.zeigen_p, &p.zeigen_pausen,
+          &p.zeigen_k_best4, &p.zeigen_k_best, &p.zeigen_k_w, &p.zeigen_k_b, &p.zeigen_k, &p.weich,
+          &p.zeigen_diag_zoom, &p.zeigen_diag, &p.zeigen_diag_w, &p.zeigen_diag_p, &p.zeigen_diag_tt,
+          &p.zeigen_diag_s})
+        o << " " << b->value;
+    o << "\n";
+    o << "chart3 " << z.zeich_bedien << " " << z.pos_anzeige << " web " << z.web_modus << "\n";
+    for (size_t i = 0; i < 5; ++i) o << "interval " << z.intervall_wert[i] << " " << z.intervall_z[i] << "\n";
+    o << "lists " << p.tr_interv.list_index << " " << p.zeigen_diag_y.list_index << " "
+      << p.zeigen_diag_x.list_index << " " << p.play_speed.list_index << " " << p.rec_interv.list_index << " "
+      << p.Lfarbe_sel.list_index << " " << p.Hell.value << "\n";
+    for (size_t m = 1; m <= 5; ++m)
+        o << "mode " << m << " " << z.lfarbe_schwellen[m][0] << " " << z.lfarbe_schwellen[m][1] << " "
+          << z.lfarbe_farbe[m][0] << z.lfarbe_farbe[m][1] << z.lfarbe_farbe[m][2] << "\n";
+    o << "fonts";
+    for (int16_t f : z.font_size) o << " " << f;
+    o << " proj " << z.proj_wahl << "\n";
+    return o.str();
+}
+
+// Every number of the drawing settings as a word or as a number too large for its type is
+// absent: flags_zeich_read reports nothing and reads what it reads with the key missing (a
+// colour mode that is not a number counts as 0, as any other mode does).
+TEST_F(FlagsZeich, ANumberThatIsNoneOrTooLargeReadsAsWithTheKeyMissing) {
+    struct Schluessel {
+        const char* name;
+        const char* muster;     // the value, each "#" one of its numbers
+        const char* wie = nullptr; // the value it reads as; nullptr: as the key missing
+    };
+    const Schluessel schluessel[] = {
+        {"K_MAX", "#"},
+        {"tracks_split", "# # # #"},
+        {"map_flags", "# #"},
+        {"Diag_limits", "$#$$#$$#$$#$$#$"},
+        {"Chart1", "# # # # # # # #"},
+        {"Chart2", "# # # # # # #"},
+        {"Chart3", "# # # # # # # # #"},
+        {"Chart4", "# # # # # # # #"},
+        {"Chart_t", "10 # 30 # 30 # 30 # 100 # #"},
+        {"Diag", "# # # # # # #"},
+        {"Map_bri", "#"},
+        {"Map_play", "#"},
+        {"Map_rec", "#"},
+        {"Map_levels", "#,30,60,#,#,#,500,,#,#,#,-5,5,#,#,#,-5,5,#,#,#,100,130,#,#,#,",
+         " 0,30,60, 3, 5, 4,500,, 3, 4, 6,-5,5, 3, 2, 4,-5,5, 3, 2, 4,100,130, 3, 2, 4,"},
+        {"Font_size", "# # # # # # # # # # # # # # # # # # # # # # #"},
+    };
+    const auto lesen = [this](const std::string& key, const std::string& wert) {
+        ini_file("[Main]\r\nmap_options=yes\r\n[P]\r\n");
+        if (!wert.empty()) set(key, wert);
+        state().zeich_einst = app::DrawSettings{};
+        p().Hell.value = 1;
+        p().zeigen_diag_y.list_index = 0;
+        app::flags_zeich_read();
+        return zeich_bild(z());
+    };
+    for (const Schluessel& k : schluessel) {
+        const std::string ohne = lesen(k.name, k.wie ? k.wie : "");
+        for (const char* falsch : {"abc", "99999999999999999999"}) {
+            std::string wert = k.muster;
+            for (size_t i = wert.find('#'); i != std::string::npos; i = wert.find('#'))
+                wert.replace(i, 1, falsch);
+            boxes_->asked.clear();
+            const std::string bild = lesen(k.name, wert);
+            SCOPED_TRACE(std::string(k.name) + "=" + wert);
+            EXPECT_TRUE(boxes_->asked.empty()) << boxes_->asked[0].text;
+            EXPECT_EQ(bild, ohne);
+        }
+    }
+}
+
+// One number of a multi-number value that is not one gives the default's item; the others read;
+// an item the value ends before still reads as 0.
+TEST_F(FlagsZeich, TheOtherNumbersOfAValueStillRead) {
+    set("Chart1", "1 abc 1 0 1 0 99999999999999999999 1");
+    set("Chart3", "1 x");
+    set("Font_size", " 9 abc 7");
+    app::flags_zeich_read();
+    EXPECT_TRUE(boxes_->asked.empty());
+    EXPECT_EQ(p().zeigen_wd.value, 1);
+    EXPECT_EQ(p().zeigen_wss.value, 0);
+    EXPECT_EQ(p().Zeigen_ws.value, 1);
+    EXPECT_EQ(p().Zeigen_wn.value, 1) << "the default's item";
+    EXPECT_EQ(p().zeigen_wm.value, 1);
+    EXPECT_EQ(p().zeigen_txt.value, 1);
+    EXPECT_EQ(p().ueber.value, 0);
+    EXPECT_EQ(z().zeich_bedien, 0) << "the value ends before it";
+    EXPECT_EQ(z().font_size[0], 9);
+    EXPECT_EQ(z().font_size[1], 8);
+    EXPECT_EQ(z().font_size[2], 7);
+    EXPECT_EQ(z().font_size[3], 0);
+}
+
 TEST_F(FlagsZeich, DamagedValuesEndWithAMessage) {
     struct Case {
         const char* key;
@@ -326,7 +433,7 @@ TEST_F(FlagsZeich, DamagedValuesEndWithAMessage) {
     };
     const Case cases[] = {
         {"Chart1", "5 0 0", "Invalid property value in flags_zeich_read"},
-        {"Font_size", "99999", "Overflow in flags_zeich_read"},
+        {"Font_size", "99999", ""}, // too large: absent, the default size
         {"Diag", "-7", "Invalid property value in flags_zeich_read"},
         {"Chart_t", "1 1 1 1 1 1 1 1 1 1 \x01\xff\x80", ""},
     };

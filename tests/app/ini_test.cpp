@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -68,15 +69,93 @@ TEST_F(Ini, IntegerRead) {
     struct Case {
         const char* value; // nullptr: key missing
         int def, expected;
+        app::ZahlTyp typ = app::ZahlTyp::Long;
     };
     const Case cases[] = {
-        {" 5", -1, 5}, {"-3", 0, -3}, {"12abc", 0, 12}, {"abc", 7, 0},
-        {"", 7, 7},    {nullptr, 4, 4}, {"  0", 4, 0},
+        {" 5", -1, 5}, {"-3", 0, -3}, {"12abc", 0, 12}, {"5.7", 0, 5}, {"abc", 7, 7},
+        {"", 7, 7},    {nullptr, 4, 4}, {"  0", 4, 0}, {"-", 7, 7},
+        // A number too large for the key's type counts as absent as well.
+        {"99999999999999999999", 7, 7}, {"2147483647", 7, 2147483647}, {"2147483648", 7, 7},
+        {"32767", 7, 32767, app::ZahlTyp::Integer}, {"40000", 7, 7, app::ZahlTyp::Integer},
+        {"-32768", 7, -32768, app::ZahlTyp::Integer}, {"-32769", 7, 7, app::ZahlTyp::Integer},
     };
     for (const auto& c : cases) {
         ini_file(c.value ? std::string("[P]\r\nk=") + c.value + "\r\n" : "[P]\r\n");
-        EXPECT_EQ(app::ini_read_int("P", "k", c.def), c.expected) << (c.value ? c.value : "missing");
+        EXPECT_EQ(app::ini_read_int("P", "k", c.def, c.typ), c.expected) << (c.value ? c.value : "missing");
     }
+}
+
+// The one reading of a number in a settings value: what the program writes reads as it always
+// did; no number at the start, or one too large for the type, is absent.
+TEST(IniZahl, ANumberAtTheStartReadsAsBeforeAnythingElseIsAbsent) {
+    using app::ZahlLesart;
+    using app::ZahlTyp;
+    struct Case {
+        const char* text;
+        ZahlTyp typ;
+        std::optional<double> expected;
+        ZahlLesart art = ZahlLesart::fuehrend;
+    };
+    const Case cases[] = {
+        // As the program writes numbers: a leading blank, a minus, a decimal point.
+        {" 5", ZahlTyp::Integer, 5},
+        {"-3", ZahlTyp::Integer, -3},
+        {"1319.8", ZahlTyp::Twips, 1319.8},
+        {"-500.0", ZahlTyp::Twips, -500},
+        {" 25000.4", ZahlTyp::Long, 25000.4},
+        {"200.6", ZahlTyp::Integer, 200.6},
+        {".5", ZahlTyp::Integer, 0.5},
+        {"12abc", ZahlTyp::Integer, 12},
+        {"1E3", ZahlTyp::Long, 1000},
+        {"&H10", ZahlTyp::Integer, 16},
+        // No number at the start.
+        {"abc", ZahlTyp::Integer, std::nullopt},
+        {"", ZahlTyp::Long, std::nullopt},
+        {"-", ZahlTyp::Integer, std::nullopt},
+        {".", ZahlTyp::Twips, std::nullopt},
+        {"x5", ZahlTyp::Zahl, std::nullopt},
+        // Numbers that do not fit the type.
+        {"99999999999999999999", ZahlTyp::Integer, std::nullopt},
+        {"99999999999999999999", ZahlTyp::Long, std::nullopt},
+        {"99999999999999999999", ZahlTyp::Twips, std::nullopt},
+        {"99999999999999999999", ZahlTyp::Zahl, 1e20},
+        {"1e999", ZahlTyp::Zahl, std::nullopt},
+        {"32767.4", ZahlTyp::Integer, 32767.4},
+        {"32767.5", ZahlTyp::Integer, std::nullopt}, // rounds to 32768
+        {"-32768.5", ZahlTyp::Integer, -32768.5},    // rounds to -32768 (halves to even)
+        {"40000", ZahlTyp::Integer, std::nullopt},
+        {"40000", ZahlTyp::Long, 40000},
+        {"-2147483648", ZahlTyp::Long, -2147483648.0},
+        {"2147483648", ZahlTyp::Long, std::nullopt},
+        {"251658225", ZahlTyp::Twips, 251658225},
+        {"-251658225.0", ZahlTyp::Twips, -251658225},
+        {"251658225.1", ZahlTyp::Twips, std::nullopt},
+        {"-3000000000", ZahlTyp::Twips, std::nullopt},
+        // The integer read: the digits at the start, the fraction ignored.
+        {" 5.7", ZahlTyp::Integer, 5, ZahlLesart::ganzzahl},
+        {"-3x", ZahlTyp::Integer, -3, ZahlLesart::ganzzahl},
+        {"+4", ZahlTyp::Long, 4, ZahlLesart::ganzzahl},
+        {"abc", ZahlTyp::Long, std::nullopt, ZahlLesart::ganzzahl},
+        {".5", ZahlTyp::Long, std::nullopt, ZahlLesart::ganzzahl},
+        {"99999999999999999999", ZahlTyp::Long, std::nullopt, ZahlLesart::ganzzahl},
+        {"40000", ZahlTyp::Integer, std::nullopt, ZahlLesart::ganzzahl},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> v = app::ini_zahl(c.text, c.typ, c.art);
+        SCOPED_TRACE(std::string(c.text) + " type " + std::to_string(static_cast<int>(c.typ)));
+        ASSERT_EQ(v.has_value(), c.expected.has_value());
+        if (v) {
+            EXPECT_DOUBLE_EQ(*v, *c.expected);
+        }
+    }
+    // As whole numbers, with the value an absent number gives.
+    EXPECT_EQ(app::ini_integer(" 2.5", 9), 2);
+    EXPECT_EQ(app::ini_integer("3.5", 9), 4);
+    EXPECT_EQ(app::ini_integer("a b c", 9), 9);
+    EXPECT_EQ(app::ini_integer("99999999999999999999", -1), -1);
+    EXPECT_EQ(app::ini_long(" 25000.4", 50000), 25000);
+    EXPECT_EQ(app::ini_long("99999999999999999999", 50000), 50000);
+    EXPECT_EQ(app::ini_long("scale", 50000), 50000);
 }
 
 TEST_F(Ini, WriteCreatesReplacesAndDeletes) {
@@ -147,7 +226,7 @@ TEST_F(Ini, BinaryGarbageNeverCrashes) {
         EXPECT_EQ(ini_read("Main", "A"), "1");
         EXPECT_LE(ini_read("Main", "B").size(), 1023u);
         app::ini_key_names("Main");
-        app::ini_read_int("Main", "B", 3);
+        app::ini_read_int("Main", "B", 3, app::ZahlTyp::Long);
         ini_write("Main", "Z", std::string("9"));
         EXPECT_EQ(ini_read("Main", "Z"), "9");
     }
@@ -388,6 +467,20 @@ TEST_F(Profiles, ChooseStoresAndAppliesColumnWidths) {
     EXPECT_FLOAT_EQ(state().waypl2_widths[0], 1319.8f);
     EXPECT_FLOAT_EQ(state().waypl2_widths[5], 2124.3f);
     EXPECT_FLOAT_EQ(state().waypl2_widths[7], 0.0f);
+}
+
+TEST_F(Profiles, ChoosingAProfileWithWidthsThatAreNoNumbers) {
+    profiles({"A", "B"}, "A");
+    ini_write("B", "col_main", std::string("abc 99999999999999999999 700.0 -"));
+    state().waypl2_widths.assign(5, 1.0f);
+    state().routen_geladen = true;
+    ini_write("B", "col_rou", std::string("x 25.0"));
+    state().w_liste2_widths = {10.0f, 20.0f};
+    app::profil_waehlen(1);
+    EXPECT_TRUE(boxes_->asked.empty());
+    // A width without its number is the column's standard width, or stays without one.
+    EXPECT_EQ(state().waypl2_widths, (std::vector<float>{1319.8f, 1319.8f, 700.0f, 500.0f, 1.0f}));
+    EXPECT_EQ(state().w_liste2_widths, (std::vector<float>{10.0f, 25.0f}));
 }
 
 TEST_F(Profiles, OldPortMovesIntoEveryProfile) {

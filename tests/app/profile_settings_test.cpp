@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "app/ini.h"
@@ -342,12 +343,97 @@ TEST_F(ProfileSettings, GarminItems) {
     EXPECT_TRUE(boxes_->asked.empty());
 }
 
-TEST_F(ProfileSettings, GarminNumberTooLargeIsReported) {
+TEST_F(ProfileSettings, GarminNumberTooLargeCountsAsAbsent) {
     set("Garmin", "99999");
-    boxes_->answer(platform::vbOK);
     app::flags__read();
-    ASSERT_EQ(boxes_->asked.size(), 1u);
-    EXPECT_EQ(boxes_->asked[0].text, "Overflow in flags__read");
+    EXPECT_TRUE(boxes_->asked.empty());
+    // The waypoint capacity is absent: the first-start values, as without the key.
+    EXPECT_EQ(state().gps_max_wp, 1000);
+    EXPECT_EQ(state().gps_max_tracks, 20);
+}
+
+// The settings that flags__read takes from the file, line by line.
+std::string profil_bild() {
+    const app::AppState& a = state();
+    std::ostringstream o;
+    o << "flags " << a.druck_sw << a.utm_null << a.gitter_km << " " << a.gps_symbolsatz << " " << a.liste_farbe
+      << " " << a.gps_hoehe_kom << "\n";
+    o << "st " << a.speed_mittel << " " << a.vorne_modus << " " << a.vorne_edit << "\n";
+    o << "units " << a.einheit_dist << a.einheit_speed << a.einheit_hoehe << " " << a.einheit_dist_text << " "
+      << a.einheit_speed_text << " " << a.einheit_hoehe_text << " " << a.fakt_dist << " " << a.fakt_speed << " "
+      << a.fakt_hoehe << "\n";
+    o << "garmin " << a.gps_max_wp << " " << a.gps_max_prox << " " << a.gps_max_routen << " " << a.gps_wp_pro_route
+      << " " << a.gps_max_trackp << " " << a.gps_pos_protokoll << " " << a.gps_protokoll << " " << a.gps_name_len
+      << " " << a.gps_routen_eindeutig << a.gps_avd << a.gps_lokalzeit << " " << a.gps_zeichensatz << " "
+      << a.gps_max_trackp_gesp << " " << a.gps_max_tracks << "\n";
+    o << "port " << a.gps_port << " " << a.garmin_CommPort << "\n";
+    const auto& m = a.profil_menus;
+    o << "marks";
+    for (bool b : m.progstart) o << " " << b;
+    for (bool b : m.einh) o << " " << b;
+    for (bool b : m.einh_s) o << " " << b;
+    for (bool b : m.einh_alt) o << " " << b;
+    o << " " << m.back_b << " " << m.gar_off_enabled << " " << m.R_Garmin_Lesen_enabled << " "
+      << m.Zeit_S_caption << "\n";
+    return o.str();
+}
+
+// Every number of the profile settings as a word or as a number too large for its type is
+// absent: flags__read reports nothing and reads what it reads with the key missing.
+TEST_F(ProfileSettings, ANumberThatIsNoneOrTooLargeReadsAsWithTheKeyMissing) {
+    struct Schluessel {
+        const char* name;
+        int anzahl; // numbers in the value
+    };
+    const Schluessel schluessel[] = {{"Flags", 1}, {"st_options3", 1}, {"st_options2", 1}, {"Units2", 3},
+                                     {"Units", 1}, {"Garmin", 14},     {"Port", 1},        {"Start", 1}};
+    const auto lesen = [this](const std::string& key, const std::string& wert) {
+        app::reset_state();
+        state().ini_datei = dir_.file("pelmoro.ini");
+        state().profil = "P";
+        state().profil_max = 0;
+        // Units a missing key leaves as they are.
+        state().einheit_dist = 1;
+        state().einheit_speed = 2;
+        state().einheit_hoehe = 1;
+        ini_file("[Main]\r\nPr_act=P\r\nPr_0=P\r\n[P]\r\nTime=+1\r\n");
+        if (!wert.empty()) set(key, wert);
+        app::flags__read();
+        return profil_bild();
+    };
+    for (const Schluessel& k : schluessel) {
+        const std::string ohne = lesen(k.name, "");
+        for (const char* falsch : {"abc", "99999999999999999999", "x1", "-"}) {
+            std::string wert;
+            for (int i = 0; i < k.anzahl; ++i) wert += std::string(i ? " " : "") + falsch;
+            boxes_->asked.clear();
+            const std::string bild = lesen(k.name, wert);
+            SCOPED_TRACE(std::string(k.name) + "=" + wert);
+            EXPECT_TRUE(boxes_->asked.empty()) << boxes_->asked[0].text;
+            EXPECT_EQ(bild, ohne);
+        }
+    }
+}
+
+// One number of a multi-number value that is not one is absent on its own; the others read.
+TEST_F(ProfileSettings, TheOtherNumbersOfAValueStillRead) {
+    state().einheit_speed = 3;
+    set("Units2", "2 abc 1");
+    set("Garmin", "500 abc 20 30 2000 0 3 10 -1 -1 0 -2 99999999999999999999 7");
+    app::flags__read();
+    EXPECT_TRUE(boxes_->asked.empty());
+    const app::AppState& st = state();
+    EXPECT_EQ(st.einheit_dist, 2);
+    EXPECT_EQ(st.einheit_speed, 3) << "kept, as without the key";
+    EXPECT_EQ(st.einheit_hoehe, 1);
+    EXPECT_EQ(st.gps_max_wp, 500);
+    EXPECT_EQ(st.gps_max_prox, 0);
+    EXPECT_EQ(st.gps_max_routen, 20);
+    EXPECT_EQ(st.gps_protokoll, 3);
+    EXPECT_EQ(st.gps_name_len, 10);
+    EXPECT_EQ(st.gps_zeichensatz, -2);
+    EXPECT_EQ(st.gps_max_trackp_gesp, 250) << "as for an empty item";
+    EXPECT_EQ(st.gps_max_tracks, 7);
 }
 
 TEST_F(ProfileSettings, ProtocolEnablesTheReceiverMenus) {

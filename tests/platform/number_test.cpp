@@ -80,6 +80,28 @@ TEST(Val, LeadingNumberRule) {
     for (auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << "Val(\"" << c.text << "\")";
 }
 
+// Whether a text starts with a number at all, and the number Val reads from it.
+TEST(ValNumber, TellsWhetherTheTextStartsWithANumber) {
+    struct Case {
+        const char* text;
+        bool number;
+        double value;
+    } cases[] = {
+        {" 5", true, 5},      {"-3", true, -3},      {"1319.8", true, 1319.8}, {".5", true, 0.5},
+        {"-.5", true, -0.5},  {"12abc", true, 12},   {"1E3", true, 1000},      {"&HFF", true, 255},
+        {"0", true, 0},       {"-0", true, 0},       {"abc", false, 0},        {"", false, 0},
+        {"-", false, 0},      {".", false, 0},       {"&H", false, 0},         {"&HZ", false, 0},
+        {"e5", false, 0},     {"\r5", false, 0},    {"--5", false, 0},        {"x12", false, 0},
+        {"99999999999999999999", true, 1e20},
+    };
+    for (const Case& c : cases) {
+        double v = -1;
+        EXPECT_EQ(ValNumber(c.text, v), c.number) << c.text;
+        EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
+    }
+}
+
 // Decimals as files write them come out as the nearest double, to the last bit.
 TEST(Val, DecimalsAreTheNearestDouble) {
     uint64_t x = 88172645463325252ULL;

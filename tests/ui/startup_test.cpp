@@ -3,11 +3,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 
 #include <filesystem>
+#include <sstream>
 
 #include "app/ini.h"
+#include "app/profile_settings.h"
 #include "platform/text.h"
 #include "ui/main/form1_list.h"
 #include "ui/base/qt_boxes.h"
@@ -20,6 +23,44 @@ namespace {
 using form1test::Form1Test;
 
 std::string main_key(const std::string& key) { return app::ini_read("Main", key); }
+
+// What a start shows and holds, line by line, to compare two starts: the language and the
+// menus, the list's columns, the list options, the scale, the profile's settings and menu
+// marks, and what was opened.
+std::string start_bild(form1test::TestForm1& f) {
+    const app::AppState& a = app::state();
+    std::ostringstream o;
+    o << "sprache " << a.sprache << "\n";
+    for (size_t i = 0; i < f.m_lang_sel.size(); ++i) o << "lang " << i << " " << f.m_lang_sel[i]->isChecked() << "\n";
+    for (QAction* m : f.menuBar()->actions()) o << "menu " << m->text().toStdString() << "\n";
+    const platform::ListView& lv = model::state().Waypl2;
+    for (int k = 1; k <= lv.column_count(); ++k)
+        o << "column " << k << " " << lv.header(k).text << " " << platform::Format(lv.header(k).width, "0.0", '.')
+          << " " << f.Waypl2->model()->headerData(k - 1, Qt::Horizontal).toString().toStdString() << " "
+          << f.Waypl2->columnWidth(k - 1) << " " << f.Waypl2->isColumnHidden(k - 1) << "\n";
+    o << "sort " << f.sort->currentIndex() << " " << f.sort->count() << "\n";
+    o << "posform " << f.posform->currentIndex() << " " << geo::state().posform << "\n";
+    o << "datum " << f.Datum->currentIndex() << " " << f.Datum->currentText().toStdString() << " "
+      << geo::state().datum << "\n";
+    o << "scale " << a.massstab_vorgabe << "\n";
+    o << "units " << a.einheit_dist << a.einheit_speed << a.einheit_hoehe << " " << a.einheit_dist_text << " "
+      << a.einheit_speed_text << " " << a.einheit_hoehe_text << " " << a.fakt_dist << "\n";
+    o << "flags " << a.druck_sw << a.utm_null << a.gitter_km << a.gps_symbolsatz << " " << a.liste_farbe << " "
+      << a.gps_hoehe_kom << " " << a.speed_mittel << a.vorne_modus << a.vorne_edit << "\n";
+    o << "garmin " << a.gps_max_wp << " " << a.gps_max_prox << " " << a.gps_max_routen << " " << a.gps_wp_pro_route
+      << " " << a.gps_max_trackp << " " << a.gps_pos_protokoll << " " << a.gps_protokoll << " " << a.gps_name_len
+      << " " << a.gps_routen_eindeutig << a.gps_avd << a.gps_lokalzeit << " " << a.gps_zeichensatz << " "
+      << a.gps_max_trackp_gesp << " " << a.gps_max_tracks << "\n";
+    o << "port " << a.gps_port << " " << a.garmin_CommPort << " " << f.in_buffer_size << "\n";
+    o << "time " << a.zeitzone_heim << " " << a.zeitzone_liste << "\n";
+    o << "profile " << a.profil << " " << a.profil_max << "\n";
+    for (const auto* menue : {&f.einh, &f.einh_s, &f.einh_alt, &f.ei_grid_u, &f.progstart})
+        for (const auto& [i, e] : *menue) o << "mark " << i << " " << e->text().toStdString() << " " << e->isChecked() << "\n";
+    o << "back_b " << f.back_b->isChecked() << " gar_off " << f.gar_off->isEnabled() << "\n";
+    o << "opened " << f.gefragt << " " << f.geoeffnet.size() << " " << f.zeichnung.size() << "\n";
+    o << "window " << f.isVisible() << " " << f.isMaximized() << "\n";
+    return o.str();
+}
 
 TEST_F(Form1Test, FirstStartChoosesTheLanguageShowsTheDisclaimerAndAsksForAFile) {
     form1test::TestForm1& f = neues_fenster();
@@ -419,6 +460,168 @@ TEST_F(Form1Test, TheComPortGetsTheStoredInputBufferSize) {
     EXPECT_EQ(boxes_->asked[0].text, "InBufferSize = 4096");
     EXPECT_EQ(f.in_buffer_size, 4096);
     EXPECT_EQ(app::state().garmin_CommPort, 3);
+}
+
+// Every number the start reads from the settings file, given as a word or as a number too
+// large for its type, counts as absent: the start runs to its end, asks nothing, and shows
+// what it shows with that key missing (the chosen language in menus and column headers, the
+// datum WGS 84, the standard column widths).
+TEST_F(Form1Test, ANumberThatIsNoneOrTooLargeStartsAsWithTheKeyMissing) {
+    struct Schluessel {
+        const char* name;
+        bool main;                 // in Main, else in the profile's section
+        const char* muster;        // the value, each "#" one of its numbers
+        const char* dazu = "";     // further lines of the profile's section
+    };
+    const Schluessel schluessel[] = {
+        {"Lang3", true, "#"},
+        {"Lang", true, "#"},
+        {"Port", true, "#"},
+        {"Buf", true, "#", "Port= 3\r\n"},
+        {"Scale", true, "#"},
+        {"Opt", true, "# # #"},
+        {"pos_main", true, "# # #,# #"},
+        {"Flags", false, "#"},
+        {"st_options3", false, "#"},
+        {"st_options2", false, "#"},
+        {"Units2", false, "# # #"},
+        {"Units", false, "#"},
+        {"Garmin", false, "# # # # # # # # # # # # # #"},
+        {"Port", false, "#"},
+        {"Start", false, "#"},
+        {"col_main", false, "# # # # # # # #"},
+    };
+    const auto datei = [](const Schluessel& k, const std::string& wert) {
+        const std::string zeile = wert.empty() ? std::string() : std::string(k.name) + "=" + wert + "\r\n";
+        // The language is chosen (English) unless the key is one of the language keys; then the
+        // language choice picks German.
+        const bool sprache = std::string(k.name) != "Lang3" && std::string(k.name) != "Lang";
+        return std::string("[Main]\r\n") + (sprache ? "Lang3= 0\r\n" : "") +
+               "Pr_act=Standard\r\nPr_0=Standard\r\n" + (k.main ? zeile : "") + "[Standard]\r\nTime=+0\r\n" +
+               k.dazu + (k.main ? "" : zeile);
+    };
+    for (const Schluessel& k : schluessel) {
+        // The start with the key missing.
+        zuruecksetzen();
+        app::state().ini_datei = dir_.file("pelmoro.ini");
+        ini(datei(k, ""));
+        boxes_->asked.clear();
+        const std::string ohne = start_bild(starten());
+        ASSERT_TRUE(boxes_->asked.empty()) << k.name;
+        for (const char* falsch : {"abc", "99999999999999999999"}) {
+            std::string wert = k.muster;
+            for (size_t i = wert.find('#'); i != std::string::npos; i = wert.find('#'))
+                wert.replace(i, 1, falsch);
+            zuruecksetzen();
+            app::state().ini_datei = dir_.file("pelmoro.ini");
+            ini(datei(k, wert));
+            boxes_->asked.clear();
+            ende_ = 0;
+            form1test::TestForm1& f = starten();
+            SCOPED_TRACE(std::string(k.name) + "=" + wert);
+            EXPECT_TRUE(boxes_->asked.empty()) << boxes_->asked[0].text;
+            EXPECT_EQ(ende_, 0);
+            EXPECT_TRUE(f.isVisible());
+            // The menus and the column headers in the chosen language.
+            const app::AppState& a = app::state();
+            EXPECT_EQ(a.sprache, std::string(k.name).rfind("Lang", 0) == 0 ? 1 : 0);
+            EXPECT_EQ(f.pr->title(), platform::to_qstring(app::res_txt(780)));
+            EXPECT_EQ(f.Waypl2->model()->headerData(0, Qt::Horizontal).toString(),
+                      platform::to_qstring(app::res_txt(1650)));
+            EXPECT_EQ(f.Waypl2->model()->headerData(1, Qt::Horizontal).toString(),
+                      platform::to_qstring(app::res_txt(180)));
+            // WGS 84, and columns at least as wide as the standard widths.
+            EXPECT_EQ(f.Datum->currentText(), QStringLiteral("WGS 84"));
+            EXPECT_EQ(geo::state().datum, f.Datum->currentIndex());
+            const float standard[] = {1319.8f, 1319.8f, 708.1f, 500.0f, 515.9f, 2124.3f, 720.0f};
+            for (int c = 1; c <= 7; ++c) EXPECT_GE(model::state().Waypl2.header(c).width, standard[c - 1]) << c;
+            EXPECT_EQ(start_bild(f), ohne);
+        }
+    }
+}
+
+// A number of a multi-number value that is not one is absent on its own: the others read.
+TEST_F(Form1Test, TheOtherNumbersOfAValueStillRead) {
+    ini("[Main]\r\nLang3= 0\r\nPr_act=Standard\r\nPr_0=Standard\r\nOpt= 3 abc 99999999999999999999\r\n"
+        "[Standard]\r\nTime=+0\r\ncol_main=2000.0 abc 99999999999999999999 800.0\r\nUnits2=2 abc 1\r\n");
+    form1test::TestForm1& f = starten();
+    EXPECT_TRUE(boxes_->asked.empty());
+    EXPECT_EQ(f.sort->currentIndex(), 3);
+    EXPECT_EQ(f.posform->currentIndex(), 0);
+    EXPECT_EQ(f.Datum->currentText(), QStringLiteral("WGS 84"));
+    const platform::ListView& lv = model::state().Waypl2;
+    EXPECT_FLOAT_EQ(lv.header(1).width, 2000.0f);
+    EXPECT_GE(lv.header(2).width, 1319.8f);
+    EXPECT_GE(lv.header(3).width, 708.1f);
+    EXPECT_FLOAT_EQ(lv.header(4).width, 800.0f);
+    EXPECT_EQ(app::state().einheit_dist, 2);
+    EXPECT_EQ(app::state().einheit_speed, 0);
+    EXPECT_EQ(app::state().einheit_hoehe, 1);
+}
+
+// A settings file the program wrote itself reads as it was written: two starts from it show
+// the same, and each exit writes the same file again.
+TEST_F(Form1Test, ASettingsFileTheProgramWroteReadsAsItWasWritten) {
+    ini("[Main]\r\nLang3= 1\r\nPr_act=Work\r\nPr_0=Standard\r\nPr_1=Work\r\nBuf=2048\r\n[Standard]\r\nTime=+0\r\n"
+        "[Work]\r\nTime=-3.5\r\nPort= 2\r\nStart= 2\r\n");
+    boxes_->answer(platform::vbOK); // the input buffer size
+    {
+        form1test::TestForm1& f = starten();
+        f.sort->setCurrentIndex(3);
+        f.posform->setCurrentIndex(1);
+        f.Datum->setCurrentIndex(12);
+        model::state().Waypl2.set_header_width(2, 1777.5f);
+        model::state().Waypl2.set_header_width(3, 650.0f);
+        app::AppState& a = app::state();
+        a.massstab_vorgabe = 25000;
+        a.einheit_dist = 1;
+        a.einheit_speed = 2;
+        a.einheit_hoehe = 1;
+        a.gitter_km = false;
+        a.gps_symbolsatz = 2;
+        a.gps_max_wp = 500;
+        a.gps_max_trackp_gesp = 700;
+        a.gps_protokoll = -2;
+        a.gps_avd = true;
+        app::flags_write();
+        ASSERT_TRUE(f.close());
+    }
+    const std::string geschrieben = ini_text();
+    // The numbers as the program writes them: leading blanks, minus signs, decimal points.
+    EXPECT_NE(geschrieben.find("Opt= 3 1 12\r\n"), std::string::npos) << geschrieben;
+    EXPECT_NE(geschrieben.find("scale= 25000\r\n"), std::string::npos) << geschrieben;
+    EXPECT_NE(geschrieben.find("Units2=1 2 1\r\n"), std::string::npos) << geschrieben;
+    EXPECT_NE(geschrieben.find(" 1777.5 650.0 "), std::string::npos) << geschrieben;
+    EXPECT_NE(geschrieben.find("Garmin=500 "), std::string::npos) << geschrieben;
+
+    std::vector<std::string> bilder, dateien;
+    for (int lauf = 0; lauf < 2; ++lauf) {
+        zuruecksetzen();
+        app::state().ini_datei = dir_.file("pelmoro.ini");
+        boxes_->asked.clear();
+        boxes_->answer(platform::vbOK);
+        form1test::TestForm1& f = starten();
+        ASSERT_EQ(boxes_->asked.size(), 1u);
+        EXPECT_EQ(boxes_->asked[0].text, "InBufferSize = 2048");
+        bilder.push_back(start_bild(f));
+        ASSERT_TRUE(f.close());
+        dateien.push_back(ini_text());
+    }
+    EXPECT_EQ(bilder[1], bilder[0]);
+    EXPECT_EQ(dateien[0], geschrieben);
+    EXPECT_EQ(dateien[1], geschrieben);
+    // What was changed before the first exit is what the starts show.
+    const std::string& b = bilder[0];
+    EXPECT_NE(b.find("sort 3 14\n"), std::string::npos) << b;
+    EXPECT_NE(b.find("posform 1 "), std::string::npos) << b;
+    EXPECT_NE(b.find("datum 12 "), std::string::npos) << b;
+    EXPECT_NE(b.find("scale 25000\n"), std::string::npos) << b;
+    EXPECT_NE(b.find("units 121 mi kt ft"), std::string::npos) << b;
+    EXPECT_NE(b.find("garmin 500 "), std::string::npos) << b;
+    EXPECT_NE(b.find(" 700 20\n"), std::string::npos) << b;
+    EXPECT_NE(b.find(" 1777.5 "), std::string::npos) << b;
+    EXPECT_NE(b.find("time -3.5 -3.5\n"), std::string::npos) << b;
+    EXPECT_EQ(app::state().sprache, 1);
 }
 
 TEST_F(Form1Test, AnOlderPortKeyMovesIntoEveryProfile) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/base/listview_model.h"
 
@@ -59,8 +60,8 @@ public:
     void apply_widths();
     void widths_to_headers();
     // Default widths: every column grows until its header (in either language) and a typical
-    // value fit.
-    void standard_breiten();
+    // value fit; with spalten (numbered from 1), only those columns.
+    void standard_breiten(const std::vector<int>& spalten = {});
     // After a change of the position format: the position column grows when its texts (a
     // typical one and those of the rows in view) no longer fit; it never shrinks.
     void position_breite();

@@ -86,7 +86,7 @@ void Waypl2View::mindestens(int k, int px) {
     lv.set_header_width(k, static_cast<float>(std::ceil(twips_from_px(this, px))));
 }
 
-void Waypl2View::standard_breiten() {
+void Waypl2View::standard_breiten(const std::vector<int>& spalten) {
     const QFontMetrics zelle = fontMetrics();
     const QFontMetrics kopf = horizontalHeader()->fontMetrics();
     const auto b = [&zelle](const std::string& t) { return zelle.horizontalAdvance(platform::to_qstring(t)); };
@@ -98,6 +98,8 @@ void Waypl2View::standard_breiten() {
     const std::vector<int> werte = {b("WAYPOINT"), b("a comment text"), b("12345 "), b("123"),
                                     b("12345.6"), pos_breite, b(app::time_text(1000000000, 1))};
     for (size_t k = 0; k < werte.size(); ++k) {
+        if (!spalten.empty() && std::find(spalten.begin(), spalten.end(), static_cast<int>(k) + 1) == spalten.end())
+            continue;
         int px = werte[k] + rand_zelle;
         for (const std::string& t : koepfe[k])
             px = std::max(px, kopf.horizontalAdvance(platform::to_qstring(t)) + rand_kopf);

@@ -130,9 +130,9 @@ void Form1::Form_Load() {
         std::string monate = app::ini_read("Main", "Month");
         if (!monate.empty() && monate.back() != ',') monate += ',';
         a.monatsnamen = monate + app::monatsnamen_standard;
-        a.sprache = static_cast<int16_t>(app::ini_read_int("Main", "Lang3", -1));
+        a.sprache = static_cast<int16_t>(app::ini_read_int("Main", "Lang3", -1, app::ZahlTyp::Integer));
         if (a.sprache == -1) {
-            const int alt = app::ini_read_int("Main", "Lang", -1);
+            const int alt = app::ini_read_int("Main", "Lang", -1, app::ZahlTyp::Integer);
             app::ini_write("Main", "Lang", std::nullopt);
             if (alt != -1) {
                 a.sprache = static_cast<int16_t>(1 - alt);
@@ -224,7 +224,7 @@ void Form1::Form_Load() {
         schritt(11);
         if (a.gps_port != 0 && a.gps_port < 100) {
             a.garmin_CommPort = a.gps_port;
-            const int buf = app::ini_read_int("Main", "Buf", -1);
+            const int buf = app::ini_read_int("Main", "Buf", -1, app::ZahlTyp::Long);
             if (buf > -1) {
                 in_buffer_size = buf;
                 platform::MsgBox("InBufferSize = " + std::to_string(buf), platform::vbExclamation);
@@ -254,19 +254,21 @@ void Form1::Form_Load() {
         g.datum = static_cast<int16_t>(Datum->currentIndex());
         posform->setCurrentIndex(0);
         g.posform = 0;
-        {
-            const std::string scale = app::ini_read("Main", "Scale");
-            a.massstab_vorgabe = scale.empty() ? 50000 : platform::CLng(platform::Val(scale));
-        }
+        a.massstab_vorgabe = app::ini_long(app::ini_read("Main", "Scale"), 50000);
         auswahl_fuellen(sort);
 
         // Step 16: the list options: sort order, position format and datum.
         schritt(16);
         std::string opt = app::ini_read("Main", "Opt");
         if (!opt.empty()) {
-            const int16_t s = platform::CInt(platform::Val(app::get_token(opt, " ")));
-            const int16_t p = platform::CInt(platform::Val(app::get_token(opt, " ")));
-            const int16_t d = platform::CInt(platform::Val(opt));
+            // A number that is not one (or too large) leaves its list's selection, so that the
+            // datum stays WGS 84; a number the value ends before is 0, as it always was.
+            const auto zahl = [](const std::string& t, const QComboBox* c) {
+                return app::ini_integer(t, t.empty() ? int16_t{0} : static_cast<int16_t>(c->currentIndex()));
+            };
+            const int16_t s = zahl(app::get_token(opt, " "), sort);
+            const int16_t p = zahl(app::get_token(opt, " "), posform);
+            const int16_t d = zahl(opt, Datum);
             if (s < sort->count()) sort->setCurrentIndex(s);
             if (p < posform->count()) posform->setCurrentIndex(p);
             if (d < Datum->count()) Datum->setCurrentIndex(d);
@@ -333,12 +335,17 @@ void Form1::fenster_position_setzen() {
         }
         return;
     }
-    const double left = platform::Val(app::get_token(s, " "));
-    const double top = platform::Val(app::get_token(s, " "));
-    const int16_t zustand = platform::CInt(platform::Val(app::get_token(s, ",")));
+    // A number that is not one (or too large) keeps the window's place or its size; a number
+    // the value ends before is 0, as it always was.
+    const auto zahl = [](const std::string& t, double fehlt) {
+        return app::ini_zahl(t, app::ZahlTyp::Twips).value_or(t.empty() ? 0 : fehlt);
+    };
+    const double left = zahl(app::get_token(s, " "), twips_from_px(this, x()));
+    const double top = zahl(app::get_token(s, " "), twips_from_px(this, y()));
+    const int16_t zustand = app::ini_integer(app::get_token(s, ","), 0);
     if (!s.empty()) {
-        const double h = platform::Val(app::get_token(s, " "));
-        const double b = platform::Val(app::get_token(s, " "));
+        const double h = zahl(app::get_token(s, " "), 0);
+        const double b = zahl(app::get_token(s, " "), 0);
         if (h > 0 && b > 0) soll_groesse_ = QSize(px_from_twips(this, b), px_from_twips(this, h));
     }
     soll_maximiert_ = zustand == 2;
@@ -364,12 +371,22 @@ void Form1::spalten_setzen() {
     const bool standard = s.empty();
     if (standard) s = app::col_main_standard;
     platform::ListView& lv = model::state().Waypl2;
-    for (int k = 1; k <= lv.column_count() && !platform::Trim(s).empty(); ++k)
-        lv.set_header_width(k, static_cast<float>(platform::Val(app::get_token(s, " "))));
+    // A width that is absent gives the column its standard width.
+    std::string standard_text = app::col_main_standard;
+    std::vector<int> ohne_zahl;
+    for (int k = 1; k <= lv.column_count() && !platform::Trim(s).empty(); ++k) {
+        const std::optional<double> st = app::ini_zahl(app::get_token(standard_text, " "), app::ZahlTyp::Twips);
+        const std::optional<double> b = app::ini_zahl(app::get_token(s, " "), app::ZahlTyp::Twips);
+        if (!b) ohne_zahl.push_back(k);
+        lv.set_header_width(k, static_cast<float>(b ? *b : st.value_or(lv.header(k).width)));
+    }
     Waypl2->apply_widths();
-    spalten_standard_ = standard;
+    // No width stored is as good as none at all.
+    const bool alle = standard || static_cast<int>(ohne_zahl.size()) == lv.column_count();
+    spalten_standard_ = alle;
     // The default widths grow to the window's font and both languages' headers.
-    if (standard) Waypl2->standard_breiten();
+    if (alle) Waypl2->standard_breiten();
+    else if (!ohne_zahl.empty()) Waypl2->standard_breiten(ohne_zahl);
 }
 
 void Form1::datei_oeffnen_nach_start() {

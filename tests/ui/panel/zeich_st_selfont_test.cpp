@@ -134,7 +134,7 @@ TEST_F(SelfontTest, AnOddStoredKeyGivesTheBarsMinimaAndTheDefaultPointSizes) {
     app::flags_zeich_read();
     ui::selfont d(nullptr, false, false);
     EXPECT_EQ(d.Ausw[0]->value(), 10);
-    EXPECT_EQ(d.Ausw[1]->value(), 4);
+    EXPECT_EQ(d.Ausw[1]->value(), 8); // a word is no number: the default size
     EXPECT_EQ(d.Ausw[12]->value(), 1);
     EXPECT_EQ(d.Ausw[20]->value(), 4);
     EXPECT_EQ(d.Ausw[21]->value(), 4);
