@@ -101,9 +101,7 @@ std::optional<double> ini_zahl(std::string_view text, ZahlTyp typ, ZahlLesart ar
         if (r < -2147483648.0 || r > 2147483647.0) return std::nullopt;
         break;
     case ZahlTyp::Twips:
-        // Then the pixels fit the window system's coordinates, also added up over the
-        // columns of a list.
-        if (std::fabs(v) > 16777215.0 * 15) return std::nullopt;
+        if (v < -2147483648.0 || v > 2147483647.0) return std::nullopt;
         break;
     case ZahlTyp::Zahl:
         break;

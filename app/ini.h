@@ -19,8 +19,8 @@ std::string ini_read(const std::string& section, const std::string& key,
 enum class ZahlTyp {
     Integer, // a 16-bit whole number (after rounding, halves to even)
     Long,    // a 32-bit whole number (after rounding, halves to even)
-    Twips,   // a place or size of a window or column in twips, at most as far from 0 as
-             // the largest size of a window (16777215 pixels of 15 twips)
+    Twips,   // a place or size of a window or column in twips, within the 32-bit range
+             // (unrounded; its pixels are cut to the largest window size)
     Zahl,    // any finite number
 };
 // How the number is found at the start of the text: by the leading-number rule (blanks,

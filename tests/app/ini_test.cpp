@@ -127,9 +127,10 @@ TEST(IniZahl, ANumberAtTheStartReadsAsBeforeAnythingElseIsAbsent) {
         {"40000", ZahlTyp::Long, 40000},
         {"-2147483648", ZahlTyp::Long, -2147483648.0},
         {"2147483648", ZahlTyp::Long, std::nullopt},
-        {"251658225", ZahlTyp::Twips, 251658225},
-        {"-251658225.0", ZahlTyp::Twips, -251658225},
-        {"251658225.1", ZahlTyp::Twips, std::nullopt},
+        {"999999999", ZahlTyp::Twips, 999999999},
+        {"2147483647", ZahlTyp::Twips, 2147483647},
+        {"-2147483648.0", ZahlTyp::Twips, -2147483648.0},
+        {"2147483647.5", ZahlTyp::Twips, std::nullopt},
         {"-3000000000", ZahlTyp::Twips, std::nullopt},
         // The integer read: the digits at the start, the fraction ignored.
         {" 5.7", ZahlTyp::Integer, 5, ZahlLesart::ganzzahl},

@@ -5,12 +5,14 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "ui/base/fenster_platz.h"
+#include "ui/base/twips.h"
 
 namespace {
 
@@ -195,3 +197,21 @@ TEST(FensterPlatz, TheFrameKnownOnlyOnceShownStillEndsInsideTheArea) {
 }
 
 } // namespace
+
+// Places and sizes of a damaged settings file: the pixels stop at the largest window size,
+// so that nothing overflows when they are added up or handed to the window system.
+TEST(Twips, PixelsStopAtTheLargestWindowSize) {
+    const struct {
+        double twips;
+        int px;
+    } cases[] = {
+        {1500.0, 100},
+        {-750.0, -50},
+        {999999999.0, 16777215},
+        {2147483647.0, 16777215},
+        {-2147483648.0, -16777215},
+        {1e300, 16777215},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ui::px_from_twips(nullptr, c.twips), c.px) << c.twips;
+}

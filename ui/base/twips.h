@@ -3,6 +3,7 @@
 // these convert them to and from the pixels of a widget's screen.
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,9 +11,12 @@
 
 namespace ui {
 
+// Cut to the largest size of a window, so that a place or size from a damaged settings file
+// (and the widths of a list's columns added up) stays within the window system's coordinates.
 inline int px_from_twips(const QWidget* w, double twips) {
     const int dpi = w ? w->logicalDpiX() : 96;
-    return static_cast<int>(std::lround(twips * dpi / 1440.0));
+    const double px = std::clamp(twips * dpi / 1440.0, -double(QWIDGETSIZE_MAX), double(QWIDGETSIZE_MAX));
+    return std::isfinite(px) ? static_cast<int>(std::lround(px)) : 0;
 }
 
 inline double twips_from_px(const QWidget* w, int px) {
