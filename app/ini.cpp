@@ -1,6 +1,7 @@
 #include "app/ini.h"
 
 #include <cmath>
+#include <limits>
 
 #include "app/draw_settings.h"
 #include "app/finbox.h"
@@ -103,10 +104,18 @@ std::optional<double> ini_zahl(std::string_view text, ZahlTyp typ, ZahlLesart ar
     case ZahlTyp::Twips:
         if (v < -2147483648.0 || v > 2147483647.0) return std::nullopt;
         break;
+    case ZahlTyp::Single:
+        if (std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
+        break;
     case ZahlTyp::Zahl:
         break;
     }
     return v;
+}
+
+std::optional<double> ini_posten(std::string_view item, ZahlTyp typ) {
+    if (item.find_first_not_of(" \t") == std::string_view::npos) return 0.0;
+    return ini_zahl(item, typ);
 }
 
 int16_t ini_integer(std::string_view text, int16_t fehlt) {

@@ -21,6 +21,7 @@ enum class ZahlTyp {
     Long,    // a 32-bit whole number (after rounding, halves to even)
     Twips,   // a place or size of a window or column in twips, within the 32-bit range
              // (unrounded; its pixels are cut to the largest window size)
+    Single,  // a single-precision number: finite and within its range (unrounded)
     Zahl,    // any finite number
 };
 // How the number is found at the start of the text: by the leading-number rule (blanks,
@@ -34,6 +35,9 @@ enum class ZahlLesart { fuehrend, ganzzahl };
 // every value the program writes reads unchanged.
 std::optional<double> ini_zahl(std::string_view text, ZahlTyp typ,
                                ZahlLesart art = ZahlLesart::fuehrend);
+// ini_zahl of one item of a value with several numbers: an item the value ends before (empty or
+// blank) is 0, as it always read; nothing when the item is there but its number is absent.
+std::optional<double> ini_posten(std::string_view item, ZahlTyp typ);
 // ini_zahl as a 16-bit or 32-bit whole number (rounded halves to even), fehlt when absent.
 int16_t ini_integer(std::string_view text, int16_t fehlt);
 int32_t ini_long(std::string_view text, int32_t fehlt);

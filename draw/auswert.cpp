@@ -125,7 +125,8 @@ void hysterese_lesen() {
     AuswertStand& s = auswert_stand();
     if (s.hysterese_gelesen) return;
     s.hysterese_gelesen = true;
-    const double v = platform::Val(app::ini_read("Main", "ALT_SPIEL"));
+    // 5 when the key is missing or 0, or its number is none or beyond a single-precision number.
+    const double v = app::ini_zahl(app::ini_read("Main", "ALT_SPIEL"), app::ZahlTyp::Single).value_or(0);
     s.hysterese = v == 0 ? 5.0f : static_cast<float>(v);
 }
 

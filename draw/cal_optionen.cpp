@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ini.h"
 #include "app/restxt.h"
 #include "app/state.h"
 #include "draw/cal_feinjust.h"
@@ -81,9 +82,13 @@ CalListen cal_listen_fuellen(bool kal_da, const std::string& scan_key) {
             tok = scan_key.substr(a, e - a);
             a = e;
         }
-        d = regler_wert(platform::Val(t[0]) * 10);
+        // A number that is none is the missing key's 0; a large one goes to the slider's end.
+        const auto gespeichert = [](const std::string& text, double faktor, int16_t min, int16_t max) {
+            return std::clamp(app::ini_zahl(text, app::ZahlTyp::Zahl).value_or(0) * faktor, double(min), double(max));
+        };
+        d = regler_wert(gespeichert(t[0], 10, dehn_w_min, dehn_w_max));
         c.scan_dpi = dpi_von(t[1]);
-        s = regler_wert(platform::Val(t[2]) * 20);
+        s = regler_wert(gespeichert(t[2], 20, scher_w_min, scher_w_max));
     }
     d = std::clamp(d, dehn_w_min, dehn_w_max);
     s = std::clamp(s, scher_w_min, scher_w_max);

@@ -552,9 +552,11 @@ float gitter_schritt(float r) {
 
 double marken_winkel(int16_t ziel) {
     std::string s = app::ini_read("Main", "wpmark");
-    if (s.empty()) return ziel != 0 ? 45 : 90;
+    const double fehlt = ziel != 0 ? 45 : 90;
+    if (s.empty()) return fehlt;
     if (ziel != 0) app::get_token(s, ",");
-    return platform::Val(s);
+    // An angle that is no number is the missing key's; one the value ends before is 0.
+    return app::ini_posten(s, app::ZahlTyp::Zahl).value_or(fehlt);
 }
 
 void linie_zeich_druck(float x1, float y1, float x2, float y2, float oben_vorher, int16_t ziel, int32_t farbe,

@@ -479,7 +479,11 @@ Schritt web_karte_zeichnen(Durchgang& d) {
                 draw::browser_bild();
 
                 // 11: the stretch.
-                if (w.web_dehnung == 0) w.web_dehnung = static_cast<float>(platform::Val(lesen("OSM_dehn")));
+                // A stretch that is no number, or beyond a single-precision number, is the key's
+                // default 1.
+                if (w.web_dehnung == 0)
+                    w.web_dehnung =
+                        static_cast<float>(app::ini_zahl(lesen("OSM_dehn"), app::ZahlTyp::Single).value_or(1));
                 if (an.karten.empty()) an.karten.resize(1);
                 an.karten[0].stretch = w.web_dehnung;
 

@@ -103,7 +103,8 @@ Schritt teilschritte_laufen(Durchgang& d) {
 void pause_inst_lesen() {
     EngineState& e = state();
     if (e.pause_inst != 0) return;
-    e.pause_inst = platform::Val(app::ini_read("Main", "pause_inst"));
+    // A value that is no number (or beyond any) is as a missing key.
+    e.pause_inst = app::ini_zahl(app::ini_read("Main", "pause_inst"), app::ZahlTyp::Zahl).value_or(0);
     if (e.pause_inst == 0) e.pause_inst = -1;
 }
 

@@ -28,7 +28,8 @@ double tageszeit(double v) { return v - tag * std::floor(v / tag); }
 // added to the following points too.
 void datum_korrigieren(int32_t alt_max) {
     draw::DrawState& d = draw::state();
-    if (platform::Val(app::ini_read("Main", "trackdate_nokorr")) != 0) {
+    // A value that is no number (or beyond any) is as a missing key: 0, the dates are checked.
+    if (app::ini_zahl(app::ini_read("Main", "trackdate_nokorr"), app::ZahlTyp::Zahl).value_or(0) != 0) {
         for (int32_t k = alt_max + 1; k <= d.trackp_max; ++k)
             if (d.trackp[static_cast<size_t>(k)].time < 0) d.trackp[static_cast<size_t>(k)].time = 0;
         return;

@@ -266,7 +266,9 @@ void G_T_Lesen() {
         }
 
         Empfang e;
-        e.tiefe_modus = static_cast<int16_t>(platform::Val(app::ini_read("Main", "track_depth")));
+        // A value that is no number, or too large, selects no depth text, as a missing key.
+        e.tiefe_modus = static_cast<int16_t>(
+            app::ini_zahl(app::ini_read("Main", "track_depth"), app::ZahlTyp::Integer).value_or(0));
         if (e.tiefe_modus != 1 && e.tiefe_modus != 2) e.tiefe_modus = 0;
         const int32_t alt_max = d.trackp_max;
         app::op_anz(app::res_txt(txt_frage));

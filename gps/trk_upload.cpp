@@ -246,7 +246,10 @@ void G_T_schreiben() {
                     if (farbe == 255) {
                         const int g = garmin_farbe(d.trackp[static_cast<size_t>(i)].colour);
                         if (name != "ACTIVE LOG" && g >= 0) farbe = g;
-                        else farbe = static_cast<int>(platform::Val(app::ini_read(a.profil, "track_defcol")));
+                        // A colour that is no number, or too large, is the missing key's 0.
+                        else farbe = static_cast<int>(app::ini_zahl(app::ini_read(a.profil, "track_defcol"),
+                                                                    app::ZahlTyp::Integer)
+                                                          .value_or(0));
                     }
                     if (name != "ACTIVE LOG") {
                         for (int k = 2; gesendete.find("$" + name + "$") != std::string::npos; ++k) {

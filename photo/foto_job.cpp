@@ -214,7 +214,9 @@ private:
         if (opt.empty()) opt = foto_opt_standard;
         {
             std::string s = platform::Trim(opt);
-            const int32_t v = static_cast<int32_t>(platform::Val(app::get_token(s, " ")));
+            // A first number that is none, or beyond 32 bits, is the default's 0.
+            const int32_t v =
+                static_cast<int32_t>(app::ini_zahl(app::get_token(s, " "), app::ZahlTyp::Long).value_or(0));
             o.browser_close = static_cast<int16_t>(v % 2);
             o.browser_delay = static_cast<int16_t>(v / 2 % 2);
             o.Sec = app::get_token(s, " ");

@@ -132,6 +132,10 @@ TEST(IniZahl, ANumberAtTheStartReadsAsBeforeAnythingElseIsAbsent) {
         {"-2147483648.0", ZahlTyp::Twips, -2147483648.0},
         {"2147483647.5", ZahlTyp::Twips, std::nullopt},
         {"-3000000000", ZahlTyp::Twips, std::nullopt},
+        {"99999999999999999999", ZahlTyp::Single, 1e20},
+        {"3e38", ZahlTyp::Single, 3e38},
+        {"1e39", ZahlTyp::Single, std::nullopt},
+        {"-1e39", ZahlTyp::Single, std::nullopt},
         // The integer read: the digits at the start, the fraction ignored.
         {" 5.7", ZahlTyp::Integer, 5, ZahlLesart::ganzzahl},
         {"-3x", ZahlTyp::Integer, -3, ZahlLesart::ganzzahl},
@@ -157,6 +161,21 @@ TEST(IniZahl, ANumberAtTheStartReadsAsBeforeAnythingElseIsAbsent) {
     EXPECT_EQ(app::ini_long(" 25000.4", 50000), 25000);
     EXPECT_EQ(app::ini_long("99999999999999999999", 50000), 50000);
     EXPECT_EQ(app::ini_long("scale", 50000), 50000);
+}
+
+// An item of a value with several numbers: one the value ends before reads as 0, as it
+// always did; one that is there and no number (or too large) is absent.
+TEST(IniZahl, AnItemTheValueEndsBeforeIsZeroABadOneIsAbsent) {
+    using app::ZahlTyp;
+    const struct {
+        const char* text;
+        std::optional<double> expected;
+    } cases[] = {{"", 0.0}, {" ", 0.0}, {"1500.0", 1500.0}, {" -1", -1.0}, {"x", std::nullopt},
+                 {"99999999999999999999", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(app::ini_posten(c.text, ZahlTyp::Twips), c.expected);
+    }
 }
 
 TEST_F(Ini, WriteCreatesReplacesAndDeletes) {

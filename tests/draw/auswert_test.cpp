@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/helpers.h"
+#include "app/ini.h"
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
@@ -25,6 +26,7 @@
 #include "print/druck_hilfen.h"
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -132,6 +134,22 @@ TEST_F(Auswert, DoesNothingWhileTheEditModeIsOff) {
     EXPECT_FALSE(panel().mark[4].checked);
     EXPECT_TRUE(panel().loesch[0].caption.empty());
     EXPECT_EQ(draw::auswert_stand().aufrufe, 1u);
+}
+
+// The altitude tolerance of the ascent sums: 5 m when ALT_SPIEL is missing or 0, and when its
+// number is none or beyond a single-precision number.
+TEST_F(Auswert, AnAltitudeToleranceThatIsNoneOrTooLargeIsFive) {
+    testsupport::TempDir dir;
+    app::state().ini_datei = dir.file("pelmoro.ini");
+    const std::pair<std::optional<std::string>, float> faelle[] = {
+        {std::nullopt, 5.0f}, {"0", 5.0f}, {"7.5", 7.5f}, {"abc", 5.0f}, {"1e39", 5.0f}, {"-1e39", 5.0f}};
+    for (const auto& [wert, toleranz] : faelle) {
+        SCOPED_TRACE(wert.value_or("(missing)"));
+        draw::reset_auswert();
+        app::ini_write("Main", "ALT_SPIEL", wert);
+        draw::auswert();
+        EXPECT_FLOAT_EQ(draw::auswert_stand().hysterese, toleranz);
+    }
 }
 
 TEST_F(Auswert, WithoutATrackOnlyTheNoTrackText) {

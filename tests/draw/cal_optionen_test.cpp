@@ -155,4 +155,31 @@ TEST_F(CalOptionenTest, ListsFilledFromTheCalibrationOrTheScanDefaults) {
     EXPECT_EQ(l.scanres_text, "");
 }
 
+// The Scan defaults of the profile: a number that is none (or beyond any) is the missing
+// key's 0; a number larger than the slider goes to its end, also one beyond 16 bits as a
+// slider value.
+TEST_F(CalOptionenTest, ScanDefaultsThatAreNoneOrTooLarge) {
+    draw::feinjust().warten_bis = [](double) {};
+    auto& kal = draw::kalibrierung();
+    const struct {
+        const char* scan;
+        int16_t dehn, scher;
+    } faelle[] = {
+        {"abc 150 abc", 0, 0},
+        {"1e999 150 -1e999", 0, 0},
+        {"200 150 -20", draw::dehn_w_max, draw::scher_w_min},
+        {"5000 150 -4000", draw::dehn_w_max, draw::scher_w_min},
+        {"99999999999999999999 150 99999999999999999999", draw::dehn_w_max, draw::scher_w_max},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.scan);
+        draw::cal_listen_fuellen(false, "1.5 120 2");
+        ASSERT_EQ(kal.panel.dehn_w, 15);
+        draw::cal_listen_fuellen(false, f.scan);
+        EXPECT_EQ(kal.panel.dehn_w, f.dehn);
+        EXPECT_EQ(kal.panel.Scher_w, f.scher);
+        EXPECT_EQ(kal.scan_dpi, 150);
+    }
+}
+
 } // namespace

@@ -178,7 +178,9 @@ TEST_F(Diagramm, MarkAnglesFromWpmark) {
     struct Fall {
         const char* wpmark;
         double fenster, papier;
-    } faelle[] = {{"", 90, 45}, {"80", 80, 0}, {"60,30", 60, 30}, {"70,", 70, 0}};
+    } faelle[] = {{"", 90, 45}, {"80", 80, 0}, {"60,30", 60, 30}, {"70,", 70, 0},
+                  // An angle that is no number (or beyond any) is the missing key's.
+                  {"abc,30", 90, 30}, {"60,abc", 60, 45}, {"1e999,1e999", 90, 45}};
     for (const Fall& f : faelle) {
         app::ini_write("Main", "wpmark", std::string(f.wpmark));
         EXPECT_EQ(draw::marken_winkel(0), f.fenster) << f.wpmark;

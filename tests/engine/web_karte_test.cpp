@@ -456,11 +456,13 @@ TEST_F(WebKarte, LivePageWithoutPreviousScaleKeepsTheBox) {
 
 TEST_F(WebKarte, StretchFromTheSettingsOrOne) {
     // The drawing's Mercator plane is the page's: without the key (or with 0) nothing is
-    // stretched; a value set is read once for the run.
+    // stretched; a value set is read once for the run. A value that is no number, or beyond a
+    // single-precision number, is as none.
     const struct {
         const char* schluessel;
         float dehnung;
-    } faelle[] = {{"", 1.0f}, {"OSM_dehn=0\n", 1.0f}, {"OSM_dehn=1.2\n", 1.2f}};
+    } faelle[] = {{"", 1.0f},          {"OSM_dehn=0\n", 1.0f},    {"OSM_dehn=1.2\n", 1.2f},
+                  {"OSM_dehn=abc\n", 1.0f}, {"OSM_dehn=1e39\n", 1.0f}, {"OSM_dehn=-1e39\n", 1.0f}};
     for (const auto& f : faelle) {
         engine::reset_web_karte();
         engine::web_karte().ruhezeit = 1;

@@ -532,6 +532,21 @@ TEST_F(Zeichnen, PauseInstReadOnce) {
     EXPECT_EQ(engine::state().pause_inst, 3);
 }
 
+// A pause_inst that is a word or beyond any number counts as absent, as a missing key: -1.
+TEST_F(Zeichnen, PauseInstThatIsNoneOrBeyondAnyNumberIsAsMissing) {
+    int16_t null = 0;
+    for (const char* wert : {"abc", "1e999", "-1e999"}) {
+        SCOPED_TRACE(wert);
+        engine::reset_state();
+        {
+            std::ofstream f(dir.file("pelmoro.ini"));
+            f << "[Main]\r\npause_inst=" << wert << "\r\n";
+        }
+        engine::zeich_zeichnen_do(null);
+        EXPECT_EQ(engine::state().pause_inst, -1);
+    }
+}
+
 TEST_F(Zeichnen, ResizeKeepsAnAbortAndDropsItsOwnRequest) {
     app::JobState& j = app::jobs();
     struct Fall {

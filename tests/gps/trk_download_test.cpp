@@ -267,6 +267,31 @@ TEST_F(Tracks, DepthTextsAndNoRecords) {
     EXPECT_FALSE(draw::state().rueckgaengig_an);
 }
 
+// A depth setting that is a word or too large for its key counts as absent: no depth text,
+// as with the key missing.
+TEST_F(Tracks, ADepthSettingThatIsNoneOrTooLargeIsAsMissing) {
+    const std::vector<GarminPacket> trk = {kopf("DIVE", 255), d301(500000000, 100000000, mittag(0), 5, f32(12.5f))};
+    const auto laden = [&](const std::optional<std::string>& wert) {
+        draw::reset_state();
+        GarminSim sim(testsupport::etrex_legend());
+        verbinden(sim);
+        app::ini_write("Main", "track_depth", wert);
+        sim.tracks_setzen(trk);
+        app::job_starten("T_L");
+        link_oeffnen(false);
+        EXPECT_EQ(draw::state().trackp_max, 0);
+        return draw::state().trackp_max == 0 ? pt(0).text : std::string("(no point)");
+    };
+    const std::string ohne = laden(std::nullopt);
+    EXPECT_EQ(ohne.find("$ "), std::string::npos) << ohne;
+    EXPECT_EQ(laden("2"), "$ " + platform::Format(12.5, "0.00 ") + "m ");
+    for (const char* wert : {"abc", "99999999999999999999", "65538"}) {
+        SCOPED_TRACE(wert);
+        EXPECT_EQ(laden(std::string(wert)), ohne);
+    }
+    EXPECT_TRUE(boxes_->asked.empty());
+}
+
 TEST_F(Tracks, NoAnswerToTheIdentificationSaysSoAndCountsNothing) {
     // Two points held before the read; the unit on the port stays silent.
     draw::DrawState& d = draw::state();
@@ -421,6 +446,32 @@ TEST_F(Tracks, AbortKeepsThePointsAndSaysSo) {
     // The abort stops the receiver with Command_Data Abort_Transfer.
     EXPECT_EQ(sim.empfangen().back(), (GarminPacket{10, std::string(2, '\0')}));
     EXPECT_EQ(sim.abbrueche(), 1);
+}
+
+// A trackdate_nokorr that is a word or beyond any number counts as absent: the dates are
+// checked as with the key missing (a point with a negative time is asked about).
+TEST_F(Tracks, ANoCorrectionSettingThatIsNoneOrTooLargeIsAsMissing) {
+    const std::pair<std::optional<std::string>, size_t> faelle[] = {
+        {std::nullopt, 1}, {"abc", 1}, {"1e999", 1}, {"1", 0}, {"99999999999999999999", 0}};
+    for (const auto& [wert, fragen] : faelle) {
+        SCOPED_TRACE(wert.value_or("(missing)"));
+        app::ini_write("Main", "trackdate_nokorr", wert);
+        draw::reset_state();
+        draw::DrawState& d = draw::state();
+        draw::trackp_rec p;
+        p.time = -5;
+        p.lat = 500000000;
+        p.trk_start = 1;
+        d.trackp = {p};
+        d.trackp_max = 0;
+        boxes_->asked.clear();
+        boxes_->input_answers.clear();
+        boxes_->answer_input(""); // the question, when asked, is declined
+        trk_nachbearbeiten(-1, 1, false);
+        EXPECT_EQ(boxes_->asked.size(), fragen);
+        EXPECT_EQ(pt(0).time, 0);
+    }
+    boxes_->input_answers.clear();
 }
 
 TEST_F(Tracks, DateCorrectionRules) {

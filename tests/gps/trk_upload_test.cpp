@@ -283,6 +283,27 @@ TEST_F(TrackSenden, NamesColoursAndDefaults) {
         if (q.id == 27) EXPECT_EQ(q.data, testsupport::le16(16));
 }
 
+// A default colour that is a word or too large for its key counts as absent: the header gets
+// the colour a missing key gives, 0.
+TEST_F(TrackSenden, ADefaultColourThatIsNoneOrTooLargeIsTheMissingKeys) {
+    track(3, "TOUR");
+    const std::pair<std::optional<std::string>, int> faelle[] = {
+        {std::nullopt, 0}, {"12", 12}, {"abc", 0}, {"99999999999999999999", 0}, {"70000", 0}, {"-40000", 0},
+    };
+    for (const auto& [wert, farbe] : faelle) {
+        SCOPED_TRACE(wert.value_or("(missing)"));
+        GarminSim sim(testsupport::etrex_legend());
+        verbinden(sim);
+        app::ini_write("Test", "track_defcol", wert);
+        antworten.push_back(als_gespeichert("TOUR"));
+        app::job_starten("T_S");
+        const std::vector<GarminPacket> h = koepfe(sim.tracks());
+        ASSERT_EQ(h.size(), 1u);
+        EXPECT_EQ(static_cast<uint8_t>(h[0].data[1]), farbe);
+        EXPECT_TRUE(boxes_->asked.empty());
+    }
+}
+
 TEST_F(TrackSenden, SkipAbortAndD300) {
     track(5, "A");
     track(5, "B");

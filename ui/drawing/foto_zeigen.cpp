@@ -108,7 +108,8 @@ void foto_zeigen(int32_t i, float x, float y) {
         // as the setting says.
         if (st.slide_foc == 0) {
             const std::string s = app::ini_read("Main", "slide_foc");
-            st.slide_foc = static_cast<int16_t>(s.empty() ? 3 : platform::Val(s));
+            // 3 when the key is missing, or its number is none or beyond 16 bits.
+            st.slide_foc = static_cast<int16_t>(app::ini_zahl(s, app::ZahlTyp::Integer).value_or(3));
         }
     });
     still([&] { foto_zeiten(st.foto_standzeit, d1, d2); });

@@ -294,10 +294,13 @@ void zeich::Form_Load() {
     bool maximiert = false;
     std::optional<QPoint> ecke;
     if (!s.empty()) {
-        const double links = platform::Val(app::get_token(s, " "));
-        const double oben = platform::Val(app::get_token(s, " "));
-        zeich_breite = platform::Val(s);
-        ecke = QPoint(px_from_twips(this, links), px_from_twips(this, oben));
+        // A number that is none, or none a window can have, counts as absent: an absent left or
+        // top leaves the place a missing key leaves, an absent width gives the default width; a
+        // number the value ends before is 0, as it always was.
+        const std::optional<double> links = app::ini_posten(app::get_token(s, " "), app::ZahlTyp::Twips);
+        const std::optional<double> oben = app::ini_posten(app::get_token(s, " "), app::ZahlTyp::Twips);
+        zeich_breite = app::ini_posten(s, app::ZahlTyp::Twips).value_or(0);
+        if (links && oben) ecke = QPoint(px_from_twips(this, *links), px_from_twips(this, *oben));
         maximiert = zeich_breite == -1;
     }
     if (schirm_b / 6 > zeich_breite) zeich_breite = schirm_h * 0.9;

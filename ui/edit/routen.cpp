@@ -518,20 +518,33 @@ void Routen::Form_Load() {
     design_anw_breite_ = twips(anw, anw->width());
     resize(innen->minimumSize() + QSize(0, menuBar()->sizeHint().height()));
 
-    // The saved place and size.
+    // The saved place and size. A number that is none, or none a window can have, counts as
+    // absent: an absent left or top gives the place a missing key gives (beside the main
+    // window), an absent height or width the design one; a number the value ends before is 0,
+    // as it always was.
     std::string s = app::ini_read("Main", "pos_rou");
     if (!s.empty()) {
-        const double links = platform::Val(app::get_token(s, " "));
-        const double oben = platform::Val(app::get_token(s, " "));
+        const std::optional<double> links = app::ini_posten(app::get_token(s, " "), app::ZahlTyp::Twips);
+        const std::optional<double> oben = app::ini_posten(app::get_token(s, " "), app::ZahlTyp::Twips);
         double hoehe = twips_from_px(this, height()), breite = twips_from_px(this, width());
         if (!s.empty()) {
-            hoehe = platform::Val(app::get_token(s, " "));
-            breite = platform::Val(app::get_token(s, " "));
+            hoehe = app::ini_posten(app::get_token(s, " "), app::ZahlTyp::Twips).value_or(hoehe);
+            breite = app::ini_posten(app::get_token(s, " "), app::ZahlTyp::Twips).value_or(breite);
         }
-        // The frame cut to the available area of the screen that holds the place (never below
-        // the design size) and wholly inside it.
-        fenster_zurueckholen(this, QPoint(px_from_twips(this, links), px_from_twips(this, oben)),
-                             QSize(px_from_twips(this, breite), px_from_twips(this, hoehe)));
+        const QSize groesse(px_from_twips(this, breite), px_from_twips(this, hoehe));
+        if (links && oben) {
+            // The frame cut to the available area of the screen that holds the place (never
+            // below the design size) and wholly inside it.
+            fenster_zurueckholen(this, QPoint(px_from_twips(this, *links), px_from_twips(this, *oben)), groesse);
+        } else if (groesse == size()) {
+            neben_besitzer(this);
+        } else {
+            // The saved size beside the main window: cut to the area first, so that no window
+            // of a damaged size is made, then cut again where it stands beside it.
+            fenster_zurueckholen(this, frameGeometry().topLeft(), groesse);
+            neben_besitzer(this);
+            fenster_zurueckholen(this, frameGeometry().topLeft(), size());
+        }
     } else {
         neben_besitzer(this);
     }
@@ -543,7 +556,10 @@ void Routen::Form_Load() {
     std::vector<float> breiten;
     for (int k = 1; k <= lv.column_count(); ++k) breiten.push_back(lv.header(k).width);
     if (!c.empty()) {
-        for (float& b : breiten) b = static_cast<float>(platform::Val(app::get_token(c, " ")));
+        // A width that is absent keeps the column's design width; one the value ends before
+        // is 0, as it always was.
+        for (float& b : breiten)
+            b = static_cast<float>(app::ini_posten(app::get_token(c, " "), app::ZahlTyp::Twips).value_or(b));
         if (!breiten.empty() && breiten[0] < 330) breiten[0] = 330;
     }
     spaltenbreiten_anwenden(breiten);

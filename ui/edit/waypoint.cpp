@@ -535,11 +535,14 @@ void WAYPOINT::Form_Load() {
     schritt([this] {
         std::string p = app::ini_read("Main", "pos_wp", "");
         if (leer(p)) return;
-        const double left_tw = platform::Val(app::get_token(p, " "));
-        const double top_tw = platform::Val(p);
+        // A left or top that is no number, or none a window can have, leaves the window at the
+        // place a missing key gives; a top the value ends before is 0, as it always was.
+        const std::optional<double> left_tw = app::ini_posten(app::get_token(p, " "), app::ZahlTyp::Twips);
+        const std::optional<double> top_tw = app::ini_posten(p, app::ZahlTyp::Twips);
+        if (!left_tw || !top_tw) return;
         adjustSize();
         // The frame wholly inside the available area of the screen that holds the place.
-        fenster_platzieren(this, QPoint(px_from_twips(this, left_tw), px_from_twips(this, top_tw)));
+        fenster_platzieren(this, QPoint(px_from_twips(this, *left_tw), px_from_twips(this, *top_tw)));
     });
     const int h = static_cast<int>(std::lround(1.5 * QFontMetrics(font()).height()));
     for (QLineEdit* e : {static_cast<QLineEdit*>(nam), static_cast<QLineEdit*>(kom),

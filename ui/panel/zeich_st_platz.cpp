@@ -3,7 +3,7 @@
 #include <QSizeF>
 
 #include "app/helpers.h"
-#include "platform/number.h"
+#include "app/ini.h"
 #include "ui/base/fenster_platz.h"
 
 namespace ui {
@@ -11,9 +11,12 @@ namespace ui {
 std::optional<QPointF> zeich_st_ecke(const std::string& pos_mapc) {
     if (pos_mapc.empty()) return std::nullopt;
     std::string rest = pos_mapc;
-    const double left = platform::Val(app::get_token(rest, " "));
-    const double top = platform::Val(app::get_token(rest, " "));
-    return QPointF(left, top);
+    // A left or top that is no number, or none a window can have, gives no place (as a missing
+    // key); one the value ends before is 0, as it always was.
+    const std::optional<double> left = app::ini_posten(app::get_token(rest, " "), app::ZahlTyp::Twips);
+    const std::optional<double> top = app::ini_posten(app::get_token(rest, " "), app::ZahlTyp::Twips);
+    if (!left || !top) return std::nullopt;
+    return QPointF(*left, *top);
 }
 
 ZeichStPlatz zeich_st_platz(const std::string& pos_mapc, const QRectF& flaeche, double w, double h,

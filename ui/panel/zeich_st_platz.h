@@ -15,7 +15,7 @@ struct ZeichStPlatz {
     double top = 0;
 };
 
-// The stored top left (twips), when the key holds one.
+// The stored top left (twips), when the key holds one whose left and top are numbers.
 std::optional<QPointF> zeich_st_ecke(const std::string& pos_mapc);
 
 // All sizes in twips: the available area of the screen that holds the stored place (else of

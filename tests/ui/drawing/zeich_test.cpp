@@ -55,9 +55,9 @@ TEST_F(ZeichTest, LoadRestoresPlaceAndSizeFromPosMap) {
         {"[Main]\r\npos_map=300 600 -1\r\n", {20, 40}, std_b, true}, // maximised, default size
         {"[Main]\r\npos_map=300 600\r\n", {20, 40}, std_b, false},   // a missing width counts as 0
         {"[Main]\r\npos_map=0 0 1900\r\n", {0, 0}, std_b, false},    // below a sixth of the screen
-        // Cut to the screen; a place off the screen comes back onto it (the frame wholly
-        // inside the available area: ZeichTest.AWindowSavedHalfOffTheScreenComesBackWhole).
-        {"[Main]\r\npos_map=-3000 x 999999\r\n", {0, 0}, schirm.width(), false},
+        // Cut to the screen. A top that is no number leaves the design place (a place off the
+        // screen comes back onto it: ZeichTest.AWindowSavedHalfOffTheScreenComesBackWhole).
+        {"[Main]\r\npos_map=-3000 x 999999\r\n", design, schirm.width(), false},
         {"[Main]\r\npos_map=1500 -300 9000\r\n", {100, 0}, 600, false},
     };
     for (const Fall& f : faelle) {
@@ -73,6 +73,39 @@ TEST_F(ZeichTest, LoadRestoresPlaceAndSizeFromPosMap) {
         EXPECT_EQ(z.objectName(), "zeich");
         EXPECT_LT(z.Dummy->x(), 0);
         fenster.reset();
+    }
+}
+
+// A number of pos_map that is a word or too large for a window counts as absent: an absent
+// left or top leaves the design place, an absent width gives the default width; the good
+// numbers beside it stand, and nothing is asked.
+TEST_F(ZeichTest, ANumberOfPosMapThatIsNoneOrTooLargeCountsAsAbsent) {
+    const QRect schirm = QGuiApplication::primaryScreen()->geometry();
+    const int std_b = std::min(static_cast<int>(std::lround(schirm.height() * 0.9)), schirm.width());
+    ASSERT_LT(std_b, schirm.width()); // so that a width cut to the screen is told apart
+    const QPoint design = ui::zeich().QWidget::pos();
+    for (const std::string schlecht : {"abc", "99999999999999999999"}) {
+        struct Fall {
+            std::string pos;
+            QPoint ort;
+            int breite;
+        };
+        const Fall faelle[] = {
+            {schlecht + " 3000 9000", design, 600},
+            {"1500 " + schlecht + " 9000", design, 600},
+            {"150 300 " + schlecht, {10, 20}, std_b},
+            {schlecht + " " + schlecht + " " + schlecht, design, std_b},
+        };
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(f.pos);
+            ui::zeich& z = laden("[Main]\r\npos_map=" + f.pos + "\r\n");
+            EXPECT_EQ(z.QWidget::pos(), f.ort);
+            EXPECT_EQ(z.width(), f.breite);
+            EXPECT_NEAR(z.height(), f.breite * 0.707, 1);
+            EXPECT_FALSE(z.windowState().testFlag(Qt::WindowMaximized));
+            EXPECT_TRUE(boxes->asked.empty());
+            fenster.reset();
+        }
     }
 }
 

@@ -473,6 +473,78 @@ TEST_F(RoutenPlatz, ASavedSizeLargerThanTheScreenComesBackCutToIt) {
     }
 }
 
+// A number of pos_rou or col_rou that is a word or too large for a window counts as absent:
+// the window opens as with that number missing (its place beside the main window, its design
+// height or width, the column's design width), the good numbers beside it stand, and nothing
+// is asked.
+TEST_F(RoutenPlatz, ANumberThatIsNoneOrTooLargeCountsAsAbsent) {
+    const QRect a = testsupport::verfuegbar();
+    QWidget haupt;
+    haupt.setObjectName("Form1");
+    // Small and at the left, so that the routes window fits beside it at both sizes below.
+    haupt.setGeometry(a.left() + 10, a.top() + 30, 200, 150);
+    haupt.show();
+    QApplication::processEvents();
+    const auto laden = [this](const std::string& pos, const std::string& col) -> ui::Routen& {
+        loeschen();
+        model::reset_state();
+        ui::install_edit_windows();
+        app::ini_write("Main", "pos_rou", pos.empty() ? std::nullopt : std::optional<std::string>(pos));
+        app::ini_write("Standard", "col_rou", col.empty() ? std::nullopt : std::optional<std::string>(col));
+        punkte(2);
+        route("A", keys(2));
+        ui::Routen& w = oeffnen(0);
+        QApplication::processEvents();
+        return w;
+    };
+    // As with both keys missing.
+    ui::Routen& erst = laden("", "");
+    const QPoint beiseite = erst.pos();
+    const QSize design = erst.size();
+    std::vector<float> breiten;
+    for (int k = 1; k <= legs().column_count(); ++k) breiten.push_back(legs().header(k).width);
+    ASSERT_EQ(beiseite, QPoint(haupt.frameGeometry().right() + 1, haupt.y()));
+
+    const QPoint ort(a.left() + 100, a.top() + 60);
+    const QSize gross = design + QSize(40, 30);
+    const std::string x = testsupport::twips(ort.x()), y = testsupport::twips(ort.y());
+    const std::string h = testsupport::twips(gross.height()), b = testsupport::twips(gross.width());
+    for (const std::string schlecht : {"abc", "99999999999999999999"}) {
+        struct Fall {
+            std::string pos;
+            QPoint ort;
+            QSize groesse;
+        };
+        const Fall faelle[] = {
+            {schlecht + " " + y + " " + h + " " + b, beiseite, gross},
+            {x + " " + schlecht + " " + h + " " + b, beiseite, gross},
+            {x + " " + y + " " + schlecht + " " + b, ort, QSize(gross.width(), design.height())},
+            {x + " " + y + " " + h + " " + schlecht, ort, QSize(design.width(), gross.height())},
+            {schlecht + " " + schlecht + " " + schlecht + " " + schlecht, beiseite, design},
+        };
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(f.pos);
+            ui::Routen& w = laden(f.pos, "");
+            EXPECT_EQ(w.pos(), f.ort);
+            EXPECT_EQ(w.size(), f.groesse);
+        }
+        // One width bad among good ones: that column its design width, the others theirs.
+        const std::string col = "500.0 " + schlecht + " 700.0 ";
+        SCOPED_TRACE(col);
+        laden("", col);
+        EXPECT_FLOAT_EQ(legs().header(1).width, 500);
+        EXPECT_FLOAT_EQ(legs().header(2).width, breiten[1]);
+        EXPECT_FLOAT_EQ(legs().header(3).width, 700);
+        // Every width bad: the design widths.
+        std::string alle;
+        for (size_t k = 0; k < breiten.size(); ++k) alle += schlecht + " ";
+        laden("", alle);
+        for (int k = 1; k <= legs().column_count(); ++k)
+            EXPECT_FLOAT_EQ(legs().header(k).width, breiten[static_cast<size_t>(k - 1)]) << k;
+    }
+    loeschen();
+}
+
 TEST_F(RoutenPlatz, WrittenAtProgramEnd) {
     punkte(2);
     route("A", keys(2));

@@ -1083,6 +1083,43 @@ TEST_F(WaypointTest, APlaceSavedHalfOffTheScreenComesBackWhole) {
     }
 }
 
+// A left or top of pos_wp that is a word or too large for a window counts as absent: the
+// editor opens where it opens with the key missing, and nothing is asked.
+TEST_F(WaypointTest, APlaceThatIsNoneOrTooLargeOpensAsWithTheKeyMissing) {
+    starten();
+    const auto ohne_schluessel = [this] {
+        ui::waypoint_entladen();
+        app::ini_write("Main", "pos_wp", std::nullopt);
+        ui::WAYPOINT& w = oeffnen(1);
+        QApplication::processEvents();
+        const QPoint p = w.pos();
+        w.Abbr_Click();
+        return p;
+    };
+    ohne_schluessel();
+    const QPoint ohne = ohne_schluessel();
+    const QRect a = testsupport::verfuegbar();
+    const std::string x = testsupport::twips(a.left() + 30), y = testsupport::twips(a.top() + 50);
+    for (const std::string schlecht : {"abc", "99999999999999999999"}) {
+        for (const std::string& pos : {schlecht + " " + y, x + " " + schlecht, schlecht + " " + schlecht}) {
+            SCOPED_TRACE(pos);
+            ui::waypoint_entladen();
+            app::ini_write("Main", "pos_wp", pos);
+            ui::WAYPOINT& w = oeffnen(1);
+            QApplication::processEvents();
+            EXPECT_EQ(w.pos(), ohne);
+            w.Abbr_Click();
+        }
+    }
+    // Good numbers still place it.
+    ui::waypoint_entladen();
+    app::ini_write("Main", "pos_wp", x + " " + y);
+    ui::WAYPOINT& w = oeffnen(1);
+    QApplication::processEvents();
+    EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(a.left() + 30, a.top() + 50));
+    w.Abbr_Click();
+}
+
 TEST_F(WaypointTest, TheEditorKeepsOneSizeWhileTypingAndExplainsNoEmptyZone) {
     starten();
     format_datum(3);

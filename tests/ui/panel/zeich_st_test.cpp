@@ -438,6 +438,36 @@ TEST(ZeichStPlatz, StoredPlaceIsKeptOnTheScreen) {
     EXPECT_DOUBLE_EQ(rechts.top, 200);
 }
 
+// A left or top of pos_mapc that is a word or too large for a window counts as absent: the
+// panel opens where it opens with the key missing (at the area's right edge, its top as it
+// is), and nothing is asked.
+TEST(ZeichStPlatz, APlaceThatIsNoneOrTooLargeIsAsNone) {
+    const QRectF flaeche(0, 0, 15360, 11070);
+    for (const std::string schlecht : {"abc", "99999999999999999999"}) {
+        for (const std::string& pos : {schlecht + " 200.0 0", "100.0 " + schlecht + " -1", schlecht + " " + schlecht}) {
+            SCOPED_TRACE(pos);
+            EXPECT_FALSE(ui::zeich_st_ecke(pos).has_value());
+            const ui::ZeichStPlatz p = ui::zeich_st_platz(pos, flaeche, 5900, 8700, 700);
+            EXPECT_DOUBLE_EQ(p.left, 15360 - 5900);
+            EXPECT_DOUBLE_EQ(p.top, 700);
+        }
+    }
+    // A top the value ends before is 0, as it always was.
+    EXPECT_EQ(ui::zeich_st_ecke("100.0"), QPointF(100, 0));
+}
+
+TEST_F(ZeichStTest, LoadWithAPlaceThatIsNoneOrTooLargeOpensAsWithTheKeyMissing) {
+    app::ini_write("Main", "pos_mapc", std::nullopt);
+    const QPoint ohne = panel().frameGeometry().topLeft();
+    for (const std::string pos : {"abc 300.0 -1", "150.0 99999999999999999999 0"}) {
+        SCOPED_TRACE(pos);
+        scope_.reset();
+        app::ini_write("Main", "pos_mapc", pos);
+        EXPECT_EQ(panel().frameGeometry().topLeft(), ohne);
+    }
+    EXPECT_TRUE(boxes_->asked.empty());
+}
+
 TEST_F(ZeichStTest, LoadRestoresThePlaceAndExitStoresIt) {
     app::ini_write("Main", "pos_mapc", "150.0 300.0 -1");
     ui::zeich_st& w = panel();

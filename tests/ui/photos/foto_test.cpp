@@ -165,6 +165,28 @@ TEST_F(FotoFenster, DisplayTimeZeroOpensAllAndStopsThePlayback) {
     EXPECT_EQ(app::state().zeich_einst.play_aktiv, 0);
 }
 
+// The window style of the viewer, slide_foc: 3 when the key is missing, and when its number is
+// none or beyond 16 bits.
+TEST_F(FotoFenster, AViewerStyleThatIsNoneOrTooLargeIsTheMissingKeys) {
+    ui::foto_betrachter().starten_frei = [](const QString&, const QString&) { return true; };
+    const std::pair<std::optional<std::string>, int16_t> faelle[] = {
+        {std::nullopt, 3}, {"2", 2}, {"abc", 3}, {"99999999999999999999", 3}, {"70000", 3}};
+    for (const auto& [wert, stil] : faelle) {
+        SCOPED_TRACE(wert.value_or("(missing)"));
+        photo::FotoState& st = photo::state();
+        st.slide_foc = 0;
+        st.foto_prog = "viewer";
+        st.foto_standzeit = "";
+        st.foto_ordner = fotos;
+        app::ini_write("Main", "slide_foc", wert);
+        draw::state().trackp[5].foto = {"a.jpg"};
+        platform::ScriptedTime zeit;
+        ui::foto_zeigen(5, 10, 10);
+        EXPECT_EQ(st.slide_foc, stil);
+    }
+    EXPECT_TRUE(boxes->asked.empty());
+}
+
 TEST_F(FotoFenster, PlayPressedDuringTheDisplayLeavesTheRestUnopened) {
     int gestartet = 0, gestoppt = 0;
     ui::foto_betrachter().starten_frei = [&](const QString&, const QString&) {
