@@ -12,7 +12,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,52 @@ void when_shown(std::function<void(ui::einfueg_q*)> f) {
 }
 
 std::string txt(const QLineEdit* e) { return platform::from_qstring(e->text()); }
+
+// The room a control takes in its window: for a label, check box or option the extent of
+// its caption (text lines centred in its height, the indicator included), for any other
+// control its whole rectangle.
+QRect belegt(const QWidget* fenster, const QWidget* w) {
+    const QRect r(w->mapTo(fenster, QPoint(0, 0)), w->size());
+    QString text;
+    if (auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
+    else if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+        text = static_cast<const QAbstractButton*>(w)->text();
+    else return r;
+    if (text.isEmpty()) return {};
+    const int h = static_cast<int>(text.count(u'\n') + 1) * w->fontMetrics().height();
+    return QRect(r.left(), r.top() + (r.height() - h) / 2, std::min(r.width(), w->sizeHint().width()), h);
+}
+
+// Every caption of the shown window that is cut (narrower than it needs), reaches past its
+// window or its panel, or lies under another control.
+std::vector<std::string> captions_not_whole(const QWidget* fenster) {
+    std::vector<std::string> fehler;
+    std::vector<const QWidget*> controls;
+    for (const QWidget* w : fenster->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+        if (w->isVisibleTo(fenster)) controls.push_back(w);
+    }
+    for (const QWidget* a : controls) {
+        QString text;
+        if (auto* l = qobject_cast<const QLabel*>(a)) text = l->text();
+        else if (auto* b = qobject_cast<const QAbstractButton*>(a)) text = b->text();
+        if (text.isEmpty()) continue;
+        const std::string name = a->objectName().toStdString() + " \"" + text.toStdString() + "\"";
+        if (a->width() < a->sizeHint().width()) fehler.push_back(name + " is cut");
+        const QRect c = qobject_cast<const QPushButton*>(a) ? QRect(a->mapTo(fenster, QPoint(0, 0)), a->size())
+                                                            : belegt(fenster, a);
+        if (!fenster->rect().contains(c)) fehler.push_back(name + " reaches past the window");
+        const QWidget* p = a->parentWidget();
+        if (p != fenster && !QRect(p->mapTo(fenster, QPoint(0, 0)), p->size()).contains(c))
+            fehler.push_back(name + " reaches past " + p->objectName().toStdString());
+        for (const QWidget* b : controls) {
+            if (b == a || b->isAncestorOf(a) || a->isAncestorOf(b)) continue;
+            if (belegt(fenster, b).intersects(c))
+                fehler.push_back(name + " lies under " + b->objectName().toStdString());
+        }
+    }
+    return fehler;
+}
 
 // Types each character of text (UTF-8) as a key press carrying that character, into w or,
 // when w is null, into whichever control has the focus at that moment.
@@ -328,6 +377,51 @@ TEST_F(EinfuegQ, EveryCaptionShowsWhole) {
             EXPECT_EQ(platform::from_qstring(w->ohne->text()), app::res_txt(220));
             w->OK->click();
         });
+    }
+    app::state().sprache = 0;
+}
+
+TEST_F(EinfuegQ, NoCaptionIsCutOrCoveredByANeighbour) {
+    // Each question as the import, the update and the waypoint editor ask it, in both
+    // languages: every caption shows whole, inside the window, and no control stands over it
+    // ("from now on without asking" beside the new-name panel, the distance beside OK).
+    testsupport::TempDir d;
+    app::res_build_file(std::string(PELMORO_TEST_DATA) + "/../../data/pelmoro.txt", d.file("pelmoro.res"), true);
+    testsupport::CurrentFolderScope hier(d.path());
+    struct Fall {
+        const char* was;
+        double neu_lat;
+        const char* neu_name;
+        int32_t modus;
+        int editor;
+        bool ohne_ticken;
+    };
+    const Fall faelle[] = {
+        {"import, 0.03 km", 48.0003, "CAMP", -1, 0, false},
+        {"import, from now on ticked", 48.0003, "CAMP", -1, 0, true},
+        {"update, far away", -47.5, "CAMP", -2, 0, true},
+        {"same position", 48, "HUT", -1, 0, true},
+        {"waypoint editor", 48.0003, "CAMP", 3, -1, false},
+    };
+    for (int16_t sprache : {0, 1}) {
+        app::state().sprache = sprache;
+        ui::forms_sprache();
+        for (const Fall& c : faelle) {
+            SCOPED_TRACE(std::string(c.was) + (sprache ? " (German)" : " (English)"));
+            neu.lat = semi(c.neu_lat);
+            neu.name = c.neu_name;
+            ask(
+                [&c](ui::einfueg_q* w) {
+                    w->wp_sel[2]->setChecked(true);
+                    if (c.ohne_ticken) {
+                        QTest::mouseClick(w->ohne, Qt::LeftButton, {}, QPoint(6, w->ohne->height() / 2));
+                        EXPECT_TRUE(w->nur->isVisible());
+                    }
+                    EXPECT_EQ(captions_not_whole(w), std::vector<std::string>{});
+                    w->OK->click();
+                },
+                c.modus, c.editor);
+        }
     }
     app::state().sprache = 0;
 }

@@ -42,8 +42,13 @@ public:
     std::vector<std::string> zeichnung;   // track_datei_offen at each run of the drawing command
     std::vector<std::string> ablauf;      // the start-up's outside steps in order
     std::function<void()> pruefen_beim_oeffnen;
+    bool echt_oeffnen = false;            // the real open command runs instead of the record
 
     void Wayp_Datei_lesen_Click() override {
+        if (echt_oeffnen) {
+            ui::Form1::Wayp_Datei_lesen_Click();
+            return;
+        }
         if (pruefen_beim_oeffnen) pruefen_beim_oeffnen();
         app::AppState& a = app::state();
         if (a.wayp_datei_offen.empty()) ++gefragt;

@@ -12,7 +12,10 @@
 
 #include <filesystem>
 
+#include "app/file_dialog.h"
 #include "app/ini.h"
+#include "app/restxt.h"
+#include "model/list_name.h"
 #include "platform/text.h"
 #include "ui/base/instance_link.h"
 #include "form1_fixture.h"
@@ -140,6 +143,112 @@ TEST_F(Form1Test, AFilePendingForTheMainWindowOpensAtItsNextActivation) {
     EXPECT_EQ(f.geoeffnet, (std::vector<std::string>{"/data/left.gpx|"}));
     f.Form_Activate();
     EXPECT_EQ(f.geoeffnet.size(), 1u);
+}
+
+// The file dialog: confirms the handed-over file as preset, or is cancelled.
+class SelfilAntwort : public app::SelfilImpl {
+public:
+    explicit SelfilAntwort(bool abbrechen) : abbrechen_(abbrechen) {}
+    std::string show(const app::SelfilAuftrag& a) override {
+        ++gezeigt;
+        if (abbrechen_) app::state().job_datei.clear();
+        else app::state().selfil.filform = "GPX GPS *.gpx";
+        return a.akt;
+    }
+    int gezeigt = 0;
+
+private:
+    bool abbrechen_;
+};
+
+TEST_F(Form1Test, ACancelledHandOverIsNotOfferedAgainAtTheNextActivation) {
+    // The real open command on the real main window: Cancel at the save question, in the
+    // file dialog or at the append question, and a save before opening that fails, end the
+    // hand-over, so activating the window again asks nothing (the scripted box fails the
+    // test on a question it was not given).
+    enum class Weg { Drop, Name, ZweiteInstanz };
+    struct Fall {
+        const char* was;
+        Weg weg;
+        const char* liste_datei;      // the list's own file ("": none, saving asks for one)
+        bool geaendert;               // the list is modified: the save question comes first
+        bool dialog_abbruch;          // every file dialog is cancelled
+        std::vector<int> antworten;   // the answers to the questions, in order
+        std::vector<int> texte;       // the texts asked
+        int dialoge;                  // file dialogs shown
+    };
+    const Fall faelle[] = {
+        {"save question", Weg::Drop, "list.wp", true, false, {platform::vbCancel}, {1030}, 0},
+        {"file dialog", Weg::Name, "list.wp", false, true, {}, {}, 1},
+        {"append question", Weg::ZweiteInstanz, "list.wp", false, false, {platform::vbCancel}, {1290}, 1},
+        {"failed save", Weg::Drop, "", true, true, {platform::vbYes, platform::vbOK}, {1030, 1050}, 1},
+    };
+    const std::string gpx = dir_.write("handed.gpx", "<gpx></gpx>");
+    QWidget anderes;
+    anderes.setObjectName("anderes");
+    anderes.resize(100, 100);
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.was);
+        form1test::TestForm1& f = starten_in(0);
+        f.echt_oeffnen = true;
+        namen_liste({"ALPHA", "BETA"});
+        const std::string liste_datei = *c.liste_datei ? dir_.file(c.liste_datei) : "";
+        model::state().wayp_datei = liste_datei;
+        model::state().wayp_geaendert = c.geaendert;
+        auto selfil = std::make_unique<SelfilAntwort>(c.dialog_abbruch);
+        SelfilAntwort* dialog = selfil.get();
+        std::unique_ptr<app::SelfilImpl> vorher = app::set_selfil_impl(std::move(selfil));
+        app::state().track_datei_offen.clear();
+        std::vector<std::string> erwartet;
+        for (int t : c.texte) {
+            if (t == 1030) erwartet.push_back(app::res_txt(1030, model::wayp_liste_name()));
+            else if (t == 1290) erwartet.push_back(app::res_txt(1290, "handed.gpx " + app::res_txt(260)));
+            else erwartet.push_back(app::res_txt(t));
+        }
+
+        f.show();
+        anderes.show();
+        anderes.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes));
+
+        boxes_->asked.clear();
+        for (int antwort : c.antworten) boxes_->answer(antwort);
+        switch (c.weg) {
+        case Weg::Drop:
+            f.datei_drop({gpx});
+            break;
+        case Weg::Name: {
+            std::string name = gpx;
+            f.datei_per_name_oeffnen(name, false);
+            break;
+        }
+        case Weg::ZweiteInstanz:
+            f.DDE_1_Change("\"" + gpx + "\"");
+            break;
+        }
+        // The main window becomes active again, twice: nothing more is asked or opened.
+        for (int i = 0; i < 2; ++i) {
+            QApplication::processEvents();
+            anderes.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes));
+            f.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+            QApplication::processEvents();
+        }
+        std::vector<std::string> gefragt;
+        for (const auto& q : boxes_->asked) gefragt.push_back(q.text);
+        EXPECT_EQ(gefragt, erwartet);
+        EXPECT_EQ(dialog->gezeigt, c.dialoge);
+        EXPECT_EQ(app::state().wayp_datei_offen, "");
+        // The list stays as it was.
+        EXPECT_EQ(model::state().wayp_max, 1);
+        EXPECT_EQ(model::state().wayp_datei, liste_datei);
+        EXPECT_EQ(model::state().wayp_geaendert, c.geaendert);
+        EXPECT_EQ(app::state().track_datei_offen, "");
+
+        app::set_selfil_impl(std::move(vorher));
+        f.hide();
+    }
 }
 
 TEST_F(Form1Test, ASecondInstanceHandsItsCommandLineToTheFirst) {

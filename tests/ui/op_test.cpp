@@ -476,6 +476,36 @@ TEST_F(OpWindowTest, TheProgressBarIsDrawnOnTheWindow) {
     EXPECT_EQ(filled_right, 0);
 }
 
+TEST_F(OpWindowTest, TheWindowShowsItsButtonAndTextBoxBeforeTheJobRuns) {
+    // A job that lets no events run for a while (a short drawing pass) still finds the
+    // window painted on the screen: what the screen shows of it at the job's first step is
+    // its own picture, not the uninitialised or black area of a window never painted.
+    ui::Form1 form1;
+    form1.move(100, 100);
+    form1.show();
+    QImage schirm, selbst;
+    app::register_job("SOR", [&](const std::string&) {
+        QScreen* screen = op().windowHandle() ? op().windowHandle()->screen() : QGuiApplication::primaryScreen();
+        schirm = screen->grabWindow(op().winId()).toImage();
+        selbst = op().grab().toImage();
+    });
+    app::job_starten("SOR 1");
+    ASSERT_FALSE(selbst.isNull());
+    ASSERT_EQ(schirm.size(), selbst.size());
+    // The cancel button with its caption, the text box and the window's background between.
+    const QRect abbr = op().Abbr->geometry();
+    const QRect anz = op().anz->geometry();
+    const QPoint hintergrund(anz.left() / 2, anz.top() / 2);
+    for (const QPoint& p : {abbr.center(), QPoint(abbr.left() + 3, abbr.center().y()), anz.center(), hintergrund})
+        EXPECT_EQ(schirm.pixelColor(p), selbst.pixelColor(p)) << p.x() << "," << p.y();
+    EXPECT_EQ(schirm.pixelColor(hintergrund), op().palette().color(QPalette::Window));
+    int caption = 0;
+    for (int y = abbr.top(); y <= abbr.bottom(); ++y)
+        for (int x = abbr.left(); x <= abbr.right(); ++x)
+            if (schirm.pixelColor(x, y) != schirm.pixelColor(abbr.center().x(), abbr.top() + 3)) ++caption;
+    EXPECT_GT(caption, 20) << "the button's caption and edge on the screen";
+}
+
 TEST_F(OpWindowTest, AbortButtonWhileTheJobLetsEventsRun) {
     int steps = 0;
     std::string anz_after_second_press;

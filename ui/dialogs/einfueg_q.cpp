@@ -44,6 +44,8 @@ constexpr Tw pos_kom{1320, 480, 2055, 288};
 constexpr Tw pos_ok{3840, 60, 1572, 312};
 constexpr Tw pos_abbr{3840, 480, 1572, 312};
 constexpr double design_width = 10530;
+// The room between a caption and the control beside it.
+constexpr double abstand = 120;
 constexpr double design_height = 2610;
 
 void place(QWidget* w, const Tw& t) {
@@ -189,6 +191,10 @@ double einfueg_q::text_width(const QString& s) const {
     return twips_from_px(this, QFontMetrics(font()).horizontalAdvance(s));
 }
 
+double einfueg_q::caption_width(const QWidget* w) const {
+    return twips_from_px(this, w->sizeHint().width());
+}
+
 void einfueg_q::wp_sel_Click(int index) {
     neunam->setVisible(index == 2 && nam->isEnabled());
 }
@@ -236,9 +242,40 @@ void einfueg_q::nam_Change() {
 void einfueg_q::Form_Activate() {
     ohne->setChecked(false);
     const double margin = pos_entf.x;
+    // Every caption of this question keeps its whole width (in its own font); the window's
+    // layout below makes room for it beside its neighbours.
+    const auto ganz = [this](QWidget* w, const Tw& t) {
+        w->resize(std::max(px_from_twips(this, t.w), w->sizeHint().width()), w->height());
+    };
+    ganz(entf, pos_entf);
+    for (int i = 0; i < 3; ++i) ganz(wp_sel[i], pos_sel[i]);
+    ganz(ohne, pos_ohne);
+    ganz(nur, pos_nur);
+    ganz(Bezeichnung1, pos_bez1);
+    ganz(Bezeichnung2, pos_bez2);
+    // The name and description fields stand right of both their labels, the panel grows
+    // with them.
+    const double feld_x = std::max(pos_nam.x, pos_bez1.x + std::max(caption_width(Bezeichnung1),
+                                                                     caption_width(Bezeichnung2)) + abstand);
+    set_left(nam, feld_x);
+    set_left(kom, feld_x);
+    const double panel_w = std::max(pos_neunam.w, feld_x + pos_kom.w + (pos_neunam.w - pos_kom.x - pos_kom.w));
+    // The panel stands right of the captions of the check boxes beside it, not over them.
+    double panel_x = pos_neunam.x;
+    if (ohne->isVisibleTo(this))
+        panel_x = std::max({panel_x, pos_ohne.x + caption_width(ohne) + abstand,
+                            pos_nur.x + caption_width(nur) + abstand});
+    neunam->setGeometry(px_from_twips(this, panel_x), neunam->y(), px_from_twips(this, panel_w),
+                        neunam->height());
+
     const double need_a = pos_beschr_a.x + text_width(beschr_a->text());
     const double need_n = pos_beschr_n.x + text_width(beschr_n->text());
-    const double need = std::max({need_a, need_n, pos_neunam.x + pos_neunam.w});
+    double need = std::max({need_a, need_n, panel_x + panel_w});
+    // The distance ends before the buttons on its line; the options' captions end inside
+    // the window.
+    need = std::max(need, pos_entf.x + caption_width(entf) + abstand + pos_ok.w);
+    for (int i = 0; i < 3; ++i)
+        if (wp_sel[i]->isVisibleTo(this)) need = std::max(need, pos_sel[i].x + caption_width(wp_sel[i]));
     const double width = need + margin;
     // The descriptions get the room they need.
     beschr_a->resize(px_from_twips(this, std::max(pos_beschr_a.w, need_a - pos_beschr_a.x)), beschr_a->height());

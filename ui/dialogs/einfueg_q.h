@@ -62,6 +62,8 @@ public:
     void reject() override;
     // The width of a text in the window's own font, in twips.
     double text_width(const QString& s) const;
+    // The width a control needs for its whole caption in its own font, in twips.
+    double caption_width(const QWidget* w) const;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -242,6 +242,12 @@ void Wayp_Datei_lesen_Click() {
         TrackZurueck() { app::state().track_datei_offen.clear(); }
         ~TrackZurueck() { app::state().track_datei_offen = vorher; }
     } track_zurueck;
+    // A file handed over from outside is offered once: whichever way the command ends
+    // (Cancel at a question or in the dialog, a failed save, an error), the pending name is
+    // gone, so that the next activation of the main window does not offer it again.
+    struct UebergabeEnde {
+        ~UebergabeEnde() { app::state().wayp_datei_offen.clear(); }
+    } uebergabe_ende;
 
     model::ModelState& m = model::state();
     app::AppState& a = app::state();
@@ -347,7 +353,6 @@ void Wayp_Datei_lesen_Click() {
             if (antwort == platform::vbYes) zeich_akt_Click();
             else a.track_datei_offen.clear();
         }
-        a.wayp_datei_offen.clear();
     } catch (const std::exception& e) {
         platform::report_error(e, "Wayp_Datei_lesen_Click");
     }

@@ -52,6 +52,19 @@ double grad(double rad) {
     return rad * 180.0 / std::numbers::pi;
 }
 
+// A window system maps a window a little after it is shown, and paints it only when its
+// events run; the job that follows keeps the event loop from running (a drawing pass lets
+// events run only after a second), so that the window would stand on the screen unpainted,
+// black or showing what lay beneath. Wait (briefly) until the window can be painted, and
+// paint it.
+void auf_dem_schirm_malen(QWidget* w) {
+    QElapsedTimer uhr;
+    uhr.start();
+    while (w->windowHandle() && !w->windowHandle()->isExposed() && uhr.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    w->repaint();
+}
+
 } // namespace
 
 op::op(op2* status, QWidget* parent) : QDialog(parent), status_(status) {
@@ -162,6 +175,7 @@ void op::showEvent(QShowEvent* e) {
 }
 
 void op::Form_Activate() {
+    if (isVisible()) auf_dem_schirm_malen(this);
     app::job_dispatch();
 }
 

@@ -161,12 +161,19 @@ protected:
         for (const auto& a : boxes_->asked) v.push_back(a.text);
         return v;
     }
-    // Clicks the operations window's stop button at the first moment the job lets events run.
+    // Clicks the operations window's stop button at the first moment the job lets events run
+    // (events that run before the job starts leave the button alone).
     void stop_beim_ersten_schritt() {
         ui::op* w = &windows_->window();
-        QTimer::singleShot(0, w, [w] {
-            QTimer::singleShot(0, w, [w] { QTest::mouseClick(w->Abbr, Qt::LeftButton); });
+        auto* uhr = new QTimer(w);
+        uhr->setInterval(0);
+        QObject::connect(uhr, &QTimer::timeout, w, [w, uhr] {
+            if (!app::jobs().job_laeuft) return;
+            uhr->stop();
+            uhr->deleteLater();
+            QTest::mouseClick(w->Abbr, Qt::LeftButton);
         });
+        uhr->start();
     }
     ui::zeich_st& panel() { return panel_->window(); }
 
