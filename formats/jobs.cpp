@@ -209,7 +209,7 @@ void D_W_Lesen(std::string buchst) {
             const LeseSektion sektion = e->lesen; // the section may register others meanwhile
             ende = sektion(job);
             // Sections hand their last route over after their closing: the count then shows it.
-            if (job.abgeschlossen) lese_anzahl_zeigen(job);
+            if (job.routen_gezeigt >= 0 && job.routen_gezeigt != routen_gelesen(job)) lese_anzahl_zeigen(job);
         } else {
             platform::MsgBox(app::res_txt(2480, a.job_datei), platform::vbCritical);
         }
@@ -273,7 +273,7 @@ void lese_beginn(LeseJob& job) {
 }
 
 void lese_abschluss(LeseJob& job, int16_t schluss_modus) {
-    job.abgeschlossen = true;
+    job.routen_gezeigt = routen_gelesen(job);
     lese_anzahl_zeigen(job);
     sanduhr(false);
     model::wayp_import(job.wp, schluss_modus);

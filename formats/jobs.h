@@ -82,7 +82,7 @@ struct LeseJob {
     bool datei_hat_tracks = false;// set by a section whose file also holds tracks
     int32_t wp_anz = 0;           // waypoints counted by the section
     int32_t route_max_vorher = -1;// route_max at the start: the routes read are its growth
-    bool abgeschlossen = false;   // the section ran lese_abschluss
+    int32_t routen_gezeigt = -1;  // the routes lese_abschluss counted (-1: it did not run)
     model::wayp_io_rec wp;        // work records
     model::route_rec rt;
     double total = 0;             // the file length for the progress bar; 0 unknown
