@@ -169,9 +169,9 @@ TrackLeseEnde nmea_lesen(TrackLeseJob& job) {
         } else if (art == "RMC") {
             offen_speichern(hoehe);
             felder_teilen(line, f);
-            Fix fix;
             if (!feld(f, 3).empty() && !feld(f, 5).empty()) {
                 // A damaged sentence is passed over and does not cut the segment.
+                Fix fix;
                 if (!fix_lesen(f, fix)) {
                     ++uebergangen;
                 } else {
