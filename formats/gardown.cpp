@@ -78,7 +78,6 @@ LeseEnde gardown_lesen(LeseJob& job) {
             format_fuer_job(1, job.datum_alt);
             geo::datum_select(rest, "100");
         } else if (art == "R  ") {
-            ++job.rt_anz;
             wort(rest);
             rt.color = 0;
             rt.name = name16(rest);

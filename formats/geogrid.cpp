@@ -164,7 +164,6 @@ LeseEnde liste_lesen(LeseJob& job, const std::string& datei, const std::string& 
             if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
         }
     }
-    ++job.rt_anz;
     route_anhaengen(job.rt, false);
     lese_abschluss(job, 2);
     return LeseEnde::geschlossen;

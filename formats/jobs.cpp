@@ -74,6 +74,11 @@ std::vector<FormatEintrag>& table() {
     return t;
 }
 
+// The status window's count of the waypoints and routes read.
+void lese_anzahl_zeigen(const LeseJob& job) {
+    app::op2_anz(app::res_txt(2530, zahl(job.wp_anz), zahl(routen_gelesen(job))));
+}
+
 // The reading job's steps after every section that ran its closing.
 void lese_gemeinsamer_abschluss() {
     model::routes_check();
@@ -192,6 +197,7 @@ void D_W_Lesen(std::string buchst) {
     job.datum_alt = geo::state().datum;
     job.posform_alt = geo::state().posform;
     job.symbolsatz_alt = a.gps_symbolsatz;
+    job.route_max_vorher = m.route_max;
     model::standin().datei_job_aktiv = 2;
     laufende_lese_job_nummer() = ++letzte_lese_job_nummer();
 
@@ -202,6 +208,8 @@ void D_W_Lesen(std::string buchst) {
             if (e->symbolsatz_null) a.gps_symbolsatz = 0;
             const LeseSektion sektion = e->lesen; // the section may register others meanwhile
             ende = sektion(job);
+            // Sections hand their last route over after their closing: the count then shows it.
+            if (job.routen_gezeigt >= 0 && job.routen_gezeigt != routen_gelesen(job)) lese_anzahl_zeigen(job);
         } else {
             platform::MsgBox(app::res_txt(2480, a.job_datei), platform::vbCritical);
         }
@@ -233,8 +241,11 @@ void wp_uebergeben(LeseJob& job, int16_t modus, bool merken) {
 }
 
 void rt_uebergeben(LeseJob& job, bool umbenennen) {
-    ++job.rt_anz;
     route_anhaengen(job.rt, umbenennen);
+}
+
+int32_t routen_gelesen(const LeseJob& job) {
+    return std::max(model::state().route_max - job.route_max_vorher, 0);
 }
 
 bool lese_schritt(double pos, double total, const std::function<std::string()>& anz) {
@@ -253,7 +264,7 @@ bool lese_schritt(double pos, double total, const std::function<std::string()>& 
 bool lese_fortschritt(LeseJob& job, double pos) {
     if (job.wp_anz <= 1) return lese_schritt(pos, job.total, nullptr);
     return lese_schritt(pos, job.total,
-                        [&job] { return app::res_txt(2530, zahl(job.wp_anz), zahl(job.rt_anz)); });
+                        [&job] { return app::res_txt(2530, zahl(job.wp_anz), zahl(routen_gelesen(job))); });
 }
 
 void lese_beginn(LeseJob& job) {
@@ -262,7 +273,8 @@ void lese_beginn(LeseJob& job) {
 }
 
 void lese_abschluss(LeseJob& job, int16_t schluss_modus) {
-    app::op2_anz(app::res_txt(2530, zahl(job.wp_anz), zahl(job.rt_anz)));
+    job.routen_gezeigt = routen_gelesen(job);
+    lese_anzahl_zeigen(job);
     sanduhr(false);
     model::wayp_import(job.wp, schluss_modus);
     app::op2_anz2(job.wp.comment);

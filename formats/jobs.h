@@ -80,8 +80,9 @@ struct LeseJob {
     int16_t posform_alt = -1;
     int16_t symbolsatz_alt = 0;   // kept gps_symbolsatz
     bool datei_hat_tracks = false;// set by a section whose file also holds tracks
-    int32_t wp_anz = 0;           // waypoints and routes counted by the section
-    int32_t rt_anz = 0;
+    int32_t wp_anz = 0;           // waypoints counted by the section
+    int32_t route_max_vorher = -1;// route_max at the start: the routes read are its growth
+    int32_t routen_gezeigt = -1;  // the routes lese_abschluss counted (-1: it did not run)
     model::wayp_io_rec wp;        // work records
     model::route_rec rt;
     double total = 0;             // the file length for the progress bar; 0 unknown
@@ -146,9 +147,12 @@ void umbenennung_merken(const std::string& alt, const std::string& neu);
 // Hands job.wp to wayp_import with modus after counting it; notes a rename when merken is
 // true (the own formats, GPX, KML, MapSource).
 void wp_uebergeben(LeseJob& job, int16_t modus, bool merken);
-// Counts job.rt and hands it to route appending; umbenennen false when the section already
-// gave the route the keys its points have in the list.
+// Hands job.rt to route appending; umbenennen false when the section already gave the route
+// the keys its points have in the list.
 void rt_uebergeben(LeseJob& job, bool umbenennen = true);
+// The routes the job added to the list so far (a route without keys is not added, so it is
+// not counted).
+int32_t routen_gelesen(const LeseJob& job);
 // The once-a-second progress point of a reading section: pos is the read position (of
 // job.total). Returns true after an abort (text 2420 shown): the section stops reading.
 bool lese_fortschritt(LeseJob& job, double pos);

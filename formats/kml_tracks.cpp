@@ -1,5 +1,6 @@
 #include "formats/kml_tracks.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -41,14 +42,26 @@ void zeile(std::string& out, std::string_view t) {
     out += crlf;
 }
 
-// lon,lat,alt and a blank, without a line end.
+// lon,lat,alt and a blank, without a line end; a point without altitude is lon,lat alone, so
+// that no other program reads the none value as a depth.
 void koordinate(std::string& out, const draw::trackp_rec& p) {
     grad_anhaengen(out, p.lon);
     out += ',';
     grad_anhaengen(out, p.lat);
-    out += ',';
-    out += std::to_string(p.alt);
+    if (p.alt != draw::alt_none) {
+        out += ',';
+        out += std::to_string(p.alt);
+    }
     out += ' ';
+}
+
+// The colour number a point is written with: the drawing's colour, 1 to 6; a point the last
+// drawing left outside its area (colour 0) takes its colour class, and a point never drawn 1,
+// so that the file does not depend on the view of the last drawing.
+int16_t kml_farbe(const draw::trackp_rec& p) {
+    if (p.colour >= 1 && p.colour <= 6) return p.colour;
+    if (p.colour_class >= 1 && p.colour_class <= 6) return p.colour_class;
+    return 1;
 }
 
 struct Schreiber {
@@ -60,7 +73,7 @@ struct Schreiber {
     const draw::trackp_rec& tp(int32_t i) const { return draw::state().trackp[static_cast<size_t>(i)]; }
 
     void style(const draw::trackp_rec& p) {
-        zeile(out, "        <Style><LineStyle><color>" + app::kml_color(p.colour) +
+        zeile(out, "        <Style><LineStyle><color>" + app::kml_color(kml_farbe(p)) +
                        "</color><width>2</width></LineStyle></Style>");
     }
     void oeffnen(const draw::trackp_rec& p, bool flug_linie) {
@@ -89,7 +102,7 @@ struct Schreiber {
         for (int32_t i = job.erster; i <= job.letzter; ++i) {
             const draw::trackp_rec& p = tp(i);
             if (zustand > 0 && p.trk_start > 0) zustand = 0;
-            if (zustand > 0 && i > 0 && p.colour != tp(i - 1).colour) {
+            if (zustand > 0 && i > 0 && kml_farbe(p) != kml_farbe(tp(i - 1))) {
                 zustand = 0;
                 koordinate(out, p); // the old piece ends where the new one begins
             }
@@ -108,7 +121,7 @@ struct Schreiber {
             const draw::trackp_rec& p = tp(i);
             if (!erster) {
                 if (zustand > 0 && p.trk_start > 0) zustand = 0;
-                if (zustand > 0 && i > 0 && p.colour != tp(i - 1).colour) zustand = 0;
+                if (zustand > 0 && i > 0 && kml_farbe(p) != kml_farbe(tp(i - 1))) zustand = 0;
             }
             if (zustand == 0 && !erster) schliessen(true);
             if (zustand <= 0) {
@@ -183,6 +196,14 @@ size_t dokument_ende(const std::string& s) {
     return std::string::npos;
 }
 
+// How many elements named name the text opens.
+int32_t elemente(std::string_view s, std::string_view name) {
+    int32_t n = 0;
+    for (size_t q = s.find('<'); q != std::string_view::npos; q = s.find('<', q + 1))
+        if (app::xml_opens_element(s.substr(q), name)) ++n;
+    return n;
+}
+
 } // namespace
 
 void kml_track_schreiben(TrackSchreibJob& job) {
@@ -241,12 +262,17 @@ TrackLeseEnde kml_track_lesen(TrackLeseJob& job) {
     job.laenge = static_cast<double>(x.size());
     const draw::DrawState& d = draw::state();
     bool gestoppt = false;
+    // Lines and tracks the reading passes over: the lines of a placemark after its first,
+    // and tracks with times (gx:Track, also inside a gx:MultiTrack).
+    int32_t nicht_gelesen = 0;
     while (!gestoppt) {
         const size_t vorher = x.size();
         std::string pm = app::xml_get(x, "Placemark", true);
         if (x.size() == vorher) break; // no placemark left
         std::string name = getrimmt_kml(app::xml_text_decode(app::xml_get(pm, "name", false)));
         const std::string linie = app::xml_get(pm, "LineString", false);
+        if (name != flug_name)
+            nicht_gelesen += std::max(elemente(pm, "LineString") - 1, 0) + elemente(pm, "gx:Track");
         if (linie.empty() || name == flug_name) {
             if (pm.find("<Point") != std::string::npos) job.wegpunkte = true;
         } else {
@@ -291,6 +317,7 @@ TrackLeseEnde kml_track_lesen(TrackLeseJob& job) {
         if (!gestoppt && track_lese_fortschritt(job, job.laenge - static_cast<double>(x.size()))) gestoppt = true;
     }
     track_lese_schluss(job);
+    if (nicht_gelesen > 0) platform::MsgBox(app::res_txt(10000, zahl(nicht_gelesen)), platform::vbExclamation);
     return TrackLeseEnde::A;
 }
 

@@ -101,7 +101,6 @@ LeseEnde mapsource_lesen(LeseJob& job) {
             w.time = heute;
             wp_uebergeben(job, job.import_modus, true);
         } else if (art == "Route") {
-            ++job.rt_anz;
             route_abgeben(r);
             std::string name = platform::UCase(app::get_token(zeile, "\t"));
             if (platform::Trim(name).empty()) name = "_";

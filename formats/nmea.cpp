@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/restxt.h"
 #include "app/state.h"
 #include "draw/trackpoints.h"
 #include "formats/jobs.h"
@@ -15,6 +16,7 @@
 #include "formats/track_text.h"
 #include "geo/koord_parse.h"
 #include "platform/boxes.h"
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/number.h"
 
@@ -55,35 +57,56 @@ std::string_view satz(std::string_view line) {
     return nmea_satzart(line.substr(1, 5));
 }
 
-void punkt_speichern(TrackLeseJob& job, const std::vector<std::string_view>& f, int16_t hoehe,
-                     bool luecke) {
+// The time and position of an RMC sentence with a position.
+struct Fix {
+    int32_t lat = 0, lon = 0;
+    int32_t zeit = 0;
+};
+
+// A field part read as a whole number; false when it holds none.
+bool ganzzahl(std::string_view s, int& n) {
+    if (!platform::IsNumeric(s)) return false;
+    n = feld_ganzzahl(s);
+    return true;
+}
+
+// Reads the fix of an RMC sentence; false when its time, date or position does not read
+// (the sentence is then passed over).
+bool fix_lesen(const std::vector<std::string_view>& f, Fix& fix) {
     const std::string_view t = feld(f, 1);
     int stunde = 0, minute = 0, sekunde = 0;
-    if (!t.empty()) {
-        stunde = feld_ganzzahl(teil(t, 0, 2));
-        minute = feld_ganzzahl(teil(t, 2, 2));
-        sekunde = feld_ganzzahl(teil(t, 4, 2));
-    }
+    if (!t.empty() && !(ganzzahl(teil(t, 0, 2), stunde) && ganzzahl(teil(t, 2, 2), minute) &&
+                        ganzzahl(teil(t, 4, 2), sekunde)))
+        return false;
+    const std::string_view datum = feld(f, 9);
+    int jahr = 0, monat = 0, tag = 0;
+    if (!ganzzahl(teil(datum, 4, 2), jahr) || !ganzzahl(teil(datum, 2, 2), monat) ||
+        !ganzzahl(teil(datum, 0, 2), tag))
+        return false;
+    jahr += jahr < 30 ? 2000 : 1900;
     const std::string_view la = feld(f, 3), lo = feld(f, 5);
     const std::string lat_text =
         std::string(feld(f, 4)) + std::string(teil(la, 0, 2)) + "\xB0" + std::string(teil(la, 2));
     const std::string lon_text =
         std::string(feld(f, 6)) + std::string(teil(lo, 0, 3)) + "\xB0" + std::string(teil(lo, 3));
     geo::pos_rec pos;
-    geo::koord_parse("", lon_text, lat_text, pos, posform_grad_min, -1);
+    try {
+        geo::koord_parse("", lon_text, lat_text, pos, posform_grad_min, -1);
+        fix.zeit = sekunden_seit_basis(jahr, monat, tag, stunde, minute, sekunde);
+    } catch (const platform::Error&) {
+        return false;
+    }
+    fix.lat = pos.lat;
+    fix.lon = pos.lon;
+    return true;
+}
 
-    const std::string_view datum = feld(f, 9);
-    int jahr = feld_ganzzahl(teil(datum, 4, 2));
-    const int monat = feld_ganzzahl(teil(datum, 2, 2));
-    const int tag = feld_ganzzahl(teil(datum, 0, 2));
-    jahr += jahr < 30 ? 2000 : 1900;
-    const int32_t zeit = sekunden_seit_basis(jahr, monat, tag, stunde, minute, sekunde);
-
+void punkt_speichern(TrackLeseJob& job, const Fix& fix, int16_t hoehe, bool luecke) {
     const bool erster = !job.erster_punkt;
     draw::trackp_rec& p = punkt_anhaengen(job);
-    p.lat = pos.lat;
-    p.lon = pos.lon;
-    p.time = zeit;
+    p.lat = fix.lat;
+    p.lon = fix.lon;
+    p.time = fix.zeit;
     p.seg_start = erster || luecke ? -1 : 0;
     p.trk_start = erster ? 1 : 0;
     p.alt = hoehe;
@@ -96,7 +119,7 @@ void punkt_speichern(TrackLeseJob& job, const std::vector<std::string_view>& f, 
 // The RMC sentence of a fix whose GGA may still follow.
 struct Offen {
     bool da = false;
-    std::string zeile;
+    Fix fix;
     std::string zeit;
     bool luecke = false;
 };
@@ -117,14 +140,13 @@ TrackLeseEnde nmea_lesen(TrackLeseJob& job) {
     bool hoehe_da = false;
     bool luecke = true;
     Offen offen;
+    int32_t uebergangen = 0;          // RMC sentences with a position whose fields do not read
     std::vector<std::string_view> f;
     // The waiting RMC becomes a point: with the altitude of its own GGA when that came, else
     // with the last altitude known before it.
     const auto offen_speichern = [&](int16_t h) {
         if (!offen.da) return;
-        std::vector<std::string_view> of;
-        felder_teilen(offen.zeile, of);
-        punkt_speichern(job, of, h, offen.luecke);
+        punkt_speichern(job, offen.fix, h, offen.luecke);
         offen.da = false;
     };
     std::string line;
@@ -148,17 +170,23 @@ TrackLeseEnde nmea_lesen(TrackLeseJob& job) {
             offen_speichern(hoehe);
             felder_teilen(line, f);
             if (!feld(f, 3).empty() && !feld(f, 5).empty()) {
-                const std::string_view zeit = fix_zeit(feld(f, 1));
-                if (hoehe_da && hoehe_zeit == zeit) {
-                    // Its GGA came first.
-                    punkt_speichern(job, f, hoehe, luecke);
+                // A damaged sentence is passed over and does not cut the segment.
+                Fix fix;
+                if (!fix_lesen(f, fix)) {
+                    ++uebergangen;
                 } else {
-                    offen.da = true;
-                    offen.zeile = line;
-                    offen.zeit = std::string(zeit);
-                    offen.luecke = luecke;
+                    const std::string_view zeit = fix_zeit(feld(f, 1));
+                    if (hoehe_da && hoehe_zeit == zeit) {
+                        // Its GGA came first.
+                        punkt_speichern(job, fix, hoehe, luecke);
+                    } else {
+                        offen.da = true;
+                        offen.fix = fix;
+                        offen.zeit = std::string(zeit);
+                        offen.luecke = luecke;
+                    }
+                    luecke = false;
                 }
-                luecke = false;
             } else {
                 luecke = true;
             }
@@ -167,6 +195,7 @@ TrackLeseEnde nmea_lesen(TrackLeseJob& job) {
     }
     offen_speichern(hoehe);
     track_lese_schluss(job);
+    if (uebergangen > 0) platform::MsgBox(app::res_txt(10001, zahl(uebergangen)), platform::vbExclamation);
     return TrackLeseEnde::A;
 }
 

@@ -181,7 +181,6 @@ LeseEnde ozi_lesen(LeseJob& job) {
         if (!platform::Trim(zeile).empty()) {
             const std::string art = zeile.substr(0, zeile.find(','));
             if (art == "R") {
-                ++job.rt_anz;
                 route_abgeben(r);
                 std::string name = Felder(zeile).f(3);
                 if (platform::Trim(name).empty()) name = "_";
@@ -215,7 +214,6 @@ LeseEnde ozi_lesen(LeseJob& job) {
                     // The point names its waypoint by key, so that a waypoint with a key tag is found.
                     r.keys += model::wayp_key(platform::Trim(w.name), w.comment) + "$";
                 } else if (!platform::Trim(r.name).empty()) {
-                    ++job.rt_anz;
                     route_abgeben(r);
                     r.name = std::string(16, ' ');
                 }

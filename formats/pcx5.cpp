@@ -328,7 +328,6 @@ LeseEnde pcx5_lesen(LeseJob& job) {
                 r.color = 0;
             }
         } else if (tag == "R") {
-            ++job.rt_anz;
             route_abgeben(r);
             app::get_token(zeile, " ");
             // The name follows the route number after blanks of any count.

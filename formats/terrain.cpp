@@ -145,7 +145,6 @@ LeseEnde terrain_lesen(LeseJob& job) {
             if (routen) {
                 const std::string rname = platform::UCase(feld_text(f, 5));
                 if (platform::Trim(name16(rname)) != platform::Trim(rt.name)) {
-                    ++job.rt_anz;
                     route_anhaengen(rt, false);
                     rt.name = name16(rname);
                     if (platform::Trim(rt.name).empty()) rt.name = name16("_");

@@ -147,12 +147,10 @@ LeseEnde wpplus_lesen(LeseJob& job) {
                 // The point names its waypoint by key, so that a waypoint with a key tag is found.
                 r.keys += model::wayp_key(platform::Trim(w.name), w.comment) + "$";
             } else if (!platform::Trim(r.name).empty()) {
-                ++job.rt_anz;
                 route_abgeben(r);
                 r.name = std::string(16, ' ');
             }
         } else if (art == "RN") {
-            ++job.rt_anz;
             route_abgeben(r);
             app::get_token(zeile, ",");
             std::string name = zeile;

@@ -103,7 +103,9 @@ void remove_all(std::string& s, const std::string& what) {
     while ((p = s.find(what)) != std::string::npos) s.erase(p, what.size());
 }
 
-// The name cut to the receiver's length; the rest moves into the comment behind a "<".
+// The name cut to the receiver's length; the rest moves into the comment behind a "<". Blanks
+// at the end of the cut go at once (as the stored name loses them), so that they do not count
+// as characters the receiver refuses.
 void name_to_length(wayp_io_rec& rec, int16_t limit) {
     std::string rest = rec.name.substr(static_cast<size_t>(limit));
     const std::string& c = rec.comment;
@@ -115,7 +117,7 @@ void name_to_length(wayp_io_rec& rec, int16_t limit) {
     } else {
         rec.comment = platform::Trim(rest + "<" + c);
     }
-    rec.name = rec.name.substr(0, static_cast<size_t>(limit));
+    rec.name = platform::Trim(rec.name.substr(0, static_cast<size_t>(limit)));
 }
 
 // The key of a waypoint (its name and the tag of its comment) never holds the character that

@@ -80,7 +80,7 @@ TEST_F(GardownTest, ReadsWaypointsAndRoutes) {
     EXPECT_EQ(model::state().route[0].keys, "INSIDE$FIRST$");
     EXPECT_EQ(model::state().route[0].name, "Walk            ");
     EXPECT_EQ(geo::state().posform, 4) << "the display format is put back";
-    EXPECT_EQ(app::job_windows().op2_anz_text(), app::res_txt(2530, " 3", " 2"));
+    EXPECT_EQ(app::job_windows().op2_anz_text(), app::res_txt(2530, " 3", " 1")) << "the routes stored";
 }
 
 TEST_F(GardownTest, RoundTripKeepsPositionsToTheWrittenMinutes) {

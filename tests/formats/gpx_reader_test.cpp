@@ -372,9 +372,9 @@ TEST_F(GpxReaderTest, RoutePointsAndTheList) {
     ASSERT_EQ(anzahl(), 2) << "PEAK is not imported again";
     EXPECT_EQ(wp(1).name, "NEW");
     EXPECT_TRUE(model::wp_lv_selected(1)) << "the list held waypoints: the new row is marked";
-    ASSERT_EQ(model::state().route_max, 0) << "a route without points is counted but not added";
+    ASSERT_EQ(model::state().route_max, 0) << "a route without points is not added";
     EXPECT_EQ(route_keys(0), "PEAK$NEW$");
-    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2530, " 1", " 2"));
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2530, " 1", " 1")) << "nor counted";
 }
 
 TEST_F(GpxReaderTest, SymbolListTakesOverTheFilesNames) {

@@ -53,7 +53,7 @@ TEST_F(KmlTrackTest, PlacemarksWithALineBecomeTracks) {
         "<Placemark><LineString><coordinates>-70.5,-33.25,-5</coordinates></LineString></Placemark>\n"
         "</Document></kml>\n");
     lesen(datei, "Google");
-    EXPECT_TRUE(meldungen().empty());
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10000, " 1")}) << "the second line of \"Two lines\"";
     ASSERT_EQ(draw::state().trackp_max, 4);
     EXPECT_EQ(tp(0).lon, semi(8.5));
     EXPECT_EQ(tp(0).lat, semi(47.25));
@@ -146,17 +146,155 @@ TEST_F(KmlTrackTest, TheFlightLineAndTheMarkPins) {
     EXPECT_EQ(app::state().job_datei, dir.file("p.kml"));
 }
 
-TEST_F(KmlTrackTest, NoAltitudeIsWrittenAsTheNoneValueAndReadBackAsNone) {
-    track_setzen({punkt(semi(1), semi(2), 0, "x", draw::alt_none), punkt(semi(1.5), semi(2.5), 0)});
-    draw::state().trackp[1].alt = draw::alt_none;
-    flug(0);
-    ASSERT_TRUE(schreiben(dir.file("n.kml"), "", "Google"));
-    EXPECT_NE(dir.read("n.kml").find("2.000000,1.000000,-32768 "), std::string::npos);
+TEST_F(KmlTrackTest, APointWithoutAltitudeIsWrittenAsLongitudeAndLatitudeAlone) {
+    // In every layout: the lines, the flight line and the mark pins.
+    for (int f : {0, 1, 2}) {
+        SCOPED_TRACE(f);
+        draw::reset_state();
+        track_setzen({punkt(semi(1), semi(2), 0, "x", draw::alt_none), punkt(semi(1.5), semi(2.5), 0, "", 300),
+                      punkt(semi(1.75), semi(2.75), 0)});
+        draw::state().trackp[0].mark_text = "start";
+        draw::state().trackp[2].mark_text = "end";
+        flug(f);
+        ASSERT_TRUE(schreiben(dir.file("n.kml"), "", "Google"));
+        const std::string s = dir.read("n.kml");
+        EXPECT_TRUE(gpxtest::wohlgeformt(dir.file("n.kml")));
+        EXPECT_EQ(s.find("-32768"), std::string::npos);
+        EXPECT_NE(s.find("<coordinates>\r\n2.000000,1.000000 2.500000,1.500000,300 2.750000,1.750000 \r\n"),
+                  std::string::npos);
+        if (f == 1) {
+            // Each pin and two markers beside it.
+            EXPECT_EQ(vorkommen(s, "2.000000,1.000000             </coordinates>"), 3u);
+            EXPECT_EQ(vorkommen(s, "2.750000,1.750000             </coordinates>"), 3u);
+        }
+        draw::reset_state();
+        lesen(dir.file("n.kml"), "Google");
+        EXPECT_TRUE(meldungen().empty());
+        ASSERT_EQ(draw::state().trackp_max, 2);
+        EXPECT_EQ(tp(0).alt, draw::alt_none);
+        EXPECT_EQ(tp(0).text, f == 2 ? "" : "x");
+        EXPECT_EQ(tp(1).alt, 300);
+        EXPECT_EQ(tp(2).alt, draw::alt_none);
+    }
+
+    // The none value in a file written before still reads as no altitude.
     draw::reset_state();
-    lesen(dir.file("n.kml"), "Google");
+    lesen(dir.write("old.kml", "<kml><Document><Placemark><name>x</name><LineString><coordinates>"
+                               "2.000000,1.000000,-32768 2.500000,1.500000,300 </coordinates></LineString>"
+                               "</Placemark></Document></kml>"),
+          "Google");
     ASSERT_EQ(draw::state().trackp_max, 1);
     EXPECT_EQ(tp(0).alt, draw::alt_none);
-    EXPECT_EQ(tp(0).text, "x");
+    EXPECT_EQ(tp(1).alt, 300);
+}
+
+TEST_F(KmlTrackTest, GpsbabelReadsNoAltitudeWhereThePointHasNone) {
+    PELMORO_NEEDS_GPSBABEL();
+    track_setzen({punkt(semi(1), semi(2), 0), punkt(semi(1.5), semi(2.5), 0, "", 300), punkt(semi(1.75), semi(2.75), 0)});
+    for (int f : {0, 1}) {
+        SCOPED_TRACE(f);
+        flug(f);
+        ASSERT_TRUE(schreiben(dir.file("n.kml"), "", "Google"));
+        ASSERT_TRUE(gpsbabeltest::konvertieren("kml", dir.file("n.kml"), "gpx", dir.file("n.gpx")));
+        const std::string g = dir.read("n.gpx");
+        EXPECT_EQ(g.find("-32768"), std::string::npos) << g;
+        EXPECT_EQ(vorkommen(g, "<ele>"), f == 0 ? 1u : 2u) << g; // 300 m, in the flight line too
+        EXPECT_NE(g.find("<ele>300"), std::string::npos) << g;
+    }
+}
+
+TEST_F(KmlTrackTest, TheFileDoesNotDependOnTheViewOfTheLastDrawing) {
+    // The drawing gives points outside its area colour 0 and every point its colour class;
+    // a track never drawn has neither.
+    struct Fall {
+        const char* was;
+        std::vector<int16_t> colour, klasse;
+        std::vector<std::string> farben; // the colours of the line placemarks
+    };
+    const std::vector<Fall> faelle = {
+        {"partly outside the view", {1, 1, 0, 0, 0, 1, 1, 0}, {1, 1, 1, 1, 1, 1, 1, 1}, {"ff000000"}},
+        {"never drawn", {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0}, {"ff000000"}},
+        {"outside, in another class", {1, 1, 0, 0, 4, 4, 0, 0}, {1, 1, 1, 4, 4, 4, 4, 4},
+         {"ff000000", "ff0000ff"}},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.was);
+        linie(8);
+        for (size_t i = 0; i < 8; ++i) {
+            draw::state().trackp[i].colour = c.colour[i];
+            draw::state().trackp[i].colour_class = c.klasse[i];
+        }
+        flug(1);
+        ASSERT_TRUE(schreiben(dir.file("v.kml"), "", "Google"));
+        const std::string s = dir.read("v.kml");
+        const size_t fl = s.find("PELMORO_flight_up");
+        ASSERT_NE(fl, std::string::npos);
+        const size_t flug_anfang = s.rfind("<Placemark>", fl);
+        const std::string linien = s.substr(0, flug_anfang), flug_teil = s.substr(flug_anfang);
+        EXPECT_EQ(vorkommen(linien, "<Placemark>"), c.farben.size());
+        EXPECT_EQ(vorkommen(flug_teil, "PELMORO_flight_up"), c.farben.size() > 1 ? 2u : 1u);
+        for (const std::string& f : c.farben)
+            EXPECT_EQ(vorkommen(linien, "<color>" + f + "</color>"), 1u) << f;
+        EXPECT_EQ(s.find("ffffffff"), std::string::npos);
+        // One coordinate per point, and the point at a change of colour twice.
+        EXPECT_EQ(vorkommen(linien, ",47.000000,"), 8u + c.farben.size() - 1);
+        draw::reset_state();
+        lesen(dir.file("v.kml"), "Google");
+        EXPECT_EQ(draw::state().trackp_max, 8 + static_cast<int32_t>(c.farben.size()) - 2);
+    }
+}
+
+TEST_F(KmlTrackTest, TheLinesAndTracksNotReadAreCounted) {
+    const std::string kopf = "<?xml version=\"1.0\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\" "
+                             "xmlns:gx=\"http://www.google.com/kml/ext/2.2\"><Document>\n";
+    const std::string ls = "<LineString><coordinates>8.5,47.25,500 8.6,47.3,510</coordinates></LineString>";
+    const std::string gx = "<gx:Track><when>2021-06-01T10:00:00Z</when><gx:coord>8.5 47.25 500</gx:coord></gx:Track>";
+    struct Fall {
+        const char* was;
+        std::string inhalt;
+        int32_t punkte;
+        int32_t nicht_gelesen;
+    };
+    const std::vector<Fall> faelle = {
+        {"five lines in one placemark",
+         "<Placemark><name>m</name><MultiGeometry>" + ls + ls + ls + ls + ls +
+             "</MultiGeometry></Placemark>",
+         2, 4},
+        {"a line each", "<Placemark>" + ls + "</Placemark><Placemark>" + ls + "</Placemark>", 4, 0},
+        {"tracks with times",
+         "<Placemark><name>t</name>" + gx + "</Placemark>"
+         "<Placemark><gx:MultiTrack>" + gx + gx + gx + "</gx:MultiTrack></Placemark>",
+         0, 4},
+        {"a line and a track", "<Placemark><MultiGeometry>" + ls + gx + "</MultiGeometry></Placemark>", 2, 1},
+        {"points and the flight line",
+         "<Placemark><name>p</name><Point><coordinates>1,1,1</coordinates></Point></Placemark>"
+         "<Placemark><name>PELMORO_flight_up</name><MultiGeometry>" + ls + ls + "</MultiGeometry></Placemark>",
+         0, 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        draw::reset_state();
+        boxes.boxes().asked.clear();
+        lesen(dir.write("m.kml", kopf + f.inhalt + "</Document></kml>\n"), "Google");
+        EXPECT_EQ(draw::state().trackp_max, f.punkte - 1);
+        if (f.nicht_gelesen == 0)
+            EXPECT_TRUE(meldungen().empty()) << testing::PrintToString(meldungen());
+        else
+            EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10000, " " + std::to_string(f.nicht_gelesen))});
+    }
+
+    // A file the program wrote in the layout with flight line and pins reads without a note.
+    linie(30);
+    draw::state().trackp[10].mark_text = "km 1";
+    draw::state().trackp[20].mark_text = "km 2";
+    draw::state().trackp[15].colour = 3;
+    flug(1);
+    ASSERT_TRUE(schreiben(dir.file("own.kml"), "", "Google"));
+    draw::reset_state();
+    boxes.boxes().asked.clear();
+    lesen(dir.file("own.kml"), "Google");
+    EXPECT_EQ(draw::state().trackp_max, 31);
+    EXPECT_TRUE(meldungen().empty()) << testing::PrintToString(meldungen());
 }
 
 TEST_F(KmlTrackTest, AppendingGoesBeforeTheOldDocumentEnd) {

@@ -77,7 +77,7 @@ TEST_F(MapsourceTest, ReadsWaypointsAndRoutes) {
     EXPECT_EQ(rt(1).keys, neu + "$HUT$LOOSE$");
     EXPECT_EQ(rt(2).name, model::route_name_fix("BACK HOME"));
     EXPECT_EQ(rt(2).keys, neu + "$");
-    EXPECT_EQ(app::job_windows().op2_anz_text(), app::res_txt(2530, " 5", " 2"));
+    EXPECT_EQ(app::job_windows().op2_anz_text(), app::res_txt(2530, " 5", " 3")) << "the routes in the list";
 }
 
 TEST_F(MapsourceTest, DegreeForms) {

@@ -301,21 +301,21 @@ TEST_F(TrackImportTest, NmeaPositionsOnTheChosenDatumWhateverTheFormatShown) {
     EXPECT_NE(ed.lat, wgs.lat);
 }
 
-TEST_F(TrackImportTest, NmeaFieldThatIsNoNumberEndsThroughTheErrorPath) {
+TEST_F(TrackImportTest, NmeaSentenceWhoseFieldsDoNotReadIsPassedOver) {
     const std::string log =
         "$GPRMC,100000,A,4807.038,N,01131.000,E,0,0,010621,,*00\r\n"
         "$GPRMC,10xx00,A,4807.038,N,01131.000,E,0,0,010621,,*00\r\n"
         "$GPRMC,100002,A,4807.038,N,01131.000,E,0,0,010621,,*00\r\n";
     lesen_text("b.nmea", log, "NMEA");
-    ASSERT_EQ(meldungen().size(), 1u);
-    EXPECT_NE(meldungen()[0].find(" in D_T_Lesen_click"), std::string::npos);
-    EXPECT_EQ(max(), 0);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10001, " 1")});
+    ASSERT_EQ(max(), 1);
+    EXPECT_EQ(tp(1).time, sek(2021, 6, 1, 10, 0, 2));
 
     // An empty date in a sentence with a position, and no usable sentence at all.
     draw::reset_state();
     boxes.boxes().asked.clear();
     lesen_text("c.nmea", "$GPRMC,100000,A,4807.038,N,01131.000,E,0,0,,,*00\r\n", "NMEA");
-    EXPECT_EQ(meldungen().size(), 1u);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10001, " 1")});
     EXPECT_EQ(max(), -1);
     draw::reset_state();
     boxes.boxes().asked.clear();
@@ -323,6 +323,33 @@ TEST_F(TrackImportTest, NmeaFieldThatIsNoNumberEndsThroughTheErrorPath) {
     EXPECT_TRUE(meldungen().empty());
     EXPECT_EQ(max(), -1);
     EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2410, " 0"));
+}
+
+TEST_F(TrackImportTest, NmeaLogWithDamagedSentencesBetweenGoodFixes) {
+    // A sentence with a damaged time, one with a damaged date whose GGA follows it, one with
+    // an empty date: each is passed over without cutting the segment; the fixes after them,
+    // also those whose GGA comes late, are read.
+    lesen(std::string(PELMORO_TEST_DATA) + "/nmea/damaged.nmea", "NMEA");
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10001, " 3")});
+    ASSERT_EQ(max(), 3);
+    struct P { double lat, lon; int32_t time; int16_t alt, seg, trk; };
+    const std::vector<P> erwartet = {
+        {48 + 7.407 / 60, 11 + 32.593 / 60, sek(2021, 6, 1, 10, 0, 0), 500, -1, 1},
+        {48 + 7.467 / 60, 11 + 32.653 / 60, sek(2021, 6, 1, 10, 0, 20), 520, 0, 0},
+        {48 + 7.647 / 60, 11 + 32.833 / 60, sek(2021, 6, 1, 10, 0, 50), 550, 0, 0},
+        {48 + 7.707 / 60, 11 + 32.893 / 60, sek(2021, 6, 1, 10, 1, 10), 550, -1, 0}, // after no fix
+    };
+    for (size_t i = 0; i < erwartet.size(); ++i) {
+        SCOPED_TRACE(i);
+        const draw::trackp_rec& p = tp(static_cast<int32_t>(i));
+        EXPECT_NEAR(grad(p.lat), erwartet[i].lat, 3e-6);
+        EXPECT_NEAR(grad(p.lon), erwartet[i].lon, 3e-6);
+        EXPECT_EQ(p.time, erwartet[i].time);
+        EXPECT_EQ(p.alt, erwartet[i].alt);
+        EXPECT_EQ(p.seg_start, erwartet[i].seg);
+        EXPECT_EQ(p.trk_start, erwartet[i].trk);
+    }
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2410, " 4"));
 }
 
 TEST_F(TrackImportTest, NmeaWrittenByGpsbabel) {

@@ -175,6 +175,48 @@ TEST_F(ImportTest, CharactersTheReceiverRefusesAreReplacedWithOneWarning) {
     EXPECT_EQ(boxes->asked[0].text, app::res_txt(2038, "my camp"));
 }
 
+TEST_F(ImportTest, ALongNameOfAcceptedCharactersIsCutWithoutTheCharactersWarning) {
+    // Every character of the name is accepted; the cut ends at a blank or just before one.
+    app::state().gps_zeichensatz = -2;
+    const std::string name = "Arrive at: Furnace Creek Airport-L06, Death Valley National Park";
+    struct Case {
+        int16_t laenge;
+        std::string name_after, comment_after;
+    };
+    const Case cases[] = {
+        {25, "Arrive at: Furnace Creek", "Airport-L06, Death Valley National Park<"},
+        {24, "Arrive at: Furnace Creek", "Airport-L06, Death Valley National Park<"},
+        {38, "Arrive at: Furnace Creek Airport-L06,", "Death Valley National Park<"},
+        {11, "Arrive at:", "Furnace Creek Airport-L06, Death Valley National Park<"},
+    };
+    double lat = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.laenge);
+        model::reset_state(); // each cut name is a new waypoint
+        app::state().gps_name_len = c.laenge;
+        boxes->asked.clear();
+        boxes->answer(platform::vbOK);
+        const auto r = imp(io(name, "", lat += 1, 0), 0);
+        end_batch();
+        EXPECT_EQ(r.name, c.name_after);
+        EXPECT_EQ(r.comment, c.comment_after);
+        ASSERT_EQ(boxes->asked.size(), 1u) << "the long-name warning alone";
+        EXPECT_EQ(boxes->asked[0].text, app::res_txt(2035, c.laenge) + "\r\n\r\n" + app::res_txt(2760));
+    }
+
+    // A character the receiver refuses in the cut name still gives the warning.
+    app::state().gps_zeichensatz = 0;
+    app::state().gps_name_len = 25;
+    model::reset_state();
+    boxes->asked.clear();
+    boxes->answer(platform::vbOK);
+    boxes->answer(platform::vbOK);
+    const auto r = imp(io(name, "", lat += 1, 0), 0);
+    EXPECT_EQ(r.name, "ARRIVE-AT--FURNACE-CREEK");
+    ASSERT_EQ(boxes->asked.size(), 2u);
+    EXPECT_EQ(boxes->asked[1].text, app::res_txt(2038, "Arrive at: Furnace Creek"));
+}
+
 TEST_F(ImportTest, BatchConversionLeavesNamesAsTheyAre) {
     model::standin().konvert_aktiv = true;
     app::state().gps_name_len = 6;
