@@ -299,6 +299,8 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
         Lauf beste_lauf = lauf;
         ReparaturHalt halt;
         halt.gesamt = gelesen;
+        // The search's progress bar begins anew.
+        app::job_windows().op_cls();
         bool gestoppt = false;
         Suche suche;
         // Room for about two places per record: a table that grows doubles at once, which
@@ -341,6 +343,7 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
             f.seek(anfaenge[static_cast<size_t>(beste)]);
             ver = version;
             halt.suche = false;
+            app::job_windows().op_cls();
             records_lesen(f, job, ver, beste, nullptr, nullptr, gestoppt ? Halt::nie : Halt::reparatur, &halt);
         }
         // A stop at any moment of the repair ends it as a stopped reading: the stop is said
