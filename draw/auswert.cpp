@@ -213,7 +213,8 @@ void bereich_bericht(AuswBox& box) {
     const bool speeds = s.fahrzeit > 0 && !s.zeit_fehler;
     if (speeds) {
         const float v_dauer = s.dauer > 0 ? speed(s.weg, static_cast<float>(s.dauer)) : 0.0f;
-        const float v_fahrt = speed(s.weg, static_cast<float>(s.fahrzeit));
+        // Over the moving time the path without the pause jumps counts, as its path line shows.
+        const float v_fahrt = speed(s.weg_ohne_pausen, static_cast<float>(s.fahrzeit));
         zeile(txt(txt_speed) + ":", app::tempo_text(v_dauer, 1000, ""), app::tempo_text(v_fahrt, 1000, ""));
         const float l_dauer = s.dauer > 0 ? speed(s.luftlinie, static_cast<float>(s.dauer)) : 0.0f;
         const float l_fahrt = speed(s.luftlinie, static_cast<float>(s.fahrzeit));

@@ -1,6 +1,9 @@
 #include "formats/mapsource.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/helpers.h"
 #include "app/jobs.h"
@@ -9,6 +12,7 @@
 #include "app/state.h"
 #include "app/times.h"
 #include "formats/fields.h"
+#include "formats/mapsource_text.h"
 #include "formats/route_append.h"
 #include "geo/datum.h"
 #include "geo/koord_parse.h"
@@ -50,10 +54,7 @@ LeseEnde mapsource_lesen(LeseJob& job) {
     std::string zeile;
     zeilen.naechste(zeile);
     if (zeile.find("Grid") == std::string::npos) return ablehnen(2430);
-    int16_t f = -1;
-    if (zeile.find("hddd.ddddd\xb0") != std::string::npos) f = 0;
-    else if (zeile.find("hddd\xb0mm.mmm'") != std::string::npos) f = 1;
-    else if (zeile.find("hddd\xb0mm'ss.s") != std::string::npos) f = 2;
+    const int16_t f = mapsource_format(zeile);
     if (f < 0) return ablehnen(2470);
     form1_posform_setzen(f);
     geo::state().datum = job.datum_alt;
@@ -73,41 +74,41 @@ LeseEnde mapsource_lesen(LeseJob& job) {
     // Every waypoint gets the day of the import, 00:00:01.
     const int32_t heute = heute_zeit();
 
+    // The columns taken: of a waypoint its name, description, position and altitude; of a
+    // route its name; of a route point the waypoint's name.
+    enum { wegpunkt, route, routenpunkt };
+    MapsourceSpalten spalten({{"Waypoint", {{"Name", 1}, {"Description", 2}, {"Position", 4}, {"Altitude", 5}}},
+                              {"Route", {{"Name", 1}}},
+                              {"Route Waypoint", {{"Waypoint Name", 1}}}});
+    std::vector<std::string_view> felder;
+    int32_t positionen_falsch = 0;
     model::wayp_io_rec& w = job.wp;
     while (zeilen.naechste(zeile)) {
-        const std::string art = app::get_token(zeile, "\t");
-        if (art == "Waypoint") {
-            w = model::wayp_io_rec{};
-            w.name = app::gps_name(app::get_token(zeile, "\t"), 0);
-            w.comment = app::gps_name(platform::Trim(app::get_token(zeile, "\t")), 1);
-            app::get_token(zeile, "\t");
-            std::string position = app::get_token(zeile, "\t");
-            std::string lat = app::get_token(position, " ");
-            if (f >= 1) lat += "\xb0" + app::get_token(position, " ");
-            std::string lon;
-            if (f == 2) {
-                lat += "'" + app::get_token(position, " ");
-                lon = app::get_token(position, " ");
-                lon += "\xb0" + app::get_token(position, " ");
-                lon += "'" + app::get_token(position, " ");
-            } else {
-                lon = position;
-            }
+        tab_felder(zeile, felder);
+        const int art = spalten.satz(felder);
+        if (art == wegpunkt) {
             geo::pos_rec pos;
-            geo::koord_parse("", lon, lat, pos, -1, -1);
-            w.lat = pos.lat;
-            w.lon = pos.lon;
-            w.alt = hoehe(app::get_token(zeile, "\t"));
-            w.time = heute;
-            wp_uebergeben(job, job.import_modus, true);
-        } else if (art == "Route") {
+            // A line whose position does not read gives no waypoint.
+            if (mapsource_position(spalten.feld(art, felder, 2), f, pos)) {
+                w = model::wayp_io_rec{};
+                w.name = app::gps_name(spalten.feld(art, felder, 0), 0);
+                w.comment = app::gps_name(platform::Trim(spalten.feld(art, felder, 1)), 1);
+                w.lat = pos.lat;
+                w.lon = pos.lon;
+                w.alt = hoehe(spalten.feld(art, felder, 3));
+                w.time = heute;
+                wp_uebergeben(job, job.import_modus, true);
+            } else {
+                ++positionen_falsch;
+            }
+        } else if (art == route) {
             route_abgeben(r);
-            std::string name = platform::UCase(app::get_token(zeile, "\t"));
+            std::string name = platform::UCase(spalten.feld(art, felder, 0));
             if (platform::Trim(name).empty()) name = "_";
             name.resize(16, ' ');
             r.name = name;
-        } else if (art == "Route Waypoint") {
-            r.keys += app::gps_name(app::get_token(zeile, "\t"), 0) + "$";
+        } else if (art == routenpunkt) {
+            r.keys += app::gps_name(spalten.feld(art, felder, 0), 0) + "$";
         }
         if (lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }
@@ -115,6 +116,9 @@ LeseEnde mapsource_lesen(LeseJob& job) {
     lese_abschluss(job, 2);
     route_abgeben(r);
     anzeige_zurueck(job.posform_alt, job.datum_alt);
+    if (positionen_falsch > 0)
+        platform::MsgBox(datei + "\r\n" + app::res_txt(txt_positionen_falsch, std::to_string(positionen_falsch)),
+                         platform::vbExclamation);
     return LeseEnde::geschlossen;
 }
 

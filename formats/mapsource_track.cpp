@@ -1,6 +1,7 @@
 // The track points of MapSource text files: TAB-separated lines, the position format named in
 // the first line ("Grid"), the datum in the second ("Datum"), then one "Trackpoint" line per
-// point. Every other line ends a segment.
+// point, its columns in the order the "Header" line before them names. Every other line ends
+// a segment.
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
 #include "formats/jobs.h"
+#include "formats/mapsource_text.h"
 #include "formats/track_imports.h"
 #include "formats/track_text.h"
 #include "geo/datum.h"
@@ -32,70 +34,6 @@ namespace {
 constexpr int txt_nicht_lesbar = 8600;
 constexpr int txt_zeiten_falsch = 9050; // times that cannot be read, with their count
 constexpr int32_t pause_sekunden = 28800; // 8 hours
-
-// The degree formats of the first line, in the order they are looked for.
-int16_t format_der_zeile(const std::string& zeile) {
-    if (zeile.find("hddd.ddddd\xB0") != std::string::npos) return 0;
-    if (zeile.find("hddd\xB0mm.mmm'") != std::string::npos) return 1;
-    if (zeile.find("hddd\xB0mm'ss.s") != std::string::npos) return 2;
-    return -1;
-}
-
-// The blank-separated words of a text.
-std::vector<std::string> woerter(const std::string& s) {
-    std::vector<std::string> w;
-    size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && s[i] == ' ') ++i;
-        if (i >= s.size()) break;
-        const size_t e = std::min(s.find(' ', i), s.size());
-        w.push_back(s.substr(i, e - i));
-        i = e;
-    }
-    return w;
-}
-
-// Words from..from+n-1 as one degree text: degrees, "°", minutes, "'", seconds.
-std::string grad_text(const std::vector<std::string>& w, size_t from, size_t n) {
-    std::string t;
-    for (size_t k = 0; k < n && from + k < w.size(); ++k) {
-        if (k == 1) t += "\xB0";
-        if (k == 2) t += "'";
-        t += w[from + k];
-    }
-    return t;
-}
-
-// The rest of s after its first n words (blanks after them removed).
-std::string nach_woertern(const std::string& s, size_t n) {
-    size_t i = 0;
-    for (size_t k = 0; k < n; ++k) {
-        while (i < s.size() && s[i] == ' ') ++i;
-        while (i < s.size() && s[i] != ' ') ++i;
-    }
-    while (i < s.size() && s[i] == ' ') ++i;
-    return s.substr(i);
-}
-
-void position_lesen(const std::string& feld, int16_t format, geo::pos_rec& pos) {
-    const std::vector<std::string> w = woerter(feld);
-    std::string lat, lon;
-    switch (format) {
-    case 0:
-        lat = grad_text(w, 0, 1);
-        lon = nach_woertern(feld, 1);
-        break;
-    case 1:
-        lat = grad_text(w, 0, 2);
-        lon = nach_woertern(feld, 2);
-        break;
-    default:
-        lat = grad_text(w, 0, 3);
-        lon = grad_text(w, 3, 3);
-        break;
-    }
-    geo::koord_parse("", lon, lat, pos, -1, -1);
-}
 
 // The time field: a date and time in the system's format, in ISO form or day first (dd/mm/yyyy,
 // as MapSource writes it in many countries, or dd.mm.yyyy), optionally with a zone note
@@ -144,7 +82,7 @@ TrackLeseEnde mapsource_lesen(TrackLeseJob& job) {
         track_datei_meldung(2430, platform::vbCritical);
         return TrackLeseEnde::B;
     }
-    const int16_t format = format_der_zeile(zeile);
+    const int16_t format = mapsource_format(zeile);
     if (format < 0) {
         track_datei_meldung(2470, platform::vbCritical);
         return TrackLeseEnde::B;
@@ -166,18 +104,23 @@ TrackLeseEnde mapsource_lesen(TrackLeseJob& job) {
     const draw::DrawState& d = draw::state();
     bool trackpunkt_davor = false;
     int32_t zeiten_falsch = 0;
+    int32_t positionen_falsch = 0;
+    // The columns of a track point: position, time and altitude.
+    MapsourceSpalten spalten({{"Trackpoint", {{"Position", 1}, {"Time", 2}, {"Altitude", 3}}}});
+    std::vector<std::string_view> felder;
     while (zeilen.naechste(zeile)) {
-        std::string rest = zeile;
-        if (app::get_token(rest, "\t") != "Trackpoint") {
+        tab_felder(zeile, felder);
+        const int art = spalten.satz(felder);
+        geo::pos_rec p_pos;
+        if (art < 0) {
             trackpunkt_davor = false;
+        } else if (!mapsource_position(spalten.feld(art, felder, 0), format, p_pos)) {
+            // A point line whose position does not read gives no point and leaves the segment
+            // as it is.
+            ++positionen_falsch;
         } else {
-            const std::string f_pos = app::get_token(rest, "\t");
-            const std::string f_zeit = app::get_token(rest, "\t");
-            const std::string f_hoehe = app::get_token(rest, "\t");
-            geo::pos_rec p_pos;
-            position_lesen(f_pos, format, p_pos);
-            const int32_t zeit = zeit_lesen(f_zeit, zeiten_falsch);
-            const int16_t hoehe = hoehe_lesen(f_hoehe);
+            const int32_t zeit = zeit_lesen(spalten.feld(art, felder, 1), zeiten_falsch);
+            const int16_t hoehe = hoehe_lesen(spalten.feld(art, felder, 2));
             const bool erster = !job.erster_punkt;
             draw::trackp_rec& p = punkt_anhaengen(job);
             p.lat = p_pos.lat;
@@ -200,6 +143,10 @@ TrackLeseEnde mapsource_lesen(TrackLeseJob& job) {
     }
     track_lese_schluss(job);
     form1_listen_zurueck(job.posform_alt, job.datum_alt);
+    if (positionen_falsch > 0)
+        platform::MsgBox(app::state().job_datei + "\r\n" +
+                             app::res_txt(txt_positionen_falsch, std::to_string(positionen_falsch)),
+                         platform::vbExclamation);
     if (zeiten_falsch > 0)
         platform::MsgBox(app::state().job_datei + "\r\n" + app::res_txt(txt_zeiten_falsch, std::to_string(zeiten_falsch)),
                          platform::vbExclamation);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 #include "platform/binary.h"
 #include "platform/boxes.h"
 #include "platform/error.h"
+#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -36,10 +38,52 @@ constexpr int64_t lat_grenze = 1073741824; // 90 degrees in semicircles
 constexpr int32_t zeit_keine = 2147483647;
 constexpr int txt_nicht_lesbar = 8600; // the file cannot be read
 
+constexpr int txt_reparatur = 10031;   // the repair search runs, with the records tried
+
 // How one pass over the file ended.
-enum class Lauf { fertig, beschaedigt, marker_falsch };
+enum class Lauf { fertig, beschaedigt, marker_falsch, gestoppt };
 
 uint64_t g_records_gezaehlt = 0;
+std::function<void()> g_beobachter;
+
+// The repair's look for a stop. Its tries are short, and most end before a record is whole,
+// where the reader's progress step would come; so every place read counts, the stop flag is
+// looked at each time, and every track_halt_abstand places the window events run, which
+// deliver a click on Cancel. The clock is read only then, for the status once a second.
+struct ReparaturHalt {
+    uint32_t zaehler = 0;
+    bool gemeldet = false; // text 2420 shown
+    bool suche = true;     // the search runs (else the second reading of the try that won)
+    int32_t versucht = 0;  // the search's records tried
+    int32_t gesamt = 0;    // the records it can try
+
+    // Text 2420, once.
+    void melden() {
+        if (gemeldet) return;
+        gemeldet = true;
+        platform::MsgBox(app::res_txt(2420), platform::vbCritical);
+    }
+    // True when the user has stopped the job (text 2420 shown).
+    bool gestoppt(const TrackLeseJob& job, size_t pos) {
+        if (++zaehler >= track_halt_abstand) {
+            zaehler = 0;
+            if (fortschritt_faellig()) {
+                fortschritt_merken();
+                if (suche) {
+                    if (gesamt > 0) app::op_balken(static_cast<float>(versucht) / static_cast<float>(gesamt));
+                    app::op_anz(app::res_txt(txt_reparatur, zahl(versucht)));
+                } else {
+                    if (job.laenge > 0) app::op_balken(static_cast<float>(static_cast<double>(pos) / job.laenge));
+                    app::op_anz(app::res_txt(2410, zahl(job.punkte)));
+                }
+            }
+            platform::DoEvents();
+        }
+        if (app::jobs().job_abbruch == 0) return false;
+        melden();
+        return true;
+    }
+};
 
 // An int16 length field holds at most 32767 characters.
 std::string bis_32767(const std::string& s) {
@@ -68,15 +112,33 @@ struct Suche {
     }
 };
 
+// How a pass looks for a stop: through the reader's progress step, through the repair's
+// (halt), or not at all.
+enum class Halt { fortschritt, reparatur, nie };
+
 // One pass over the records from the reader's position, in version ver until the repair point;
 // ver ends as the version in force where the pass stopped. anfaenge, when given, gets the file
 // position of every record read (a repair starts again at one of them). With suche (a try of
 // the repair search) the texts are passed over, not kept, and the pass stops at a place an
-// earlier try has read from. halt: the pass stops when the user stops the job.
+// earlier try has read from. A pass stopped by the user keeps its points.
 Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t& ver, int32_t reparatur,
-                   std::vector<size_t>* anfaenge, Suche* suche = nullptr, bool halt = true) {
+                   std::vector<size_t>* anfaenge, Suche* suche = nullptr, Halt art = Halt::fortschritt,
+                   ReparaturHalt* halt = nullptr) {
     draw::DrawState& d = draw::state();
+    // A try of the search counts its points without storing them: the forward reading stays
+    // in the array meanwhile.
+    draw::trackp_rec arbeit;
+    auto anhaengen = [&]() -> draw::trackp_rec& {
+        if (!suche) return punkt_anhaengen(job);
+        ++job.punkte;
+        return arbeit;
+    };
+    auto entfernen = [&] {
+        if (suche) --job.punkte;
+        else punkt_entfernen(job);
+    };
     while (true) {
+        if (art == Halt::reparatur && halt->gestoppt(job, f.pos())) return Lauf::gestoppt;
         if (job.punkte == reparatur) ver = version_text;
         if (anfaenge) anfaenge->push_back(f.pos());
         if (suche) {
@@ -89,6 +151,7 @@ Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t& ver, int3
             suche->gelesen.emplace_back(k, job.punkte);
         }
         ++g_records_gezaehlt;
+        if (g_beobachter) g_beobachter();
         // The marker (several in a row when blocks follow one another).
         bool marker_lesen = ver >= version_marker;
         while (true) {
@@ -121,14 +184,14 @@ Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t& ver, int3
             const Lauf kurz = reparatur >= 0 ? Lauf::beschaedigt : Lauf::fertig;
             const size_t rest = 5 + (ver >= version_text ? 2 : 0);
             if (f.remaining() < rest) return kurz;
-            draw::trackp_rec& p = punkt_anhaengen(job);
+            draw::trackp_rec& p = anhaengen();
             p.lat = lat;
             p.lon = lon;
             p.time = f.i32();
             if (p.time == zeit_keine) p.time = 0;
             const uint8_t flags = f.u8();
             if (flags > 15 || p.time < 0 || std::llabs(static_cast<int64_t>(p.lat)) > lat_grenze) {
-                punkt_entfernen(job);
+                entfernen();
                 return Lauf::beschaedigt;
             }
             p.seg_start = (flags & 1) || !job.erster_punkt ? -1 : 0;
@@ -139,11 +202,11 @@ Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t& ver, int3
             if (ver >= version_text) {
                 const int16_t n = f.i16();
                 if (n < 0) {
-                    punkt_entfernen(job);
+                    entfernen();
                     return Lauf::beschaedigt;
                 }
                 if (f.remaining() < static_cast<size_t>(n)) {
-                    punkt_entfernen(job);
+                    entfernen();
                     return kurz;
                 }
                 if (suche) f.seek(f.pos() + static_cast<size_t>(n));
@@ -151,13 +214,14 @@ Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t& ver, int3
             }
             const size_t zahlen = (ver >= version_marker ? 2 : 0) + (ver >= version_neueste ? 2 : 0);
             if (f.remaining() < zahlen) {
-                punkt_entfernen(job);
+                entfernen();
                 return kurz;
             }
             p.alt = ver >= version_marker ? f.i16() : draw::alt_none;
             p.pulse = ver >= version_neueste ? f.i16() : draw::pulse_none;
             job.erster_punkt = true;
-            if (halt && track_lese_fortschritt(job, static_cast<double>(f.pos()))) return Lauf::fertig;
+            if (art == Halt::fortschritt && track_lese_fortschritt(job, static_cast<double>(f.pos())))
+                return Lauf::fertig;
             break;
         }
     }
@@ -166,6 +230,8 @@ Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t& ver, int3
 } // namespace
 
 uint64_t track_records_gezaehlt() { return g_records_gezaehlt; }
+
+void track_records_beobachten(std::function<void()> beobachter) { g_beobachter = std::move(beobachter); }
 
 TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
     app::AppState& a = app::state();
@@ -226,28 +292,33 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
     if (lauf != Lauf::fertig && lauf != Lauf::marker_falsch && ver < version_marker &&
         version < version_text) {
         const int32_t gelesen = job.punkte;
-        const std::vector<draw::trackp_rec> erste(d.trackp.begin() + static_cast<std::ptrdiff_t>(basis),
-                                                  d.trackp.begin() + static_cast<std::ptrdiff_t>(basis) + gelesen);
         // The reading with the most records so far: its repair point (the forward reading's
         // is its record count), its count and how it ended.
         int32_t beste = gelesen;
         int32_t beste_punkte = gelesen;
         Lauf beste_lauf = lauf;
+        ReparaturHalt halt;
+        halt.gesamt = gelesen;
+        // The search's progress bar begins anew.
+        app::job_windows().op_cls();
         bool gestoppt = false;
         Suche suche;
+        // Room for about two places per record: a table that grows doubles at once, which
+        // for millions of places would hold up the search longer than a stop may wait.
+        suche.bekannt.reserve(2 * static_cast<size_t>(gelesen));
         for (int32_t reparatur = std::max(gelesen - 1, 0);; --reparatur) {
-            d.trackp_max = static_cast<int32_t>(basis) - 1 + reparatur;
             job.punkte = reparatur;
             job.erster_punkt = reparatur > 0;
             f.seek(anfaenge[static_cast<size_t>(reparatur)]);
             ver = version;
             suche.gelesen.clear();
             suche.weiter.reset();
-            Lauf l = records_lesen(f, job, ver, reparatur, nullptr, &suche);
+            halt.versucht = gelesen - reparatur;
+            Lauf l = records_lesen(f, job, ver, reparatur, nullptr, &suche, Halt::reparatur, &halt);
             int32_t punkte = job.punkte;
-            gestoppt = app::jobs().job_abbruch != 0;
             // A stop ends the search with the readings so far; the stopped try is cut short
             // and does not count.
+            gestoppt = l == Lauf::gestoppt;
             if (gestoppt) break;
             if (suche.weiter) {
                 punkte += suche.weiter->records;
@@ -263,19 +334,26 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
             if (l == Lauf::fertig || reparatur == 0) break;
         }
         // The points of the reading that wins: the forward reading's up to its repair point,
-        // then those of its try, read again with their texts.
-        std::copy(erste.begin(), erste.begin() + beste, d.trackp.begin() + static_cast<std::ptrdiff_t>(basis));
+        // then those of its try, read again with their texts. After a stop in the search the
+        // winner so far is read whole; a stop while it is read keeps its points read so far.
         d.trackp_max = static_cast<int32_t>(basis) - 1 + beste;
         job.punkte = beste;
         job.erster_punkt = beste > 0;
         if (beste < gelesen) {
             f.seek(anfaenge[static_cast<size_t>(beste)]);
             ver = version;
-            records_lesen(f, job, ver, beste, nullptr, nullptr, !gestoppt);
+            halt.suche = false;
+            app::job_windows().op_cls();
+            records_lesen(f, job, ver, beste, nullptr, nullptr, gestoppt ? Halt::nie : Halt::reparatur, &halt);
         }
-        // A stopped search ends as a stopped reading: the stop has been said, and the reading
-        // that won so far stays without a word of damage.
-        lauf = gestoppt ? Lauf::fertig : beste_lauf;
+        // A stop at any moment of the repair ends it as a stopped reading: the stop is said
+        // once, and the reading stays without a word of damage.
+        if (gestoppt || app::jobs().job_abbruch != 0) {
+            halt.melden();
+            lauf = Lauf::fertig;
+        } else {
+            lauf = beste_lauf;
+        }
     }
     if (lauf != Lauf::fertig) track_datei_meldung(2430, platform::vbCritical);
     track_lese_schluss(job);

@@ -4,6 +4,7 @@
 // The reader also takes the older layouts (versions below 203 and below 200) and repairs old
 // files that a later version extended without block markers.
 #include <cstdint>
+#include <functional>
 
 #include "formats/track_jobs.h"
 
@@ -16,5 +17,14 @@ void track_file_schreiben(TrackSchreibJob& job);
 // forward reading, the tries of an old file's repair search and the second reading of the
 // one that wins). Tests count with it that the search reads each place about once.
 uint64_t track_records_gezaehlt();
+
+// Called at every record place the reader reads from, after it is counted; for tests that
+// stop the reading at a given place. An empty function calls nothing.
+void track_records_beobachten(std::function<void()> beobachter);
+
+// The repair search of an old file lets window events run (which deliver a click on Cancel)
+// every this many record places it looks at, and the second reading of the try that wins
+// too: a few milliseconds of reading (bench/track_bench.cpp, BM_TrackFileRepairSearch).
+inline constexpr uint32_t track_halt_abstand = 16384;
 
 } // namespace formats

@@ -172,7 +172,9 @@ TEST_F(Auswert, RangeOfTheWholeTrackWithPausesAndASecondTrack) {
         zeile(t(4490), "0:19", "0:07"),
         zeile(t(4500), "9.00 km", "7.00 km"),
         zeile(t(4510), "9.00 km 90.0\xB0"),
-        zeile(t(3210) + ":", "28.4 km/h", "77.1 km/h"),
+        // Without pauses: the 7 km without the two pause jumps in the 7 moving minutes; the
+        // straight line's 9 km over the same minutes.
+        zeile(t(3210) + ":", "28.4 km/h", "60.0 km/h"),
         zeile(t(4530), "28.4 km/h", "77.1 km/h"),
         zeile(t(2345) + ":", "100 ... 190 m   (+90    0)"),
         zeile(t(4536) + ":", "1.0 %"),

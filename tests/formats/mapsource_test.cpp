@@ -80,6 +80,107 @@ TEST_F(MapsourceTest, ReadsWaypointsAndRoutes) {
     EXPECT_EQ(app::job_windows().op2_anz_text(), app::res_txt(2530, " 5", " 3")) << "the routes in the list";
 }
 
+// MapSource lets its user choose and order the columns of its export; the header line of each
+// section names them. The same waypoints and routes in the default order and with every
+// section's columns in another order read as the same list.
+TEST_F(MapsourceTest, ColumnsInTheOrderTheirHeaderLinesName) {
+    struct Gelesen {
+        std::vector<model::wayp_rec> wp;
+        std::vector<model::route_rec> rt;
+    };
+    auto gelesen = [this](const char* datei) {
+        leeren();
+        lesen(std::string(PELMORO_TEST_DATA) + "/mapsource/" + datei);
+        for (const auto& a : boxes->asked) ADD_FAILURE() << "message: " << a.text;
+        boxes->asked.clear();
+        Gelesen g;
+        for (int32_t i = 0; i < anzahl(); ++i) g.wp.push_back(wp(i));
+        for (int32_t i = 0; i <= model::state().route_max; ++i) g.rt.push_back(rt(i));
+        return g;
+    };
+    const Gelesen soll = gelesen("default_order.txt");
+    ASSERT_EQ(soll.wp.size(), 3u);
+    EXPECT_EQ(soll.wp[0].name, "MILL");
+    EXPECT_EQ(soll.wp[0].comment, "Old mill");
+    EXPECT_NEAR(soll.wp[0].lat, semi(47.5), 60);
+    EXPECT_NEAR(soll.wp[0].lon, semi(8.25), 60);
+    EXPECT_EQ(soll.wp[0].alt, 345);
+    EXPECT_EQ(soll.wp[1].name, "SPRING");
+    EXPECT_EQ(soll.wp[1].alt, model::alt_none);
+    EXPECT_NEAR(soll.wp[2].lat, semi(-33.5), 60);
+    ASSERT_EQ(soll.rt.size(), 2u);
+    EXPECT_EQ(soll.rt[0].name, model::route_name_fix("TOUR ONE"));
+    EXPECT_EQ(soll.rt[0].keys, "MILL$HUT$SPRING$");
+    EXPECT_EQ(soll.rt[1].name, model::route_name_fix("BACK HOME"));
+    EXPECT_EQ(soll.rt[1].keys, "SPRING$MILL$");
+
+    const Gelesen ist = gelesen("reordered.txt");
+    ASSERT_EQ(ist.wp.size(), soll.wp.size());
+    for (size_t i = 0; i < soll.wp.size(); ++i) {
+        SCOPED_TRACE(soll.wp[i].name);
+        EXPECT_EQ(ist.wp[i].name, soll.wp[i].name);
+        EXPECT_EQ(ist.wp[i].comment, soll.wp[i].comment);
+        EXPECT_EQ(ist.wp[i].lat, soll.wp[i].lat);
+        EXPECT_EQ(ist.wp[i].lon, soll.wp[i].lon);
+        EXPECT_EQ(ist.wp[i].alt, soll.wp[i].alt);
+    }
+    ASSERT_EQ(ist.rt.size(), soll.rt.size());
+    for (size_t i = 0; i < soll.rt.size(); ++i) {
+        EXPECT_EQ(ist.rt[i].name, soll.rt[i].name);
+        EXPECT_EQ(ist.rt[i].keys, soll.rt[i].keys);
+    }
+}
+
+// A header that does not name every column the reader takes leaves all of them at their
+// fixed places, also those it names elsewhere; before any header the fixed places hold too.
+TEST_F(MapsourceTest, AHeaderWithoutEveryColumnLeavesTheFixedPlaces) {
+    const std::string linie = "Waypoint\tMILL\tOld mill\tUser Waypoint\tN47 30.000 E8 15.000\t512 m\r\n";
+    for (const std::string& kopf : {std::string(), std::string("Header\tDescription\tName\tType\tPosition\r\n"),
+                                   std::string("Header\tName\tDescription\tPosition\tAltitude\r\n\r\n"
+                                               "Trackpoint\tN1 00.000 E1 00.000\r\n")}) {
+        SCOPED_TRACE(kopf);
+        leeren();
+        lesen(dir.write("k.txt", "Grid\tLat/Lon hddd\xb0mm.mmm'\r\nDatum\tWGS 84\r\n" + kopf + linie));
+        ASSERT_EQ(anzahl(), 1);
+        EXPECT_EQ(wp(0).name, "MILL");
+        EXPECT_EQ(wp(0).comment, "Old mill");
+        EXPECT_NEAR(wp(0).lat, semi(47.5), 60);
+        EXPECT_EQ(wp(0).alt, 512);
+    }
+}
+
+// A waypoint line whose position field does not read as one (no hemisphere letters, a number
+// that is none or beyond its range, a field that holds something else) gives no waypoint,
+// and the end of the reading says how many lines were passed over.
+TEST_F(MapsourceTest, LinesWithoutAPositionAreCountedAndGiveNoWaypoint) {
+    const char* falsch[] = {
+        "",                          // empty
+        "25/06/2021 12:20:30",       // a time in the position's column
+        "N47 30.000",                // no longitude
+        "E8 15.000 N47 30.000",      // longitude first
+        "47 30.000 8 15.000",        // no letters
+        "N47 3x.000 E8 15.000",      // minutes that are no number
+        "N95 00.000 E8 00.000",      // beyond the pole
+        "N47 30.000 W181 00.000",    // beyond the date line
+    };
+    std::string text = "Grid\tLat/Lon hddd\xb0mm.mmm'\r\nDatum\tWGS 84\r\n"
+                       "Header\tName\tDescription\tType\tPosition\tAltitude\r\n";
+    int i = 0;
+    for (const char* p : falsch) text += "Waypoint\tBAD" + std::to_string(i++) + "\t\tUser Waypoint\t" + p + "\t1 m\r\n";
+    text += "Waypoint\tGOOD\t\tUser Waypoint\tS1 30.000 W2 15.000\t1 m\r\n";
+    const std::string pfad = dir.write("p.txt", text);
+    boxes->answer(platform::vbOK);
+    lesen(pfad);
+    ASSERT_EQ(anzahl(), 1);
+    EXPECT_EQ(wp(0).name, "GOOD");
+    EXPECT_NEAR(wp(0).lat, semi(-1.5), 60);
+    EXPECT_NEAR(wp(0).lon, semi(-2.25), 60);
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, pfad + "\r\n" + app::res_txt(10030, static_cast<int>(std::size(falsch))));
+    EXPECT_EQ(boxes->asked[0].flags, platform::vbExclamation);
+    EXPECT_EQ(app::job_windows().op2_anz_text(), app::res_txt(2530, " 1", " 0"));
+}
+
 TEST_F(MapsourceTest, DegreeForms) {
     struct Fall {
         const char* grid;

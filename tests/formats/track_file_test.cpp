@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -366,6 +368,12 @@ Bytes datei_mit_laeufen(int n, bool ende_lesbar) {
     return b;
 }
 
+// Watches the reader's record places for a test, and stops watching at its end.
+struct Beobachter {
+    explicit Beobachter(std::function<void()> f) { formats::track_records_beobachten(std::move(f)); }
+    ~Beobachter() { formats::track_records_beobachten(nullptr); }
+};
+
 TEST_F(TrackTest, ARepairSearchOverManyLongRunsKeepsTheReadingThatWins) {
     // Without a run to the end, the forward reading reads the most records and stays; with
     // one, the try from the record before the last reads to the end and is the repair: the
@@ -431,13 +439,12 @@ TEST_F(TrackTest, AStopDuringTheRepairSearchKeepsTheBestReadingSoFar) {
     const int n = 40;
     const Bytes b = datei_mit_laeufen(n, false);
     const std::string datei = dir.write("runs.t", b.data());
-    // Every pump of events is a second later, so each record is a progress step; the user
-    // stops once the search has read two records beyond the forward reading's n.
-    platform::ScriptedTime uhr(1000.0, 1.0);
+    // The user stops once the search has read two records beyond the forward reading's n.
+    platform::ScriptedTime uhr(1000.0);
     const uint64_t start = formats::track_records_gezaehlt();
-    uhr.immer = [start] {
-        if (formats::track_records_gezaehlt() - start > static_cast<uint64_t>(n) + 2) app::jobs().job_abbruch = 1;
-    };
+    Beobachter beob([start] {
+        if (formats::track_records_gezaehlt() - start == static_cast<uint64_t>(n) + 3) app::jobs().job_abbruch = 1;
+    });
     lesen(datei);
     EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2420)});
     const draw::DrawState& d = draw::state();
@@ -449,6 +456,163 @@ TEST_F(TrackTest, AStopDuringTheRepairSearchKeepsTheBestReadingSoFar) {
     }
     EXPECT_EQ(abweichend, 0);
     EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2410, " " + std::to_string(n - 1)));
+}
+
+// An old file whose texts begin after `alt` records: alt records without texts, then neu with,
+// each record's latitude and time its number, every third with a text of its own.
+Bytes datei_mit_wechsel(int alt, int neu) {
+    Bytes b = kopf(150, "Switch");
+    for (int i = 0; i < alt; ++i) rec(b, 150, Rec{i, i, 100 + i, 0, "", 0, 0});
+    for (int i = alt; i < alt + neu; ++i) rec(b, 200, Rec{i, -i, 100 + i, 0, i % 3 ? "" : "t" + std::to_string(i), 0, 0});
+    return b;
+}
+
+// The points 0 .. n-1 of datei_mit_wechsel as the repair reads them: the number of those that
+// differ.
+int abweichend_vom_wechsel(int alt, int n) {
+    int abweichend = 0;
+    for (int i = 0; i < n; ++i) {
+        const draw::trackp_rec& p = draw::state().trackp.at(static_cast<size_t>(i));
+        const std::string text = i < alt || i % 3 ? "" : "t" + std::to_string(i);
+        if (p.lat != i || p.time != 100 + i || p.text != text) ++abweichend;
+    }
+    return abweichend;
+}
+
+// A click on Cancel reaches a reading only when it lets window events run. The repair lets
+// them run every track_halt_abstand record places, in its search and in the second reading of
+// the try that wins, whether or not its tries reach whole records: a click at any place there
+// stops it within that many places, with text 2420 alone. While the search runs, the status
+// says the file is being repaired, with a count that grows.
+TEST_F(TrackTest, AClickDuringTheRepairTakesEffectWithinTheStopInterval) {
+    const uint32_t abstand = formats::track_halt_abstand;
+    struct Fall {
+        const char* name;
+        Bytes datei;
+        bool suche; // the click comes in the search, else in the second reading
+    } faelle[] = {
+        // No run reads to the end: a long search, and the forward reading stays.
+        {"search", datei_mit_laeufen(static_cast<int>(3 * abstand), false), true},
+        // The try at record 1000 reads to the end and is read again: the click comes there.
+        {"second reading", datei_mit_wechsel(1000, static_cast<int>(3 * abstand)), false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::string datei = dir.write("click.t", f.datei.data());
+        // The places of the whole reading without a click.
+        platform::ScriptedTime uhr(1000.0);
+        draw::reset_state();
+        boxes->asked.clear();
+        app::jobs().job_abbruch = 0;
+        uint64_t start = formats::track_records_gezaehlt();
+        lesen(datei);
+        const uint64_t alle = formats::track_records_gezaehlt() - start;
+        const int32_t ganz = draw::state().trackp_max + 1;
+        const std::vector<std::string> ohne_klick = meldungen();
+        // The forward reading's places come first: the search has more than twice the interval.
+        if (f.suche) {
+            ASSERT_GT(alle, f.datei.data().size() / 13 + 2 * abstand);
+        }
+
+        // Every pump of events is a second later, so that each shows the status.
+        uhr.schritt = 1.0;
+        draw::reset_state();
+        boxes->asked.clear();
+        app::jobs().job_abbruch = 0;
+        // The search ends in the middle of its places, the second reading reads the last
+        // 3 * abstand of them: the click comes in the middle of either.
+        const uint64_t klick = f.suche ? alle - abstand - abstand / 3 : alle - 3 * abstand / 2;
+        bool geklickt = false;
+        uint64_t bei_klick = 0;
+        std::vector<std::string> status;
+        start = formats::track_records_gezaehlt();
+        Beobachter b([&] {
+            if (!geklickt && formats::track_records_gezaehlt() - start == klick) {
+                geklickt = true;
+                bei_klick = formats::track_records_gezaehlt();
+            }
+        });
+        uhr.immer = [&] {
+            if (geklickt) app::jobs().job_abbruch = 1;
+            const std::string& anz = app::headless_job_windows().anz;
+            if (status.empty() || status.back() != anz) status.push_back(anz);
+        };
+        lesen(datei);
+        ASSERT_TRUE(geklickt);
+        const uint64_t danach = formats::track_records_gezaehlt() - bei_klick;
+        EXPECT_LE(danach, abstand);
+        EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2420)});
+        const int32_t punkte = draw::state().trackp_max + 1;
+        if (f.suche) {
+            // The forward reading stays as a reading without a click gives it.
+            EXPECT_EQ(ohne_klick, std::vector<std::string>{dir.file("click.t") + "\r\n" + app::res_txt(2430)});
+            EXPECT_EQ(punkte, ganz);
+            // The repair's status, each with more records tried than the one before.
+            const std::string form = app::res_txt(10031);
+            const std::string vor = form.substr(0, form.find('#')), nach = form.substr(form.find('#') + 1);
+            int vorher = 0, reparatur = 0;
+            for (const std::string& t : status) {
+                if (t.size() <= vor.size() + nach.size() || t.rfind(vor, 0) != 0 ||
+                    t.compare(t.size() - nach.size(), nach.size(), nach) != 0)
+                    continue;
+                const std::string zahl = t.substr(vor.size(), t.size() - vor.size() - nach.size());
+                EXPECT_EQ(zahl[0], ' ') << t;
+                const int k = std::stoi(zahl);
+                EXPECT_GT(k, vorher);
+                vorher = k;
+                ++reparatur;
+            }
+            EXPECT_GE(reparatur, 2);
+        } else {
+            // The second reading keeps the points it has read, as the file holds them.
+            EXPECT_TRUE(ohne_klick.empty());
+            EXPECT_EQ(ganz, static_cast<int32_t>(1000 + 3 * abstand));
+            EXPECT_GT(punkte, 1000 + static_cast<int32_t>(abstand));
+            EXPECT_LT(punkte, ganz);
+            EXPECT_EQ(abweichend_vom_wechsel(1000, punkte), 0);
+        }
+        EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2410, " " + std::to_string(punkte)));
+    }
+}
+
+// A stop set at any place of the reading, also one that no look for a stop sees before the
+// repair ends, ends it as a stopped reading: text 2420 alone, and the points read so far stay
+// as the file holds them.
+TEST_F(TrackTest, AStopAtAnyMomentOfTheRepairEndsItWithTheStopAlone) {
+    const Bytes b = datei_mit_wechsel(300, 400);
+    const std::string datei = dir.write("stop.t", b.data());
+    platform::ScriptedTime uhr(1000.0);
+    uint64_t start = formats::track_records_gezaehlt();
+    lesen(datei);
+    const uint64_t alle = formats::track_records_gezaehlt() - start;
+    ASSERT_EQ(draw::state().trackp_max, 699);
+    ASSERT_TRUE(meldungen().empty());
+    for (uint64_t bei = 1; bei <= alle; bei += std::max<uint64_t>(alle / 23, 1)) {
+        for (const uint64_t stop : {bei, alle}) {
+            SCOPED_TRACE(stop);
+            draw::reset_state();
+            boxes->asked.clear();
+            app::jobs().job_abbruch = 0;
+            start = formats::track_records_gezaehlt();
+            Beobachter beob([&] {
+                if (formats::track_records_gezaehlt() - start == stop) app::jobs().job_abbruch = 1;
+            });
+            lesen(datei);
+            EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2420)});
+            // A stop before the second reading keeps the forward reading's points, which
+            // the repair has not replaced; one in the second reading keeps the repaired
+            // points read so far, all of them when it comes at its last place.
+            const int32_t punkte = draw::state().trackp_max + 1;
+            EXPECT_LE(punkte, 700);
+            if (stop > alle - 400) {
+                EXPECT_GE(punkte, 300);
+                EXPECT_EQ(abweichend_vom_wechsel(300, punkte), 0);
+            }
+            if (stop == alle) {
+                EXPECT_EQ(punkte, 700);
+            }
+        }
+    }
 }
 
 // The own file's reading as the layout tables give it, for small files: a pass over the

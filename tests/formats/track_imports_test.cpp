@@ -484,6 +484,82 @@ TEST_F(TrackImportTest, MapsourceSegmentsTracksTimesAndAltitudes) {
     EXPECT_NEAR(grad(tp(1).lon), -(8 + 7.407 / 60), 3e-6);
 }
 
+// MapSource lets its user choose and order the columns of its export; the header line before
+// the track points names them. The same tracks in the default order and with the columns in
+// other orders (each track's points after a header of their own) read as the same points.
+TEST_F(TrackImportTest, MapsourceColumnsInTheOrderTheirHeaderLinesName) {
+    auto gelesen = [this](const char* datei) {
+        draw::reset_state();
+        boxes.boxes().asked.clear();
+        lesen(std::string(PELMORO_TEST_DATA) + "/mapsource/" + datei, "Mapsource");
+        EXPECT_TRUE(meldungen().empty()) << testing::PrintToString(meldungen());
+        std::vector<draw::trackp_rec> v;
+        for (int32_t i = 0; i <= max(); ++i) v.push_back(tp(i));
+        return v;
+    };
+    app::state().zeitzone_liste = "+2";
+    const std::vector<draw::trackp_rec> soll = gelesen("default_order.txt");
+    ASSERT_EQ(soll.size(), 4u);
+    EXPECT_NEAR(grad(soll[0].lat), 48 + 7.407 / 60, 3e-6);
+    EXPECT_NEAR(grad(soll[0].lon), 11 + 32.593 / 60, 3e-6);
+    EXPECT_EQ(soll[0].time, sek(2021, 6, 25, 10, 20, 30));
+    EXPECT_EQ(soll[1].time, sek(2021, 6, 25, 10, 20, 40));
+    EXPECT_EQ(soll[0].alt, 520);
+    EXPECT_EQ(soll[2].seg_start, -1);
+    EXPECT_EQ(soll[2].trk_start, 1);
+    EXPECT_NEAR(grad(soll[3].lat), -(33 + 31.0 / 60), 3e-6);
+    EXPECT_EQ(soll[3].alt, 403); // 1322 ft
+
+    const std::vector<draw::trackp_rec> ist = gelesen("reordered.txt");
+    ASSERT_EQ(ist.size(), soll.size());
+    for (size_t i = 0; i < soll.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ist[i].lat, soll[i].lat);
+        EXPECT_EQ(ist[i].lon, soll[i].lon);
+        EXPECT_EQ(ist[i].time, soll[i].time);
+        EXPECT_EQ(ist[i].alt, soll[i].alt);
+        EXPECT_EQ(ist[i].seg_start, soll[i].seg_start);
+        EXPECT_EQ(ist[i].trk_start, soll[i].trk_start);
+    }
+}
+
+// A header that does not name position, time and altitude leaves all three at their fixed
+// places.
+TEST_F(TrackImportTest, MapsourceHeaderWithoutEveryColumnLeavesTheFixedPlaces) {
+    lesen_text("m.txt",
+               mapsource("Lat/Lon hddd\xB0mm.mmm'", "WGS 84",
+                         "Header\tTime\tPosition\r\n"
+                         "Trackpoint\tN47 07.407 E8 07.407\t2021-06-01 10:00:00 (UTC+0)\t12 m\r\n"),
+               "Mapsource");
+    ASSERT_EQ(max(), 0);
+    EXPECT_NEAR(grad(tp(0).lat), 47 + 7.407 / 60, 3e-6);
+    EXPECT_EQ(tp(0).time, sek(2021, 6, 1, 10, 0, 0));
+    EXPECT_EQ(tp(0).alt, 12);
+    EXPECT_TRUE(meldungen().empty()) << testing::PrintToString(meldungen());
+}
+
+// A point line whose position does not read (a time in its place, no hemisphere letters, a
+// number that is none or beyond its range) gives no point and does not end the segment; the
+// end of the reading says how many such lines were passed over.
+TEST_F(TrackImportTest, MapsourceLinesWithoutAPositionAreCountedAndGiveNoPoint) {
+    const char* falsch[] = {
+        "", "2021-06-01 10:00:00", "N47 07.407", "E8 07.407 N47 07.407", "47 07.407 8 07.407",
+        "N47 0x.407 E8 07.407", "S91 00.000 E8 00.000", "N47 07.407 E180 00.001",
+    };
+    std::string body = "Trackpoint\tN47 07.407 E8 07.407\t2021-06-01 10:00:00 (UTC+0)\t1 m\r\n";
+    for (const char* p : falsch) body += std::string("Trackpoint\t") + p + "\t2021-06-01 10:00:05 (UTC+0)\t2 m\r\n";
+    body += "Trackpoint\tS1 30.000 W2 15.000\t2021-06-01 10:00:10 (UTC+0)\t3 m\r\n";
+    lesen_text("m.txt", mapsource("Lat/Lon hddd\xB0mm.mmm'", "WGS 84", body), "Mapsource");
+    ASSERT_EQ(max(), 1);
+    EXPECT_EQ(tp(0).alt, 1);
+    EXPECT_EQ(tp(1).alt, 3);
+    EXPECT_NEAR(grad(tp(1).lat), -1.5, 3e-6);
+    EXPECT_NEAR(grad(tp(1).lon), -2.25, 3e-6);
+    EXPECT_EQ(tp(1).seg_start, 0);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("m.txt") + "\r\n" +
+                                                    app::res_txt(10030, static_cast<int>(std::size(falsch)))});
+}
+
 TEST_F(TrackImportTest, MapsourceOnTheFilesDatum) {
     geo::datum_select("European 1950", "");
     const int16_t ed50 = geo::state().datum;
