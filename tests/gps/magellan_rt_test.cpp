@@ -700,6 +700,30 @@ TEST_F(MagTrack, PointsWithoutDatesAreDatedWhileNoUnitWaits) {
     EXPECT_FALSE(sim.stand().aufgegeben);
 }
 
+// A unit that stops sending in the middle of its log: the points that came stay, and the
+// status says the track is incomplete.
+TEST_F(MagTrack, ATrackTheUnitStopsSendingIsSaidToBeIncomplete) {
+    MagellanSim sim;
+    verbinden(sim);
+    std::vector<std::string> saetze;
+    for (int i = 0; i < 6; ++i)
+        saetze.push_back(mag_satz("PMGNTRK,4712." + std::to_string(100 + i) + ",N,00830.000,E,40" + std::to_string(i) +
+                                  ",M,1000" + std::to_string(i) + "0.00,A,,010524"));
+    sim.setzen("TRK", saetze);
+    // VERSION, its acknowledgement, HANDON, TRACK and two acknowledgements: the third one
+    // gets no answer.
+    MagellanSim::Fehler f;
+    f.stumm_ab = 6;
+    sim.fehler(f);
+    mag_t_lesen();
+    EXPECT_EQ(draw::state().trackp_max, 2);
+    EXPECT_EQ(op2(), app::res_txt(2680));
+    EXPECT_EQ(app::headless_job_windows().op2_anz2, app::res_txt(10060, 3));
+    // No acknowledgement and no HANDOFF to a unit that does not answer.
+    const std::vector<std::string> e = bodies(sim.empfangen());
+    EXPECT_EQ(std::count(e.begin(), e.end(), "$PMGNCMD,HANDOFF"), 0);
+}
+
 namespace {
 
 // A busy machine: the program stops for a while when it shows the status text halt, here
