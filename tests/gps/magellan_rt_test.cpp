@@ -690,7 +690,7 @@ TEST_F(MagTrack, PointsWithoutDatesAreDatedWhileNoUnitWaits) {
     EXPECT_EQ(op2(), app::res_txt(2410, " 6"));
     EXPECT_EQ(app::headless_job_windows().op2_anz2, "");
     for (int i = 0; i < 6; ++i) {
-        const double minuten = std::stod("12.10" + std::to_string(i));
+        const double minuten = (12100 + i) / 1000.0;
         EXPECT_EQ(p(i).lat, static_cast<int32_t>(std::round(semi * 47 / 180 + semi * minuten / 180 / 60))) << i;
         EXPECT_EQ(p(i).alt, 400 + i) << i;
         EXPECT_EQ(p(i).time, tag(2024, 5, 1) * 86400 + 10 * 3600 + i * 10) << i;
