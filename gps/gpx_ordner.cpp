@@ -5,6 +5,7 @@
 #include "app/ini.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "gps/selmagfile.h"
 #include "platform/boxes.h"
 #include "platform/files.h"
 
@@ -13,7 +14,6 @@ namespace gps {
 namespace {
 
 constexpr int txt_ordner_fehlt = 1011;
-constexpr int txt_ersetzen = 3680;
 constexpr int txt_dateiname = 6030;
 constexpr int txt_dateiname_hinweis = 6573;
 
@@ -35,9 +35,7 @@ std::string gpx_ordner_neue_datei(const std::string& vorgabe) {
         app::finbox(folder, app::res_txt(txt_dateiname), vorgabe, app::res_txt(txt_dateiname_hinweis), "", "", false);
     if (name.empty()) return {};
     const std::string pfad = app::path_join(folder, name + ".gpx");
-    if (app::datei_existiert(pfad) &&
-        platform::MsgBox(app::res_txt(txt_ersetzen) + " " + pfad, platform::vbOKCancel) != platform::vbOK)
-        return {};
+    if (!datei_ersetzen_erlaubt(pfad)) return {};
     return pfad;
 }
 

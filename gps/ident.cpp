@@ -159,7 +159,11 @@ std::string datei_aus_beschreibung(const std::string& root, std::string device, 
                     return std::string();
                 }
             }
-            return dir + "/" + base + "." + ext;
+            // The file as the medium spells it: a description's "GPX" names "Current.gpx" too.
+            const std::string name = base + "." + ext;
+            const std::optional<std::string> n =
+                platform::folder_exists(dir) ? platform::find_name_nocase(dir, name) : std::nullopt;
+            return dir + "/" + (n ? *n : name);
         }
         return std::string();
     }

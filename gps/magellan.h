@@ -20,6 +20,8 @@ std::string mag_pruefziffern(const std::string& s);
 // with the tag erwartet ("WPL", "RTE", "TRK", "CSM", "VER"; "" sends only). Result: the
 // reply from its "$" to its checksum digits; "" without a link, after sending only, on a
 // time-out, a wrong acknowledgement or an error. Opens the serial port when it is closed.
+// After an acknowledgement ("CSM,..."), a repeat of the data sentence taken last (the
+// receiver sends it again while our acknowledgement has not reached it) is passed over.
 std::string mag_comm(const std::string& befehl, const std::string& erwartet);
 // Turns the unit's handshake on ("CMD,HANDON") and waits a moment for its acknowledgement,
 // which a unit with handshaking on sends and others do not; an acknowledgement that comes

@@ -154,7 +154,7 @@ std::string mag_usb_datei(const std::string& modus, const std::string& laufwerke
     const std::string gespeichert = app::ini_read("Main", "Drive_mag");
     const size_t g = gespeichert.empty() ? std::string::npos : laufwerke.find(gespeichert.substr(0, 1));
     s.drv_Click(g == std::string::npos ? 0 : static_cast<int>(g));
-    std::string root, ordner;
+    std::string root, ordner, datei;
     for (;;) {
         const std::string drive = s.drv_text();
         root = laufwerk_wurzel(drive.empty() ? ' ' : drive[0]);
@@ -205,13 +205,19 @@ std::string mag_usb_datei(const std::string& modus, const std::string& laufwerke
         s.Form_Activate();
         if (selmagfile_zeigen()) selmagfile_zeigen()();
         s.visible = false;
-        if (s.filnam != "$") break;
-    }
-    const std::string name = platform::Trim(s.filnam);
-    if (name.empty()) return std::string();
-    if (!name_zulaessig(name) || !auf_der_einheit(root, ordner + "/" + name)) {
-        platform::MsgBox(app::res_txt(txt_name_unzulaessig, name), platform::vbCritical);
-        return std::string();
+        if (s.filnam == "$") continue;
+        const std::string name = platform::Trim(s.filnam);
+        if (name.empty()) return std::string();
+        // The unit's file system does not tell letter cases apart: a name typed in another
+        // case is the unit's file of that name.
+        datei = name_zulaessig(name) ? darunter(ordner, name) : std::string();
+        if (datei.empty() || !auf_der_einheit(root, datei)) {
+            platform::MsgBox(app::res_txt(txt_name_unzulaessig, name), platform::vbCritical);
+            return std::string();
+        }
+        // A file of the unit holds what the list may not: it is replaced only after the
+        // question, and without that the choice is shown again.
+        if (lesen || datei_ersetzen_erlaubt(datei)) break;
     }
     app::ini_write("Main", "Drive_mag", s.drv_text().substr(0, 1));
     std::string kennung;
@@ -221,7 +227,6 @@ std::string mag_usb_datei(const std::string& modus, const std::string& laufwerke
         const std::vector<std::string> z = zeilen(id_inhalt);
         if (!z.empty()) kennung = z[0];
     }
-    const std::string datei = ordner + "/" + name;
     MagDatei& d = mag_datei();
     d = MagDatei();
     if (lesen) {

@@ -77,7 +77,12 @@ std::string mag_senden(const std::string& befehl, const std::string& erwartet, d
             // Nothing of an earlier opening answers what is sent now.
             st.mag_eingang.clear();
             st.mag_offen.clear();
+            st.mag_daten.clear();
         }
+        // A command starts a new exchange; an acknowledgement asks for the sentence after
+        // the one taken last, so that a repeat of that one is passed over.
+        const bool naechster_erwartet = befehl.rfind("CSM,", 0) == 0;
+        if (befehl.rfind("CMD,", 0) == 0) st.mag_daten.clear();
         std::string s = "$PMGN" + befehl;
         const std::string ziffern = mag_pruefziffern(s);
         s += "*" + ziffern + "\r\n";
@@ -128,7 +133,13 @@ std::string mag_senden(const std::string& befehl, const std::string& erwartet, d
                 }
                 if (erwartet != "CSM" &&
                     (satz.rfind(tag, 0) == 0 || (!alternative.empty() && satz.rfind(alternative, 0) == 0) || ende)) {
+                    if (naechster_erwartet && satz == st.mag_daten) {
+                        // Sent again before our acknowledgement reached the receiver.
+                        trace_zeit(" Mag repeated sentence passed over");
+                        continue;
+                    }
                     st.mag_eingang.erase(0, von);
+                    st.mag_daten = satz;
                     fehler_text().clear();
                     return satz;
                 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "app/finbox.h"
 #include "app/helpers.h"
@@ -40,6 +41,7 @@ constexpr int txt_empfang = 2660;
 constexpr int txt_keine = 2680;
 constexpr int txt_unvollstaendig = 2730;
 constexpr int txt_datum = 2735;
+constexpr int txt_unvollstaendig_behalten = 10060;
 constexpr int txt_kapazitaet = 2760;
 constexpr int txt_gesendet = 2830;
 constexpr int txt_zu_viele = 2850;
@@ -124,6 +126,94 @@ void abschluss(int32_t vorher) {
 
 } // namespace
 
+namespace {
+
+// The fields of one track sentence.
+struct TrkSatz {
+    int32_t lat = 0, lon = 0;
+    int16_t alt = model::alt_none;
+    std::string zeit, gueltig, name, datum;
+};
+
+// Reads a track sentence; cs gets its checksum digits.
+TrkSatz trk_satz_lesen(const std::string& line, std::string& cs) {
+    TrkSatz t;
+    const size_t stern = line.find('*');
+    std::string rest = stern == std::string::npos ? line : line.substr(0, stern);
+    cs = stern == std::string::npos ? std::string() : line.substr(stern + 1);
+    app::get_token(rest, ",");
+    mag_position_lesen(rest, t.lat, t.lon);
+    t.alt = mag_hoehe_lesen(rest);
+    t.zeit = app::get_token(rest, ",");
+    t.gueltig = app::get_token(rest, ",");
+    t.name = app::get_token(rest, ",");
+    t.datum = app::get_token(rest, ",");
+    return t;
+}
+
+// What the points of one download share while they are appended.
+struct Aufbau {
+    int32_t n = 0;       // points appended
+    int32_t tag = -1;    // the date of the points, -1 while none is known
+    std::string letzter_name;
+    bool erster = true;
+};
+
+// Appends the point of sentence t to the track array, dated by its own date, the one before,
+// or the date asked for; a sentence that is not valid adds none.
+void punkt_anhaengen(const TrkSatz& t, Aufbau& a) {
+    draw::DrawState& d = draw::state();
+    ++d.trackp_max;
+    if (d.trackp_max >= static_cast<int32_t>(d.trackp.size())) d.trackp.resize(static_cast<size_t>(d.trackp_max) + 1001);
+    draw::trackp_rec& p = d.trackp[static_cast<size_t>(d.trackp_max)];
+    p.lat = t.lat;
+    p.lon = t.lon;
+    p.alt = t.alt;
+    if (t.zeit.empty()) {
+        p.time = 0;
+    } else {
+        if (!t.datum.empty()) {
+            const int32_t tg = datum_lesen(t.datum);
+            if (tg >= 0) a.tag = tg;
+        }
+        while (a.tag < 0) {
+            const std::string vorgabe = platform::short_date_text(platform::DateSerial(1989, 12, 31) + heute());
+            const std::string antwort = app::finbox(app::res_txt(txt_datum), "", vorgabe, "", "", "", false);
+            if (platform::Trim(antwort).empty()) a.tag = heute();
+            else a.tag = datum_eingabe(antwort);
+        }
+        const double sek = platform::Val(t.zeit.substr(0, 2)) * 3600 + platform::Val(t.zeit.substr(2, 2)) * 60 +
+                           platform::Val(t.zeit.substr(4, 2));
+        p.time = static_cast<int32_t>(std::round(a.tag * 86400.0 + sek));
+    }
+    // A time before the point before it: the log went past midnight.
+    // Points without a time take no part in it.
+    const int32_t davor = d.trackp_max > 0 ? d.trackp[static_cast<size_t>(d.trackp_max) - 1].time : 0;
+    if (a.n > 0 && p.time != 0 && davor != 0 && p.time < davor) {
+        ++a.tag;
+        p.time += 86400;
+    }
+    if (d.trackp_max > 0)
+        p.seg_start = p.time - d.trackp[static_cast<size_t>(d.trackp_max) - 1].time > segment_luecke ? -1 : 0;
+    p.seg_start = a.erster ? -1 : p.seg_start;
+    p.trk_start = a.erster ? 1 : 0;
+    p.scr_x = 0;
+    p.trk_no = d.track_max;
+    if (t.gueltig != "A") {
+        --d.trackp_max;
+        return;
+    }
+    a.erster = false;
+    p.text.clear();
+    if (t.name != a.letzter_name) {
+        p.text = t.name;
+        a.letzter_name = t.name;
+    }
+    ++a.n;
+}
+
+} // namespace
+
 void mag_t_lesen() {
     Zeiger zeiger;
     const bool drive = app::state().gps_port == 100;
@@ -159,87 +249,29 @@ void mag_t_lesen() {
     }
     app::op_anz(app::res_txt(txt_empfang, id, "Track"));
     platform::SetBusyPointer(true);
+    // The sentences are taken first and the points made after the transfer, so that the
+    // question for their date never stands while the receiver waits for an acknowledgement
+    // (it would send its sentence again and give up).
+    std::vector<TrkSatz> saetze;
     int32_t n = 0;
-    int32_t tag = -1;
-    std::string letzter_name;
-    bool erster = true;
     std::string cs;
+    bool stumm = false;
     for (;;) {
         if (line == mag_ende) break;
         app::op_anz(app::res_txt(txt_empfang, id, n));
         if (line.empty()) {
-            app::op2_anz(app::res_txt(txt_keine));
-            abschluss(vorher);
-            return;
+            stumm = true;
+            break;
         }
-        // The new point.
-        ++d.trackp_max;
-        if (d.trackp_max >= static_cast<int32_t>(d.trackp.size())) d.trackp.resize(static_cast<size_t>(d.trackp_max) + 1001);
-        draw::trackp_rec& p = d.trackp[static_cast<size_t>(d.trackp_max)];
-        const size_t stern = line.find('*');
-        std::string rest = stern == std::string::npos ? line : line.substr(0, stern);
-        cs = stern == std::string::npos ? std::string() : line.substr(stern + 1);
-        app::get_token(rest, ",");
-        mag_position_lesen(rest, p.lat, p.lon);
-        p.alt = mag_hoehe_lesen(rest);
-        const std::string zeit = app::get_token(rest, ",");
-        const std::string gueltig = app::get_token(rest, ",");
-        const std::string name = app::get_token(rest, ",");
-        const std::string datum = app::get_token(rest, ",");
-        if (!zeit.empty() && !zeit_gueltig(zeit)) {
+        TrkSatz t = trk_satz_lesen(line, cs);
+        if (!t.zeit.empty() && !zeit_gueltig(t.zeit)) {
             // A damaged sentence: the points before it stay, the transfer ends here.
-            --d.trackp_max;
             app::op2_anz(app::res_txt(txt_unvollstaendig));
             if (!drive) mag_comm("CMD,STOP", "");
             break;
         }
-        if (zeit.empty()) {
-            p.time = 0;
-        } else {
-            if (!datum.empty()) {
-                const int32_t t = datum_lesen(datum);
-                if (t >= 0) tag = t;
-            }
-            while (tag < 0) {
-                const std::string vorgabe = platform::short_date_text(platform::DateSerial(1989, 12, 31) + heute());
-                const std::string antwort = app::finbox(app::res_txt(txt_datum), "", vorgabe, "", "", "", false);
-                if (platform::Trim(antwort).empty()) tag = heute();
-                else tag = datum_eingabe(antwort);
-            }
-            const double sek = platform::Val(zeit.substr(0, 2)) * 3600 + platform::Val(zeit.substr(2, 2)) * 60 +
-                               platform::Val(zeit.substr(4, 2));
-            p.time = static_cast<int32_t>(std::round(tag * 86400.0 + sek));
-        }
-        // A time before the point before it: the log went past midnight.
-        // Points without a time take no part in it.
-        const int32_t davor = d.trackp_max > 0 ? d.trackp[static_cast<size_t>(d.trackp_max) - 1].time : 0;
-        if (n > 0 && p.time != 0 && davor != 0 && p.time < davor) {
-            ++tag;
-            p.time += 86400;
-        }
-        if (d.trackp_max > 0)
-            p.seg_start = p.time - d.trackp[static_cast<size_t>(d.trackp_max) - 1].time > segment_luecke ? -1 : 0;
-        const bool erster_vorher = erster;
-        if (erster) {
-            p.seg_start = -1;
-            p.trk_start = 1;
-        } else {
-            p.trk_start = 0;
-        }
-        erster = false;
-        p.scr_x = 0;
-        p.trk_no = d.track_max;
-        const bool gilt = gueltig == "A";
-        if (!gilt) {
-            --d.trackp_max;
-            erster = erster_vorher;
-        } else {
-            p.text.clear();
-            if (name != letzter_name) {
-                p.text = name;
-                letzter_name = name;
-            }
-        }
+        const bool gilt = t.gueltig == "A";
+        saetze.push_back(std::move(t));
         if (drive) {
             if (app::jobs().job_abbruch != 0 || mag_datei().am_ende()) break;
             line = mag_datei().zeile();
@@ -253,9 +285,20 @@ void mag_t_lesen() {
         }
         if (gilt) ++n;
     }
-    if (!drive) {
+    // A receiver that stopped answering gets no acknowledgement and no HANDOFF.
+    if (!drive && !stumm) {
         mag_comm("CSM," + cs, "");
         mag_comm("CMD,HANDOFF", "");
+    }
+    Aufbau aufbau;
+    for (const TrkSatz& t : saetze) punkt_anhaengen(t, aufbau);
+    if (stumm) {
+        app::op2_anz(app::res_txt(txt_keine));
+        // What came before stays: the track is said to be incomplete.
+        if (aufbau.n > 0) {
+            app::job_windows().op2_hoehe_mal(1.7f);
+            app::op2_anz2(app::res_txt(txt_unvollstaendig_behalten, aufbau.n));
+        }
     }
     abschluss(vorher);
 }

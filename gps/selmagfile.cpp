@@ -19,6 +19,8 @@ constexpr int txt_lesen = 1002;
 constexpr int txt_schreiben = 1003;
 constexpr int txt_titel = 1004;
 constexpr int txt_keine = 2670;
+constexpr int txt_achtung = 3680;
+constexpr int txt_wird_ersetzt = 3700;
 
 bool gleich_ohne_fall(const std::string& a, const std::string& b) { return platform::LCase(a) == platform::LCase(b); }
 
@@ -53,6 +55,12 @@ SelMagfile& selmagfile() {
 std::function<void()>& selmagfile_zeigen() {
     static std::function<void()> f;
     return f;
+}
+
+bool datei_ersetzen_erlaubt(const std::string& pfad) {
+    if (!platform::file_exists(pfad)) return true;
+    return platform::MsgBox(app::res_txt(txt_achtung) + "\r\n" + app::res_txt(txt_wird_ersetzt, pfad),
+                            platform::vbOKCancel | platform::vbExclamation | platform::vbDefaultButton2) == platform::vbOK;
 }
 
 std::string laufwerk_wurzel(char x) {

@@ -64,6 +64,9 @@ std::function<void()>& selmagfile_zeigen();
 // another extension; "" after a cancel or, in mode "L", when there is no GPX file.
 std::string gpx_datei_waehlen(const std::string& modus, const std::string& laufwerke, bool mehrfach,
                               const std::string& ordner);
+// Whether the file at pfad may be written: true when there is none, else the answer to the
+// question the list's save shows for an existing file (OK replaces it, Cancel keeps it).
+bool datei_ersetzen_erlaubt(const std::string& pfad);
 // The root folder of drive letter x (D to Z); "" when no medium has that letter.
 std::string laufwerk_wurzel(char x);
 // The GPX files of a folder ("/"-relative names, "|"-separated), of its subfolders too when

@@ -43,6 +43,9 @@ struct GpsState {
     // Checksum digits of the handshake commands sent: their late acknowledgements are no
     // answer to a later sentence.
     std::vector<std::string> mag_offen;
+    // The data sentence a download took last: the receiver sends it again while its
+    // acknowledgement has not reached it, and such a repeat is no further sentence.
+    std::string mag_daten;
     // The text of the last error garmin_comm showed (each text is shown once in a row).
     std::string fehler_gemerkt;
     // Handle of the open Garmin USB device, 0 when closed.

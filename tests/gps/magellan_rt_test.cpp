@@ -4,6 +4,10 @@
 
 #include <QDate>
 
+#include <functional>
+#include <set>
+
+#include "app/finbox.h"
 #include "app/jobs.h"
 #include "app/times.h"
 #include "draw/trackpoints.h"
@@ -11,6 +15,8 @@
 #include "model/routes.h"
 #include "model/waypoints.h"
 #include "platform/date.h"
+#include "platform/events.h"
+#include "platform/text.h"
 #include "gps/rte_transfer.h"
 #include "gps/trk_transfer.h"
 #include "gps/wpt_transfer.h"
@@ -244,6 +250,59 @@ TEST_F(MagRouten, RouteFileOfAUnit) {
     ASSERT_EQ(m.route_max, 0) << op2();
     EXPECT_EQ(model::route_name(m.route[0]), "TOUR");
     EXPECT_EQ(m.route[0].keys, "A$B$C$B$E$");
+}
+
+// A file on the unit that a send would write over holds what the list may not: the question
+// the list's save shows for an existing file comes first. Cancel keeps the file and shows the
+// choice again; OK replaces it. A name typed in another case is the same file of the unit.
+TEST_F(MagRouten, AUnitsFileIsReplacedOnlyAfterTheQuestion) {
+    liste();
+    route("TOUR", "A$B$");
+    einheit_e(dir_, "My POIs");
+    ::mkdir((dir_.path() + "/E/Routes").c_str(), 0700);
+    struct Fall {
+        const char* ordner;
+        const char* datei;
+        std::function<void()> senden;
+        const char* satz;
+    };
+    const std::vector<Fall> faelle = {
+        {"My POIs", "pois.upt", [] { mag_w_schreiben(alle); }, "$PMGNWPL,"},
+        {"Routes", "r1.rte", [] { mag_r_schreiben({false, false, {}, 1}); }, "$PMGNRTE,"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.datei);
+        const std::string rel = std::string("E/") + f.ordner + "/" + f.datei;
+        const std::string alt = "$PMGNFMT,the unit's own\r\nits points\r\n";
+        dir_.write(rel, alt);
+        const std::string frage = app::res_txt(3680) + "\r\n" + app::res_txt(3700, dir_.path() + "/" + rel);
+        for (const std::string getippt : {"", "UPPER"}) {
+            // The choice offers the unit's file (or the name is typed in capitals); then Cancel.
+            std::vector<std::string> namen;
+            selmagfile_zeigen() = [&] {
+                gps::SelMagfile& s = selmagfile();
+                if (namen.empty() && getippt == "UPPER") s.filnam = platform::UCase(f.datei);
+                if (!namen.empty()) s.CancelButton_Click();
+                namen.push_back(s.filnam);
+            };
+            boxes_->answer(platform::vbCancel);
+            f.senden();
+            ASSERT_EQ(namen.size(), 2u);
+            EXPECT_EQ(namen[0], getippt.empty() ? std::string(f.datei) : platform::UCase(f.datei));
+            EXPECT_EQ(boxes_->asked.back().text, frage);
+            EXPECT_EQ(boxes_->asked.back().flags & 7, platform::vbOKCancel);
+            EXPECT_EQ(dir_.read(rel), alt);
+            EXPECT_FALSE(platform::file_exists(dir_.path() + "/E/" + f.ordner + "/" + platform::UCase(f.datei)));
+        }
+        selmagfile_zeigen() = nullptr;
+        boxes_->answer(platform::vbOK);
+        f.senden();
+        EXPECT_EQ(boxes_->asked.back().text, frage);
+        const std::string neu = dir_.read(rel);
+        EXPECT_NE(neu, alt);
+        EXPECT_NE(neu.find(std::string("\r\n") + f.satz), std::string::npos) << neu;
+        EXPECT_EQ(neu.find("its points"), std::string::npos);
+    }
 }
 
 TEST_F(MagRouten, WaypointsAndRoutesKeptInFullWithAndWithoutHandshaking) {
@@ -587,4 +646,179 @@ TEST_F(MagTrack, ADamagedTimeFieldEndsTheDownloadAsDamaged) {
     bool gestoppt = false;
     for (const std::string& z : sim.empfangen()) gestoppt = gestoppt || z.rfind("$PMGNCMD,STOP", 0) == 0;
     EXPECT_TRUE(gestoppt);
+}
+
+// --- Answers that come late ---
+
+namespace {
+
+// The date question as a user leaves it standing: it is answered only once the unit waits for
+// no acknowledgement any more (it has given up, or its transfer has ended). Events run while
+// it stands, as they do under a modal window.
+class DatumSpaet : public app::FinboxImpl {
+public:
+    DatumSpaet(const MagellanSim& sim, int& gefragt) : sim_(sim), gefragt_(gefragt) {}
+    std::string ask(const app::FinboxFrage&) override {
+        ++gefragt_;
+        for (int i = 0; i < 600 && !sim_.warte_auf_stand([](const MagellanSim::Stand& s) { return !s.wartet; }, 0.05); ++i)
+            platform::DoEvents();
+        return "2024-05-01";
+    }
+
+private:
+    const MagellanSim& sim_;
+    int& gefragt_;
+};
+
+} // namespace
+
+TEST_F(MagTrack, PointsWithoutDatesAreDatedWhileNoUnitWaits) {
+    MagellanSim sim;
+    verbinden(sim);
+    std::vector<std::string> saetze;
+    for (int i = 0; i < 6; ++i)
+        saetze.push_back(mag_satz("PMGNTRK,4712." + std::to_string(100 + i) + ",N,00830.000,E,40" + std::to_string(i) +
+                                  ",M,1000" + std::to_string(i) + "0.00,A,"));
+    sim.setzen("TRK", saetze);
+    int gefragt = 0;
+    std::unique_ptr<app::FinboxImpl> vorher = app::set_finbox_impl(std::make_unique<DatumSpaet>(sim, gefragt));
+    mag_t_lesen();
+    app::set_finbox_impl(std::move(vorher));
+    const draw::DrawState& d = draw::state();
+    EXPECT_EQ(gefragt, 1);
+    ASSERT_EQ(d.trackp_max, 5) << op2();
+    EXPECT_EQ(op2(), app::res_txt(2410, " 6"));
+    EXPECT_EQ(app::headless_job_windows().op2_anz2, "");
+    for (int i = 0; i < 6; ++i) {
+        const double minuten = (12100 + i) / 1000.0;
+        EXPECT_EQ(p(i).lat, static_cast<int32_t>(std::round(semi * 47 / 180 + semi * minuten / 180 / 60))) << i;
+        EXPECT_EQ(p(i).alt, 400 + i) << i;
+        EXPECT_EQ(p(i).time, tag(2024, 5, 1) * 86400 + 10 * 3600 + i * 10) << i;
+    }
+    // The unit never had to send a sentence again.
+    EXPECT_EQ(sim.stand().wiederholungen, 0);
+    EXPECT_FALSE(sim.stand().aufgegeben);
+}
+
+// A unit that stops sending in the middle of its log: the points that came stay, and the
+// status says the track is incomplete.
+TEST_F(MagTrack, ATrackTheUnitStopsSendingIsSaidToBeIncomplete) {
+    MagellanSim sim;
+    verbinden(sim);
+    std::vector<std::string> saetze;
+    for (int i = 0; i < 6; ++i)
+        saetze.push_back(mag_satz("PMGNTRK,4712." + std::to_string(100 + i) + ",N,00830.000,E,40" + std::to_string(i) +
+                                  ",M,1000" + std::to_string(i) + "0.00,A,,010524"));
+    sim.setzen("TRK", saetze);
+    // VERSION, its acknowledgement, HANDON, TRACK and two acknowledgements: the third one
+    // gets no answer.
+    MagellanSim::Fehler f;
+    f.stumm_ab = 6;
+    sim.fehler(f);
+    mag_t_lesen();
+    EXPECT_EQ(draw::state().trackp_max, 2);
+    EXPECT_EQ(op2(), app::res_txt(2680));
+    EXPECT_EQ(app::headless_job_windows().op2_anz2, app::res_txt(10060, 3));
+    // No acknowledgement and no HANDOFF to a unit that does not answer.
+    const std::vector<std::string> e = bodies(sim.empfangen());
+    EXPECT_EQ(std::count(e.begin(), e.end(), "$PMGNCMD,HANDOFF"), 0);
+}
+
+namespace {
+
+// A busy machine: the program stops for a while when it shows the status text halt, here
+// until the unit has sent its waiting sentence again.
+class Aufgehalten : public app::HeadlessJobWindows {
+public:
+    Aufgehalten(const MagellanSim& sim, std::string halt) : sim_(sim), halt_(std::move(halt)) {}
+    void set_anz(const std::string& t) override {
+        HeadlessJobWindows::set_anz(t);
+        if (t != halt_ || gehalten) return;
+        gehalten = sim_.warte_auf_stand([](const MagellanSim::Stand& s) { return s.wiederholungen >= 1; }, 10);
+    }
+    bool gehalten = false;
+
+private:
+    const MagellanSim& sim_;
+    std::string halt_;
+};
+
+} // namespace
+
+// Each sentence of a download is one record however late its acknowledgement: the repeat the
+// unit sends meanwhile is no further sentence, and every later acknowledgement answers its
+// own sentence.
+TEST_F(MagRouten, ASentenceSentAgainForALateAcknowledgementIsOneRecord) {
+    liste();
+    draw::reset_state();
+    draw::state().track_max = 0;
+    draw::state().track_namen = {""};
+    struct Fall {
+        const char* art;
+        std::vector<std::string> saetze;
+        int halt_text;
+        int32_t halt_bei;
+    };
+    std::vector<std::string> wpl, trk;
+    for (int i = 1; i <= 6; ++i) {
+        wpl.push_back(mag_satz("PMGNWPL,4700.000,N,00830.500,E,5,M,NEW" + std::to_string(i) + ",pt,c"));
+        trk.push_back(mag_satz("PMGNTRK,4712." + std::to_string(100 + i) + ",N,00830.000,E,40" + std::to_string(i) +
+                               ",M,1000" + std::to_string(i) + "0.00,A,,010524"));
+    }
+    const std::vector<Fall> faelle = {
+        {"WPL", wpl, 2840, 3},
+        {"RTE",
+         {mag_satz("PMGNRTE,2,1,c,TOUR,A,a,B,a"), mag_satz("PMGNRTE,2,2,c,TOUR,C,a"), mag_satz("PMGNRTE,1,1,c,HOME,D,a,E,a")},
+         2660, 2},
+        {"TRK", trk, 2660, 3},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.art);
+        // Sentences that an acknowledgement tells apart.
+        std::set<std::string> ziffern;
+        for (const std::string& z : f.saetze) ziffern.insert(z.substr(z.size() - 2));
+        ASSERT_EQ(ziffern.size(), f.saetze.size());
+        gps::reset_state();
+        MagellanSim sim;
+        verbinden(sim);
+        sim.setzen(f.art, f.saetze);
+        Aufgehalten w(sim, app::res_txt(f.halt_text, "MERIDIAN GPS", f.halt_bei));
+        app::JobWindows* vorher = app::set_job_windows(&w);
+        const std::string art = f.art;
+        if (art == "WPL") mag_w_lesen(false);
+        else if (art == "RTE") Mag_R_Lesen();
+        else mag_t_lesen();
+        app::set_job_windows(vorher);
+        EXPECT_TRUE(w.gehalten);
+        const model::ModelState& m = model::state();
+        if (art == "WPL") {
+            ASSERT_EQ(m.wayp_max, 4 + 6) << w.op2_anz;
+            for (int i = 1; i <= 6; ++i) EXPECT_TRUE(wp("NEW" + std::to_string(i))) << i;
+        } else if (art == "RTE") {
+            ASSERT_EQ(m.route_max, 1) << w.op2_anz;
+            EXPECT_EQ(m.route[0].keys, "A$B$C$");
+            EXPECT_EQ(m.route[1].keys, "D$E$");
+            EXPECT_EQ(w.op2_anz, app::res_txt(2740, 2));
+        } else {
+            ASSERT_EQ(draw::state().trackp_max, 5) << w.op2_anz;
+            for (int i = 0; i < 6; ++i)
+                EXPECT_EQ(draw::state().trackp[static_cast<size_t>(i)].time,
+                          static_cast<int32_t>(QDate(1989, 12, 31).daysTo(QDate(2024, 5, 1))) * 86400 + 10 * 3600 +
+                              (i + 1) * 10)
+                    << i;
+        }
+        // The acknowledgements the unit got: each of its sentences once, in turn; then the
+        // closing one (the end's checksum, or for a track the last sentence's again).
+        ASSERT_TRUE(sim.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+        std::vector<std::string> quittungen;
+        for (const std::string& e : sim.empfangen())
+            if (e.rfind("$PMGNCSM,", 0) == 0) quittungen.push_back(e.substr(9, 2));
+        std::vector<std::string> erwartet = {quittungen.front()}; // the version reply's
+        for (const std::string& z : f.saetze) erwartet.push_back(z.substr(z.size() - 2));
+        erwartet.push_back(art == "TRK" ? erwartet.back() : std::string("3D"));
+        EXPECT_EQ(quittungen, erwartet);
+        EXPECT_GE(sim.stand().wiederholungen, 1);
+        link_oeffnen(false);
+    }
+    draw::reset_state();
 }

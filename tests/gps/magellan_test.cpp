@@ -314,10 +314,12 @@ TEST_F(MagDrive, WaypointFileReadAndWritten) {
                            mag_satz("PMGNWPL,0730.000,S,07415.250,W,305,M,PEAK,summit,x") + "\r\n";
     EXPECT_EQ(neu.substr(0, erwartet.size()), erwartet);
     EXPECT_EQ(neu.substr(neu.size() - 17), "$PMGNCMD,END*3D\r\n");
-    // Written over: the file holds the new content alone.
+    // Written over after the question: the file holds the new content alone.
     model::state().wayp_max = 0;
     waehlen({"new.upt"});
+    boxes_->answer(platform::vbOK);
     G_W_schreiben(alle);
+    EXPECT_EQ(boxes_->asked.back().text, app::res_txt(3680) + "\r\n" + app::res_txt(3700, e_ + "/My POIs/new.upt"));
     EXPECT_EQ(dir_.read("E/My POIs/new.upt"),
               std::string(fmt) + "\r\n" + einheit_wegpunkte()[0] + "\r\n$PMGNCMD,END*3D\r\n");
 }
@@ -449,11 +451,13 @@ TEST_F(MagDrive, ChangingTheDriveLooksUpItsOwnFolders) {
         labels.push_back(selmagfile().Label1);
         if (labels.size() == 1) selmagfile().drv_Click(0);
     };
+    boxes_->answer(platform::vbOK);
     G_W_schreiben(alle);
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[0], app::res_txt(1003, "Magellan", e_ + "/Eigene/"));
     EXPECT_EQ(labels[1], app::res_txt(1003, "Magellan", d_ + "/My POIs/"));
-    // D offered its file d.upt, which was written over with the (empty) list.
+    // D offered its file d.upt, which was written over with the (empty) list after the question.
+    EXPECT_EQ(boxes_->asked.back().text, app::res_txt(3680) + "\r\n" + app::res_txt(3700, d_ + "/My POIs/d.upt"));
     EXPECT_EQ(dir_.read("D/My POIs/d.upt"), std::string(fmt) + "\r\n$PMGNCMD,END*3D\r\n");
     EXPECT_EQ(app::ini_read("Main", "Drive_mag"), "D");
 }

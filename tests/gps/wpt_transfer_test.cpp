@@ -319,6 +319,26 @@ TEST_F(Download, AMassStorageReceiverIsReadThroughItsGpxFiles) {
     EXPECT_EQ(op2(), app::res_txt(2530, " 2", "0"));
 }
 
+// A unit folder copied to a medium that tells letter cases apart: the description names the
+// extension "GPX", the unit's file is Current.gpx. The file is found as the description is.
+TEST_F(Download, TheUnitsFileIsFoundWhateverTheCaseOfItsExtension) {
+    app::state().gps_port = 100;
+    platform::set_removable_drives(std::vector<std::string>{dir_.path() + "/E"});
+    dir_.write("E/Garmin/GarminDevice.xml",
+               "<Device><MassStorageMode><DataType><Name>GPSData</Name><File><Location><Path>Garmin/GPX</Path>"
+               "<BaseName>Current</BaseName><FileExtension>GPX</FileExtension></Location>"
+               "<TransferDirection>OutputFromUnit</TransferDirection></File></DataType></MassStorageMode></Device>");
+    dir_.write("E/Garmin/GPX/Current.gpx",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"unit\" "
+               "xmlns=\"http://www.topografix.com/GPX/1/1\">\n<wpt lat=\"47.1\" lon=\"8.5\"><name>ONE</name></wpt>\n"
+               "<wpt lat=\"47.2\" lon=\"8.5\"><name>TWO</name></wpt>\n</gpx>\n");
+    lesen();
+    ASSERT_EQ(model::state().wayp_max, 1) << op2();
+    EXPECT_GE(model::wayp_suchen("ONE", ""), 0);
+    EXPECT_GE(model::wayp_suchen("TWO", ""), 0);
+    EXPECT_FALSE(op2().empty());
+}
+
 TEST_F(Download, ACountBeyond32767IsACount) {
     // The receiver announces 40000 waypoints and ends after three.
     GarminSim sim(testsupport::etrex_legend());

@@ -7,6 +7,10 @@ namespace testsupport {
 
 namespace {
 
+// A unit's time-out for the acknowledgement of a data sentence, and how often it sends one.
+constexpr std::chrono::milliseconds wiederholen_nach{2000};
+constexpr int sendungen_max = 5;
+
 std::string ziffern(const std::string& body) {
     unsigned x = 0;
     for (char c : body) x ^= static_cast<unsigned char>(c);
@@ -91,10 +95,73 @@ bool MagellanSim::warte_auf(const std::function<bool(const std::vector<std::stri
     return cv_.wait_for(l, std::chrono::duration<double>(sekunden), [&] { return bedingung(empfangen_); });
 }
 
+MagellanSim::Stand MagellanSim::stand() const {
+    std::lock_guard<std::mutex> l(mutex_);
+    return stand_;
+}
+
+bool MagellanSim::warte_auf_stand(const std::function<bool(const Stand&)>& bedingung, double sekunden) const {
+    std::unique_lock<std::mutex> l(mutex_);
+    return cv_.wait_for(l, std::chrono::duration<double>(sekunden), [&] { return bedingung(stand_); });
+}
+
 void MagellanSim::run() {
     while (!stop_) {
-        if (!pty_.warten(-1, stop_, [this](const std::string& b) { bytes_in(b); })) break;
+        if (!pty_.warten(bis_nachfassen(), stop_, [this](const std::string& b) { bytes_in(b); })) break;
+        nachfassen();
     }
+}
+
+int MagellanSim::bis_nachfassen() const {
+    if (offen_.empty()) return -1;
+    const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(faellig_ - std::chrono::steady_clock::now());
+    return rest.count() < 0 ? 0 : static_cast<int>(rest.count()) + 1;
+}
+
+void MagellanSim::nachfassen() {
+    if (offen_.empty() || std::chrono::steady_clock::now() < faellig_) return;
+    bool stumm;
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        stumm = fehler_.stumm_ab >= 0 && host_saetze_ >= fehler_.stumm_ab;
+    }
+    if (stumm) {
+        // A silent unit sends nothing again either.
+        warten_lassen("");
+        return;
+    }
+    if (sendungen_ >= sendungen_max) {
+        // No acknowledgement after the last sending: the download is given up.
+        offen_.clear();
+        sendet_ = false;
+        warteschlange_.clear();
+        {
+            std::lock_guard<std::mutex> l(mutex_);
+            stand_.wartet = false;
+            stand_.aufgegeben = true;
+        }
+        cv_.notify_all();
+        return;
+    }
+    ++sendungen_;
+    faellig_ = std::chrono::steady_clock::now() + wiederholen_nach;
+    senden(offen_);
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        ++stand_.wiederholungen;
+    }
+    cv_.notify_all();
+}
+
+void MagellanSim::warten_lassen(const std::string& satz) {
+    offen_ = satz;
+    sendungen_ = 1;
+    faellig_ = std::chrono::steady_clock::now() + wiederholen_nach;
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        stand_.wartet = !satz.empty();
+    }
+    cv_.notify_all();
 }
 
 void MagellanSim::bytes_in(const std::string& b) {
@@ -126,11 +193,14 @@ void MagellanSim::senden(const std::string& satz) {
 void MagellanSim::naechster() {
     if (naechste_ >= warteschlange_.size()) {
         sendet_ = false;
+        warten_lassen("");
         return;
     }
     const std::string s = warteschlange_[naechste_++];
     zuletzt_cs_ = s.substr(s.size() - 2);
     if (naechste_ >= warteschlange_.size()) sendet_ = false;
+    // The end sentence waits for nothing.
+    warten_lassen(sendet_ ? s : std::string());
     senden(s);
 }
 
@@ -188,6 +258,7 @@ void MagellanSim::satz_in(const std::string& s) {
     if (wort == "CMD,STOP") {
         sendet_ = false;
         warteschlange_.clear();
+        warten_lassen("");
         return;
     }
     if (wort.rfind("CSM,", 0) == 0) {

@@ -7,6 +7,10 @@
 // by one, the next after the host's acknowledgement of the one before, then "CMD,END";
 // "CMD,STOP" ends the sending; "CMD,VERSION" is answered with a "VER" sentence.
 //
+// As a unit does, it sends a data sentence of a download again when its acknowledgement has
+// not come within its time-out (2 s), and gives the download up after 5 sendings of the same
+// sentence without one: it then sends nothing more until the next command.
+//
 // A unit with handshaking on (handshake(true)) also acknowledges every command sentence
 // ("CMD,HANDON" with "$PMGNCSM,70"), before it acts on it; with handshaking off (the
 // default) commands go unanswered.
@@ -19,6 +23,7 @@
 #include "support/sim_pty.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -64,12 +69,27 @@ public:
     bool warte_auf(const std::function<bool(const std::vector<std::string>&)>& bedingung,
                    double sekunden) const;
 
+    // The unit's side of a download.
+    struct Stand {
+        bool wartet = false;      // a data sentence sent waits for its acknowledgement
+        int wiederholungen = 0;   // sentences sent again since the unit was made
+        bool aufgegeben = false;  // a download was given up for want of an acknowledgement
+    };
+    Stand stand() const;
+    bool warte_auf_stand(const std::function<bool(const Stand&)>& bedingung, double sekunden) const;
+
 private:
     void run();
     void bytes_in(const std::string& b);
     void satz_in(const std::string& s);
     void senden(const std::string& satz_ohne_ende);
     void naechster();
+    // Sends the waiting sentence again, or gives the download up, once its time has come.
+    void nachfassen();
+    // Milliseconds until the waiting sentence is due again; -1 when none waits.
+    int bis_nachfassen() const;
+    // satz now waits for its acknowledgement ("": nothing waits).
+    void warten_lassen(const std::string& satz);
 
     std::string version_;
     SimPty pty_;
@@ -90,6 +110,12 @@ private:
     std::string zuletzt_cs_;   // checksum digits of the last data sentence sent
     bool sendet_ = false;
     int host_saetze_ = 0;
+    // The data sentence that waits for its acknowledgement ("" none), how often it was sent,
+    // and when it is due again.
+    std::string offen_;
+    int sendungen_ = 0;
+    std::chrono::steady_clock::time_point faellig_;
+    Stand stand_;
 };
 
 } // namespace testsupport
