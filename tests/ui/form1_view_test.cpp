@@ -579,6 +579,14 @@ TEST_F(Form1ViewTest, BothTimeZoneInputBoxesRefuseAnOffsetBeyondADay) {
         ASSERT_FALSE(boxes->asked.empty());
         EXPECT_EQ(boxes->asked[0].text, app::res_txt(10101, regel));
     }
+    // A stored rule that can be no time zone's is offered as none, and kept as none.
+    app::ini_write("Standard", "Time", "-999999999 L3 L10");
+    boxes->asked.clear();
+    finbox->answers.push_back("");
+    ui::Zeit_Z_Click(5);
+    EXPECT_EQ(finbox->asked.back().def1, "");
+    EXPECT_EQ(a.zeitzone_heim, "");
+    EXPECT_EQ(a.profil_menus.Zeit_S_caption, app::res_txt(1390, ""));
     // A day either way is a rule.
     for (const char* gut : {"+24", "-24 L3 L10"}) {
         boxes->asked.clear();

@@ -347,7 +347,9 @@ void Zeit_Z_Click(int16_t i) {
     if (i >= 0 && i <= 4) {
         a.zeitzone_heim = zeitzone_vorgaben()[static_cast<size_t>(i)];
     } else if (i == 5) {
+        // The stored rule, or none when it can be no time zone's (as the profile reads it).
         a.zeitzone_heim = app::ini_read(a.profil, "Time");
+        if (!app::zeitzone_regel_gilt(a.zeitzone_heim)) a.zeitzone_heim.clear();
         const std::string r = regel_fragen(1380, a.zeitzone_heim);
         if (!r.empty()) a.zeitzone_heim = r;
     }
