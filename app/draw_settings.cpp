@@ -61,6 +61,19 @@ public:
         const std::string t = get_token(wert_, trenner_);
         return ini_integer(t, t.empty() ? int16_t{0} : ini_integer(st, 0));
     }
+    // zahl, where a number outside min .. max (one the setting cannot be) is absent too.
+    int16_t zahl(int min, int max) {
+        const std::string st = get_token(standard_, trenner_);
+        const std::string t = get_token(wert_, trenner_);
+        if (t.empty()) return 0;
+        const auto im_bereich = [min, max](int16_t v) { return v >= min && v <= max; };
+        const int16_t fehlt = ini_integer(st, 0);
+        const int16_t v = ini_integer(t, fehlt);
+        return im_bereich(v) ? v : im_bereich(fehlt) ? fehlt : int16_t{0};
+    }
+    // An entry of the list l: an index that is none of its entries is absent too (-1, no
+    // entry chosen, is one).
+    void index(ListState& l) { l.set_index(zahl(-1, l.list_count >= 0 ? l.list_count - 1 : 32767)); }
     int32_t lang() {
         const std::string st = get_token(standard_, trenner_);
         const std::string t = get_token(wert_, trenner_);
@@ -79,8 +92,11 @@ void set_check(CheckBoxState& box, int v) {
     box.value = static_cast<int16_t>(v);
 }
 
+// A check box's value is 0, 1 or 2 (greyed).
+constexpr int check_max = 2;
+
 void read_checks(Posten& s, std::initializer_list<CheckBoxState*> boxes) {
-    for (CheckBoxState* b : boxes) set_check(*b, s.zahl());
+    for (CheckBoxState* b : boxes) set_check(*b, s.zahl(0, check_max));
 }
 void read_checks(Posten&& s, std::initializer_list<CheckBoxState*> boxes) { read_checks(s, boxes); }
 
@@ -120,15 +136,16 @@ void read_all(DrawSettings& z) {
     const std::string& sec = st.profil;
 
     // Best-map count
+    // No maps at all, or fewer, is none: the default.
     z.k_max = static_cast<int16_t>(ini_read_int(sec, "K_MAX", 4, ZahlTyp::Integer));
-    if (z.k_max == 0) z.k_max = 4;
+    if (z.k_max <= 0) z.k_max = 4;
     best4_caption_setzen(z.k_max);
 
     // Track reading options
     Posten s = posten(sec, "tracks_split");
     z.track_teilen = s.zahl() != 0;
     z.datei_trackdatum = s.zahl() != 0;
-    z.trim_beim_lesen = s.zahl();
+    z.trim_beim_lesen = s.zahl(0, 2);
     z.trackname_datei = s.zahl() != 0;
     p.tr_split = z.track_teilen;
     p.tr_name = z.trackname_datei;
@@ -148,7 +165,7 @@ void read_all(DrawSettings& z) {
     Posten grenzen(ini_read(sec, "Diag_limits"), "", "$");
     for (size_t i = 0; i < z.diag_grenze_text.size(); ++i) {
         z.diag_grenze_text[i] = grenzen.text();
-        z.diag_grenze_an[i] = grenzen.lang();
+        z.diag_grenze_an[i] = grenzen.zahl(0, check_max);
     }
     int q = p.zeigen_diag_y.list_index;
     if (q >= 0 && q <= 4) {
@@ -163,19 +180,19 @@ void read_all(DrawSettings& z) {
     read_checks(Posten(ini_read(sec, "Chart2")), {&p.zeigen_rt, &p.zeigen_rsum, &p.zeigen_rz,
                                           &p.zeigen_rs, &p.zeigen_rd, &p.zeigen_rn, &p.zeigen_rm});
     s = posten(sec, "Chart3");
-    set_check(p.zeigen_txt, s.zahl());
-    set_check(p.ueber, s.zahl());
-    z.zeich_bedien = s.zahl();
+    set_check(p.zeigen_txt, s.zahl(0, check_max));
+    set_check(p.ueber, s.zahl(0, check_max));
+    z.zeich_bedien = s.zahl(0, 3); // two bits
     s.zahl();
-    z.pos_anzeige = s.zahl();
+    z.pos_anzeige = s.zahl(0, 2);
     read_checks(s, {&p.quer, &p.quer_auto, &p.zeigen_g, &p.zeigen_p});
 
     // Maps and web maps
     s = Posten(ini_read(sec, "Chart4"));
     read_checks(s, {&p.zeigen_pausen, &p.zeigen_k_best4, &p.zeigen_k_best, &p.zeigen_k_w,
                     &p.zeigen_k_b, &p.zeigen_k});
-    set_check(p.weich, 1 - s.zahl());
-    z.web_modus = s.zahl();
+    set_check(p.weich, 1 - s.zahl(1 - check_max, 1));
+    z.web_modus = s.zahl(0, 2);
     if (z.web_modus != 0) {
         z.web_name = web_name_von(z.web_modus);
         p.OSM_Rahmen_caption = z.web_name;
@@ -198,12 +215,12 @@ void read_all(DrawSettings& z) {
         z.intervall_wert[i] = s.text();
         z.intervall_z[i] = s.zahl();
     }
-    p.tr_interv.set_index(s.zahl());
+    s.index(p.tr_interv);
 
     // Profile diagram
     s = Posten(ini_read(sec, "Diag"));
-    p.zeigen_diag_y.set_index(s.zahl());
-    p.zeigen_diag_x.set_index(s.zahl());
+    s.index(p.zeigen_diag_y);
+    s.index(p.zeigen_diag_x);
     read_checks(s, {&p.zeigen_diag_zoom, &p.zeigen_diag, &p.zeigen_diag_w, &p.zeigen_diag_p,
                     &p.zeigen_diag_tt});
     p.Rahmen_diag_visible = false;
@@ -229,8 +246,13 @@ void read_all(DrawSettings& z) {
         p.Hell.value = p.Hell.max;
         p.Hell.value = static_cast<int16_t>(bri);
     }
-    p.play_speed.set_index(ini_read_int(sec, "Map_play", 2, ZahlTyp::Integer));
-    p.rec_interv.set_index(ini_read_int(sec, "Map_rec", 3, ZahlTyp::Integer));
+    // An index that is none of the list's entries is absent: the default.
+    const auto eintrag = [&sec](ListState& l, const char* key, int def) {
+        const int i = ini_read_int(sec, key, def, ZahlTyp::Integer);
+        l.set_index(l.index_gilt(i) ? i : def);
+    };
+    eintrag(p.play_speed, "Map_play", 2);
+    eintrag(p.rec_interv, "Map_rec", 3);
     if (!ini_read(sec, "Map_vals").empty()) ini_write(sec, "Map_vals", std::nullopt);
 
     // Track colouring by thresholds
@@ -243,10 +265,12 @@ void read_all(DrawSettings& z) {
         for (size_t m = 1; m <= 5; ++m) {
             z.lfarbe_schwellen[m][0] = get_token(levels, ",");
             z.lfarbe_schwellen[m][1] = get_token(levels, ",");
-            // A colour that is not a number is the mode's built-in colour; an empty one is 0.
+            // A colour that is not a number or none of the colour numbers 0 to 6 is the mode's
+            // built-in colour; an empty one is 0.
             for (size_t c = 0; c < 3; ++c) {
                 const std::string t = get_token(levels, ",");
-                z.lfarbe_farbe[m][c] = ini_integer(t, t.empty() ? int16_t{0} : farbmodi_standard[m - 1].farbe[c]);
+                const int16_t v = ini_integer(t, farbmodi_standard[m - 1].farbe[c]);
+                z.lfarbe_farbe[m][c] = t.empty() ? int16_t{0} : v >= 0 && v <= 6 ? v : farbmodi_standard[m - 1].farbe[c];
             }
         }
         // A value written with four modes only
@@ -259,7 +283,7 @@ void read_all(DrawSettings& z) {
     // Font sizes, line widths and style values; the projection
     s = posten(sec, "Font_size");
     for (int16_t& f : z.font_size) f = s.zahl();
-    z.proj_wahl = s.zahl();
+    z.proj_wahl = s.zahl(0, 2);
     z.font_size[10] = static_cast<int16_t>(-z.font_size[10]);
     if (z.font_size[20] == 0) z.font_size[20] = 4;
     if (z.font_size[21] == 0) z.font_size[21] = 4;
@@ -275,9 +299,10 @@ void read_all(DrawSettings& z) {
 
 } // namespace
 
+bool ListState::index_gilt(int i) const { return i >= -1 && i <= 32767 && (list_count < 0 || i < list_count); }
+
 void ListState::set_index(int i) {
-    if (i < -1 || i > 32767 || (list_count >= 0 && i >= list_count))
-        throw platform::Error("Invalid property value");
+    if (!index_gilt(i)) throw platform::Error("Invalid property value");
     list_index = static_cast<int16_t>(i);
 }
 

@@ -25,6 +25,8 @@ struct ListState {
     // Selects entry i; an index below -1, or at or beyond the filled entries, is an error
     // ("Invalid property value"), as it is for the list control.
     void set_index(int i);
+    // Whether i is one of the filled entries, or -1.
+    bool index_gilt(int i) const;
 };
 
 // A list whose entries carry item data (the list's ItemData), with the chosen entry.

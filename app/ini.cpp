@@ -1,5 +1,6 @@
 #include "app/ini.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +18,9 @@
 namespace app {
 
 namespace {
+
+// The settings file cannot be written.
+constexpr int txt_ini_nicht_schreibbar = 10100;
 
 // The classic read buffer: 1024 characters, of which 1023 carry text.
 constexpr size_t ini_buffer = 1024;
@@ -36,16 +40,11 @@ std::string widths_text(const std::vector<float>& widths) {
     return s;
 }
 
-// Applies the numbers of a width list column by column while numbers remain. A width that
-// is absent (no number, or none a column can have) gives the column's width in standard, or
-// leaves the column as it is when standard has none.
-void widths_apply(std::string s, std::vector<float>& widths, std::string standard = {}) {
-    for (float& w : widths) {
-        if (platform::Trim(s).empty()) break;
-        const std::string st = get_token(standard, " ");
-        const std::optional<double> v = ini_zahl(get_token(s, " "), ZahlTyp::Twips);
-        w = static_cast<float>(v.value_or(ini_zahl(st, ZahlTyp::Twips).value_or(w)));
-    }
+// The numbers of a list of widths, as many as it holds.
+std::vector<float> widths_of(std::string s) {
+    std::vector<float> out;
+    while (!platform::Trim(s).empty()) out.push_back(static_cast<float>(ini_zahl(get_token(s, " "), ZahlTyp::Twips).value_or(0)));
+    return out;
 }
 
 // The profile label shows the active profile only when there are two or more.
@@ -118,6 +117,34 @@ std::optional<double> ini_posten(std::string_view item, ZahlTyp typ) {
     return ini_zahl(item, typ);
 }
 
+std::vector<float> col_main_standard_breiten() { return widths_of(col_main_standard); }
+
+Spaltenbreiten ini_spaltenbreiten(std::string row, std::vector<float> widths, const std::vector<float>& standard,
+                                  const SpaltenMass& mass, std::optional<float> rest, size_t daten_ab) {
+    Spaltenbreiten r;
+    const auto standard_von = [&standard](size_t k, float eigene) { return k < standard.size() ? standard[k] : eigene; };
+    for (size_t k = 0; k < widths.size(); ++k) {
+        if (platform::Trim(row).empty()) {
+            if (rest) widths[k] = *rest;
+            continue;
+        }
+        const std::optional<double> v = ini_zahl(get_token(row, " "), ZahlTyp::Twips);
+        if (v && *v >= 0 && *v <= mass.groesste) {
+            widths[k] = static_cast<float>(*v);
+        } else {
+            r.ohne_zahl.push_back(static_cast<int>(k) + 1);
+            widths[k] = standard_von(k, widths[k]);
+        }
+    }
+    r.standard = !standard.empty() &&
+                 std::none_of(widths.begin() + static_cast<std::ptrdiff_t>(std::min(daten_ab, widths.size())),
+                              widths.end(), [&mass](float w) { return w >= mass.kleinste; });
+    if (r.standard)
+        for (size_t k = 0; k < widths.size(); ++k) widths[k] = standard_von(k, widths[k]);
+    r.breiten = std::move(widths);
+    return r;
+}
+
 int16_t ini_integer(std::string_view text, int16_t fehlt) {
     const std::optional<double> v = ini_zahl(text, ZahlTyp::Integer);
     return v ? platform::CInt(*v) : fehlt;
@@ -136,16 +163,37 @@ int ini_read_int(const std::string& section, const std::string& key, int def, Za
     return v ? static_cast<int>(*v) : def;
 }
 
+namespace {
+
+// One write of ini_datei; a write of names the file takes that fails is said once a run.
+void schreiben(const std::string& section, const std::optional<std::string>& key,
+               const std::optional<std::string>& value) {
+    AppState& st = state();
+    if (st.ini_datei.empty() || !platform::ProfileNamesAllowed(section, key)) return;
+    // The profile writer itself cuts the value at its first line end.
+    if (platform::WritePrivateProfileString(section, key, value, st.ini_datei)) return;
+    if (st.ini_schreibfehler == 0) st.ini_schreibfehler = 1;
+    ini_schreibfehler_melden();
+}
+
+} // namespace
+
 void ini_write(const std::string& section, const std::string& key,
                const std::optional<std::string>& value) {
     if (!name_allowed(section) || !name_allowed(key) || section.empty() || key.empty()) return;
-    // The profile writer itself cuts the value at its first line end.
-    platform::WritePrivateProfileString(section, key, value, state().ini_datei);
+    schreiben(section, key, value);
 }
 
 void ini_delete_section(const std::string& section) {
     if (!name_allowed(section) || section.empty()) return;
-    platform::WritePrivateProfileString(section, std::nullopt, std::nullopt, state().ini_datei);
+    schreiben(section, std::nullopt, std::nullopt);
+}
+
+void ini_schreibfehler_melden() {
+    AppState& st = state();
+    if (st.ini_schreibfehler != 1 || st.sprache < 0) return;
+    st.ini_schreibfehler = 2;
+    platform::MsgBox(res_txt(txt_ini_nicht_schreibbar, st.ini_datei), platform::vbExclamation);
 }
 
 std::vector<std::string> ini_key_names(const std::string& section) {
@@ -307,7 +355,9 @@ void profil_erstellen_standard() {
 
 void port_in_profile(int16_t& gps_port) {
     AppState& st = state();
+    // A number that is no port is absent, as 0.
     int alt = ini_read_int("Main", "Port", 0, ZahlTyp::Integer);
+    if ((alt < 1 || alt > 16) && alt != 100) alt = 0;
     if (alt == 0) return;
     ini_write("Main", "Port", std::nullopt);
     if (gps_port != 0) return;
@@ -318,7 +368,7 @@ void port_in_profile(int16_t& gps_port) {
     }
 }
 
-void profil_waehlen(int i) {
+void profil_waehlen(int i, const SpaltenMass& mass, const std::vector<float>& rou_standard) {
     AppState& st = state();
     if (i < 0 || i > st.profil_max) return;
     std::string name = ini_read("Main", profil_key(i));
@@ -335,8 +385,13 @@ void profil_waehlen(int i) {
 
     flags__read();
     std::string col = ini_read(st.profil, "col_main");
-    widths_apply(col.empty() ? std::string(col_main_standard) : col, st.waypl2_widths, col_main_standard);
-    if (st.routen_geladen) widths_apply(ini_read(st.profil, "col_rou"), st.w_liste2_widths);
+    st.waypl2_widths = ini_spaltenbreiten(col.empty() ? std::string(col_main_standard) : col, st.waypl2_widths,
+                                          col_main_standard_breiten(), mass)
+                           .breiten;
+    if (st.routen_geladen)
+        st.w_liste2_widths =
+            ini_spaltenbreiten(ini_read(st.profil, "col_rou"), st.w_liste2_widths, rou_standard, mass, std::nullopt, 1)
+                .breiten;
 }
 
 void profil_neu() {

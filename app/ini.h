@@ -47,17 +47,48 @@ int ini_read_int(const std::string& section, const std::string& key, int def, Za
                  const std::string& file = "");
 // Writes a key of ini_datei (value nullopt deletes the key). A value is cut at its first CR or
 // LF. A section or key name that holds a CR, LF or NUL is refused (nothing is written), so
-// that no text from outside can add lines to the file. Failures are not reported.
+// that no text from outside can add lines to the file. The first write of a run that fails
+// (the file or its folder cannot be read or written) is said once, in the chosen language:
+// at once when a language is chosen, else by ini_schreibfehler_melden once one is.
 void ini_write(const std::string& section, const std::string& key,
                const std::optional<std::string>& value);
 // Deletes a whole section of ini_datei (refused like ini_write for a bad name).
 void ini_delete_section(const std::string& section);
+// Says that the settings cannot be kept, when a write failed and that was not said yet, and a
+// language is chosen; then the program goes on.
+void ini_schreibfehler_melden();
 // The key names of a section as the classic 1024-character buffer holds them: each name
 // followed by a NUL, names that do not fit are cut off.
 std::vector<std::string> ini_key_names(const std::string& section);
 
 // Column widths of the main list when the profile has none.
 inline constexpr const char* col_main_standard = "1319.8 1319.8 708.1 500.0 515.9 2124.3 720.0 0.0";
+// The same as numbers, one per column.
+std::vector<float> col_main_standard_breiten();
+
+// What a column of a list can be on the screen that shows it, in twips: at most `groesste`
+// wide (the largest window size), and seen from `kleinste` on (a narrower one covers no
+// pixel). The values here are those at 96 dots per inch; a window gives those of its screen.
+struct SpaltenMass {
+    double groesste = 16777215.0 * 15;
+    double kleinste = 7.5;
+};
+// The widths of a list's columns after a row of widths in twips as col_main and col_rou
+// keep it.
+struct Spaltenbreiten {
+    std::vector<float> breiten;  // one per column
+    std::vector<int> ohne_zahl;  // the columns (from 1) whose stored width is absent
+    bool standard = false;       // the row leaves no column visible: every column has its standard width
+};
+// Applies row to widths (one per column), each number to the next column while numbers
+// remain; the columns after them get rest when it is given, else keep their width. A width
+// that is absent (no number, below 0, or wider than mass.groesste) gives the column its width
+// in standard, or leaves it as it is when standard has none for it. A row that would leave no
+// column from daten_ab on (the columns that show data, from 0) at least mass.kleinste wide
+// gives every column its standard width, when there are standard widths.
+Spaltenbreiten ini_spaltenbreiten(std::string row, std::vector<float> widths, const std::vector<float>& standard,
+                                  const SpaltenMass& mass, std::optional<float> rest = std::nullopt,
+                                  size_t daten_ab = 0);
 
 // A documented key of the settings file with the value its readers use when it is missing.
 struct IniKey {
@@ -84,8 +115,9 @@ void profil_erstellen_standard();
 // Moves the older Main key Port into the profiles: when it is not 0 it is deleted, and when
 // gps_port is 0 it takes the value, which is written into every profile section.
 void port_in_profile(int16_t& gps_port);
-// The profile menu's entry i was chosen.
-void profil_waehlen(int i);
+// The profile menu's entry i was chosen. The column widths of the new profile are read for
+// columns as mass says; rou_standard holds the standard widths of the routes window's leg list.
+void profil_waehlen(int i, const SpaltenMass& mass = {}, const std::vector<float>& rou_standard = {});
 // The new-profile command: asks for a name and copies the active profile into it.
 void profil_neu();
 // The delete-profile command: deletes the active profile after a question.

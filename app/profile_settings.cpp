@@ -10,6 +10,7 @@
 #include "app/link.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "app/times.h"
 #include "platform/error.h"
 #include "platform/number.h"
 
@@ -34,29 +35,40 @@ const Einheit& tab_eintrag(const std::array<Einheit, N>& tab, int i) {
 }
 
 // The next blank-separated item of s as a whole number. An item without a number (or with one
-// too large) gives fehlt, what a missing key gives for it; an item the value ends before gives
-// leer, as it always did.
-int16_t zahl(std::string& s, int16_t fehlt = 0, int16_t leer = 0) {
+// too large, or outside min .. max: none the setting can be) gives fehlt, what a missing key
+// gives for it; an item the value ends before gives leer, as it always did.
+int16_t zahl(std::string& s, int16_t fehlt = 0, int16_t leer = 0, int min = -32768, int max = 32767) {
     const std::string t = get_token(s, " ");
-    return ini_integer(t, t.empty() ? leer : fehlt);
+    const int16_t v = ini_integer(t, t.empty() ? leer : fehlt);
+    return t.empty() || (v >= min && v <= max) ? v : fehlt;
 }
+
+// A count of the receiver's is never negative.
+int16_t anzahl(std::string& s, int16_t fehlt = 0) { return zahl(s, fehlt, fehlt, 0); }
+
+// The link ports: none, a COM port 1 to 16, or USB and WLAN.
+bool port_gilt(int p) { return p == 0 || (p >= 1 && p <= 16) || p == 100; }
 
 // Items of the key Garmin: 1 .. 12 as numbers, 13 and 14 with their values for an empty item.
 void garmin_lesen(AppState& st, std::string g) {
-    st.gps_max_wp = zahl(g);
-    st.gps_max_prox = zahl(g);
-    st.gps_max_routen = zahl(g);
-    st.gps_wp_pro_route = zahl(g);
-    st.gps_max_trackp = zahl(g);
-    st.gps_pos_protokoll = zahl(g);
-    st.gps_protokoll = zahl(g);
-    st.gps_name_len = zahl(g);
+    st.gps_max_wp = anzahl(g);
+    st.gps_max_prox = anzahl(g);
+    st.gps_max_routen = anzahl(g);
+    st.gps_wp_pro_route = anzahl(g);
+    st.gps_max_trackp = anzahl(g);
+    // Garmin, or NMEA at one of seven speeds.
+    st.gps_pos_protokoll = zahl(g, 0, 0, 0, 7);
+    // Garmin, GPX files in a folder (-2), or Magellan at one of seven speeds; -1 is read as it
+    // always was (the live position takes it as Garmin's).
+    st.gps_protokoll = zahl(g, 0, 0, -2, 7);
+    st.gps_name_len = anzahl(g);
     st.gps_routen_eindeutig = zahl(g) != 0;
     st.gps_avd = zahl(g) != 0;
     st.gps_lokalzeit = zahl(g) != 0;
-    st.gps_zeichensatz = zahl(g);
-    st.gps_max_trackp_gesp = zahl(g, 250, 250);
-    st.gps_max_tracks = zahl(g, 10, 10);
+    // The character-set rules 0 to -4.
+    st.gps_zeichensatz = zahl(g, 0, 0, -4, 0);
+    st.gps_max_trackp_gesp = anzahl(g, 250);
+    st.gps_max_tracks = anzahl(g, 10);
     // Items beyond the fourteenth are ignored.
 }
 
@@ -88,10 +100,11 @@ void profil_lesen(AppState& st, Einheiten& neu) {
 
     std::string u = ini_read(sec, "Units2");
     if (!u.empty()) {
-        // A unit without its number keeps its index, as when the key is missing.
-        neu.dist = zahl(u, neu.dist);
-        neu.speed = zahl(u, neu.speed);
-        neu.hoehe = zahl(u, neu.hoehe);
+        // A unit without its number, or with one of no unit, keeps its index, as when the key
+        // is missing.
+        neu.dist = zahl(u, neu.dist, 0, 0, static_cast<int>(dist_tab.size()) - 1);
+        neu.speed = zahl(u, neu.speed, 0, 0, static_cast<int>(speed_tab.size()) - 1);
+        neu.hoehe = zahl(u, neu.hoehe, 0, 0, static_cast<int>(hoehe_tab.size()) - 1);
     } else {
         const int v = ini_read_int(sec, "Units", -1, ZahlTyp::Long);
         if (v > -1) neu = units_decode(v);
@@ -109,13 +122,18 @@ void profil_lesen(AppState& st, Einheiten& neu) {
         m.R_Garmin_Lesen_enabled = st.gps_protokoll >= 0;
     }
 
+    // A rule whose offset no time zone has is absent, as an empty one.
     st.zeitzone_heim = ini_read(sec, "Time");
+    if (!zeitzone_regel_gilt(st.zeitzone_heim)) st.zeitzone_heim.clear();
 
     st.gps_port = ini_integer(ini_read(sec, "Port"), 0);
+    if (!port_gilt(st.gps_port)) st.gps_port = 0;
     link_oeffnen(false);
     if (st.gps_port >= 1 && st.gps_port <= 16) st.garmin_CommPort = st.gps_port;
 
-    const double s = ini_zahl(ini_read(sec, "Start"), ZahlTyp::Integer).value_or(0);
+    // A start option that is none of the three is absent: always ask.
+    double s = ini_zahl(ini_read(sec, "Start"), ZahlTyp::Integer).value_or(0);
+    if (s != 0 && s != 1 && s != 2) s = 0;
     for (size_t i = 0; i < st.profil_menus.progstart.size(); ++i)
         st.profil_menus.progstart[i] = s == static_cast<double>(i);
 

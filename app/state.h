@@ -78,6 +78,9 @@ struct AppState {
 
     // --- Settings file and profiles ---
     std::string ini_datei;        // path of pelmoro.ini, set once at start
+    // A write of the settings file failed in this run: 1 not said yet (no language was chosen
+    // then), 2 said; 0 none failed.
+    int8_t ini_schreibfehler = 0;
     std::string profil;           // active profile, also the name of its section
     int16_t profil_max = -1;      // last index of the profile list; -1 while it is empty
     // The main window's profile controls as the profile commands leave them (the window shows

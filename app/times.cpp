@@ -69,13 +69,18 @@ std::string offset_text(float h) {
     return v >= 0 ? "+" + s : s;
 }
 
+// The offset of a rule's first word in hours; 0 for a rule without words or a word that is no
+// number.
+double regel_offset(const std::vector<std::string>& w) { return w.empty() ? 0.0 : platform::Val(w[0]); }
+
 void zeitzone_compute(AppState::ZeitzoneCache& zz, const std::string& rule, int year) {
     zz.valid = true;
     zz.rule = rule;
     zz.year = year;
     zz.kind = 0;
     std::vector<std::string> w = words(rule);
-    zz.offset = w.empty() ? 0.0f : static_cast<float>(platform::Val(w[0]));
+    if (!zeitzone_regel_gilt(rule)) w.clear();
+    zz.offset = static_cast<float>(regel_offset(w));
     if (w.size() < 2) return;
     platform::Date start = 0, end = 0;
     if (!rule_sunday(w[1], year, start)) {
@@ -126,6 +131,11 @@ bool all_digits(const std::string& s) {
 }
 
 } // namespace
+
+bool zeitzone_regel_gilt(const std::string& regel) {
+    const double h = regel_offset(words(regel));
+    return std::isfinite(h) && std::fabs(h) <= 24.0;
+}
 
 platform::Date zeitzone(platform::Date d, bool explain) {
     AppState& st = state();

@@ -28,8 +28,14 @@ std::string time_kind_text(int32_t t);
 // The local date and time of t (platform date type), by the list's time-zone rule.
 platform::Date time_to_local(int32_t t);
 
+// Whether a time-zone rule can be one: its offset from UTC in hours (the first word, before
+// summer time adds its hour) lies within 24 hours either way. A word that is no number is the
+// offset 0. A rule beyond counts as absent as a whole, as an empty one.
+bool zeitzone_regel_gilt(const std::string& regel);
+
 // The offset (in days) to add to the UTC date d for local time by the list's rule
-// state().zeitzone_liste; explain shows the rule's meaning in a message box.
+// state().zeitzone_liste; explain shows the rule's meaning in a message box. A rule that
+// cannot be one is taken as an empty rule.
 platform::Date zeitzone(platform::Date d, bool explain);
 
 // "dd-MMM-yy hh:mm[:ss][AM|PM]" to a time value (no zone shift); 0 when unreadable.

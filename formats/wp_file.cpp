@@ -9,6 +9,7 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "app/times.h"
 #include "geo/state.h"
 #include "model/import.h"
 #include "model/list_rows.h"
@@ -264,7 +265,8 @@ void kopf_uebernehmen(const LeseJob& job, const WpKopf& k) {
         if (d >= 0) g.datum = d;
     }
     if (k.hat_sort) {
-        a.zeitzone_liste = k.zeitzone;
+        // A rule whose offset no time zone has is absent, as an empty one.
+        a.zeitzone_liste = app::zeitzone_regel_gilt(k.zeitzone) ? k.zeitzone : std::string();
         if (k.sort >= 0 && k.sort < model::sort_orders && !job.liste_war_voll)
             model::standin().form1.sort = k.sort;
     } else {

@@ -63,6 +63,13 @@ std::string hex_feld(const std::string& text) {
     return hex_to_bytes(t);
 }
 
+// The profile's default track colour, a Garmin colour number as a track record carries it (one
+// byte); 0 when it is none.
+int track_defcol_lesen(const std::string& profil) {
+    const int16_t v = app::ini_integer(app::ini_read(profil, "track_defcol"), 0);
+    return v >= 0 && v <= 255 ? v : 0;
+}
+
 // The Garmin colour of a drawing colour number 1 .. 7.
 int garmin_farbe(int16_t c) {
     static const int tab[8] = {-1, 0, 10, 12, 9, 14, 13, 15};
@@ -246,10 +253,9 @@ void G_T_schreiben() {
                     if (farbe == 255) {
                         const int g = garmin_farbe(d.trackp[static_cast<size_t>(i)].colour);
                         if (name != "ACTIVE LOG" && g >= 0) farbe = g;
-                        // A colour that is no number, or too large, is the missing key's 0.
-                        else farbe = static_cast<int>(app::ini_zahl(app::ini_read(a.profil, "track_defcol"),
-                                                                    app::ZahlTyp::Integer)
-                                                          .value_or(0));
+                        // A colour that is no number, too large, or none a track record
+                        // carries (a byte), is the missing key's 0.
+                        else farbe = track_defcol_lesen(a.profil);
                     }
                     if (name != "ACTIVE LOG") {
                         for (int k = 2; gesendete.find("$" + name + "$") != std::string::npos; ++k) {

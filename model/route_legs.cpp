@@ -54,15 +54,20 @@ void zelle(long pos, int c, const std::string& v) {
 
 } // namespace
 
+const std::vector<float>& w_liste2_design_breiten() {
+    static const std::vector<float> widths = {529, 1305, 882, 794, 970, 997, 970, 1182, 1182, 882};
+    return widths;
+}
+
 void w_liste2_design() {
     platform::ListView& lv = leg_list();
     static const char* const captions[w_liste2_spalten] = {"",      "nam",   "",      "\xB0",  "Zweig",
                                                            "Total", "Speed", "Dauer", "Total", "Instr"};
-    static const float widths[w_liste2_spalten] = {529, 1305, 882, 794, 970, 997, 970, 1182, 1182, 882};
+    const std::vector<float>& widths = w_liste2_design_breiten();
     lv.set_column_count(w_liste2_spalten);
     for (int k = 1; k <= w_liste2_spalten; ++k) {
         lv.set_header_text(k, captions[k - 1]);
-        lv.set_header_width(k, widths[k - 1]);
+        lv.set_header_width(k, widths[static_cast<size_t>(k - 1)]);
         lv.set_header_right(k, k >= 4 && k <= 9);
     }
 }

@@ -5,6 +5,7 @@
 // repeated points or the altitude range; the leg edit fields; and the insertion arrow at
 // route_zeile.
 #include <cstdint>
+#include <vector>
 
 namespace model {
 
@@ -14,6 +15,8 @@ constexpr int w_liste2_spalten = 10;
 
 // Gives the leg list its design headers (captions, alignments, widths).
 void w_liste2_design();
+// The design widths of the leg list's columns, in twips.
+const std::vector<float>& w_liste2_design_breiten();
 
 // Rebuilds the leg list and the route-level controls from the current route. modus:
 // 2 moves route_zeile one further and marks its row, -1 puts it on the extra row and marks

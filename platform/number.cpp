@@ -443,7 +443,7 @@ bool ValNumber(std::string_view s, double& out) {
             ++i;
         }
         while ((c = peek()) >= '0' && c <= '9') {
-            if (exponent < 100000) exponent = exponent * 10 + (c - '0');
+            if (exponent < 100000000) exponent = exponent * 10 + (c - '0');
             ++i;
         }
         if (eneg) exponent = -exponent;
@@ -453,9 +453,18 @@ bool ValNumber(std::string_view s, double& out) {
     auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     if (r.ec == std::errc::result_out_of_range) {
         // Too large gives infinity (a later integer conversion then reports the overflow),
-        // too small gives 0.
-        bool zero_mantissa = mant.find_first_of("123456789") == std::string::npos;
-        v = (exponent > 0 && !zero_mantissa) ? std::numeric_limits<double>::infinity() : 0.0;
+        // too small gives 0. Which of the two it is follows from the place of the first
+        // digit that is not 0, counted from the point, and the exponent: a long row of
+        // digits before the point is large, one of zeros after it small.
+        const size_t erste = mant.find_first_of("123456789");
+        if (erste == std::string::npos) {
+            v = 0.0;
+        } else {
+            const size_t punkt = std::min(mant.find('.'), mant.size());
+            const long long stelle = erste < punkt ? static_cast<long long>(punkt - erste)
+                                                   : -static_cast<long long>(erste - punkt - 1);
+            v = stelle + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        }
     }
     out = negative ? -v : v;
     return true;

@@ -206,16 +206,19 @@ int GetPrivateProfileInt(const std::string& section, const std::string& key, int
     return static_cast<int>(n);
 }
 
+bool ProfileNamesAllowed(const std::string& section, const std::optional<std::string>& key) {
+    if (trim_ws(one_line(section)).empty()) return false;
+    if (!key) return true;
+    const std::string k = trim_ws(one_line(*key));
+    // A name that would read back as a section, a comment or another key is refused.
+    return !k.empty() && k[0] != '[' && k[0] != ';' && k.find('=') == std::string::npos;
+}
+
 bool WritePrivateProfileString(const std::string& section, const std::optional<std::string>& key,
                                const std::optional<std::string>& value, const std::string& file) {
+    if (file.empty() || !ProfileNamesAllowed(section, key)) return false;
     const std::string sec = trim_ws(one_line(section));
-    if (sec.empty() || file.empty()) return false;
-    std::string k;
-    if (key) {
-        k = trim_ws(one_line(*key));
-        // A name that would read back as a section, a comment or another key is refused.
-        if (k.empty() || k[0] == '[' || k[0] == ';' || k.find('=') != std::string::npos) return false;
-    }
+    const std::string k = key ? trim_ws(one_line(*key)) : std::string();
     Profile p;
     bool missing = false;
     if (!p.load(file, missing)) return false;

@@ -29,9 +29,13 @@ std::vector<std::string> GetPrivateProfileSections(const std::string& file);
 // a missing or empty value gives def.
 int GetPrivateProfileInt(const std::string& section, const std::string& key, int def,
                          const std::string& file);
+// Whether WritePrivateProfileString takes these names: a section name that is not empty, and a
+// key name (when given) that is not empty and would not read back as a section, a comment or
+// another key.
+bool ProfileNamesAllowed(const std::string& section, const std::optional<std::string>& key);
 // key = nullopt deletes the section; value = nullopt deletes the key. A value is written up to
 // its first carriage return or line feed, so that no value can add lines to the file.
-// Returns false when the file could not be written.
+// Returns false when the names are not allowed or the file could not be read or written.
 bool WritePrivateProfileString(const std::string& section, const std::optional<std::string>& key,
                                const std::optional<std::string>& value, const std::string& file);
 

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/draw_settings.h"
 #include "app/ini.h"
@@ -27,6 +28,10 @@ public:
     app::DrawSettings& z() { return state().zeich_einst; }
     app::ZeichStControls& p() { return state().zeich_einst.zeich_st; }
     void set(const std::string& key, const std::string& value) { ini_write("P", key, value); }
+    // Reads the drawing settings from a profile that holds key (nothing when wert is empty),
+    // with the lists filled as the drawing control panel fills them; what they read, line by
+    // line.
+    std::string lesen(const std::string& key, const std::string& wert);
 };
 
 TEST_F(FlagsZeich, DefaultsFromAnEmptyProfile) {
@@ -352,55 +357,91 @@ std::string zeich_bild(app::DrawSettings& z) {
     return o.str();
 }
 
+std::string FlagsZeich::lesen(const std::string& key, const std::string& wert) {
+    ini_file("[Main]\r\nmap_options=yes\r\n[P]\r\n");
+    if (!wert.empty()) set(key, wert);
+    state().zeich_einst = app::DrawSettings{};
+    p().play_speed.list_count = 20;
+    p().rec_interv.list_count = 11;
+    p().tr_interv.list_count = 4;
+    p().zeigen_diag_y.list_count = 5;
+    p().zeigen_diag_x.list_count = 3;
+    p().Hell.value = 1;
+    p().zeigen_diag_y.list_index = 0;
+    app::flags_zeich_read();
+    return zeich_bild(z());
+}
+
 // Every number of the drawing settings as a word or as a number too large for its type is
 // absent: flags_zeich_read reports nothing and reads what it reads with the key missing (a
-// colour mode that is not a number counts as 0, as any other mode does).
+// colour mode that is not a number counts as 0, as any other mode does). So is a number that
+// fits its type but is none its setting can be (a check box value other than 0, 1 and 2, an
+// index of no list entry, a web map or position display that does not exist, a colour number
+// outside 0 to 6, a projection other than 0 to 2, no best map at all).
 TEST_F(FlagsZeich, ANumberThatIsNoneOrTooLargeReadsAsWithTheKeyMissing) {
+    const std::string neunen(400, '9');
     struct Schluessel {
         const char* name;
-        const char* muster;     // the value, each "#" one of its numbers
+        const char* muster;        // the value, each "#" one of its numbers
         const char* wie = nullptr; // the value it reads as; nullptr: as the key missing
+        std::vector<std::string> sinnlos = {};
     };
     const Schluessel schluessel[] = {
-        {"K_MAX", "#"},
-        {"tracks_split", "# # # #"},
+        {"K_MAX", "#", nullptr, {"-3", "-32768", neunen}},
+        {"tracks_split", "# # # #", nullptr, {"-1 0 3 0", "-1 0 -1 0"}},
         {"map_flags", "# #"},
-        {"Diag_limits", "$#$$#$$#$$#$$#$"},
-        {"Chart1", "# # # # # # # #"},
-        {"Chart2", "# # # # # # #"},
-        {"Chart3", "# # # # # # # # #"},
-        {"Chart4", "# # # # # # # #"},
-        {"Chart_t", "10 # 30 # 30 # 30 # 100 # #"},
-        {"Diag", "# # # # # # #"},
+        {"Diag_limits", "$#$$#$$#$$#$$#$", nullptr, {"$5$$-1$$3$$0$$7$", "$" + neunen + "$$0$$0$$0$$0$"}},
+        {"Chart1", "# # # # # # # #", nullptr, {"5 3 -1 9 7 3 3 -1", neunen + " 0 0 0 0 0 1 0"}},
+        {"Chart2", "# # # # # # #", nullptr, {"3 3 3 3 3 3 3", "-1 -1 -1 -1 -1 -1 -1"}},
+        {"Chart3", "# # # # # # # # #", nullptr, {"3 -1 4 0 3 3 3 3 3", "0 0 -1 0 -1 -1 9 9 9"}},
+        {"Chart4", "# # # # # # # #", nullptr, {"3 3 3 3 3 3 2 3", "0 0 0 0 0 0 -2 -1"}},
+        {"Chart_t", "10 # 30 # 30 # 30 # 100 # #", nullptr,
+         {"10 0 30 0 30 0 30 0 100 0 -5", "10 0 30 0 30 0 30 0 100 0 4"}},
+        {"Diag", "# # # # # # #", nullptr, {"-7 -7 3 3 3 3 3", "9 9 0 0 0 0 0"}},
         {"Map_bri", "#"},
-        {"Map_play", "#"},
-        {"Map_rec", "#"},
+        {"Map_play", "#", nullptr, {"-5", " 20", neunen}},
+        {"Map_rec", "#", nullptr, {"-2", " 11"}},
         {"Map_levels", "#,30,60,#,#,#,500,,#,#,#,-5,5,#,#,#,-5,5,#,#,#,100,130,#,#,#,",
-         " 0,30,60, 3, 5, 4,500,, 3, 4, 6,-5,5, 3, 2, 4,-5,5, 3, 2, 4,100,130, 3, 2, 4,"},
-        {"Font_size", "# # # # # # # # # # # # # # # # # # # # # # #"},
-    };
-    const auto lesen = [this](const std::string& key, const std::string& wert) {
-        ini_file("[Main]\r\nmap_options=yes\r\n[P]\r\n");
-        if (!wert.empty()) set(key, wert);
-        state().zeich_einst = app::DrawSettings{};
-        p().Hell.value = 1;
-        p().zeigen_diag_y.list_index = 0;
-        app::flags_zeich_read();
-        return zeich_bild(z());
+         " 0,30,60, 3, 5, 4,500,, 3, 4, 6,-5,5, 3, 2, 4,-5,5, 3, 2, 4,100,130, 3, 2, 4,",
+         {" 0,30,60, 9, -1, 4,500,, 3, 4, 6,-5,5, 3, 2, 4,-5,5, 3, 2, 4,100,130, 3, 2, 4,",
+          " 0,30,60, 3, 5, 4,500,, 3, 4, 99,-5,5, 3, 2, 4,-5,5, 3, -7, 4,100,130, 3, 2, 4,"}},
+        {"Font_size", "# # # # # # # # # # # # # # # # # # # # # # #", nullptr,
+         {"8 8 8 8 6 5 6 6 6 6 12 12 2 2 1 3 1 0 0 0 4 4 3", "8 8 8 8 6 5 6 6 6 6 12 12 2 2 1 3 1 0 0 0 4 4 -1"}},
     };
     for (const Schluessel& k : schluessel) {
         const std::string ohne = lesen(k.name, k.wie ? k.wie : "");
+        std::vector<std::string> werte = k.sinnlos;
         for (const char* falsch : {"abc", "99999999999999999999"}) {
             std::string wert = k.muster;
             for (size_t i = wert.find('#'); i != std::string::npos; i = wert.find('#'))
                 wert.replace(i, 1, falsch);
+            werte.push_back(wert);
+        }
+        for (const std::string& wert : werte) {
             boxes_->asked.clear();
             const std::string bild = lesen(k.name, wert);
-            SCOPED_TRACE(std::string(k.name) + "=" + wert);
+            SCOPED_TRACE(std::string(k.name) + "=" + wert.substr(0, 60));
             EXPECT_TRUE(boxes_->asked.empty()) << boxes_->asked[0].text;
             EXPECT_EQ(bild, ohne);
         }
     }
+}
+
+// Beside numbers that mean nothing, the numbers that are settings read.
+TEST_F(FlagsZeich, TheNumbersASettingCanBeRead) {
+    lesen("Chart3", "2 1 1 0 2 1 0 1 2");
+    EXPECT_EQ(p().zeigen_txt.value, 2);
+    EXPECT_EQ(z().zeich_bedien, 1);
+    EXPECT_EQ(z().pos_anzeige, 2);
+    lesen("Chart4", "0 0 0 0 0 0 -1 2");
+    EXPECT_EQ(p().weich.value, 2);
+    EXPECT_EQ(z().web_modus, 2);
+    lesen("Map_play", " 19");
+    EXPECT_EQ(p().play_speed.list_index, 19);
+    lesen("Diag", "4 2 0 0 0 0 0");
+    EXPECT_EQ(p().zeigen_diag_y.list_index, 4);
+    EXPECT_EQ(p().zeigen_diag_x.list_index, 2);
+    EXPECT_TRUE(boxes_->asked.empty());
 }
 
 // One number of a multi-number value that is not one gives the default's item; the others read;
@@ -425,34 +466,27 @@ TEST_F(FlagsZeich, TheOtherNumbersOfAValueStillRead) {
     EXPECT_EQ(z().font_size[3], 0);
 }
 
-TEST_F(FlagsZeich, DamagedValuesEndWithAMessage) {
+// A damaged value reads without a word: a number of no check box or list entry is absent, as
+// one too large or binary garbage.
+TEST_F(FlagsZeich, DamagedValuesReadWithoutAMessage) {
     struct Case {
         const char* key;
         const char* value;
-        const char* message;
     };
     const Case cases[] = {
-        {"Chart1", "5 0 0", "Invalid property value in flags_zeich_read"},
-        {"Font_size", "99999", ""}, // too large: absent, the default size
-        {"Diag", "-7", "Invalid property value in flags_zeich_read"},
-        {"Chart_t", "1 1 1 1 1 1 1 1 1 1 \x01\xff\x80", ""},
+        {"Chart1", "5 0 0"},
+        {"Font_size", "99999"},
+        {"Diag", "-7"},
+        {"Chart_t", "1 1 1 1 1 1 1 1 1 1 \x01\xff\x80"},
     };
     for (const auto& c : cases) {
         ini_file("[P]\r\n");
         set(c.key, c.value);
         z().druck_kopf = "unchanged";
         boxes_->asked.clear();
-        if (*c.message) boxes_->answer(platform::vbOK);
         app::flags_zeich_read();
-        if (*c.message) {
-            ASSERT_EQ(boxes_->asked.size(), 1u) << c.key;
-            EXPECT_EQ(boxes_->asked[0].text, c.message);
-            EXPECT_EQ(boxes_->asked[0].flags & platform::vbCritical, platform::vbCritical);
-            EXPECT_EQ(z().druck_kopf, "unchanged") << "the remaining keys are not read";
-        } else {
-            EXPECT_TRUE(boxes_->asked.empty()) << c.key;
-            EXPECT_EQ(z().druck_kopf, "A");
-        }
+        EXPECT_TRUE(boxes_->asked.empty()) << c.key;
+        EXPECT_EQ(z().druck_kopf, "A") << "the keys after it are read";
     }
 }
 

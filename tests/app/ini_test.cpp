@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
@@ -163,6 +164,23 @@ TEST(IniZahl, ANumberAtTheStartReadsAsBeforeAnythingElseIsAbsent) {
     EXPECT_EQ(app::ini_long("scale", 50000), 50000);
 }
 
+// A number of a few hundred digits is as large as it reads: too large for every key, so
+// absent, never 0; a long row of zeros after the point is a small number, not an infinite one.
+TEST(IniZahl, HundredsOfDigitsAreTheirTrueSize) {
+    using app::ZahlTyp;
+    const std::string neunen(400, '9');
+    for (ZahlTyp t : {ZahlTyp::Integer, ZahlTyp::Long, ZahlTyp::Twips, ZahlTyp::Single, ZahlTyp::Zahl}) {
+        SCOPED_TRACE(static_cast<int>(t));
+        EXPECT_EQ(app::ini_zahl(neunen, t), std::nullopt);
+        EXPECT_EQ(app::ini_zahl("-" + neunen, t), std::nullopt);
+        EXPECT_EQ(app::ini_posten(neunen, t), std::nullopt);
+        EXPECT_EQ(app::ini_zahl("." + std::string(400, '0') + "1E5", t), 0.0);
+    }
+    EXPECT_EQ(app::ini_zahl(neunen, ZahlTyp::Integer, app::ZahlLesart::ganzzahl), std::nullopt);
+    EXPECT_EQ(app::ini_integer(neunen, 7), 7);
+    EXPECT_EQ(app::ini_long(neunen, 50000), 50000);
+}
+
 // An item of a value with several numbers: one the value ends before reads as 0, as it
 // always did; one that is there and no number (or too large) is absent.
 TEST(IniZahl, AnItemTheValueEndsBeforeIsZeroABadOneIsAbsent) {
@@ -195,6 +213,116 @@ TEST_F(Ini, WriteCreatesReplacesAndDeletes) {
     EXPECT_EQ(ini_read("Work", "Time"), "");
     EXPECT_TRUE(app::ini_key_names("Work").empty());
     EXPECT_EQ(ini_read("Main", "Scale"), "50000") << "other sections stay";
+}
+
+// A settings file that cannot be written (a folder in its place, a plain file where its folder
+// should be) is said once a run, in the chosen language, naming the file; the program goes on
+// and every later write fails without a word. While no language is chosen the word waits.
+TEST_F(Ini, ASettingsFileThatCannotBeWrittenIsSaidOnceARun) {
+    dir_.write("datei", "x");
+    std::filesystem::create_directory(dir_.file("ordner.ini"));
+    for (const std::string& pfad : {dir_.file("ordner.ini"), dir_.file("datei") + "/pelmoro.ini"}) {
+        SCOPED_TRACE(pfad);
+        for (int16_t sprache : {0, 1}) {
+            app::reset_state();
+            state().ini_datei = pfad;
+            state().sprache = sprache;
+            boxes_->asked.clear();
+            boxes_->answer(platform::vbOK);
+            ini_write("Main", "Opt", std::string(" 0 0 12"));
+            ASSERT_EQ(boxes_->asked.size(), 1u);
+            EXPECT_EQ(boxes_->asked[0].text, app::res_txt(10100, pfad));
+            EXPECT_EQ(boxes_->asked[0].flags & 0x70, platform::vbExclamation);
+            EXPECT_NE(boxes_->asked[0].text.find(pfad), std::string::npos);
+            ini_write("Main", "scale", std::string(" 50000"));
+            ini_write("Standard", "col_main", std::nullopt);
+            app::ini_delete_section("Standard");
+            EXPECT_EQ(boxes_->asked.size(), 1u) << "once a run";
+            EXPECT_EQ(ini_read("Main", "Opt"), "");
+        }
+        // Before a language is chosen it waits, and is said once one is.
+        app::reset_state();
+        state().ini_datei = pfad;
+        state().sprache = -1;
+        boxes_->asked.clear();
+        ini_write("Main", "Lang", std::nullopt);
+        ini_write("Main", "Last_W0", std::string("sample.wp|Waypoints"));
+        EXPECT_TRUE(boxes_->asked.empty());
+        app::ini_schreibfehler_melden();
+        EXPECT_TRUE(boxes_->asked.empty());
+        state().sprache = 1;
+        boxes_->answer(platform::vbOK);
+        app::ini_schreibfehler_melden();
+        ASSERT_EQ(boxes_->asked.size(), 1u);
+        EXPECT_EQ(boxes_->asked[0].text, app::res_txt(10100, pfad));
+        app::ini_schreibfehler_melden();
+        ini_write("Main", "Opt", std::string(" 0 0 12"));
+        EXPECT_EQ(boxes_->asked.size(), 1u);
+    }
+    // A file that takes the writes says nothing; neither does a name the file does not take,
+    // nor a run without a settings file.
+    app::reset_state();
+    state().ini_datei = dir_.file("pelmoro.ini");
+    boxes_->asked.clear();
+    ini_write("Main", "Opt", std::string(" 0 0 12"));
+    ini_write("Main", "=x", std::string("1"));
+    ini_write("Main", "[x", std::string("1"));
+    EXPECT_EQ(ini_read("Main", "Opt"), "0 0 12");
+    state().ini_datei.clear();
+    ini_write("Main", "Opt", std::string(" 0 0 12"));
+    EXPECT_TRUE(boxes_->asked.empty());
+}
+
+// The widths of a list's columns: a width below 0 or wider than the largest window size is
+// absent (the column's standard width), 0 hides its column, and a row that leaves no column to
+// be seen gives the standard widths.
+TEST(IniSpaltenbreiten, AWidthNoColumnCanHaveIsAbsent) {
+    const std::vector<float> standard = {1000, 2000, 700, 0};
+    const std::vector<float> jetzt = {100, 200, 300, 400};
+    const app::SpaltenMass mass{16777215.0 * 15, 7.5};
+    struct Fall {
+        std::string row;
+        std::optional<float> rest;
+        std::vector<float> breiten;
+        std::vector<int> ohne_zahl;
+        bool standard;
+    };
+    const Fall faelle[] = {
+        {"500.0 600.0 0.0 800.0", std::nullopt, {500, 600, 0, 800}, {}, false},
+        {"500.0 0.0", std::nullopt, {500, 0, 300, 400}, {}, false},
+        {"500.0 0.0", 0.0f, {500, 0, 0, 0}, {}, false},
+        {"-1 600", std::nullopt, {1000, 600, 300, 400}, {1}, false},
+        {"-999999999 -999999999 -999999999 -999999999", std::nullopt, {1000, 2000, 700, 0}, {1, 2, 3, 4}, false},
+        {"999999999 999999999 999999999 999999999", std::nullopt, {1000, 2000, 700, 0}, {1, 2, 3, 4}, false},
+        {"251658224 0", std::nullopt, {251658224.0f, 0, 300, 400}, {}, false},
+        {"251658226 0", std::nullopt, {1000, 0, 300, 400}, {1}, false},
+        {std::string(400, '9') + " 5", std::nullopt, {1000, 5, 300, 400}, {1}, false},
+        {"0 0 0 0", std::nullopt, {1000, 2000, 700, 0}, {}, true},
+        {"0.0 0.0 0.0 0.0 ", 0.0f, {1000, 2000, 700, 0}, {}, true},
+        {"0 0", 0.0f, {1000, 2000, 700, 0}, {}, true},
+        {"7 7 7 7", std::nullopt, {1000, 2000, 700, 0}, {}, true},
+        {"7.5 0 0 0", std::nullopt, {7.5, 0, 0, 0}, {}, false},
+        {"0 -5 0 0", std::nullopt, {0, 2000, 0, 0}, {2}, false},
+        {"0 -5 0 x", std::nullopt, {0, 2000, 0, 0}, {2, 4}, false},
+        {"", std::nullopt, {100, 200, 300, 400}, {}, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.row.substr(0, 50));
+        const app::Spaltenbreiten b = app::ini_spaltenbreiten(f.row, jetzt, standard, mass, f.rest);
+        EXPECT_EQ(b.breiten, f.breiten);
+        EXPECT_EQ(b.ohne_zahl, f.ohne_zahl);
+        EXPECT_EQ(b.standard, f.standard);
+    }
+    // Columns before the first that shows data (a row number) do not make a row visible.
+    const app::Spaltenbreiten nummern = app::ini_spaltenbreiten("500 0 0 0", jetzt, standard, mass, 0.0f, 1);
+    EXPECT_TRUE(nummern.standard);
+    EXPECT_EQ(nummern.breiten, standard);
+    EXPECT_FALSE(app::ini_spaltenbreiten("0 0 0 500", jetzt, standard, mass, 0.0f, 1).standard);
+    // Without a standard width a column keeps its own.
+    const app::Spaltenbreiten b = app::ini_spaltenbreiten("-1 0 0 0", jetzt, {}, mass);
+    EXPECT_EQ(b.breiten, (std::vector<float>{100, 0, 0, 0}));
+    EXPECT_FALSE(b.standard);
+    EXPECT_EQ(app::ini_spaltenbreiten("0 0 0 0", jetzt, {}, mass).breiten, (std::vector<float>{0, 0, 0, 0}));
 }
 
 TEST_F(Ini, NoOutsideTextAddsLines) {
@@ -501,6 +629,33 @@ TEST_F(Profiles, ChoosingAProfileWithWidthsThatAreNoNumbers) {
     // A width without its number is the column's standard width, or stays without one.
     EXPECT_EQ(state().waypl2_widths, (std::vector<float>{1319.8f, 1319.8f, 700.0f, 500.0f, 1.0f}));
     EXPECT_EQ(state().w_liste2_widths, (std::vector<float>{10.0f, 25.0f}));
+}
+
+// A profile whose widths no column can have (negative, wider than any window, or none to be
+// seen) gives the standard widths at the switch, in both lists.
+TEST_F(Profiles, ChoosingAProfileWithWidthsNoColumnCanHave) {
+    const std::vector<float> rou_standard = {529, 1305, 882};
+    for (const std::string& col : {std::string("0 0 0 0 0 0 0 0"), std::string("-999999999 -999999999 -999999999 -999999999 -999999999 -999999999 -999999999 -999999999"),
+                                   std::string("999999999 999999999 999999999 999999999 999999999 999999999 999999999 999999999")}) {
+        SCOPED_TRACE(col);
+        profiles({"A", "B"}, "A");
+        ini_write("B", "col_main", col);
+        ini_write("B", "col_rou", col);
+        state().waypl2_widths.assign(8, 1000.0f);
+        state().routen_geladen = true;
+        state().w_liste2_widths = {600, 700, 800};
+        app::profil_waehlen(1, app::SpaltenMass{}, rou_standard);
+        EXPECT_TRUE(boxes_->asked.empty());
+        EXPECT_EQ(state().waypl2_widths, app::col_main_standard_breiten());
+        EXPECT_EQ(state().w_liste2_widths, rou_standard);
+    }
+    // The number column alone shows no leg.
+    profiles({"A", "B"}, "A");
+    ini_write("B", "col_rou", std::string("700.0 0.0 0.0"));
+    state().routen_geladen = true;
+    state().w_liste2_widths = {600, 700, 800};
+    app::profil_waehlen(1, app::SpaltenMass{}, rou_standard);
+    EXPECT_EQ(state().w_liste2_widths, rou_standard);
 }
 
 TEST_F(Profiles, OldPortMovesIntoEveryProfile) {

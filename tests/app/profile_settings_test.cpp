@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 #include <string>
 
@@ -279,35 +280,32 @@ TEST_F(ProfileSettings, MissingUnitKeysKeepTheUnits) {
     EXPECT_EQ(state().einheit_hoehe_text, "ft");
 }
 
-TEST_F(ProfileSettings, InvalidUnitIndexKeepsTheUnitsConsistent) {
+// A unit index of no unit is absent: that unit keeps its index, as with the key missing, and
+// the others read; indexes, factors and names agree, and the rest of the settings is read.
+TEST_F(ProfileSettings, AUnitIndexOfNoUnitKeepsThatUnit) {
     set("Units2", "1 1 1");
     set("Time", "+1");
     app::flags__read();
     ASSERT_EQ(state().einheit_dist_text, "mi");
-    const auto marks = state().profil_menus;
     int updates = 0;
     state().forms_sprache = [&] { ++updates; };
 
-    set("Units2", "5 0 0");
+    set("Units2", "5 0 -1");
     set("Time", "+2");
-    boxes_->answer(platform::vbOK);
     app::flags__read();
-    ASSERT_EQ(boxes_->asked.size(), 1u);
-    EXPECT_EQ(boxes_->asked[0].text, "Subscript out of range in flags__read");
-    EXPECT_EQ(boxes_->asked[0].flags & platform::vbCritical, platform::vbCritical);
+    EXPECT_TRUE(boxes_->asked.empty());
     const app::AppState& st = state();
-    // The units stay as they were: indexes, factors and names agree.
     EXPECT_EQ(st.einheit_dist, 1);
-    EXPECT_EQ(st.einheit_speed, 1);
+    EXPECT_EQ(st.einheit_speed, 0);
     EXPECT_EQ(st.einheit_hoehe, 1);
     EXPECT_EQ(st.einheit_dist_text, "mi");
+    EXPECT_EQ(st.einheit_speed_text, "km/h");
     EXPECT_FLOAT_EQ(st.fakt_dist, 1609.344f);
     EXPECT_FLOAT_EQ(st.fakt_hoehe, 0.3048f);
-    // What comes before the units is read; the marks and later steps are skipped.
     EXPECT_EQ(st.zeitzone_heim, "+2");
-    EXPECT_EQ(st.profil_menus.einh, marks.einh);
-    EXPECT_EQ(st.profil_menus.Zeit_S_caption, marks.Zeit_S_caption);
-    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(st.profil_menus.einh, (std::array<bool, 5>{false, true, false, false, false}));
+    EXPECT_EQ(st.profil_menus.Zeit_S_caption, app::res_txt(1390, "+2"));
+    EXPECT_EQ(updates, 1);
 }
 
 TEST_F(ProfileSettings, GarminItems) {
@@ -379,14 +377,28 @@ std::string profil_bild() {
 }
 
 // Every number of the profile settings as a word or as a number too large for its type is
-// absent: flags__read reports nothing and reads what it reads with the key missing.
+// absent: flags__read reports nothing and reads what it reads with the key missing. So is a
+// number that fits its type but is none the setting can be (a unit, a port, a start option, a
+// protocol or a character set that does not exist, a negative count, a time zone beyond a day
+// from UTC).
 TEST_F(ProfileSettings, ANumberThatIsNoneOrTooLargeReadsAsWithTheKeyMissing) {
+    const std::string neunen(400, '9');
     struct Schluessel {
         const char* name;
-        int anzahl; // numbers in the value
+        int anzahl; // numbers in the value (0: no word or large number is tried)
+        std::vector<std::string> sinnlos = {};
     };
-    const Schluessel schluessel[] = {{"Flags", 1}, {"st_options3", 1}, {"st_options2", 1}, {"Units2", 3},
-                                     {"Units", 1}, {"Garmin", 14},     {"Port", 1},        {"Start", 1}};
+    const Schluessel schluessel[] = {
+        {"Flags", 1},
+        {"st_options3", 1},
+        {"st_options2", 1},
+        {"Units2", 3, {"5 7 2", "-1 -1 -1", neunen + " " + neunen + " " + neunen}},
+        {"Units", 1},
+        {"Garmin", 14, {"-5 -1 -1 -1 -1 8 -3 -1 0 0 0 -5 -1 -1", "0 0 0 0 0 -1 8 0 0 0 0 1 0 0"}},
+        {"Port", 1, {"17", "50", "-3", "99", "101", neunen}},
+        {"Start", 1, {"3", "-1", "1.5", neunen}},
+        {"Time", 0, {"999999999", "-25 L3 L10", "24.5", neunen}},
+    };
     const auto lesen = [this](const std::string& key, const std::string& wert) {
         app::reset_state();
         state().ini_datei = dir_.file("pelmoro.ini");
@@ -396,23 +408,52 @@ TEST_F(ProfileSettings, ANumberThatIsNoneOrTooLargeReadsAsWithTheKeyMissing) {
         state().einheit_dist = 1;
         state().einheit_speed = 2;
         state().einheit_hoehe = 1;
-        ini_file("[Main]\r\nPr_act=P\r\nPr_0=P\r\n[P]\r\nTime=+1\r\n");
+        ini_file(std::string("[Main]\r\nPr_act=P\r\nPr_0=P\r\n[P]\r\n") + (key == "Time" ? "" : "Time=+1\r\n"));
         if (!wert.empty()) set(key, wert);
         app::flags__read();
-        return profil_bild();
+        return profil_bild() + "time " + state().zeitzone_heim + "\n";
     };
     for (const Schluessel& k : schluessel) {
         const std::string ohne = lesen(k.name, "");
+        std::vector<std::string> werte = k.sinnlos;
         for (const char* falsch : {"abc", "99999999999999999999", "x1", "-"}) {
             std::string wert;
             for (int i = 0; i < k.anzahl; ++i) wert += std::string(i ? " " : "") + falsch;
+            if (!wert.empty()) werte.push_back(wert);
+        }
+        for (const std::string& wert : werte) {
             boxes_->asked.clear();
             const std::string bild = lesen(k.name, wert);
-            SCOPED_TRACE(std::string(k.name) + "=" + wert);
+            SCOPED_TRACE(std::string(k.name) + "=" + wert.substr(0, 60));
             EXPECT_TRUE(boxes_->asked.empty()) << boxes_->asked[0].text;
             EXPECT_EQ(bild, ohne);
         }
     }
+}
+
+// Each item of the receiver settings on its own: a protocol, a character set or a count of
+// none is what the missing item gives; the items beside it read.
+TEST_F(ProfileSettings, AReceiverItemThatMeansNothingIsAbsentOnItsOwn) {
+    set("Garmin", "500 -1 20 30 2000 8 9 -4 -1 0 0 1 -7 5");
+    app::flags__read();
+    const app::AppState& st = state();
+    EXPECT_EQ(st.gps_max_wp, 500);
+    EXPECT_EQ(st.gps_max_prox, 0);
+    EXPECT_EQ(st.gps_max_routen, 20);
+    EXPECT_EQ(st.gps_pos_protokoll, 0);
+    EXPECT_EQ(st.gps_protokoll, 0);
+    EXPECT_EQ(st.gps_name_len, 6);
+    EXPECT_TRUE(st.gps_routen_eindeutig);
+    EXPECT_EQ(st.gps_zeichensatz, 0);
+    EXPECT_EQ(st.gps_max_trackp_gesp, 250);
+    EXPECT_EQ(st.gps_max_tracks, 5);
+    set("Garmin", "500 0 20 30 2000 7 -2 8 0 0 0 -4 700 5");
+    app::flags__read();
+    EXPECT_EQ(st.gps_pos_protokoll, 7);
+    EXPECT_EQ(st.gps_protokoll, -2);
+    EXPECT_EQ(st.gps_zeichensatz, -4);
+    EXPECT_EQ(st.gps_max_trackp_gesp, 700);
+    EXPECT_TRUE(boxes_->asked.empty());
 }
 
 // One number of a multi-number value that is not one is absent on its own; the others read.
@@ -466,7 +507,7 @@ TEST_F(ProfileSettings, PortClosesTheLinkAndSetsTheSerialPort) {
         int16_t gps_port, comm_port;
     };
     const Case cases[] = {
-        {"4", 4, 4}, {"100", 100, 4}, {"17", 17, 4}, {"0", 0, 4}, {"16", 16, 16}, {"x", 0, 16}};
+        {"4", 4, 4}, {"100", 100, 4}, {"17", 0, 4}, {"0", 0, 4}, {"16", 16, 16}, {"x", 0, 16}};
     testsupport::LinkCounter link;
     for (const Case& c : cases) {
         set("Port", c.port);
@@ -484,7 +525,7 @@ TEST_F(ProfileSettings, StartOptionAndTimeZone) {
         std::array<bool, 3> marks;
     };
     const Case cases[] = {{"", {true, false, false}},  {" 1", {false, true, false}},
-                          {"2", {false, false, true}}, {"3", {false, false, false}},
+                          {"2", {false, false, true}}, {"3", {true, false, false}},
                           {"x", {true, false, false}}};
     for (const Case& c : cases) {
         set("Start", c.start);

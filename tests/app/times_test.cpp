@@ -116,6 +116,30 @@ TEST_F(Times, ZeitzoneRulesAcrossTheSwitchesAndTheYearsEnd) {
     EXPECT_TRUE(boxes_->asked.empty());
 }
 
+// A rule whose offset lies beyond a day from UTC is no rule: it counts as empty, UTC without
+// summer time and without a word, so that no date moves into another century.
+TEST_F(Times, ARuleBeyondADayFromUtcCountsAsEmpty) {
+    const std::string neunen(400, '9');
+    for (const std::string& regel : {std::string("999999999"), std::string("+25 L3 L10"), std::string("-24.5"),
+                                     std::string("-999999999 L13 L10"), neunen, std::string("1e400 L3 L10")}) {
+        SCOPED_TRACE(regel.substr(0, 20));
+        EXPECT_FALSE(app::zeitzone_regel_gilt(regel));
+        EXPECT_DOUBLE_EQ(hours(regel, utc(2005, 7, 1, 12, 0)), 0);
+        EXPECT_DOUBLE_EQ(hours(regel, utc(2005, 1, 1, 12, 0)), 0);
+        app::state().zeitzone_liste = regel;
+        EXPECT_EQ(platform::Year(app::time_to_local(500000000)), 2005);
+        boxes_->answer(platform::vbOK);
+        app::zeitzone(utc(2005, 7, 1, 12, 0), true);
+        ASSERT_EQ(boxes_->asked.size(), 1u);
+        EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1880, "+0"));
+        boxes_->asked.clear();
+    }
+    for (const char* regel : {"+24", "-24 L3 L10", "+0", "", "abc", "+13.75"}) {
+        EXPECT_TRUE(app::zeitzone_regel_gilt(regel)) << regel;
+    }
+    EXPECT_DOUBLE_EQ(hours("-24 L3 L10", utc(2005, 7, 1, 12, 0)), -23);
+}
+
 TEST_F(Times, FaultyRuleIsReportedOncePerYearAndRule) {
     const std::string rules[] = {"+1 L13 L10", "+1 L3 X0", "+1 L3"};
     const std::string words[] = {"L13", "X0", ""};

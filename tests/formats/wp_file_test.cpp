@@ -178,6 +178,27 @@ TEST_F(WpFileTest, RoundTripKeepsEveryField) {
     EXPECT_EQ(dir.read("again.wp"), erst);
 }
 
+// A list whose time zone lies beyond a day from UTC reads with the empty rule, as a file
+// without one: its times are not moved into another century.
+TEST_F(WpFileTest, ATimeZoneBeyondADayFromUtcReadsAsEmpty) {
+    for (const char* regel : {"999999999", "-25 L3 L10"}) {
+        leere_liste();
+        app::state().zeitzone_liste = regel;
+        ASSERT_TRUE(schreiben(pfad(), "WR"));
+        leere_liste();
+        lesen(pfad());
+        EXPECT_EQ(app::state().zeitzone_liste, "") << regel;
+        EXPECT_EQ(model::save_state().form1_Zeit_LS, app::res_txt(1370, "")) << regel;
+        platform::remove_file(pfad());
+    }
+    leere_liste();
+    app::state().zeitzone_liste = "-24 L3 L10";
+    ASSERT_TRUE(schreiben(pfad(), "WR"));
+    leere_liste();
+    lesen(pfad());
+    EXPECT_EQ(app::state().zeitzone_liste, "-24 L3 L10");
+}
+
 TEST_F(WpFileTest, SortOrdersThatDependOnTheMomentComeBackAsZero) {
     const struct {
         int16_t sort, zurueck;

@@ -127,6 +127,39 @@ TEST(Val, HugeExponentIsInfinityNotAnError) {
     EXPECT_DOUBLE_EQ(Val("0e999999"), 0);
 }
 
+// A number of hundreds of digits reads as its true size: beyond the range of a double it is
+// infinite when large and 0 when small, within the range its value.
+TEST(Val, ALongRowOfDigitsReadsAsItsTrueSize) {
+    const std::string neunen(400, '9'), nullen(400, '0');
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::string text;
+        double value;
+    } cases[] = {
+        {neunen, inf},
+        {"-" + neunen, -inf},
+        {neunen + ".5", inf},
+        {" " + neunen + " ", inf},
+        {nullen + neunen, inf},
+        {"." + nullen + "1E5", 0},
+        {"-." + nullen + "1E5", 0},
+        {"0." + nullen + neunen, 0},
+        {"1" + nullen + "E-100", 1e300},
+        {"1" + nullen + "E-500", 1e-100},
+        {"." + nullen + "1E500", 1e99},
+        {"." + std::string(350, '0') + "1E300", 1e-51},
+        {nullen + "9", 9},
+        {neunen + "E-400", 1},
+        {"1" + nullen + "E-400", 1},
+    };
+    for (const Case& c : cases) {
+        double v = -1;
+        EXPECT_TRUE(ValNumber(c.text, v)) << c.text.size();
+        EXPECT_DOUBLE_EQ(v, c.value) << c.text.substr(0, 12) << "... (" << c.text.size() << ")";
+        EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text.size();
+    }
+}
+
 TEST(Val, IgnoresTheLocale) {
     LocaleScope l(',', '.');
     EXPECT_DOUBLE_EQ(Val("2.75"), 2.75);

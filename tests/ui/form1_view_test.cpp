@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/finbox.h"
+#include "app/helpers.h"
 #include "app/ini.h"
 #include "app/jobs.h"
 #include "app/restxt.h"
@@ -548,6 +549,53 @@ TEST_F(Form1ViewTest, HomeTimeZoneIsWrittenToTheProfile) {
     ui::Zeit_Z_Click(5);
     EXPECT_EQ(profil("Time"), "+9.5");
     EXPECT_EQ(a.zeitzone_liste, "+2");
+}
+
+// A rule whose offset lies beyond 24 hours from UTC is refused by both input boxes with a
+// word: the rule stays as it was, the home rule in the profile too.
+TEST_F(Form1ViewTest, BothTimeZoneInputBoxesRefuseAnOffsetBeyondADay) {
+    explanations_allowed();
+    app::AppState& a = app::state();
+    for (const char* falsch : {"999999999", "+25 L3 L10", "-24,5", "1e400"}) {
+        SCOPED_TRACE(falsch);
+        a.zeitzone_liste = "+2";
+        a.zeitzone_heim = "+1 L3 L10";
+        app::ini_write("Standard", "Time", "+1 L3 L10");
+        boxes->asked.clear();
+        finbox->answers.push_back(falsch);
+        ui::Zeit_LZ_Click(5);
+        EXPECT_EQ(a.zeitzone_liste, "+2");
+        ASSERT_FALSE(boxes->asked.empty());
+        const std::string regel = app::comma_to_point(falsch);
+        EXPECT_EQ(boxes->asked[0].text, app::res_txt(10101, regel));
+        EXPECT_EQ(model::save_state().form1_Zeit_LS, app::res_txt(1370, "+2"));
+
+        boxes->asked.clear();
+        finbox->answers.push_back(falsch);
+        ui::Zeit_Z_Click(5);
+        EXPECT_EQ(a.zeitzone_heim, "+1 L3 L10");
+        EXPECT_EQ(profil("Time"), "+1 L3 L10");
+        EXPECT_EQ(a.profil_menus.Zeit_S_caption, app::res_txt(1390, "+1 L3 L10"));
+        ASSERT_FALSE(boxes->asked.empty());
+        EXPECT_EQ(boxes->asked[0].text, app::res_txt(10101, regel));
+    }
+    // A stored rule that can be no time zone's is offered as none, and kept as none.
+    app::ini_write("Standard", "Time", "-999999999 L3 L10");
+    boxes->asked.clear();
+    finbox->answers.push_back("");
+    ui::Zeit_Z_Click(5);
+    EXPECT_EQ(finbox->asked.back().def1, "");
+    EXPECT_EQ(a.zeitzone_heim, "");
+    EXPECT_EQ(a.profil_menus.Zeit_S_caption, app::res_txt(1390, ""));
+    // A day either way is a rule.
+    for (const char* gut : {"+24", "-24 L3 L10"}) {
+        boxes->asked.clear();
+        finbox->answers.push_back(gut);
+        ui::Zeit_LZ_Click(5);
+        EXPECT_EQ(a.zeitzone_liste, gut);
+        ASSERT_FALSE(boxes->asked.empty());
+        EXPECT_NE(boxes->asked[0].text, app::res_txt(10101, gut));
+    }
 }
 
 TEST_F(Form1ViewTest, ListColourTogglesAndIsWrittenToTheProfile) {

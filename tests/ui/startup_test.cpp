@@ -1,6 +1,7 @@
 // The start-up of the main window from a program folder in a temporary folder: the order of
 // its outside steps, the lists it fills, the settings it restores and what it opens.
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,6 +12,8 @@
 
 #include "app/ini.h"
 #include "app/profile_settings.h"
+#include "app/times.h"
+#include "platform/date.h"
 #include "platform/text.h"
 #include "ui/main/form1_list.h"
 #include "ui/base/qt_boxes.h"
@@ -465,40 +468,55 @@ TEST_F(Form1Test, TheComPortGetsTheStoredInputBufferSize) {
 // Every number the start reads from the settings file, given as a word or as a number too
 // large for its type, counts as absent: the start runs to its end, asks nothing, and shows
 // what it shows with that key missing (the chosen language in menus and column headers, the
-// datum WGS 84, the standard column widths).
+// datum WGS 84, the standard column widths, every column with its header to be seen). So do
+// numbers that fit their type but are none their setting can be: an index of no list entry
+// (negative, or not below the list's count), a column width below 0 or wider than any window,
+// a row of widths that shows no column, a time zone beyond a day from UTC, a scale below 1, a
+// language, port, unit or start option that does not exist, numbers of hundreds of digits.
 TEST_F(Form1Test, ANumberThatIsNoneOrTooLargeStartsAsWithTheKeyMissing) {
+    const std::string neunen(400, '9');
+    const auto acht = [](const std::string& w) {
+        std::string s;
+        for (int i = 0; i < 8; ++i) s += w + " ";
+        return s;
+    };
     struct Schluessel {
         const char* name;
-        bool main;                 // in Main, else in the profile's section
-        const char* muster;        // the value, each "#" one of its numbers
-        const char* dazu = "";     // further lines of the profile's section
+        bool main;                        // in Main, else in the profile's section
+        const char* muster;               // the value, each "#" one of its numbers; nullptr: none
+        const char* dazu = "";            // further lines of the profile's section
+        std::vector<std::string> sinnlos = {}; // values of numbers that mean nothing
     };
     const Schluessel schluessel[] = {
-        {"Lang3", true, "#"},
-        {"Lang", true, "#"},
-        {"Port", true, "#"},
+        {"Lang3", true, "#", "", {"-5", "-32768", "-" + neunen}},
+        {"Lang", true, "#", "", {"5", "-3", neunen}},
+        {"Port", true, "#", "", {"50", "-2", "17"}},
         {"Buf", true, "#", "Port= 3\r\n"},
-        {"Scale", true, "#"},
-        {"Opt", true, "# # #"},
+        {"Scale", true, "#", "", {"0", "-5", neunen}},
+        {"Opt", true, "# # #", "",
+         {"-1 -1 -1", "-1 -1 " + neunen, "999 999 999", "-32768 -5 -1", neunen + " " + neunen + " " + neunen}},
         {"pos_main", true, "# # #,# #"},
         {"Flags", false, "#"},
         {"st_options3", false, "#"},
         {"st_options2", false, "#"},
-        {"Units2", false, "# # #"},
+        {"Units2", false, "# # #", "", {"5 7 2", "-1 -1 -1"}},
         {"Units", false, "#"},
         {"Garmin", false, "# # # # # # # # # # # # # #"},
-        {"Port", false, "#"},
-        {"Start", false, "#"},
-        {"col_main", false, "# # # # # # # #"},
+        {"Port", false, "#", "", {"17", "-1", "99"}},
+        {"Start", false, "#", "", {"3", "-1"}},
+        {"col_main", false, "# # # # # # # #", "",
+         {acht("-999999999"), acht("0"), acht("0.0"), acht("999999999"), acht("-1.5"), acht("1e400")}},
+        {"Time", false, nullptr, "", {"999999999", "-25 L3 L10", neunen}},
     };
     const auto datei = [](const Schluessel& k, const std::string& wert) {
         const std::string zeile = wert.empty() ? std::string() : std::string(k.name) + "=" + wert + "\r\n";
         // The language is chosen (English) unless the key is one of the language keys; then the
         // language choice picks German.
         const bool sprache = std::string(k.name) != "Lang3" && std::string(k.name) != "Lang";
+        const bool zeit = std::string(k.name) != "Time";
         return std::string("[Main]\r\n") + (sprache ? "Lang3= 0\r\n" : "") +
-               "Pr_act=Standard\r\nPr_0=Standard\r\n" + (k.main ? zeile : "") + "[Standard]\r\nTime=+0\r\n" +
-               k.dazu + (k.main ? "" : zeile);
+               "Pr_act=Standard\r\nPr_0=Standard\r\n" + (k.main ? zeile : "") + "[Standard]\r\n" +
+               (zeit ? "Time=+0\r\n" : "") + k.dazu + (k.main ? "" : zeile);
     };
     for (const Schluessel& k : schluessel) {
         // The start with the key missing.
@@ -508,17 +526,22 @@ TEST_F(Form1Test, ANumberThatIsNoneOrTooLargeStartsAsWithTheKeyMissing) {
         boxes_->asked.clear();
         const std::string ohne = start_bild(starten());
         ASSERT_TRUE(boxes_->asked.empty()) << k.name;
+        std::vector<std::string> werte = k.sinnlos;
         for (const char* falsch : {"abc", "99999999999999999999"}) {
+            if (!k.muster) break;
             std::string wert = k.muster;
             for (size_t i = wert.find('#'); i != std::string::npos; i = wert.find('#'))
                 wert.replace(i, 1, falsch);
+            werte.push_back(wert);
+        }
+        for (const std::string& wert : werte) {
             zuruecksetzen();
             app::state().ini_datei = dir_.file("pelmoro.ini");
             ini(datei(k, wert));
             boxes_->asked.clear();
             ende_ = 0;
             form1test::TestForm1& f = starten();
-            SCOPED_TRACE(std::string(k.name) + "=" + wert);
+            SCOPED_TRACE(std::string(k.name) + "=" + wert.substr(0, 60));
             EXPECT_TRUE(boxes_->asked.empty()) << boxes_->asked[0].text;
             EXPECT_EQ(ende_, 0);
             EXPECT_TRUE(f.isVisible());
@@ -530,11 +553,16 @@ TEST_F(Form1Test, ANumberThatIsNoneOrTooLargeStartsAsWithTheKeyMissing) {
                       platform::to_qstring(app::res_txt(1650)));
             EXPECT_EQ(f.Waypl2->model()->headerData(1, Qt::Horizontal).toString(),
                       platform::to_qstring(app::res_txt(180)));
-            // WGS 84, and columns at least as wide as the standard widths.
+            // WGS 84, and columns at least as wide as the standard widths, each to be seen.
             EXPECT_EQ(f.Datum->currentText(), QStringLiteral("WGS 84"));
             EXPECT_EQ(geo::state().datum, f.Datum->currentIndex());
             const float standard[] = {1319.8f, 1319.8f, 708.1f, 500.0f, 515.9f, 2124.3f, 720.0f};
-            for (int c = 1; c <= 7; ++c) EXPECT_GE(model::state().Waypl2.header(c).width, standard[c - 1]) << c;
+            for (int c = 1; c <= 7; ++c) {
+                EXPECT_GE(model::state().Waypl2.header(c).width, standard[c - 1]) << c;
+                EXPECT_FALSE(f.Waypl2->isColumnHidden(c - 1)) << c;
+                EXPECT_LT(f.Waypl2->columnWidth(c - 1), 400) << c;
+            }
+            EXPECT_FALSE(f.Waypl2->horizontalHeader()->isHidden());
             EXPECT_EQ(start_bild(f), ohne);
         }
     }
@@ -622,6 +650,139 @@ TEST_F(Form1Test, ASettingsFileTheProgramWroteReadsAsItWasWritten) {
     EXPECT_NE(b.find(" 1777.5 "), std::string::npos) << b;
     EXPECT_NE(b.find("time -3.5 -3.5\n"), std::string::npos) << b;
     EXPECT_EQ(app::state().sprache, 1);
+}
+
+// One width of 0 still hides its column; the others stand, and a width a user may drag wider
+// than the screen is kept.
+TEST_F(Form1Test, AColumnWidthOfZeroStillHidesItsColumn) {
+    ini("[Main]\r\nLang3= 0\r\nPr_act=Standard\r\nPr_0=Standard\r\n[Standard]\r\n"
+        "col_main=2000.0 0.0 -5 900.0 999999999 60000.0 720.0 0.0 \r\n");
+    form1test::TestForm1& f = starten();
+    EXPECT_TRUE(boxes_->asked.empty());
+    const platform::ListView& lv = model::state().Waypl2;
+    EXPECT_FLOAT_EQ(lv.header(1).width, 2000.0f);
+    EXPECT_TRUE(f.Waypl2->isColumnHidden(1));
+    EXPECT_GE(lv.header(3).width, 708.1f);
+    EXPECT_FLOAT_EQ(lv.header(4).width, 900.0f);
+    EXPECT_GE(lv.header(5).width, 515.9f);
+    EXPECT_LT(lv.header(5).width, 3000.0f);
+    EXPECT_FLOAT_EQ(lv.header(6).width, 60000.0f);
+    EXPECT_EQ(f.Waypl2->columnWidth(5), ui::px_from_twips(f.Waypl2, 60000.0));
+}
+
+// A damaged settings file is written back as the start read it, and a second start from that
+// file shows the same and writes the same again; the list options keep their items apart,
+// negative ones too, and read back as they were written.
+TEST_F(Form1Test, DamagedSettingsAreWrittenBackAsTheyRead) {
+    const std::string neunen(400, '9');
+    struct Fall {
+        std::string opt, col_main, time;
+    };
+    const Fall faelle[] = {
+        {"0 0 -1", "0 0 0 0 0 0 0 0", "999999999"},
+        {"0 0 " + neunen, "-999999999 -999999999 -999999999 -999999999 -999999999 -999999999 -999999999 -999999999",
+         neunen},
+        {"3 1 -1", "999999999 999999999 999999999 999999999 999999999 999999999 999999999 999999999", "-30 L3 L10"},
+        {"3 1 " + neunen, neunen + " 1500.0", "+1 L3 L10"},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.opt.substr(0, 20) + " / " + c.col_main.substr(0, 20));
+        zuruecksetzen();
+        app::state().ini_datei = dir_.file("pelmoro.ini");
+        ini("[Main]\r\nLang3= 0\r\nPr_act=Standard\r\nPr_0=Standard\r\nOpt=" + c.opt + "\r\n[Standard]\r\nTime=" +
+            c.time + "\r\ncol_main=" + c.col_main + "\r\n");
+        std::vector<std::string> bilder, dateien;
+        int wgs = -1;
+        for (int lauf = 0; lauf < 2; ++lauf) {
+            zuruecksetzen();
+            app::state().ini_datei = dir_.file("pelmoro.ini");
+            boxes_->asked.clear();
+            form1test::TestForm1& f = starten();
+            EXPECT_TRUE(boxes_->asked.empty()) << boxes_->asked[0].text;
+            EXPECT_EQ(f.Datum->currentText(), QStringLiteral("WGS 84"));
+            wgs = f.Datum->currentIndex();
+            EXPECT_FALSE(f.Waypl2->isColumnHidden(0));
+            EXPECT_GE(model::state().Waypl2.header(1).width, 1319.8f);
+            EXPECT_LT(f.Waypl2->columnWidth(0), 400);
+            const std::string t = app::state().zeitzone_heim;
+            EXPECT_TRUE(t == "" || t == "+1 L3 L10") << t;
+            EXPECT_LT(platform::Year(app::time_to_local(500000000)), 2010);
+            bilder.push_back(start_bild(f));
+            ASSERT_TRUE(f.close());
+            dateien.push_back(ini_text());
+        }
+        EXPECT_EQ(bilder[1], bilder[0]);
+        EXPECT_EQ(dateien[1], dateien[0]);
+        const std::string opt = c.opt.substr(0, 2) == "3 " ? " 3 1 " : " 0 0 ";
+        EXPECT_NE(dateien[0].find("Opt=" + opt + std::to_string(wgs) + "\r\n"), std::string::npos) << dateien[0];
+        EXPECT_EQ(dateien[0].find("col_main=0.0"), std::string::npos) << dateien[0];
+        EXPECT_EQ(dateien[0].find("-999999999"), std::string::npos) << dateien[0];
+        EXPECT_EQ(dateien[0].find("999999999.0"), std::string::npos) << dateien[0];
+    }
+
+    // A list without a selection is written as -1 after a blank of its own, and reads back as
+    // written: the list keeps its selection at the next start.
+    zuruecksetzen();
+    app::state().ini_datei = dir_.file("pelmoro.ini");
+    ini("[Main]\r\nLang3= 0\r\nPr_act=Standard\r\nPr_0=Standard\r\n[Standard]\r\n");
+    {
+        form1test::TestForm1& f = starten();
+        f.sort->setCurrentIndex(3);
+        f.posform->setCurrentIndex(-1);
+        f.Datum->setCurrentIndex(-1);
+        ASSERT_TRUE(f.close());
+    }
+    EXPECT_EQ(main_key("Opt"), "3 -1 -1");
+    zuruecksetzen();
+    app::state().ini_datei = dir_.file("pelmoro.ini");
+    {
+        form1test::TestForm1& f = starten();
+        EXPECT_EQ(f.sort->currentIndex(), 3);
+        EXPECT_EQ(f.posform->currentIndex(), 0);
+        EXPECT_EQ(f.Datum->currentText(), QStringLiteral("WGS 84"));
+        f.sort->setCurrentIndex(-1);
+        f.posform->setCurrentIndex(2);
+        f.Datum->setCurrentIndex(5);
+        ASSERT_TRUE(f.close());
+    }
+    EXPECT_EQ(main_key("Opt"), "-1 2 5");
+    zuruecksetzen();
+    app::state().ini_datei = dir_.file("pelmoro.ini");
+    {
+        form1test::TestForm1& f = starten();
+        EXPECT_EQ(f.posform->currentIndex(), 2);
+        EXPECT_EQ(f.Datum->currentIndex(), 5);
+    }
+}
+
+// A settings file that cannot be written (a folder in its place) is said once a run, in the
+// chosen language, with its place; the program starts to its end and ends without a second
+// word, and so does the next start.
+TEST_F(Form1Test, ASettingsFileThatCannotBeWrittenIsSaidOnceARun) {
+    std::filesystem::create_directory(dir_.file("pelmoro.ini"));
+    for (int lauf = 0; lauf < 2; ++lauf) {
+        SCOPED_TRACE(lauf);
+        zuruecksetzen();
+        boxes_->asked.clear();
+        boxes_->answer(platform::vbOK);
+        ende_ = 0;
+        form1test::TestForm1& f = starten();
+        // The first start's language choice (German here) comes first, then the word, in German.
+        EXPECT_EQ(f.ablauf, (std::vector<std::string>{"sellang", "about"}));
+        ASSERT_EQ(boxes_->asked.size(), 1u);
+        EXPECT_EQ(app::state().sprache, 1);
+        EXPECT_EQ(boxes_->asked[0].text, app::res_txt(10100, dir_.file("pelmoro.ini")));
+        EXPECT_NE(boxes_->asked[0].text.find("Einstellungen"), std::string::npos) << boxes_->asked[0].text;
+        EXPECT_NE(boxes_->asked[0].text.find(dir_.file("pelmoro.ini")), std::string::npos);
+        EXPECT_EQ(ende_, 0);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.pr->title(), platform::to_qstring(app::res_txt(780)));
+        EXPECT_EQ(app::state().profil, "Standard");
+        EXPECT_EQ(f.gefragt, 1);
+        ASSERT_TRUE(f.close());
+        EXPECT_EQ(boxes_->asked.size(), 1u) << "once a run";
+        EXPECT_TRUE(std::filesystem::is_directory(dir_.file("pelmoro.ini")));
+    }
 }
 
 TEST_F(Form1Test, AnOlderPortKeyMovesIntoEveryProfile) {

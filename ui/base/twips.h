@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/ini.h"
 #include "platform/number.h"
 
 namespace ui {
@@ -22,6 +23,12 @@ inline int px_from_twips(const QWidget* w, double twips) {
 inline double twips_from_px(const QWidget* w, int px) {
     const int dpi = w ? w->logicalDpiX() : 96;
     return px * 1440.0 / dpi;
+}
+
+// What a column of a list on w's screen can be: at most the largest window size wide, and
+// seen from half a pixel on (a narrower one rounds to no pixel).
+inline app::SpaltenMass spalten_mass(const QWidget* w) {
+    return {twips_from_px(w, QWIDGETSIZE_MAX), twips_from_px(w, 1) / 2};
 }
 
 // A place or size in twips as the settings file keeps it: one decimal, a point whatever the

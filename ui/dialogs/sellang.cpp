@@ -88,8 +88,9 @@ void sellang::OKButton_Click() {
     for (size_t i = 0; i < sel.size(); ++i) {
         if (!sel[i]->isChecked()) continue;
         app::state().sprache = static_cast<int16_t>(i);
-        app::ini_write("Main", "Lang3", platform::Str(static_cast<double>(i)));
+        // Hidden first, so that a settings file that cannot be written is not said over it.
         hide();
+        app::ini_write("Main", "Lang3", platform::Str(static_cast<double>(i)));
         return;
     }
 }

@@ -556,10 +556,13 @@ void Routen::Form_Load() {
     std::vector<float> breiten;
     for (int k = 1; k <= lv.column_count(); ++k) breiten.push_back(lv.header(k).width);
     if (!c.empty()) {
-        // A width that is absent keeps the column's design width; one the value ends before
-        // is 0, as it always was.
-        for (float& b : breiten)
-            b = static_cast<float>(app::ini_posten(app::get_token(c, " "), app::ZahlTyp::Twips).value_or(b));
+        // A width that is absent (no number, negative, or wider than any window) keeps the
+        // column's design width, and so do all when the widths would leave no column of the
+        // legs to be seen (the numbers alone show none); one the value ends before is 0, as it
+        // always was.
+        const app::Spaltenbreiten b = app::ini_spaltenbreiten(c, breiten, model::w_liste2_design_breiten(),
+                                                                spalten_mass(W_Liste2), 0.0f, 1);
+        breiten = b.breiten;
         if (!breiten.empty() && breiten[0] < 330) breiten[0] = 330;
     }
     spaltenbreiten_anwenden(breiten);

@@ -3,8 +3,10 @@
 #include "app/ini.h"
 #include "app/state.h"
 #include "model/list_rows.h"
+#include "model/route_legs.h"
 #include "model/unique_names.h"
 #include "model/waypoints.h"
+#include "ui/base/twips.h"
 #include "ui/main/form1_list.h"
 
 namespace ui {
@@ -18,7 +20,7 @@ void profil_umschalten(int i, Waypl2View* view) {
     const int16_t laenge = a.gps_name_len;
     const int16_t zeichensatz = a.gps_zeichensatz;
 
-    app::profil_waehlen(i);
+    app::profil_waehlen(i, spalten_mass(view), model::w_liste2_design_breiten());
     // The position column in the new profile's form (a grid in metres or in kilometres).
     model::wayp_sort(5);
 

@@ -130,11 +130,15 @@ void Form1::Form_Load() {
         std::string monate = app::ini_read("Main", "Month");
         if (!monate.empty() && monate.back() != ',') monate += ',';
         a.monatsnamen = monate + app::monatsnamen_standard;
+        // A language below 0 is none: the choice at the first start (one beyond the file's
+        // languages is the first language, when the file is loaded). The older key knew two
+        // languages, 0 and 1.
         a.sprache = static_cast<int16_t>(app::ini_read_int("Main", "Lang3", -1, app::ZahlTyp::Integer));
+        if (a.sprache < -1) a.sprache = -1;
         if (a.sprache == -1) {
             const int alt = app::ini_read_int("Main", "Lang", -1, app::ZahlTyp::Integer);
             app::ini_write("Main", "Lang", std::nullopt);
-            if (alt != -1) {
+            if (alt == 0 || alt == 1) {
                 a.sprache = static_cast<int16_t>(1 - alt);
                 app::ini_write("Main", "Lang3", platform::Str(a.sprache));
             }
@@ -151,6 +155,8 @@ void Form1::Form_Load() {
         sprach_menu_aktualisieren();
         qt_texte_laden();
         list_headers_setzen();
+        // A settings file that could not be written before the language was known is said now.
+        app::ini_schreibfehler_melden();
 
         // Step 4: the recently used files get sample entries at the first start.
         schritt(4);
@@ -254,24 +260,25 @@ void Form1::Form_Load() {
         g.datum = static_cast<int16_t>(Datum->currentIndex());
         posform->setCurrentIndex(0);
         g.posform = 0;
+        // A scale 1 : n is one only for n of 1 or more.
         a.massstab_vorgabe = app::ini_long(app::ini_read("Main", "Scale"), 50000);
+        if (a.massstab_vorgabe < 1) a.massstab_vorgabe = 50000;
         auswahl_fuellen(sort);
 
         // Step 16: the list options: sort order, position format and datum.
         schritt(16);
         std::string opt = app::ini_read("Main", "Opt");
         if (!opt.empty()) {
-            // A number that is not one (or too large) leaves its list's selection, so that the
-            // datum stays WGS 84; a number the value ends before is 0, as it always was.
-            const auto zahl = [](const std::string& t, const QComboBox* c) {
-                return app::ini_integer(t, t.empty() ? int16_t{0} : static_cast<int16_t>(c->currentIndex()));
+            // A number that is not one, too large, or no index of its list (negative, or not
+            // below the list's count) leaves its list's selection, so that the datum stays
+            // WGS 84; a number the value ends before is 0, as it always was.
+            const auto waehlen = [](const std::string& t, QComboBox* c) {
+                const int16_t i = app::ini_integer(t, t.empty() ? int16_t{0} : int16_t{-1});
+                if (i >= 0 && i < c->count()) c->setCurrentIndex(i);
             };
-            const int16_t s = zahl(app::get_token(opt, " "), sort);
-            const int16_t p = zahl(app::get_token(opt, " "), posform);
-            const int16_t d = zahl(opt, Datum);
-            if (s < sort->count()) sort->setCurrentIndex(s);
-            if (p < posform->count()) posform->setCurrentIndex(p);
-            if (d < Datum->count()) Datum->setCurrentIndex(d);
+            waehlen(app::get_token(opt, " "), sort);
+            waehlen(app::get_token(opt, " "), posform);
+            waehlen(opt, Datum);
         }
 
         // Step 17: the design place of every control, for the resize handling.
@@ -371,22 +378,20 @@ void Form1::spalten_setzen() {
     const bool standard = s.empty();
     if (standard) s = app::col_main_standard;
     platform::ListView& lv = model::state().Waypl2;
-    // A width that is absent gives the column its standard width.
-    std::string standard_text = app::col_main_standard;
-    std::vector<int> ohne_zahl;
-    for (int k = 1; k <= lv.column_count() && !platform::Trim(s).empty(); ++k) {
-        const std::optional<double> st = app::ini_zahl(app::get_token(standard_text, " "), app::ZahlTyp::Twips);
-        const std::optional<double> b = app::ini_zahl(app::get_token(s, " "), app::ZahlTyp::Twips);
-        if (!b) ohne_zahl.push_back(k);
-        lv.set_header_width(k, static_cast<float>(b ? *b : st.value_or(lv.header(k).width)));
-    }
+    // A width that is absent (no number, negative, or wider than any window) gives the column
+    // its standard width; a row that would leave no column to be seen gives them all theirs.
+    std::vector<float> breiten;
+    for (int k = 1; k <= lv.column_count(); ++k) breiten.push_back(lv.header(k).width);
+    const app::Spaltenbreiten b =
+        app::ini_spaltenbreiten(s, breiten, app::col_main_standard_breiten(), spalten_mass(Waypl2));
+    for (int k = 1; k <= lv.column_count(); ++k) lv.set_header_width(k, b.breiten[static_cast<size_t>(k - 1)]);
     Waypl2->apply_widths();
     // No width stored is as good as none at all.
-    const bool alle = standard || static_cast<int>(ohne_zahl.size()) == lv.column_count();
+    const bool alle = standard || b.standard || static_cast<int>(b.ohne_zahl.size()) == lv.column_count();
     spalten_standard_ = alle;
     // The default widths grow to the window's font and both languages' headers.
     if (alle) Waypl2->standard_breiten();
-    else if (!ohne_zahl.empty()) Waypl2->standard_breiten(ohne_zahl);
+    else if (!b.ohne_zahl.empty()) Waypl2->standard_breiten(b.ohne_zahl);
 }
 
 void Form1::datei_oeffnen_nach_start() {
@@ -551,9 +556,11 @@ void Form1::layout_schreiben() {
     app::AppState& a = app::state();
     const int sort_i = sort->currentIndex();
     const int s = (sort_i == 6 || sort_i == 11 || sort_i == 12) ? 0 : sort_i;
+    // Each index with its leading blank; a negative one (a list without a selection) after
+    // the one before it gets a blank of its own, so that the items stay apart.
+    const auto danach = [](int i) { return i < 0 ? " " + platform::Str(i) : platform::Str(i); };
     app::ini_write("Main", "Opt",
-                   platform::Str(s) + platform::Str(posform->currentIndex()) +
-                       platform::Str(Datum->currentIndex()));
+                   platform::Str(s) + danach(posform->currentIndex()) + danach(Datum->currentIndex()));
     if (a.zeich_offen) app::flags_zeich_write();
 
     // The main window: the normal place (of the frame, as move() takes it) and size (without

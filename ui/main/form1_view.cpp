@@ -27,6 +27,9 @@ namespace ui {
 
 namespace {
 
+// The time-zone input box refuses a rule beyond 24 hours from UTC.
+constexpr int txt_zeitzone_zu_weit = 10101;
+
 constexpr uint32_t farbe_cyan = 0xFFFF00;
 
 // Sort orders with their own meaning.
@@ -78,9 +81,14 @@ void einheiten_auffrischen() {
     }
 }
 
-// The rule typed into the input box: the first comma becomes a point; "" keeps the rule.
+// The rule typed into the input box: the first comma becomes a point; "" keeps the rule. A
+// rule whose offset no time zone has is refused with a word, and keeps the rule too.
 std::string regel_fragen(int prompt, const std::string& regel) {
-    return app::comma_to_point(app::finbox(app::res_txt(prompt), "UTC +-", regel, "", "", "", false));
+    const std::string r =
+        app::comma_to_point(app::finbox(app::res_txt(prompt), "UTC +-", regel, "", "", "", false));
+    if (r.empty() || app::zeitzone_regel_gilt(r)) return r;
+    platform::MsgBox(app::res_txt(txt_zeitzone_zu_weit, r), platform::vbExclamation, app::res_txt(1890));
+    return std::string();
 }
 
 void zeitzone_erklaeren() {
@@ -339,7 +347,9 @@ void Zeit_Z_Click(int16_t i) {
     if (i >= 0 && i <= 4) {
         a.zeitzone_heim = zeitzone_vorgaben()[static_cast<size_t>(i)];
     } else if (i == 5) {
+        // The stored rule, or none when it can be no time zone's (as the profile reads it).
         a.zeitzone_heim = app::ini_read(a.profil, "Time");
+        if (!app::zeitzone_regel_gilt(a.zeitzone_heim)) a.zeitzone_heim.clear();
         const std::string r = regel_fragen(1380, a.zeitzone_heim);
         if (!r.empty()) a.zeitzone_heim = r;
     }

@@ -398,7 +398,9 @@ TEST_F(RoutenPlatz, SettingsKeysAtLoad) {
     };
     const Fall faelle[] = {
         {"", "", -1, -1, 529, 1305},
-        {"100 200", "500.0 ", 100, 200, 500, 0},
+        {"100 200", "500.0 700.0 ", 100, 200, 500, 700},
+        // The number column alone shows no leg: the design widths.
+        {"100 200", "500.0 ", 100, 200, 529, 1305},
         {"-300 -50 6735 6720", "100.0 200.0", 0, 0, 330, 200},
     };
     for (const Fall& f : faelle) {
@@ -542,6 +544,55 @@ TEST_F(RoutenPlatz, ANumberThatIsNoneOrTooLargeCountsAsAbsent) {
         for (int k = 1; k <= legs().column_count(); ++k)
             EXPECT_FLOAT_EQ(legs().header(k).width, breiten[static_cast<size_t>(k - 1)]) << k;
     }
+    loeschen();
+}
+
+// A width below 0 or wider than any window counts as absent (the column's design width), as
+// the main list's do; a row that would leave no column to be seen gives the design widths, and
+// what the window shows is written back at the end. One width of 0 still hides its column.
+TEST_F(RoutenPlatz, AWidthNoColumnCanHaveIsTheDesignWidth) {
+    const auto laden = [this](const std::string& col) -> ui::Routen& {
+        loeschen();
+        model::reset_state();
+        ui::install_edit_windows();
+        app::ini_write("Standard", "col_rou", col);
+        punkte(3);
+        route("A", keys(3));
+        ui::Routen& w = oeffnen(0);
+        QApplication::processEvents();
+        return w;
+    };
+    const std::vector<float>& design = model::w_liste2_design_breiten();
+    const auto zehn = [](const std::string& w) {
+        std::string s;
+        for (int i = 0; i < 10; ++i) s += w + " ";
+        return s;
+    };
+    for (const std::string& col : {zehn("-999999999"), zehn("999999999"), zehn("0.0"), zehn("0"), std::string("0.0 0.0"),
+                                   zehn("-1"), std::string(400, '9') + " 0 0"}) {
+        SCOPED_TRACE(col.substr(0, 40));
+        ui::Routen& w = laden(col);
+        int sichtbar = 0;
+        for (int k = 1; k <= legs().column_count(); ++k) {
+            EXPECT_FLOAT_EQ(legs().header(k).width, design[static_cast<size_t>(k - 1)]) << k;
+            EXPECT_FALSE(w.W_Liste2->isColumnHidden(k - 1)) << k;
+            EXPECT_EQ(w.W_Liste2->columnWidth(k - 1), ui::px_from_twips(w.W_Liste2, design[static_cast<size_t>(k - 1)]))
+                << k;
+            if (!w.W_Liste2->isColumnHidden(k - 1)) ++sichtbar;
+        }
+        EXPECT_EQ(sichtbar, 10);
+        ui::form1_nachbarn().routen_layout_schreiben();
+        EXPECT_EQ(app::ini_read("Standard", "col_rou"), "529.0 1305.0 882.0 794.0 970.0 997.0 970.0 1182.0 1182.0 882.0");
+    }
+    // Good widths beside bad ones stand, a 0 hides its column, and the first column keeps at
+    // least 330.
+    ui::Routen& w = laden("100.0 0.0 -5 60000.0 999999999 ");
+    EXPECT_FLOAT_EQ(legs().header(1).width, 330);
+    EXPECT_TRUE(w.W_Liste2->isColumnHidden(1));
+    EXPECT_FLOAT_EQ(legs().header(3).width, design[2]);
+    EXPECT_FLOAT_EQ(legs().header(4).width, 60000);
+    EXPECT_FLOAT_EQ(legs().header(5).width, design[4]);
+    EXPECT_FLOAT_EQ(legs().header(6).width, 0) << "the value ended before it";
     loeschen();
 }
 
