@@ -25,6 +25,8 @@ constexpr int vbInformation = 64;
 constexpr int vbDefaultButton1 = 0;
 constexpr int vbDefaultButton2 = 256;
 constexpr int vbDefaultButton3 = 512;
+// The box stands in front of every window, also of other programs, and takes the keys.
+constexpr int vbMsgBoxSetForeground = 65536;
 // Results
 constexpr int vbOK = 1;
 constexpr int vbCancel = 2;

@@ -98,11 +98,7 @@ void aktiv_merken(QWindow* fenster) {
 void titel_raum(QMessageBox& box) {
     auto* raster = qobject_cast<QGridLayout*>(box.layout());
     if (!raster) return;
-    QFont f = box.font();
-    f.setBold(true);
-    const QFontMetrics fm(f);
-    int breite = fm.horizontalAdvance(box.windowTitle()) + 6 * fm.height();
-    if (const QScreen* sc = box.screen()) breite = std::min(breite, sc->availableGeometry().width() / 2);
+    const int breite = titel_breite(box);
     raster->addItem(new QSpacerItem(breite, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 0, 1,
                     std::max(1, raster->columnCount()));
 }
@@ -162,6 +158,15 @@ int wort_grenze(const QWidget* ueber) {
 
 } // namespace
 
+int titel_breite(const QWidget& fenster) {
+    QFont f = fenster.font();
+    f.setBold(true);
+    const QFontMetrics fm(f);
+    int breite = fm.horizontalAdvance(fenster.windowTitle()) + 6 * fm.height();
+    if (const QScreen* sc = fenster.screen()) breite = std::min(breite, sc->availableGeometry().width() / 2);
+    return breite;
+}
+
 // The window a box belongs to: the modal window running, else the active one, else the main
 // window. The job windows do not count: a box centred over one would hide its text. A box
 // asked during a job, or while the status window shows its result, goes over the window the
@@ -220,14 +225,29 @@ class PlatzBox : public Box {
 public:
     PlatzBox(QWidget* eltern, QWidget* ueber) : Box(eltern), ueber_(ueber) {}
 
+    // A box in front of everything: a window of its own (no dialog that a window system
+    // keeps with, and so behind, the windows of its program), kept above the other windows,
+    // that asks for the keys once it shows. The question a second copy of the program asks
+    // before it has a window stands so in front of the copy already running.
+    void vorne_halten() {
+        vorne_ = true;
+        this->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    }
+
 protected:
     void showEvent(QShowEvent* e) override {
         Box::showEvent(e);
         if (!e->spontaneous()) box_platzieren(this, ueber_);
+        if (vorne_) {
+            this->raise();
+            this->activateWindow();
+        }
     }
 
 private:
     QPointer<QWidget> ueber_;
+    bool vorne_ = false;
 };
 
 } // namespace
@@ -264,10 +284,12 @@ QtBoxes::QtBoxes() {
 QtBoxes::~QtBoxes() { QObject::disconnect(aktiv_); }
 
 int QtBoxes::msg_box(const std::string& text, int flags, const std::string& title) {
-    QWidget* eltern = box_eltern();
+    const bool vorne = flags & platform::vbMsgBoxSetForeground;
+    QWidget* eltern = vorne ? nullptr : box_eltern();
     // A box asked during a job stays modal over the job's window, placed beside it.
     QWidget* modal = QApplication::activeModalWidget();
-    PlatzBox<QMessageBox> box(ist_status(modal) ? modal : eltern, eltern);
+    PlatzBox<QMessageBox> box(ist_status(modal) && !vorne ? modal : eltern, eltern);
+    if (vorne) box.vorne_halten();
     box.setTextFormat(Qt::PlainText); // outside texts are never read as rich text
     const QString ganz = platform::to_qstring(text);
     box.setText(lange_woerter_brechen(ganz, box.fontMetrics(), wort_grenze(eltern)));
