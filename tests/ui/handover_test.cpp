@@ -276,7 +276,7 @@ TEST_F(Form1Test, ASecondInstanceHandsItsCommandLineToTheFirst) {
     EXPECT_EQ(boxes_->asked[0].title, "PELmoro");
     // Asked before this copy has a window: in front of every window, with the keys.
     EXPECT_EQ(boxes_->asked[0].flags,
-              platform::vbYesNo | platform::vbDefaultButton2 | platform::vbMsgBoxSetForeground);
+              platform::vbYesNo | platform::vbDefaultButton2 | platform::vbSystemModal);
     EXPECT_EQ(zweite.ablauf, (std::vector<std::string>{"ende"}));
 
     EXPECT_TRUE(warten_bis([&] { return !erste_behalten->geoeffnet.empty(); }));

@@ -304,8 +304,8 @@ TEST(QtBoxes, ButtonsGiveTheirResults) {
 // A question asked in front of everything (the second copy's question, asked before it has a
 // window, while another program's window is active) is a window of its own, not a dialog
 // kept with the windows of its program: it stays above the other windows and, once shown,
-// is the active window with its default button. An ordinary box belongs to the window that
-// is active.
+// is the active window with its default button, and takes the keys back when another window
+// comes to the front. An ordinary box belongs to the window that is active.
 TEST(QtBoxes, ABoxAskedInFrontStandsAboveEveryWindowWithTheKeys) {
     QWidget anderes;
     anderes.setGeometry(100, 100, 400, 300);
@@ -315,7 +315,7 @@ TEST(QtBoxes, ABoxAskedInFrontStandsAboveEveryWindowWithTheKeys) {
         int flags;
         bool vorne;
     };
-    for (const Fall f : {Fall{platform::vbYesNo | platform::vbDefaultButton2 | platform::vbMsgBoxSetForeground, true},
+    for (const Fall f : {Fall{platform::vbYesNo | platform::vbDefaultButton2 | platform::vbSystemModal, true},
                          Fall{platform::vbYesNo | platform::vbDefaultButton2, false}}) {
         SCOPED_TRACE(f.vorne ? "in front" : "ordinary");
         anderes.activateWindow();
@@ -323,7 +323,7 @@ TEST(QtBoxes, ABoxAskedInFrontStandsAboveEveryWindowWithTheKeys) {
         Qt::WindowFlags flags;
         QWidget* eltern = nullptr;
         QWindow* besitzer = nullptr;
-        bool aktiv = false, fokus = false;
+        bool aktiv = false, fokus = false, zurueck = false;
         when_modal([&](QWidget* w) {
             flags = w->windowFlags();
             eltern = w->parentWidget();
@@ -331,6 +331,12 @@ TEST(QtBoxes, ABoxAskedInFrontStandsAboveEveryWindowWithTheKeys) {
             aktiv = QTest::qWaitForWindowActive(w);
             auto* mb = qobject_cast<QMessageBox*>(w);
             fokus = mb && QApplication::focusWidget() == mb->button(QMessageBox::No);
+            if (f.vorne) {
+                // Another window comes to the front (the copy running, handed a file): the
+                // question takes the keys back.
+                anderes.activateWindow();
+                zurueck = QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 2000);
+            }
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         });
         EXPECT_EQ(boxes.msg_box("Start a second one?", f.flags, "PELmoro"), platform::vbNo);
@@ -341,6 +347,7 @@ TEST(QtBoxes, ABoxAskedInFrontStandsAboveEveryWindowWithTheKeys) {
             EXPECT_EQ(besitzer, nullptr);
             EXPECT_TRUE(aktiv);
             EXPECT_TRUE(fokus);
+            EXPECT_TRUE(zurueck);
         } else {
             EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
             EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint);

@@ -1,6 +1,8 @@
 #include "ui/base/qt_boxes.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QElapsedTimer>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -227,10 +229,17 @@ public:
 
     // A box in front of everything: a window of its own (no dialog that a window system
     // keeps with, and so behind, the windows of its program), kept above the other windows,
-    // that asks for the keys once it shows. The question a second copy of the program asks
-    // before it has a window stands so in front of the copy already running.
+    // that asks for the keys once it shows and asks for them again when another program
+    // takes them (the copy already running comes to the front when a file is handed over to
+    // it). The question a second copy of the program asks before it has a window stands so
+    // in front of the copy already running, with the keys. Two such questions (of two
+    // copies started at once) do not take the keys from each other by turns: a box that
+    // lost them again within a second of taking them back leaves them where they are. (A
+    // window system that keeps a program from taking the keys while the user works in
+    // another one refuses the request anyway.)
     void vorne_halten() {
         vorne_ = true;
+        uhr_.start();
         this->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                              Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     }
@@ -239,15 +248,29 @@ protected:
     void showEvent(QShowEvent* e) override {
         Box::showEvent(e);
         if (!e->spontaneous()) box_platzieren(this, ueber_);
-        if (vorne_) {
-            this->raise();
-            this->activateWindow();
-        }
+        if (vorne_) nach_vorne();
+    }
+    void changeEvent(QEvent* e) override {
+        Box::changeEvent(e);
+        if (!vorne_ || e->type() != QEvent::ActivationChange || this->isActiveWindow() || !this->isVisible()) return;
+        const qint64 jetzt = uhr_.elapsed();
+        if (zurueck_ >= 0 && jetzt - zurueck_ < 1000) return;
+        zurueck_ = jetzt;
+        QTimer::singleShot(0, this, [this] {
+            if (this->isVisible() && !this->isActiveWindow()) nach_vorne();
+        });
     }
 
 private:
+    void nach_vorne() {
+        this->raise();
+        this->activateWindow();
+    }
+
     QPointer<QWidget> ueber_;
     bool vorne_ = false;
+    QElapsedTimer uhr_;
+    qint64 zurueck_ = -1; // when the box last took the keys back
 };
 
 } // namespace
@@ -284,7 +307,7 @@ QtBoxes::QtBoxes() {
 QtBoxes::~QtBoxes() { QObject::disconnect(aktiv_); }
 
 int QtBoxes::msg_box(const std::string& text, int flags, const std::string& title) {
-    const bool vorne = flags & platform::vbMsgBoxSetForeground;
+    const bool vorne = flags & platform::vbSystemModal;
     QWidget* eltern = vorne ? nullptr : box_eltern();
     // A box asked during a job stays modal over the job's window, placed beside it.
     QWidget* modal = QApplication::activeModalWidget();

@@ -173,7 +173,7 @@ void Form1::Form_Load() {
                 // the keys, so that no key meant for it goes into that copy's window.
                 const int antwort = platform::MsgBox(app::res_txt(990),
                                                      platform::vbYesNo | platform::vbDefaultButton2 |
-                                                         platform::vbMsgBoxSetForeground,
+                                                         platform::vbSystemModal,
                                                      "PELmoro");
                 if (antwort != platform::vbYes) {
                     try {
