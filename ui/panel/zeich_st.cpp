@@ -315,12 +315,13 @@ void zeich_st::bauen() {
     QWidget* r4 = Rahmen4;
     Massstab_feld = neu<QLineEdit>(r4, "Massstab_feld", 240, 360, 1095, 285);
     set_tag(Massstab_feld, std::to_string(txt_massstab));
-    // The print sheets' bars and numbers in a row of their own below the options, where no
-    // option row lies under them: the sheet column's number and bar, the sheet row's number
-    // and bar.
+    // The print sheets' bars and numbers where no option lies under them: the sheet
+    // column's number and bar in a row of their own below the options, the sheet row's
+    // number and bar at the right, below the extent options and beside the overlapping-texts
+    // option. (The Edit Track panel covers all of them.)
     blatt_x = neu<QScrollBar>(r4, "blatt_x", 720, 2460, 1035, 240);
     blatt_x->setOrientation(Qt::Horizontal);
-    blatt_y = neu<QScrollBar>(r4, "blatt_y", 2760, 2460, 255, 600);
+    blatt_y = neu<QScrollBar>(r4, "blatt_y", 4380, 1965, 255, 690);
     blatt_y->setOrientation(Qt::Vertical);
     for (QScrollBar* s : {blatt_x, blatt_y}) {
         s->setRange(0, 0);
@@ -330,7 +331,7 @@ void zeich_st::bauen() {
         s->hide();
     }
     blatt_x_num = neu<QLabel>(r4, "blatt_x_num", 240, 2480, 400, 195);
-    blatt_y_num = neu<QLabel>(r4, "blatt_y_num", 2280, 2480, 400, 195);
+    blatt_y_num = neu<QLabel>(r4, "blatt_y_num", 3900, 2010, 400, 195);
     for (QLabel* l : {blatt_x_num, blatt_y_num}) {
         l->setText(QStringLiteral("1"));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
