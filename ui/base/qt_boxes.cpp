@@ -164,7 +164,7 @@ int titel_breite(const QWidget& fenster) {
     QFont f = fenster.font();
     f.setBold(true);
     const QFontMetrics fm(f);
-    int breite = fm.horizontalAdvance(fenster.windowTitle()) + 6 * fm.height();
+    int breite = fm.horizontalAdvance(fenster.windowTitle()) + 8 * fm.height();
     if (const QScreen* sc = fenster.screen()) breite = std::min(breite, sc->availableGeometry().width() / 2);
     return breite;
 }
