@@ -28,6 +28,7 @@ namespace {
 
 constexpr int txt_entfernt = 4810;         // "# points removed."
 constexpr int txt_marken_entfernt = 4820;  // "# marks removed."
+constexpr int txt_marke_entfernt = 10133;  // "1 mark removed."
 constexpr int txt_hoehe_fehlt = 6501;
 constexpr int txt_hoehe_alt = 4402;
 constexpr int txt_ohne_gewicht = 9000;     // the range has no length to share the change out
@@ -401,7 +402,8 @@ void ausfuehren(int16_t modus) {
         break;
     case tl_pausen:
     case tl_trackmarken:
-        platform::MsgBox(app::res_txt(txt_marken_entfernt, zahl(zaehler)), platform::vbOKOnly | platform::vbExclamation);
+        platform::MsgBox(zaehler == 1 ? app::res_txt(txt_marke_entfernt) : app::res_txt(txt_marken_entfernt, zahl(zaehler)),
+                         platform::vbOKOnly | platform::vbExclamation);
         break;
     case tl_komprimieren:
         platform::MsgBox(entfernt, platform::vbOKOnly | platform::vbExclamation);

@@ -673,7 +673,7 @@ void gpx_schreiben(SchreibJob& job) {
     out += anhaengen ? rest : std::string("</gpx>");
     out += crlf;
     datei_neu.write(out);
-    if (!datei_neu.commit()) throw platform::Error(datei + ": the file could not be written");
+    if (!datei_neu.commit()) nicht_geschrieben(datei);
     schreib_abschluss(job, true);
 }
 

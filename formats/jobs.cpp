@@ -42,6 +42,8 @@ bool buchst_hat(const std::string& buchst, const char* lauf) {
 
 namespace {
 
+constexpr int txt_nicht_geschrieben = 10130; // "#: the file could not be written"
+
 // Every format section by key, in the reading job's order. A key whose sections are not
 // built yet has empty entries and takes the unknown-format path.
 std::vector<FormatEintrag> make_table() {
@@ -314,7 +316,7 @@ void D_W_Schreiben(const std::string& buchst, bool geraet) {
             platform::MsgBox(app::res_txt(2480, a.job_datei), platform::vbCritical);
         }
     } catch (const std::exception& ex) {
-        platform::report_error(ex, "D_W_Schreiben");
+        schreib_fehler(ex, "D_W_Schreiben");
     }
     sanduhr(false);
     model::standin().datei_job_aktiv = 0;
@@ -365,8 +367,20 @@ void schreib_abschluss(SchreibJob& job, bool eigene_regel) {
 }
 
 void datei_schreiben(const std::string& path, const std::string& data) {
-    if (!platform::write_file_atomic(path, data))
-        throw platform::Error(path + ": the file could not be written");
+    if (!platform::write_file_atomic(path, data)) nicht_geschrieben(path);
+}
+
+void nicht_geschrieben(const std::string& path) {
+    throw platform::Error(app::res_txt(txt_nicht_geschrieben, path));
+}
+
+void schreib_fehler(const std::exception& ex, const char* proc) {
+    app::op_anz("");
+    app::op2_anz("");
+    app::op2_anz2("");
+    platform::report_error(ex, proc);
+    app::JobWindows& w = app::job_windows();
+    if (w.op2_visible() && w.op2_hinweis_text().empty()) w.op2_hide();
 }
 
 } // namespace formats

@@ -183,6 +183,14 @@ void schreib_abschluss(SchreibJob& job, bool eigene_regel);
 // Writes data as the file path: to a temporary file renamed over the old one only after
 // success; throws platform::Error naming the file when that fails.
 void datei_schreiben(const std::string& path, const std::string& data);
+// Throws the error of a file that could not be written: its path and the language file's
+// words for it.
+[[noreturn]] void nicht_geschrieben(const std::string& path);
+// The end of a writing job that failed (of waypoints or of a track): the job window and the
+// status window stop showing the count of what went into the file, which never reached it;
+// then the error shows (its text, " in " and proc), and a status window left with nothing to
+// say closes.
+void schreib_fehler(const std::exception& ex, const char* proc);
 
 // --- Shared helpers ---
 

@@ -233,7 +233,7 @@ void D_T_Schreiben(const std::string& buchst) {
             platform::MsgBox(app::res_txt(2480, a.job_datei), platform::vbCritical);
         }
     } catch (const std::exception& ex) {
-        platform::report_error(ex, "D_T_Schreiben");
+        schreib_fehler(ex, "D_T_Schreiben");
         form1_listen_zurueck(job.posform_alt, job.datum_alt);
     }
     model::standin().datei_job_aktiv = 0;
@@ -272,7 +272,7 @@ void track_schreib_schluss(TrackSchreibJob& job) {
     if (job.gestoppt) return;
     if (job.datei) {
         job.datei->write(job.daten);
-        if (!job.datei->commit()) throw platform::Error(app::state().job_datei + ": the file could not be written");
+        if (!job.datei->commit()) nicht_geschrieben(app::state().job_datei);
     } else {
         datei_schreiben(app::state().job_datei, job.daten);
     }

@@ -463,7 +463,7 @@ void wp_file_schreiben(SchreibJob& job) {
     }
 
     neu.write(w.data());
-    if (!neu.commit()) throw platform::Error(datei + ": the file could not be written");
+    if (!neu.commit()) nicht_geschrieben(datei);
     schreib_abschluss(job, true);
 }
 

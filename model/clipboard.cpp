@@ -114,13 +114,20 @@ std::string wp_clip_text(const std::vector<int32_t>& indices) {
     return clip_text(clip_kopf_wp, body);
 }
 
-void wp_clip_zeilen(const std::string& body, const std::function<void(wayp_io_rec&)>& fn) {
+void wp_clip_zeilen(const std::string& body, const std::function<void(wayp_io_rec&)>& fn,
+                    int32_t* uebergangen) {
     std::string_view rest(body);
     while (!rest.empty()) {
         std::string line(take_line(rest));
         if (line.empty()) break;
         wayp_io_rec r;
-        wp_clip_lesen(r, line);
+        try {
+            wp_clip_lesen(r, line);
+        } catch (const platform::Error&) {
+            if (!uebergangen) throw;
+            ++*uebergangen;
+            continue;
+        }
         fn(r);
     }
 }

@@ -56,8 +56,10 @@ std::string wp_clip_text(const std::vector<int32_t>& indices);
 // platform::Error on a damaged line; nothing is returned then.
 std::vector<wayp_io_rec> wp_clip_parse(const std::string& body);
 // The same walk, handing each waypoint to fn as soon as its line is read: a damaged line
-// throws platform::Error after the waypoints before it were handed over.
-void wp_clip_zeilen(const std::string& body, const std::function<void(wayp_io_rec&)>& fn);
+// throws platform::Error after the waypoints before it were handed over. With uebergangen
+// given, a damaged line is passed over instead and counted there, and the walk goes on.
+void wp_clip_zeilen(const std::string& body, const std::function<void(wayp_io_rec&)>& fn,
+                    int32_t* uebergangen = nullptr);
 
 // Reads the clipboard, checks its header and checksum and returns the body; "" when the
 // text is refused or the user cancels. modus is a sum of the flags above.

@@ -25,6 +25,9 @@ constexpr int vbInformation = 64;
 constexpr int vbDefaultButton1 = 0;
 constexpr int vbDefaultButton2 = 256;
 constexpr int vbDefaultButton3 = 512;
+// The box stands in front of every window, also of other programs', and keeps the keys until
+// it is answered: everything waits for it.
+constexpr int vbSystemModal = 4096;
 // Results
 constexpr int vbOK = 1;
 constexpr int vbCancel = 2;

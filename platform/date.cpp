@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/locale.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -307,7 +308,13 @@ std::string general_date_text(Date d) {
     return short_date_text(d) + " " + long_time_text(d);
 }
 
-bool date_recognize(std::string_view s, Date& d) {
+namespace {
+
+// A date text of three numbers in the order `folge` ("ymd", "dmy", "mdy": year, month and day)
+// joined by `trenn`, optionally followed by a blank (or "T") and a time "hh:mm" or
+// "hh:mm:ss", blanks around it allowed. A year of two digits lies between 1930 and 2029;
+// with `jahr4` only four-digit years are taken.
+bool datum_lesen(std::string_view s, std::string_view folge, char trenn, bool jahr4, Date& d) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     size_t i = 0;
@@ -329,12 +336,23 @@ bool date_recognize(std::string_view s, Date& d) {
         }
         return false;
     };
-    const int y = zahl(4, 4);
-    if (y < 0 || !zeichen('-')) return false;
-    const int mo = zahl(1, 2);
-    if (mo < 1 || mo > 12 || !zeichen('-')) return false;
-    const int day = zahl(1, 2);
-    if (day < 1 || day > 31) return false;
+    int y = -1, mo = -1, day = -1;
+    for (size_t k = 0; k < folge.size(); ++k) {
+        if (k > 0 && !zeichen(trenn)) return false;
+        switch (folge[k]) {
+        case 'y': {
+            const size_t von = i;
+            y = zahl(jahr4 ? 4 : 2, 4);
+            if (y < 0 || (i - von != 2 && i - von != 4)) return false;
+            if (i - von == 2) y += y < 30 ? 2000 : 1900;
+            break;
+        }
+        case 'm': mo = zahl(1, 2); break;
+        case 'd': day = zahl(1, 2); break;
+        default: return false;
+        }
+    }
+    if (y < 0 || mo < 1 || mo > 12 || day < 1 || day > 31) return false;
     Date r = DateSerial(y, mo, day);
     if (Month(r) != mo) return false; // the 31st of a shorter month
     if (i < s.size()) {
@@ -354,6 +372,16 @@ bool date_recognize(std::string_view s, Date& d) {
     }
     d = r;
     return true;
+}
+
+} // namespace
+
+bool date_recognize(std::string_view s, Date& d) { return datum_lesen(s, "ymd", '-', true, d); }
+
+bool date_recognize_user(std::string_view s, Date& d) {
+    if (date_recognize(s, d)) return true;
+    const Locale& l = locale();
+    return datum_lesen(s, l.datum_folge, l.datum_trenn, false, d);
 }
 
 } // namespace platform

@@ -55,6 +55,10 @@ std::string general_date_text(Date d);
 // blank (or "T") and a time "hh:mm" or "hh:mm:ss", blanks around it allowed. False, d
 // unchanged, for any other text or a day, month or time out of range.
 bool date_recognize(std::string_view s, Date& d);
+// A date the user typed: the short date form above, or the date form of the user's locale
+// (platform::locale(): its order of day, month and year and its separator, a year of two or
+// four digits), each with an optional time as above.
+bool date_recognize_user(std::string_view s, Date& d);
 
 // The proleptic Gregorian calendar by day numbers from 1970-01-01 (month 1 .. 12).
 long days_from_civil(long y, int m, int d);

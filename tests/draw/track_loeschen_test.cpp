@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/restxt.h"
+#include "app/state.h"
+#include "support/language_texts.h"
 #include "draw/current_point.h"
 #include "track_edit_fixture.h"
 
@@ -198,13 +200,25 @@ TEST_F(TrackLoeschen, BreaksMarksAndTimeStamps) {
     EXPECT_EQ(p(6).trk_start, 4);
     boxes->answer(platform::vbOK);
     draw::track_loeschen(draw::tl_trackmarken);
-    EXPECT_EQ(boxes->asked.back().text, app::res_txt(4820, "1"));
+    // One mark is said as one.
+    EXPECT_EQ(boxes->asked.back().text, "1 mark removed.");
     EXPECT_EQ(p(0).trk_start, 1);
     EXPECT_EQ(p(6).trk_start, 0);
     // Nothing left to remove: 0.
     boxes->answer(platform::vbOK);
     draw::track_loeschen(draw::tl_pausen);
     EXPECT_EQ(boxes->asked.back().text, app::res_txt(4820, "0"));
+    // One mark in German.
+    {
+        testsupport::ShippedTextsFolder texte;
+        app::state().sprache = 1;
+        p(3).seg_start = -1;
+        boxes->answer(platform::vbOK);
+        draw::track_loeschen(draw::tl_pausen);
+        EXPECT_EQ(boxes->asked.back().text, "1 Markierung entfernt.");
+        app::state().sprache = 0;
+        app::res_txt(30);
+    }
 
     const size_t gefragt = boxes->asked.size();
     draw::track_loeschen(draw::tl_zeitstempel);

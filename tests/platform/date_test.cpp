@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/date.h"
+#include "platform/locale.h"
 
 using namespace platform;
 
@@ -166,4 +167,33 @@ TEST(Date, GarbageValuesDoNotCrash) {
         EXPECT_NO_THROW(Weekday(v)) << v;
         EXPECT_NO_THROW(date_from_unix(v * 86400)) << v;
     }
+}
+
+// A date the user types: the short date form always, the user's own form too (here the
+// German one), with an optional time; anything else, and days beyond their month, refused.
+TEST(DateRecognize, TheUsersOwnFormBesideTheShortForm) {
+    const platform::Locale vorher = platform::locale();
+    platform::locale().datum_folge = "dmy";
+    platform::locale().datum_trenn = '.';
+    const platform::Date tag = platform::DateSerial(2024, 6, 15);
+    const platform::Date mit_zeit = tag + platform::TimeSerial(12, 38, 0);
+    struct Fall {
+        const char* text;
+        bool gelesen;
+        platform::Date d;
+    };
+    for (const Fall& f : {Fall{"15.06.2024 12:38:00", true, mit_zeit}, Fall{"15.6.24 12:38", true, mit_zeit},
+                          Fall{"2024-06-15 12:38:00", true, mit_zeit}, Fall{" 15.06.2024 ", true, tag},
+                          Fall{"31.06.2024", false, 0}, Fall{"15.13.2024", false, 0}, Fall{"15.06.202", false, 0},
+                          Fall{"15/06/2024", false, 0}, Fall{"15.06.2024 25:00", false, 0},
+                          Fall{"15.06.2024x", false, 0}, Fall{"", false, 0}}) {
+        SCOPED_TRACE(f.text);
+        platform::Date d = -1;
+        EXPECT_EQ(platform::date_recognize_user(f.text, d), f.gelesen);
+        EXPECT_DOUBLE_EQ(d, f.gelesen ? f.d : -1);
+    }
+    // The short date form alone takes no other.
+    platform::Date d = -1;
+    EXPECT_FALSE(platform::date_recognize("15.06.2024 12:38:00", d));
+    platform::locale() = vorher;
 }

@@ -55,3 +55,22 @@ TEST(Locale, CNumericGivesThePointTheScreenKeepsTheLocalesComma) {
     }
     GTEST_FLAG_SET(death_test_style, stil);
 }
+
+// The order and the separator of the user's short date form, from Qt's patterns: numeric
+// forms are taken, a form with the month's name leaves the standard form.
+TEST(Locale, TheUsersDateFormFromItsPattern) {
+    struct Fall {
+        const char* muster;
+        const char* folge;
+        char trenn;
+    };
+    for (const Fall& f : {Fall{"dd.MM.yy", "dmy", '.'}, Fall{"M/d/yy", "mdy", '/'}, Fall{"dd/MM/yyyy", "dmy", '/'},
+                          Fall{"yyyy-MM-dd", "ymd", '-'}, Fall{"d MMM yyyy", "ymd", '-'},
+                          Fall{"dddd, d. MMMM yyyy", "ymd", '-'}, Fall{"yy/M/d", "ymd", '/'}}) {
+        SCOPED_TRACE(f.muster);
+        platform::Locale l;
+        platform::datum_form_lesen(f.muster, l);
+        EXPECT_EQ(l.datum_folge, f.folge);
+        EXPECT_EQ(l.datum_trenn, f.trenn);
+    }
+}

@@ -121,6 +121,32 @@ TEST(FInBox, WindowFilledFromTheArguments) {
     EXPECT_EQ(app::finbox("q", "", "", "", "<b>alt</b>", "", true), "\t");
 }
 
+// A short question leaves the window room for its whole title in the title bar beside the
+// frame's icon and buttons (the German title of the date search, "Datum und Uhrzeit", stood
+// cut to "Datum... hrzeit" over "Datum, Uhrzeit im Track suchen").
+TEST(FInBox, AShortQuestionLeavesRoomForTheWholeTitle) {
+    ui::FinboxScope scope;
+    struct Fall {
+        const char* frage;
+        const char* titel;
+    };
+    for (const Fall f : {Fall{"Datum, Uhrzeit im Track suchen...", "Datum und Uhrzeit"},
+                         Fall{"?", "A title of some length"}}) {
+        SCOPED_TRACE(f.frage);
+        int breite = 0, titel = 0;
+        when_shown([&](ui::FInBox* b) {
+            QFont fett = b->font();
+            fett.setBold(true);
+            // The title in bold, and room for the frame's icon and three buttons.
+            titel = QFontMetrics(fett).horizontalAdvance(b->windowTitle()) + 4 * QFontMetrics(fett).height();
+            breite = b->width();
+            b->OKButton->click();
+        });
+        app::finbox(f.frage, f.titel, "x", "", "", "", false);
+        EXPECT_GE(breite, titel);
+    }
+}
+
 TEST(FInBox, KeepsItsWindowBetweenCalls) {
     ui::FinboxScope scope;
     when_shown([](ui::FInBox* b) { b->OKButton->click(); });

@@ -164,41 +164,86 @@ TEST_F(Form1EditTest, ADamagedTextIsAskedAboutAndCancelPastesNothing) {
     EXPECT_FALSE(formats::state().waypl_sperre);
 }
 
-TEST_F(Form1EditTest, ADamagedLineKeepsTheWaypointsPastedBeforeIt) {
+// A line that does not read (a field changed by hand, a copy cut short) is passed over: the
+// lines before and after it come in, and the paste ends with its summary and, in the chosen
+// language, how many lines it passed over.
+TEST_F(Form1EditTest, ALineThatDoesNotReadIsPassedOverAndTheSummarySaysSo) {
     fenster();
     liste({"ALPHA", "BRAVO", "CHARLY"});
     markieren({1, 2, 3});
     boxes_->answer(platform::vbOK);
     ui::B_kop_Click();
-    // The third line's latitude is no number; the checksum is made to match.
-    std::string text = platform::clipboard().text();
-    std::string body = text.substr(text.find("\r\n") + 2);
-    const size_t c = body.find("CHARLY\tc CHARLY\t");
-    ASSERT_NE(c, std::string::npos);
-    body.insert(c + std::string("CHARLY\tc CHARLY\t").size(), "x");
-    platform::clipboard().set_text(model::clip_text(model::clip_kopf_wp, body));
+    const std::string text = platform::clipboard().text();
+    const std::string body = text.substr(text.find("\r\n") + 2);
+    // A field that is no number, the checksum made to match.
+    auto verdorben = [&body](const std::vector<std::string>& namen) {
+        std::string b = body;
+        for (const std::string& n : namen) {
+            const std::string vor = n + "\tc " + n + "\t";
+            b.insert(b.find(vor) + vor.size(), "x");
+        }
+        return model::clip_text(model::clip_kopf_wp, b);
+    };
+    struct Fall {
+        const char* was;
+        std::string zwischenablage;
+        bool pruefsumme_falsch;  // the damaged-text question comes first, answered OK
+        Names danach;
+        int uebergangen;
+        int16_t sprache;
+    };
+    // The copy cut in the middle of its last line, as a truncated transfer leaves it.
+    const std::string abgeschnitten = text.substr(0, text.find("CHARLY\tc CHARLY\t") + 18);
+    const Fall faelle[] = {
+        {"the last line", verdorben({"CHARLY"}), false, {"OTHER", "ALPHA", "BRAVO"}, 1, 0},
+        {"the first line", verdorben({"ALPHA"}), false, {"OTHER", "BRAVO", "CHARLY"}, 1, 0},
+        {"two lines, in German", verdorben({"ALPHA", "CHARLY"}), false, {"OTHER", "BRAVO"}, 2, 1},
+        {"a copy cut short", abgeschnitten, true, {"OTHER", "ALPHA", "BRAVO"}, 1, 0},
+        {"a copy cut short, in German", abgeschnitten, true, {"OTHER", "ALPHA", "BRAVO"}, 1, 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        app::state().sprache = f.sprache;
+        platform::clipboard().set_text(f.zwischenablage);
+        liste({"OTHER"});
+        model::wp_count_show();
+        model::state().wayp_geaendert = false;
+        boxes_->asked.clear();
+        if (f.pruefsumme_falsch) boxes_->answer(platform::vbOK);
+        boxes_->answer(platform::vbOK); // the summary
+        ui::B_einfueg_Click();
+        ASSERT_EQ(boxes_->asked.size(), f.pruefsumme_falsch ? 2u : 1u);
+        const platform::ScriptedBoxes::Asked& summe = boxes_->asked.back();
+        EXPECT_EQ(summe.title, app::res_txt(260));
+        EXPECT_EQ(summe.flags, platform::vbInformation);
+        EXPECT_EQ(summe.text.find(" in B_einf\xFCg_Click"), std::string::npos);
+        const std::string zeilen =
+            f.uebergangen == 1 ? (f.sprache ? "Eine Zeile des Zwischenablagetexts lie\xDF sich nicht lesen und wurde \xFC" "bergangen."
+                                            : "One line of the clipboard text could not be read and was passed over.")
+                               : (f.sprache ? "2 Zeilen des Zwischenablagetexts lie\xDF" "en sich nicht lesen und wurden \xFC" "bergangen."
+                                            : "2 lines of the clipboard text could not be read and were passed over.");
+        ASSERT_GE(summe.text.size(), zeilen.size() + 2);
+        EXPECT_EQ(summe.text.substr(summe.text.size() - zeilen.size() - 2), "\r\n" + zeilen);
+        // Above it the summary of the waypoints added.
+        EXPECT_NE(summe.text.rfind("\r\n"), 0u);
+        EXPECT_EQ(namen(), f.danach);
+        EXPECT_TRUE(model::state().wayp_geaendert);
+        EXPECT_FALSE(formats::state().waypl_sperre);
+        // The count says the new number.
+        const std::string anz = model::standin().form1.anz;
+        EXPECT_EQ(anz.substr(anz.size() - 1), std::to_string(f.danach.size()));
+    }
+    app::state().sprache = 0;
 
-    liste({"OTHER"});
-    model::state().wayp_geaendert = false;
-    boxes_->asked.clear();
-    boxes_->answer(platform::vbOK); // the error
-    ui::B_einfueg_Click();
-    ASSERT_EQ(boxes_->asked.size(), 1u);
-    EXPECT_NE(boxes_->asked[0].text.find(" in B_einf\xFCg_Click"), std::string::npos);
-    EXPECT_EQ(namen(), (Names{"OTHER", "ALPHA", "BRAVO"}));
-    EXPECT_TRUE(model::state().wayp_geaendert);
-    EXPECT_FALSE(formats::state().waypl_sperre);
-
-    // A first line that is damaged pastes nothing and leaves the list unchanged.
-    const size_t a = body.find("ALPHA\tc ALPHA\t");
-    body.insert(a + std::string("ALPHA\tc ALPHA\t").size(), "x");
-    body = body.substr(a);
-    platform::clipboard().set_text(model::clip_text(model::clip_kopf_wp, body));
+    // Nothing that reads: nothing new, the list unchanged, and the line passed over named.
+    platform::clipboard().set_text(model::clip_text(model::clip_kopf_wp, "ALPHA\tc\tx\r\n"));
     liste({"OTHER"});
     model::state().wayp_geaendert = false;
     boxes_->asked.clear();
     boxes_->answer(platform::vbOK);
     ui::B_einfueg_Click();
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(2870) + "\r\n" + app::res_txt(10131));
     EXPECT_EQ(namen(), (Names{"OTHER"}));
     EXPECT_FALSE(model::state().wayp_geaendert);
 }

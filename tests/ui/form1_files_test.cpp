@@ -1,6 +1,10 @@
 // The main window's file and receiver commands: opening one, several, a "*" pattern and a
 // handed-over waypoint file (replace and append), saving, the batch conversion to GPX, the
 // receiver, fill-row and drawing starters.
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -31,6 +35,7 @@
 #include "support/temp_dir.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/op.h"
+#include "ui/main/op2.h"
 #include "ui/dialogs/selfil.h"
 
 namespace {
@@ -447,6 +452,103 @@ TEST_F(Form1FilesTest, SaveAsWritesTheOwnFileAndGpx) {
     ui::Wayp_Datei_lesen_Click();
     ASSERT_EQ(names(), (std::vector<std::string>{"SAVED"}));
     EXPECT_EQ(model::state().wayp[0].comment, "kept");
+}
+
+// Answers every box with OK and notes, as each is asked, its text and what the job window
+// and the status window show beside it.
+class BoxMitFenstern : public platform::Boxes {
+public:
+    struct Frage {
+        std::string text, op_anz, op2_anz;
+        bool op2_sichtbar;
+    };
+    explicit BoxMitFenstern(ui::JobWindowsScope& f) : f_(f) {}
+    int msg_box(const std::string& text, int, const std::string&) override {
+        fragen.push_back({text, platform::from_qstring(f_.window().anz->toPlainText()),
+                          platform::from_qstring(f_.status().anz->text()), f_.status().isVisible()});
+        return vbOK;
+    }
+    std::string input_box(const std::string& prompt, const std::string&, const std::string&) override {
+        ADD_FAILURE() << "unexpected input box: " << prompt;
+        return "";
+    }
+    std::vector<Frage> fragen;
+
+private:
+    ui::JobWindowsScope& f_;
+};
+
+// A save that fails, into a folder that does not exist or onto a full drive (the file size
+// limit stands in for one), of the list or of the track: while the error is shown neither the
+// job window nor the status window says what was written, the error says in the chosen
+// language that the file could not be written, and no empty status window stays after OK.
+TEST_F(Form1FilesTest, AFailedSaveSaysSoAndNoWindowSaysWritten) {
+    ui::JobWindowsScope fenster;
+    struct Fall {
+        const char* was;
+        const char* datei;    // in the test folder
+        const char* typ;      // the file type chosen, "" for the track
+        unsigned long grenze; // file size limit, 0 none
+        int16_t sprache;
+        const char* worte;
+    };
+    const Fall faelle[] = {
+        {"GPX into a missing folder", "nodir/x.gpx", typ_gpx, 0, 0, ": the file could not be written"},
+        {"own file onto a full drive", "voll.wp", typ_wp, 64, 0, ": the file could not be written"},
+        {"GPX in German", "nodir/x.gpx", typ_gpx, 0, 1, ": die Datei konnte nicht geschrieben werden"},
+        {"track into a missing folder", "nodir/x.t", "", 0, 1, ": die Datei konnte nicht geschrieben werden"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        if (!gpx_there() && std::string(f.typ) == typ_gpx) continue;
+        app::state().sprache = f.sprache;
+        testsupport::load_shipped_texts();
+        model::reset_state();
+        model::reset_import_batch();
+        for (const char* n : {"A", "B", "C", "D"}) imp(io(n, "c", lat_naechster += 0.01, 8.5), -1);
+        imp(io(""), 1);
+        draw::DrawState& d = draw::state();
+        d.trackp.assign(5, draw::trackp_rec{});
+        for (int i = 0; i < 5; ++i) {
+            d.trackp[i].lat = 100000 * i;
+            d.trackp[i].time = 1000000 + i;
+            d.trackp[i].pulse = draw::pulse_none;
+        }
+        d.trackp[0].seg_start = -1;
+        d.trackp[0].trk_start = 1;
+        d.trackp_max = 4;
+        const std::string pfad = dir.file(f.datei);
+        auto b = std::make_unique<BoxMitFenstern>(fenster);
+        BoxMitFenstern* box = b.get();
+        auto vorher = platform::set_boxes(std::move(b));
+        {
+            std::unique_ptr<testsupport::FileSizeLimit> grenze;
+            if (f.grenze) grenze = std::make_unique<testsupport::FileSizeLimit>(f.grenze);
+            if (*f.typ) {
+                dialog.push_back({pfad, f.typ, "WR"});
+                ui::Wayp_Datei_Speich_Click(1);
+            } else {
+                app::state().job_datei = pfad;
+                app::state().track_format = "Track";
+                app::job_windows().op2_show();
+                EXPECT_FALSE(app::job_starten("T_C"));
+            }
+        }
+        const std::unique_ptr<platform::Boxes> gefragt = platform::set_boxes(std::move(vorher));
+        QApplication::processEvents();
+        EXPECT_FALSE(platform::file_exists(pfad));
+        ASSERT_EQ(box->fragen.size(), 1u);
+        const BoxMitFenstern::Frage& q = box->fragen[0];
+        EXPECT_EQ(q.text, pfad + f.worte + (*f.typ ? " in D_W_Schreiben" : " in D_T_Schreiben"));
+        EXPECT_EQ(q.op_anz, "");
+        EXPECT_EQ(q.op2_anz, "");
+        // After OK no window is left that has nothing to say.
+        EXPECT_FALSE(fenster.status().isVisible());
+        EXPECT_FALSE(fenster.window().isVisible());
+    }
+    app::state().sprache = 0;
+    testsupport::load_shipped_texts();
+    draw::reset_state();
 }
 
 TEST_F(Form1FilesTest, BatchRefusesAFolderWithGpxFiles) {

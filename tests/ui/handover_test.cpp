@@ -274,7 +274,9 @@ TEST_F(Form1Test, ASecondInstanceHandsItsCommandLineToTheFirst) {
     ASSERT_EQ(boxes_->asked.size(), 1u);
     EXPECT_EQ(boxes_->asked[0].text, app::res_txt(990));
     EXPECT_EQ(boxes_->asked[0].title, "PELmoro");
-    EXPECT_EQ(boxes_->asked[0].flags, platform::vbYesNo | platform::vbDefaultButton2);
+    // Asked before this copy has a window: in front of every window, with the keys.
+    EXPECT_EQ(boxes_->asked[0].flags,
+              platform::vbYesNo | platform::vbDefaultButton2 | platform::vbSystemModal);
     EXPECT_EQ(zweite.ablauf, (std::vector<std::string>{"ende"}));
 
     EXPECT_TRUE(warten_bis([&] { return !erste_behalten->geoeffnet.empty(); }));

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextLayout>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -297,6 +298,61 @@ TEST(QtBoxes, ButtonsGiveTheirResults) {
     for (const auto& c : cases) {
         when_modal([&](QWidget* w) { click(w, c.press); });
         EXPECT_EQ(boxes.msg_box("question", c.flags, "t"), c.result) << c.flags;
+    }
+}
+
+// A question asked in front of everything (the second copy's question, asked before it has a
+// window, while another program's window is active) is a window of its own, not a dialog
+// kept with the windows of its program: it stays above the other windows and, once shown,
+// is the active window with its default button, and takes the keys back when another window
+// comes to the front. An ordinary box belongs to the window that is active.
+TEST(QtBoxes, ABoxAskedInFrontStandsAboveEveryWindowWithTheKeys) {
+    QWidget anderes;
+    anderes.setGeometry(100, 100, 400, 300);
+    anderes.show();
+    ui::QtBoxes boxes;
+    struct Fall {
+        int flags;
+        bool vorne;
+    };
+    for (const Fall f : {Fall{platform::vbYesNo | platform::vbDefaultButton2 | platform::vbSystemModal, true},
+                         Fall{platform::vbYesNo | platform::vbDefaultButton2, false}}) {
+        SCOPED_TRACE(f.vorne ? "in front" : "ordinary");
+        anderes.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes));
+        Qt::WindowFlags flags;
+        QWidget* eltern = nullptr;
+        QWindow* besitzer = nullptr;
+        bool aktiv = false, fokus = false, zurueck = false;
+        when_modal([&](QWidget* w) {
+            flags = w->windowFlags();
+            eltern = w->parentWidget();
+            besitzer = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+            aktiv = QTest::qWaitForWindowActive(w);
+            auto* mb = qobject_cast<QMessageBox*>(w);
+            fokus = mb && QApplication::focusWidget() == mb->button(QMessageBox::No);
+            if (f.vorne) {
+                // Another window comes to the front (the copy running, handed a file): the
+                // question takes the keys back.
+                anderes.activateWindow();
+                zurueck = QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 2000);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        });
+        EXPECT_EQ(boxes.msg_box("Start a second one?", f.flags, "PELmoro"), platform::vbNo);
+        if (f.vorne) {
+            EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window);
+            EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+            EXPECT_EQ(eltern, nullptr);
+            EXPECT_EQ(besitzer, nullptr);
+            EXPECT_TRUE(aktiv);
+            EXPECT_TRUE(fokus);
+            EXPECT_TRUE(zurueck);
+        } else {
+            EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+            EXPECT_FALSE(flags & Qt::WindowStaysOnTopHint);
+            EXPECT_EQ(eltern, &anderes);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "ui/base/qt_boxes.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QElapsedTimer>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -98,11 +100,7 @@ void aktiv_merken(QWindow* fenster) {
 void titel_raum(QMessageBox& box) {
     auto* raster = qobject_cast<QGridLayout*>(box.layout());
     if (!raster) return;
-    QFont f = box.font();
-    f.setBold(true);
-    const QFontMetrics fm(f);
-    int breite = fm.horizontalAdvance(box.windowTitle()) + 6 * fm.height();
-    if (const QScreen* sc = box.screen()) breite = std::min(breite, sc->availableGeometry().width() / 2);
+    const int breite = titel_breite(box);
     raster->addItem(new QSpacerItem(breite, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), 0, 0, 1,
                     std::max(1, raster->columnCount()));
 }
@@ -162,6 +160,15 @@ int wort_grenze(const QWidget* ueber) {
 
 } // namespace
 
+int titel_breite(const QWidget& fenster) {
+    QFont f = fenster.font();
+    f.setBold(true);
+    const QFontMetrics fm(f);
+    int breite = fm.horizontalAdvance(fenster.windowTitle()) + 8 * fm.height();
+    if (const QScreen* sc = fenster.screen()) breite = std::min(breite, sc->availableGeometry().width() / 2);
+    return breite;
+}
+
 // The window a box belongs to: the modal window running, else the active one, else the main
 // window. The job windows do not count: a box centred over one would hide its text. A box
 // asked during a job, or while the status window shows its result, goes over the window the
@@ -220,14 +227,50 @@ class PlatzBox : public Box {
 public:
     PlatzBox(QWidget* eltern, QWidget* ueber) : Box(eltern), ueber_(ueber) {}
 
+    // A box in front of everything: a window of its own (no dialog that a window system
+    // keeps with, and so behind, the windows of its program), kept above the other windows,
+    // that asks for the keys once it shows and asks for them again when another program
+    // takes them (the copy already running comes to the front when a file is handed over to
+    // it). The question a second copy of the program asks before it has a window stands so
+    // in front of the copy already running, with the keys. Two such questions (of two
+    // copies started at once) do not take the keys from each other by turns: a box that
+    // lost them again within a second of taking them back leaves them where they are. (A
+    // window system that keeps a program from taking the keys while the user works in
+    // another one refuses the request anyway.)
+    void vorne_halten() {
+        vorne_ = true;
+        uhr_.start();
+        this->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    }
+
 protected:
     void showEvent(QShowEvent* e) override {
         Box::showEvent(e);
         if (!e->spontaneous()) box_platzieren(this, ueber_);
+        if (vorne_) nach_vorne();
+    }
+    void changeEvent(QEvent* e) override {
+        Box::changeEvent(e);
+        if (!vorne_ || e->type() != QEvent::ActivationChange || this->isActiveWindow() || !this->isVisible()) return;
+        const qint64 jetzt = uhr_.elapsed();
+        if (zurueck_ >= 0 && jetzt - zurueck_ < 1000) return;
+        zurueck_ = jetzt;
+        QTimer::singleShot(0, this, [this] {
+            if (this->isVisible() && !this->isActiveWindow()) nach_vorne();
+        });
     }
 
 private:
+    void nach_vorne() {
+        this->raise();
+        this->activateWindow();
+    }
+
     QPointer<QWidget> ueber_;
+    bool vorne_ = false;
+    QElapsedTimer uhr_;
+    qint64 zurueck_ = -1; // when the box last took the keys back
 };
 
 } // namespace
@@ -264,10 +307,12 @@ QtBoxes::QtBoxes() {
 QtBoxes::~QtBoxes() { QObject::disconnect(aktiv_); }
 
 int QtBoxes::msg_box(const std::string& text, int flags, const std::string& title) {
-    QWidget* eltern = box_eltern();
+    const bool vorne = flags & platform::vbSystemModal;
+    QWidget* eltern = vorne ? nullptr : box_eltern();
     // A box asked during a job stays modal over the job's window, placed beside it.
     QWidget* modal = QApplication::activeModalWidget();
-    PlatzBox<QMessageBox> box(ist_status(modal) ? modal : eltern, eltern);
+    PlatzBox<QMessageBox> box(ist_status(modal) && !vorne ? modal : eltern, eltern);
+    if (vorne) box.vorne_halten();
     box.setTextFormat(Qt::PlainText); // outside texts are never read as rich text
     const QString ganz = platform::to_qstring(text);
     box.setText(lange_woerter_brechen(ganz, box.fontMetrics(), wort_grenze(eltern)));

@@ -23,6 +23,10 @@ QPoint box_platz(const QSize& groesse, const QWidget* ueber);
 // yet); at its first paint it is centred again if its own frame turned out otherwise. Called
 // from the box's show event, once the box has taken its final size.
 void box_platzieren(QWidget* box, QWidget* ueber);
+// The width a small window needs for its whole title in the window system's title bar,
+// which also holds the frame's icon and buttons (the title in bold; at most half the
+// screen).
+int titel_breite(const QWidget& fenster);
 // Places a window that has no stored place beside its owner (to the right, else to the
 // left), else over the owner's centre, on the owner's screen. Without an owner: the main
 // window.

@@ -12,6 +12,7 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -190,10 +191,15 @@ void steuerelement(QObject* o, uint32_t liste_farbe, uint32_t standard) {
 
 // The controls of a window in the order they were made: its child widgets, actions and other
 // tagged objects (timers), without other windows that it owns (a menu's popup belongs to its
-// window) and without the widgets' own inner parts.
+// window) and without the widgets' own inner parts; the controls that a scrolled area holds
+// count as the window's.
 void steuerelemente(QObject* parent, std::vector<QObject*>& out) {
     for (QObject* c : parent->children()) {
-        if (c->objectName().startsWith(QLatin1String("qt_"))) continue;
+        if (c->objectName().startsWith(QLatin1String("qt_"))) {
+            if (qobject_cast<QScrollArea*>(parent) && c->objectName() == QLatin1String("qt_scrollarea_viewport"))
+                steuerelemente(c, out);
+            continue;
+        }
         auto* w = qobject_cast<QWidget*>(c);
         if (w && w->isWindow() && !qobject_cast<QMenu*>(w)) continue;
         if (w || qobject_cast<QAction*>(c) || c->property(tag_property).isValid())

@@ -103,6 +103,8 @@ std::string FInBox::ask(const app::FinboxFrage& f) {
     CancelButton->setDefault(f.flag);
     OKButton->setDefault(!f.flag);
 
+    // A short question leaves the window narrower than its title: the title stays whole.
+    setMinimumWidth(titel_breite(*this));
     adjustSize();
     ueber_ = box_eltern();
     exec();

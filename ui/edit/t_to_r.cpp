@@ -9,8 +9,10 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "app/helpers.h"
 #include "app/ini.h"
@@ -163,7 +165,22 @@ T_to_R::~T_to_R() {
 
 void T_to_R::Form_Load() {
     form_sprache(this);
+    spalte_einpassen();
     zentrieren(this);
+}
+
+void T_to_R::sprache_geaendert() { spalte_einpassen(); }
+
+void T_to_R::spalte_einpassen() {
+    const int spalte = px_from_twips(this, 3800);
+    int breite = spalte;
+    for (QLabel* l : {Label3, Label_nam, Label1}) breite = std::max(breite, l->sizeHint().width());
+    const int mehr = breite - spalte;
+    for (QLabel* l : {Label3, Label_nam, Label1}) l->resize(breite, l->height());
+    const std::pair<QWidget*, int> rechts[] = {{Rounam, 4000}, {nam, 4000}, {limit, 4000},
+                                               {einh, 5600},   {OK, 5020},  {Abbr, 5020}};
+    for (const auto& [w, links] : rechts) w->move(px_from_twips(this, links) + mehr, w->y());
+    setFixedSize(px_from_twips(this, 6500) + mehr, height());
 }
 
 void T_to_R::OK_Click() { hide(); }

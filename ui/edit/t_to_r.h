@@ -45,10 +45,18 @@ public:
     void Abbr_Click();
     void nam_KeyPress(int& k);
     void Rounam_KeyPress(int& k);
+    // After a change of language: the labels take the width of their new texts.
+    Q_INVOKABLE void sprache_geaendert();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
+
+private:
+    // The labels of the left column as wide as their texts in the language shown (at least
+    // their design width); the fields, the unit and the buttons right of them move along, and
+    // the window grows by as much.
+    void spalte_einpassen();
 };
 
 class T_to_R2 : public QDialog {

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -180,7 +182,19 @@ std::string WAYPOINT::caption(const QLabel* l) const { return platform::from_qst
 
 void WAYPOINT::fenster_bauen() {
     set_tag(this, "4170");
-    auto* haupt = new QGridLayout(this);
+    // The fields stand in a scrolled area above the buttons, so that OK and Cancel stay on a
+    // screen lower than the fields (groesse_festlegen).
+    auto* aussen = new QVBoxLayout(this);
+    inhalt_ = new QScrollArea(this);
+    inhalt_->setObjectName("inhalt");
+    inhalt_->setFrameShape(QFrame::NoFrame);
+    inhalt_->setWidgetResizable(true);
+    auto* flaeche = new QWidget(inhalt_);
+    flaeche->setObjectName("felder");
+    auto* haupt = new QGridLayout(flaeche);
+    haupt->setContentsMargins(0, 0, 0, 0);
+    inhalt_->setWidget(flaeche);
+    aussen->addWidget(inhalt_, 1);
 
     auto label = [](QWidget* parent, const char* name, const char* tag = nullptr) {
         auto* l = new QLabel(parent);
@@ -385,11 +399,11 @@ void WAYPOINT::fenster_bauen() {
     Abbr->setObjectName("Abbr");
     set_tag(Abbr, "2350");
     Abbr->setAutoDefault(false);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch(1);
-    knoepfe->addWidget(OK);
-    knoepfe->addWidget(Abbr);
-    haupt->addLayout(knoepfe, 6, 0, 1, 2);
+    knoepfe_ = new QHBoxLayout;
+    knoepfe_->addStretch(1);
+    knoepfe_->addWidget(OK);
+    knoepfe_->addWidget(Abbr);
+    aussen->addLayout(knoepfe_);
 }
 
 void WAYPOINT::verbinden() {
@@ -567,10 +581,15 @@ void WAYPOINT::showEvent(QShowEvent* e) {
 
 // The editor keeps one size while it is used, so that no field moves under the pointer
 // while the texts beside them change: the size of its widest state (relative fields, zone
-// and the zone's explanation shown), taken at its first showing.
+// and the zone's explanation shown) in the language shown, taken when it shows. Where that
+// is higher (or wider) than the available area of its screen, the frame is cut to the area
+// and the fields scroll above the buttons; the frame then goes wholly inside the area.
 void WAYPOINT::groesse_festlegen() {
-    if (groesse_fest_ || !layout()) return;
+    if (!layout()) return;
+    const QRect flaeche = verfuegbare_flaeche(frameGeometry().center());
+    if (groesse_fest_ && flaeche == flaeche_) return;
     groesse_fest_ = true;
+    flaeche_ = flaeche;
     QWidget* wahlweise[] = {lon_rel, lat_rel, TT_lon_rel, TT_lat_rel, relativ, zone, zone_halt, T_zone};
     std::vector<bool> sichtbar;
     for (QWidget* w : wahlweise) {
@@ -579,12 +598,34 @@ void WAYPOINT::groesse_festlegen() {
     }
     const QString erklaerung = zone_halt->text();
     zone_halt->setText(QStringLiteral("Zone 60 : 177\u00B0 \u00B13\u00B0"));
-    layout()->activate();
-    const QSize g = sizeHint().expandedTo(size());
+    QWidget* felder = inhalt_->widget();
+    felder->setMinimumSize(0, 0);
+    felder->layout()->activate();
+    const QSize ganz = felder->sizeHint();
     zone_halt->setText(erklaerung);
     for (size_t i = 0; i < std::size(wahlweise); ++i) wahlweise[i]->setVisible(sichtbar[i]);
+    // The fields keep their size where the window is lower: they scroll instead of being
+    // pressed together.
+    felder->setMinimumSize(ganz);
+    const QMargins m = layout()->contentsMargins();
+    const int abstand = layout()->spacing() >= 0 ? layout()->spacing() : style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+    QSize g(ganz.width() + m.left() + m.right(),
+            ganz.height() + abstand + knoepfe_->sizeHint().height() + m.top() + m.bottom());
+    g.setWidth(std::max(g.width(), knoepfe_->sizeHint().width() + m.left() + m.right()));
+    if (!flaeche.isEmpty()) {
+        const QMargins rand = rahmen_raender(this);
+        const int leiste = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int hoehe = flaeche.height() - rand.top() - rand.bottom();
+        const int breite = flaeche.width() - rand.left() - rand.right();
+        // A scroll bar takes room along the other edge.
+        if (g.height() > hoehe) g = QSize(g.width() + leiste, hoehe);
+        if (g.width() > breite) g = QSize(breite, std::min(g.height() + leiste, hoehe));
+    }
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     setFixedSize(g);
+    // Shown over its owner (the window system places a dialog so) or at its saved place: the
+    // frame wholly inside the area. A place still waiting for the first paint goes there.
+    if (!platz_ausstehend(this)) fenster_platzieren(this, frameGeometry().topLeft());
 }
 
 void WAYPOINT::sprache_geaendert() { groesse_fest_ = false; }

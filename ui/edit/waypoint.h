@@ -12,6 +12,7 @@
 // replace the typed character before the box inserts it.
 #include <QDialog>
 #include <QLineEdit>
+#include <QRect>
 
 #include <array>
 #include <cstdint>
@@ -29,6 +30,8 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QHBoxLayout;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace ui {
@@ -186,6 +189,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void groesse_festlegen();
     bool groesse_fest_ = false;
+    QRect flaeche_; // the available area the size was taken for
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -213,6 +217,8 @@ private:
     bool lon_rel_sperre_ = false;
     bool doppelklick_ = false; // a nearest label got a double click; its release follows
     QVBoxLayout* coord_zeilen_ = nullptr;
+    QScrollArea* inhalt_ = nullptr;   // the fields, above the buttons
+    QHBoxLayout* knoepfe_ = nullptr;  // OK and Cancel
 };
 
 // The program's waypoint editor, loaded on first use (Form_Load) and afterwards kept.

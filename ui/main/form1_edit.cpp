@@ -32,6 +32,8 @@ constexpr int txt_kopiert = 920;        // # waypoints copied
 constexpr int txt_gruppe = 1170;        // how many rows to mark
 constexpr int txt_nichts_neu = 2870;    // the paste brought nothing new
 constexpr int txt_einfuegen = 260;      // caption of the paste summary
+constexpr int txt_zeile_uebergangen = 10131;  // one line of the clipboard text passed over
+constexpr int txt_zeilen_uebergangen = 10132; // "#" lines of it passed over
 
 // The list-event lock for as long as a command changes the marks or rows.
 struct Sperre {
@@ -94,19 +96,23 @@ void B_loesch_Click(Form1& f) {
 void B_einfueg_Click() {
     Sperre sperre;
     model::ModelState& m = model::state();
-    // Waypoints are handed to the list line by line, so that a damaged line keeps the ones
-    // before it; the batch they opened is closed on every way out.
-    int32_t uebergeben = 0;
+    // Waypoints are handed to the list line by line; a line that does not read (a copy cut
+    // short, a field changed by hand) is passed over and counted for the summary, so that
+    // the lines around it still come in. The batch they opened is closed on every way out.
+    int32_t uebergeben = 0, uebergangen = 0;
     try {
         const std::string body = model::clip_check(model::clip_fragen | model::clip_ohne_track);
         if (body.empty()) return;
         model::wayp_io_rec rec;
         try {
-            model::wp_clip_zeilen(body, [&](model::wayp_io_rec& r) {
-                rec = r;
-                model::wayp_import(rec, -3);
-                ++uebergeben;
-            });
+            model::wp_clip_zeilen(
+                body,
+                [&](model::wayp_io_rec& r) {
+                    rec = r;
+                    model::wayp_import(rec, -3);
+                    ++uebergeben;
+                },
+                &uebergangen);
         } catch (const std::exception& e) {
             platform::report_error(e, "B_einf\xFCg_Click");
             if (uebergeben > 0) {
@@ -126,7 +132,9 @@ void B_einfueg_Click() {
         }
         model::wayp_io_rec ende;
         model::wayp_import(ende, 3);
-        const std::string summe = ende.comment.empty() ? app::res_txt(txt_nichts_neu) : ende.comment;
+        std::string summe = ende.comment.empty() ? app::res_txt(txt_nichts_neu) : ende.comment;
+        if (uebergangen == 1) summe += "\r\n" + app::res_txt(txt_zeile_uebergangen);
+        else if (uebergangen > 1) summe += "\r\n" + app::res_txt(txt_zeilen_uebergangen, uebergangen);
         platform::MsgBox(summe, platform::vbInformation, app::res_txt(txt_einfuegen));
     } catch (const std::exception& e) {
         platform::report_error(e, "B_einf\xFCg_Click");

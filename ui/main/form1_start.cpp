@@ -175,8 +175,11 @@ void Form1::Form_Load() {
         if (!zweite_instanz) {
             if (!instanz_) instanz_ = std::make_unique<InstanceLink>();
             if (instanz_->andere_laeuft()) {
+                // Asked before this copy has a window: in front of the copy running, with
+                // the keys, so that no key meant for it goes into that copy's window.
                 const int antwort = platform::MsgBox(app::res_txt(990),
-                                                     platform::vbYesNo | platform::vbDefaultButton2,
+                                                     platform::vbYesNo | platform::vbDefaultButton2 |
+                                                         platform::vbSystemModal,
                                                      "PELmoro");
                 if (antwort != platform::vbYes) {
                     try {

@@ -62,7 +62,9 @@ void track_edit_installieren() {
 void zeich_nachbarn_installieren() {
     ZeichNachbarn& n = zeich_nachbarn();
     n.edit_panel_zeigen = [] {
-        if (zeich_st_vorhanden()) zeich_st_fenster().zeich_pu->show();
+        if (!zeich_st_vorhanden()) return;
+        zeich_st_fenster().zeich_pu->show();
+        zeich_st_fenster().play_speed->show(); // beside Play whenever the panel is open
     };
     n.auto_pan_zeigen = [](bool an) {
         if (zeich_st_vorhanden()) zeich_st_fenster().auto_pan->setVisible(an);

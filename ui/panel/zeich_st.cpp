@@ -315,9 +315,13 @@ void zeich_st::bauen() {
     QWidget* r4 = Rahmen4;
     Massstab_feld = neu<QLineEdit>(r4, "Massstab_feld", 240, 360, 1095, 285);
     set_tag(Massstab_feld, std::to_string(txt_massstab));
-    blatt_x = neu<QScrollBar>(r4, "blatt_x", 1500, 1275, 1035, 240);
+    // The print sheets' bars and numbers where no option lies under them: the sheet
+    // column's number and bar in a row of their own below the options, the sheet row's
+    // number and bar at the right, below the extent options and beside the overlapping-texts
+    // option. (The Edit Track panel covers all of them.)
+    blatt_x = neu<QScrollBar>(r4, "blatt_x", 720, 2460, 1035, 240);
     blatt_x->setOrientation(Qt::Horizontal);
-    blatt_y = neu<QScrollBar>(r4, "blatt_y", 2520, 300, 255, 975);
+    blatt_y = neu<QScrollBar>(r4, "blatt_y", 4380, 1965, 255, 690);
     blatt_y->setOrientation(Qt::Vertical);
     for (QScrollBar* s : {blatt_x, blatt_y}) {
         s->setRange(0, 0);
@@ -326,10 +330,11 @@ void zeich_st::bauen() {
         set_tag(s, "");
         s->hide();
     }
-    blatt_x_num = neu<QLabel>(r4, "blatt_x_num", 1920, 1080, 600, 195);
-    blatt_y_num = neu<QLabel>(r4, "blatt_y_num", 2100, 360, 400, 195);
+    blatt_x_num = neu<QLabel>(r4, "blatt_x_num", 240, 2480, 400, 195);
+    blatt_y_num = neu<QLabel>(r4, "blatt_y_num", 3900, 2010, 400, 195);
     for (QLabel* l : {blatt_x_num, blatt_y_num}) {
         l->setText(QStringLiteral("1"));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->hide();
     }
     auto_pan = neu<QCheckBox>(r4, "auto_pan", 240, 2760, 2400, 255);
@@ -707,6 +712,16 @@ void zeich_st::Form_Load() {
     for (QGroupBox* g : {zeich_pu, zeich_pos, OSM_Web_rahmen}) g->move(Rahmen1->pos());
     for (QGroupBox* g : {zeich_cal, TrimT}) g->move(filnam->pos());
     for (QGroupBox* g : {zeich_pu, zeich_pos, OSM_Web_rahmen, zeich_cal, TrimT}) g->raise();
+    // "Edit Track" stands inside the option frames at their top right: their top edge runs
+    // just below the row of "Waypoints", "Routes" and "Track", above the button instead of
+    // across it, and their controls stay where they are.
+    const int oben = zeigen_w->geometry().bottom() + 2;
+    for (QGroupBox* g : {Rahmen_diag, rahmen_k, Rahmen_w, Rahmen_r, Rahmen_t}) {
+        const int tiefer = g->y() - oben;
+        if (tiefer <= 0) continue;
+        g->setGeometry(g->x(), oben, g->width(), g->height() + tiefer);
+        for (QWidget* k : g->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) k->move(k->x(), k->y() + tiefer);
+    }
     const double top = twips_from_px(this, routen_m->y());
     for (int i = 0; i < 5; ++i) {
         const double t = top + i * 1100.0 / 5 + 1100.0 / 10;
@@ -1049,6 +1064,9 @@ void zeich_st::Edit_t_Click() {
     draw::auswert();
     auto_pan->show();
     auto_pan->setChecked(false);
+    // The speed is chosen before a playback starts: the list stands beside Play whenever
+    // the panel is open.
+    play_speed->show();
 }
 
 void zeich_st::redraw_nach_aenderung() {

@@ -61,13 +61,16 @@ void lokalisieren(int32_t t) {
 void datum_suchen() {
     std::string eingabe;
     platform::Date d = 0;
-    while (!platform::date_recognize(eingabe, d)) {
+    // The user's own date form is taken too (a German "15.06.2024 12:38:00").
+    while (!platform::date_recognize_user(eingabe, d)) {
         const draw::DrawState& ds = draw::state();
         const int32_t akt = draw::trackp_akt();
         std::string vorgabe;
         if (akt >= 0 && akt < static_cast<int32_t>(ds.trackp.size()) && app::has_time(ds.trackp[static_cast<size_t>(akt)].time))
             vorgabe = lokal_text(ds.trackp[static_cast<size_t>(akt)].time);
-        eingabe = app::finbox(app::res_txt(5787), app::res_txt(460), vorgabe, "", "", "", false);
+        // The menu's caption without its access key sign is the question.
+        eingabe = app::finbox(platform::Replace(app::res_txt(5787), "&", ""), app::res_txt(460), vorgabe, "", "", "",
+                              false);
         if (eingabe.empty()) return;
     }
     const int32_t t = platform::CLng((d - app::zeit_basis - app::zeitzone(d, false)) * 86400.0);

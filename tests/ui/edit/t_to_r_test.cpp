@@ -220,6 +220,29 @@ TEST_F(TToR, CancelDoesNothing) {
     EXPECT_EQ(model::state().route_max, -1);
 }
 
+// Every label of the route dialog shows its whole text in the language shown, also after a
+// change of language with the dialog loaded: the fields, the unit and the buttons stand
+// right of the labels, and everything inside the window.
+TEST_F(TToR, TheLabelsShowTheirWholeTextsInEitherLanguage) {
+    ui::Form1& f = starten();
+    ui::T_to_R& d = ui::T_to_R::instanz();
+    for (int16_t sprache : {0, 1, 0}) {
+        SCOPED_TRACE(sprache);
+        if (sprache != app::state().sprache) f.sprache_wechseln(sprache);
+        EXPECT_EQ(s8(d.Label1->text()), app::res_txt(4140));
+        for (QLabel* l : {d.Label3, d.Label_nam, d.Label1}) {
+            SCOPED_TRACE(s8(l->text()));
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+            for (QWidget* rechts : {static_cast<QWidget*>(d.Rounam), static_cast<QWidget*>(d.nam),
+                                    static_cast<QWidget*>(d.limit), static_cast<QWidget*>(d.einh)})
+                if (rechts->geometry().top() < l->geometry().bottom() && rechts->geometry().bottom() > l->geometry().top())
+                    EXPECT_GT(rechts->x(), l->geometry().right());
+        }
+        for (QWidget* w : d.findChildren<QWidget*>())
+            if (w->parentWidget() == &d) EXPECT_TRUE(d.rect().contains(w->geometry())) << s8(w->objectName());
+    }
+}
+
 TEST_F(TToR, TypedNamesAreFilteredForTheReceiver) {
     starten();
     app::state().gps_zeichensatz = 0; // upper-case letters, digits and a few signs

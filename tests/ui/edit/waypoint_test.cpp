@@ -3,6 +3,10 @@
 // routes, cancel, the commit's checks and questions, relative entry against a preset,
 // bearing and distance (also in map millimetres), and the nearest waypoints.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,9 +20,13 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -88,6 +96,7 @@ std::string s8(const QString& s) { return platform::from_qstring(s); }
 
 class WaypointTest : public form1test::Form1Test {
 protected:
+    int editor_auf_drei_schirmen();
     WaypointTest() {
         ui::reset_form1_befehle();
         ui::reset_form1_ansicht();
@@ -1118,6 +1127,87 @@ TEST_F(WaypointTest, APlaceThatIsNoneOrTooLargeOpensAsWithTheKeyMissing) {
     QApplication::processEvents();
     EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(a.left() + 30, a.top() + 50));
     w.Abbr_Click();
+}
+
+// The editor opened at a place on a screen of 1280 x 1024 and on two more beside it, of
+// 800 x 600 and of 800 x 480: its frame lies wholly inside the screen's available area, OK
+// and Cancel stand whole inside the window, in either language; on the lowest screen, lower
+// than the editor's fields, the fields scroll; on the large one all of them are in view.
+// After a change of language it takes the width of the language shown. Run in the process
+// of its own that has these screens: each fault is written to the error output, and the
+// result is the number of faults.
+int WaypointTest::editor_auf_drei_schirmen() {
+    int fehler = 0;
+    auto pruefen = [&fehler](bool gut, const std::string& was) {
+        if (gut) return;
+        ++fehler;
+        std::fprintf(stderr, "FAULT: %s\n", was.c_str());
+    };
+    auto text = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    const QRect gebiete[] = {{0, 0, 1280, 1024}, {1280, 0, 800, 600}, {2080, 0, 800, 480}};
+    std::vector<QScreen*> schirme;
+    for (const QRect& g : gebiete)
+        for (QScreen* sc : QGuiApplication::screens())
+            if (sc->geometry() == g) schirme.push_back(sc);
+    pruefen(schirme.size() == 3, "the three screens");
+    if (fehler) return fehler;
+    ui::Form1& f = starten();
+    for (int schirm : {1, 2, 0}) {
+        const QRect a = schirme[schirm]->availableGeometry();
+        std::map<int16_t, int> breite;
+        for (int16_t sprache : {0, 1, 0, 1}) {
+            const std::string fall = "screen " + std::to_string(schirm) + ", language " + std::to_string(sprache) + ": ";
+            if (sprache != app::state().sprache) f.sprache_wechseln(sprache);
+            // Saved at the screen's top left, a little inside.
+            ui::waypoint_entladen();
+            app::ini_write("Main", "pos_wp", testsupport::twips(a.left() + 30) + " " + testsupport::twips(a.top() + 30));
+            ui::WAYPOINT& w = oeffnen(1);
+            QApplication::processEvents();
+            const QRect r = w.frameGeometry();
+            pruefen(a.contains(r), fall + "frame " + text(r) + " inside " + text(a));
+            for (QPushButton* b : {w.OK, w.Abbr}) {
+                const QRect knopf(b->mapToGlobal(QPoint(0, 0)), b->size());
+                pruefen(b->isVisible() && w.rect().contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size())) &&
+                            a.contains(knopf),
+                        fall + s8(b->text()) + " at " + text(knopf));
+            }
+            auto* flaeche = w.findChild<QScrollArea*>("inhalt");
+            pruefen(flaeche, fall + "a scrolled area");
+            if (!flaeche) return fehler;
+            const int bereich = flaeche->verticalScrollBar()->maximum();
+            if (schirm == 2) pruefen(bereich > 0, fall + "the fields scroll");
+            if (schirm == 0) pruefen(bereich == 0, fall + "all fields in view, scroll range " + std::to_string(bereich));
+            // The last field, the symbol list, comes into view.
+            flaeche->ensureWidgetVisible(w.symb);
+            QApplication::processEvents();
+            pruefen(flaeche->viewport()->rect().contains(
+                        QRect(w.symb->mapTo(flaeche->viewport(), QPoint(0, 0)), w.symb->size())),
+                    fall + "the symbol list in view");
+            if (breite.count(sprache))
+                pruefen(w.width() == breite[sprache], fall + "width " + std::to_string(w.width()) + ", before " +
+                                                          std::to_string(breite[sprache]));
+            breite[sprache] = w.width();
+            w.Abbr_Click();
+        }
+        // The two languages need windows of different widths.
+        pruefen(breite[0] != breite[1], "screen " + std::to_string(schirm) + ": the width of each language");
+    }
+    return fehler;
+}
+
+TEST_F(WaypointTest, OnA600PixelScreenEveryButtonIsOnTheScreenInEitherLanguage) {
+    // The test runs in a process of its own, whose offscreen platform has the three screens.
+    const QByteArray vorher = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + PELMORO_TEST_DATA +
+                                   "/schirme_drei.json");
+    const std::string stil = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(editor_auf_drei_schirmen()), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, stil);
+    qputenv("QT_QPA_PLATFORM", vorher);
 }
 
 TEST_F(WaypointTest, TheEditorKeepsOneSizeWhileTypingAndExplainsNoEmptyZone) {

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -18,6 +19,7 @@
 
 #include "app/draw_settings.h"
 #include "app/ini.h"
+#include "app/jobs.h"
 #include "support/language_texts.h"
 #include "platform/error.h"
 #include "platform/text.h"
@@ -365,6 +367,24 @@ TEST_F(PlayTest, ALanguageChangeWhileItPlaysKeepsTheStopCaption) {
     EXPECT_EQ(caption(w), "Abspielen");
     app::state().sprache = 0;
     ui::forms_sprache();
+}
+
+// The speed is chosen before a playback: the list stands beside Play whenever the Edit
+// Track panel is open, also when it is opened again after its OK (or after a print) before
+// any playback ran.
+TEST_F(PlayTest, TheSpeedListStandsBesidePlayWheneverThePanelIsOpen) {
+    punkte({t0, t0 + 5, t0 + 10});
+    ui::zeich_st& w = bearbeiten();
+    EXPECT_TRUE(w.play_speed->isVisibleTo(&w));
+    // (The range redraw that closing asks for is not the test's.)
+    const app::JobFn zbe = app::register_job("ZBE", [](const std::string&) {});
+    w.schliess_pu->click();
+    app::register_job("ZBE", zbe);
+    EXPECT_FALSE(w.play_speed->isVisibleTo(&w));
+    w.Edit_t->click();
+    ASSERT_TRUE(w.zeich_pu->isVisibleTo(&w));
+    EXPECT_TRUE(w.play_speed->isVisibleTo(&w));
+    EXPECT_TRUE(w.play->isVisibleTo(&w));
 }
 
 TEST_F(PlayTest, LeavingTheEditModeEndsThePlayback) {

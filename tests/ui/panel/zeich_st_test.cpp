@@ -3,6 +3,9 @@
 // the sheet bars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -261,6 +264,40 @@ TEST_F(ZeichStTest, EveryCaptionShowsWholeInEachLanguage) {
             pruefen(tip, text);
         }
         for (QComboBox* b : c.wayp) pruefen(b, platform::to_qstring(app::res_txt(6370)));
+    }
+    app::state().sprache = 0;
+}
+
+// "Edit Track" does not cross the top edge of the option frames beneath it (the waypoint
+// and the diagram options), and the print sheets' bars and numbers, shown after a drawing at
+// a fixed scale, lie over none of the scale options (no bar under the "Zoom scale" row, no
+// sheet number beside the scale field): each inside the frame, in each language.
+TEST_F(ZeichStTest, EditTrackAndTheSheetBarsLieOverNoOption) {
+    testsupport::ShippedTextsFolder texte;
+    for (int16_t sprache : {0, 1, 0}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        ui::forms_sprache(); // as the language menu does
+        ui::zeich_st& w = panel();
+        const QRect knopf = w.Edit_t->geometry();
+        for (QGroupBox* g : {w.Rahmen_diag, w.rahmen_k, w.Rahmen_w, w.Rahmen_r, w.Rahmen_t}) {
+            const QRect r = g->geometry();
+            if (knopf.right() < r.left() || knopf.left() > r.right()) continue;
+            EXPECT_FALSE(knopf.top() <= r.top() && knopf.bottom() >= r.top())
+                << q(g->objectName()) << " top " << r.top() << ", button " << knopf.top() << ".." << knopf.bottom();
+        }
+        QWidget* blatt[] = {w.blatt_x, w.blatt_y, w.blatt_x_num, w.blatt_y_num};
+        for (QWidget* b : blatt) b->show();
+        const QRect innen = w.Rahmen4->contentsRect();
+        for (QWidget* b : blatt) {
+            SCOPED_TRACE(q(b->objectName()));
+            EXPECT_TRUE(innen.contains(b->geometry()));
+            for (QWidget* k : w.Rahmen4->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (std::find(std::begin(blatt), std::end(blatt), k) != std::end(blatt)) continue;
+                EXPECT_FALSE(k->geometry().intersects(b->geometry())) << q(k->objectName());
+            }
+        }
+        for (QWidget* b : blatt) b->hide();
     }
     app::state().sprache = 0;
 }

@@ -35,6 +35,7 @@
 #include "platform/date.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/locale.h"
 #include "platform/text.h"
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
@@ -384,6 +385,39 @@ TEST_F(FotoFenster, MenuLocatesAPhotoAndATypedTime) {
     EXPECT_EQ(draw::state().akt_trackp, 30);
     ASSERT_EQ(boxes->asked.size(), 2u);
     EXPECT_EQ(boxes->asked[1].default_text, platform::general_date_text(app::time_to_local(t0 + 60 * 40)));
+    // The question is the menu's caption without its access key sign.
+    EXPECT_EQ(boxes->asked[0].text, "Find date and time in the track...");
+    // A date in the user's own form is taken too: a German one, day, month and year with
+    // points, a year of four or two digits.
+    const platform::Locale vorher = platform::locale();
+    platform::locale().datum_folge = "dmy";
+    platform::locale().datum_trenn = '.';
+    for (const char* datum : {"01.06.2010 10:38:00", "1.6.10 10:38", " 01.06.2010 10:38:00 "}) {
+        SCOPED_TRACE(datum);
+        draw::state().akt_trackp = 5;
+        boxes->asked.clear();
+        boxes->answer_input(datum);
+        ui::foto_Click(9);
+        EXPECT_EQ(draw::state().akt_trackp, 38);
+        EXPECT_EQ(boxes->asked.size(), 1u);
+    }
+    // Day and month in the American order, in German: the question in German, without its
+    // sign, and a day beyond the month asked again.
+    platform::locale().datum_folge = "mdy";
+    platform::locale().datum_trenn = '/';
+    app::state().sprache = 1;
+    testsupport::load_shipped_texts();
+    draw::state().akt_trackp = 5;
+    boxes->asked.clear();
+    boxes->answer_input("06/31/2010 10:20");
+    boxes->answer_input("6/1/2010 10:20");
+    ui::foto_Click(9);
+    EXPECT_EQ(draw::state().akt_trackp, 20);
+    ASSERT_EQ(boxes->asked.size(), 2u);
+    EXPECT_EQ(boxes->asked[0].text, "Datum, Uhrzeit im Track suchen...");
+    platform::locale() = vorher;
+    app::state().sprache = 0;
+    testsupport::load_shipped_texts();
     // Outside the track.
     boxes->answer_input("2011-01-01 10:00");
     boxes->answer(platform::vbOK);
