@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -20,9 +21,11 @@ SimPty::SimPty() {
     device_ = name;
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     if (::pipe(wake_) != 0) throw std::runtime_error("pipe failed");
+    alle().push_back(this);
 }
 
 SimPty::~SimPty() {
+    std::erase(alle(), this);
     ::close(wake_[0]);
     ::close(wake_[1]);
     ::close(master_);
@@ -76,10 +79,38 @@ bool SimPty::warten(int timeout_ms, const std::atomic<bool>& stop,
         [[maybe_unused]] ssize_t n = ::read(wake_[0], c, sizeof c);
     }
     if (p[0].revents & POLLIN) {
+        // Counted before the read, so that bytes are under way until their answer is written.
+        ++in_arbeit_;
         char buf[512];
         const ssize_t n = ::read(master_, buf, sizeof buf);
         if (n > 0) ein(std::string(buf, static_cast<size_t>(n)));
+        --in_arbeit_;
     }
+    return true;
+}
+
+std::vector<const SimPty*>& SimPty::alle() {
+    static std::vector<const SimPty*> v;
+    return v;
+}
+
+namespace {
+bool lesbar(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+} // namespace
+
+bool SimPty::ruhig(bool programm_liest) const {
+    // In this order: bytes of the program that the simulator has taken are counted as in
+    // work until their answers are written, and the answers then wait at the program's end.
+    if (lesbar(master_) || in_arbeit_ > 0) return false;
+    return !programm_liest || !lesbar(slave_);
+}
+
+bool SimPty::alle_ruhig(const std::function<bool(const std::string& device)>& liest) {
+    for (const SimPty* p : alle())
+        if (!p->ruhig(liest(p->device()))) return false;
     return true;
 }
 

@@ -438,9 +438,22 @@ TEST_F(FotoFenster, TheLocateDialogTakesOnePhotoAndThePlacingOnesSeveral) {
                 }
                 return QModelIndex();
             };
-            // The folder's files arrive from the file system model's own thread.
-            if (!liste || !QTest::qWaitFor([&] { return finden("a.jpg").isValid() && finden("d.jpg").isValid(); }, 10000)) {
-                ADD_FAILURE() << "the dialog shows no photos";
+            // The folder's files arrive from the file system model's own thread, a few at a
+            // time, and are sorted after they came: the clicks wait until the list shows all
+            // four photos and nothing else, in the order of their names, so that the range
+            // from a to d holds b and c.
+            const auto alle_da = [&] {
+                if (!liste || liste->model()->rowCount(liste->rootIndex()) != 4) return false;
+                int vorige = -1;
+                for (const char* n : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+                    const QModelIndex i = finden(QString::fromLatin1(n));
+                    if (!i.isValid() || i.row() <= vorige) return false;
+                    vorige = i.row();
+                }
+                return true;
+            };
+            if (!QTest::qWaitFor(alle_da, 10000)) {
+                ADD_FAILURE() << "the dialog does not show the four photos";
                 d->reject();
                 return;
             }
