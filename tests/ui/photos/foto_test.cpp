@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +127,17 @@ TEST_F(FotoFenster, ViewerGetsThePathAsItsOneArgumentAndIsEndedAfterTheDisplayTi
     st.foto_ordner = fotos;
     draw::state().trackp[3].foto = {">" + name};
     app::state().zeich_einst.play_aktiv = 1;
+    // The display time counts once the viewer has noted its pid and its arguments: a busy
+    // machine may take longer to start the shell than the display lasts.
+    const auto starten = ui::foto_betrachter().starten;
+    ui::foto_betrachter().starten = [&, starten](const QString& prog, const QString& pfad) {
+        std::unique_ptr<QProcess> p = starten(prog, pfad);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            std::string t;
+            return platform::read_file(aus, t) && std::count(t.begin(), t.end(), '\n') == 2;
+        }, 30000)) << "the viewer noted nothing";
+        return p;
+    };
     ui::foto_zeigen(3, 10, 10);
     std::ifstream in(aus);
     std::string anzahl, pfad;
