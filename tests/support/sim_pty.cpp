@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace testsupport {
@@ -18,7 +19,15 @@ SimPty::SimPty() {
     cfmakeraw(&t);
     char name[256] = {0};
     if (::openpty(&master_, &slave_, name, &t, nullptr) != 0) throw std::runtime_error("openpty failed");
-    device_ = name;
+    // The program opens the terminal under a name of its own: the serial port's lock file is
+    // named after the path, and the numbers of /dev/pts are used again at once by the tests
+    // that run beside this one, so that a lock still held for a closing terminal would refuse
+    // another test's new one of the same number.
+    char ordner[] = "/tmp/pelmoro-pty-XXXXXX";
+    if (!::mkdtemp(ordner)) throw std::runtime_error("mkdtemp failed");
+    ordner_ = ordner;
+    device_ = ordner_ + "/dev";
+    if (::symlink(name, device_.c_str()) != 0) throw std::runtime_error("symlink failed");
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     if (::pipe(wake_) != 0) throw std::runtime_error("pipe failed");
     alle().push_back(this);
@@ -26,6 +35,8 @@ SimPty::SimPty() {
 
 SimPty::~SimPty() {
     std::erase(alle(), this);
+    ::unlink(device_.c_str());
+    ::rmdir(ordner_.c_str());
     ::close(wake_[0]);
     ::close(wake_[1]);
     ::close(master_);

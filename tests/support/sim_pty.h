@@ -1,6 +1,7 @@
 #pragma once
-// The pseudo-terminal a simulated receiver serves: the program opens device() as its serial
-// port, the simulator reads and writes the other end on a thread of its own.
+// The pseudo-terminal a simulated receiver serves: the program opens device() (a link of its
+// own to the terminal) as its serial port, the simulator reads and writes the other end on a
+// thread of its own.
 
 #include <atomic>
 #include <functional>
@@ -43,6 +44,7 @@ private:
     static std::vector<const SimPty*>& alle();
     // Bytes read from the program and not yet handled.
     std::atomic<int> in_arbeit_{0};
+    std::string ordner_; // holds device_, a link to the terminal's /dev/pts name
     std::string device_;
     int master_ = -1;
     int slave_ = -1;

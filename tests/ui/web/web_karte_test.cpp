@@ -557,8 +557,8 @@ TEST_F(WebKarteLive, PageThatNeverLoadsEndsAtTheTimeLimit) {
     Merker op;
     app::JobWindows* alt = app::set_job_windows(&op);
     {
-        // The program's clock by script, in steps of the load's 20 ms waits, while the
-        // browser's events run: the wait ends at the limit, whatever the machine's load.
+        // The program's clock by script, 20 ms at most a wait, while the browser's events
+        // run: the loading ends at its limit, whatever the machine's load.
         testsupport::Skriptuhr zeit(20);
         zeichnen();
         EXPECT_GE(zeit.vergangen(), 3);
