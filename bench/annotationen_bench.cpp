@@ -104,6 +104,7 @@ struct Aufbau {
         engine::Durchgang d;
         d.format_art = 0;
         d.spalte_y = zn.feld_hoehe;
+        d.listen_merken(); // a yield after a second of drawing finds the lists unchanged
         if (teile & 1) engine::gitter_zeichnen(d);
         if (teile & 2) {
             engine::routen_zeichnen(d);

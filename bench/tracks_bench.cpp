@@ -79,6 +79,7 @@ struct Aufbau {
         draw::state().zeichnung.pixel_treffer.dimensionieren(279, 198);
         engine::Durchgang d;
         d.spalte_y = draw::state().zeichnung.feld_hoehe;
+        d.listen_merken(); // a yield after a second of drawing finds the lists unchanged
         engine::tracks_zeichnen(d);
         benchmark::DoNotOptimize(d.inhalt_flags);
     }

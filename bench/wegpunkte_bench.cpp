@@ -66,8 +66,7 @@ struct Szene {
         }
         s.wayp_max = n - 1;
         for (int32_t i = 0; i < n; ++i) model::waypl_einfueg(i, i % 50 == 0);
-        d.wayp_max = s.wayp_max;
-        d.trackp_max = -1;
+        d.listen_merken(); // a yield after a second of drawing finds the lists unchanged
     }
     ~Szene() { print::state().zeich = nullptr; }
 

@@ -46,9 +46,11 @@ void regler_change(const Regler& r, int16_t v, std::string& label, bool& gelb, b
         null_sichtbar = v != 0;
         cal_modus_setzen();
         if (v % r.pause_schritt == 0 && app::state().zeich_einst.cal_modus != 2) {
+            // The clock counts on without a turn at midnight (whatever the machine's time
+            // since its start), so the pause always ends.
             const double bis = platform::Timer() + 0.5;
             if (g_fj.neu_malen) g_fj.neu_malen();
-            if (bis <= 86399) (g_fj.warten_bis ? g_fj.warten_bis : warten)(bis);
+            (g_fj.warten_bis ? g_fj.warten_bis : warten)(bis);
         }
     } catch (const std::exception& e) {
         platform::MsgBox(e.what() + std::string(r.fehler), platform::vbCritical);

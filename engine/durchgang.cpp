@@ -24,6 +24,12 @@ platform::Zeichenflaeche& Durchgang::ziel_flaeche() const {
     return ziel == 1 ? drucker() : fenster();
 }
 
+void Durchgang::listen_merken() {
+    wayp_max = model::state().wayp_max;
+    route_max = model::state().route_max;
+    trackp_max = draw::state().trackp_max;
+}
+
 // A changed list of waypoints, routes or track points makes the pass start again, since its
 // loops hold the old bounds.
 bool nach_yield(Durchgang& d) {

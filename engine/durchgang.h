@@ -66,6 +66,8 @@ struct Durchgang {
     platform::Zeichenflaeche& drucker() const;
     // The surface of the target: the printer when ziel is 1, else the window.
     platform::Zeichenflaeche& ziel_flaeche() const;
+    // Notes the sizes of the lists as the pass begins (wayp_max, route_max, trackp_max).
+    void listen_merken();
 };
 
 // The progress of one long loop: at most about once a second it shows the progress (the

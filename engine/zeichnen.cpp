@@ -140,9 +140,7 @@ void zeich_zeichnen_do(int16_t& ziel) {
         draw::state().zeichnung.blink_objekte = 0;
         d.ohne_platz = 0;
         d.fehler_ignorieren = false;
-        d.wayp_max = model::state().wayp_max;
-        d.route_max = model::state().route_max;
-        d.trackp_max = draw::state().trackp_max;
+        d.listen_merken();
 
         Schritt s = Schritt::abschluss;
         bool fehler = false;

@@ -86,7 +86,9 @@ int32_t datum_eingabe(const std::string& t) {
     return -1;
 }
 
-int32_t heute() { return static_cast<int32_t>(QDate(1989, 12, 31).daysTo(QDate::currentDate())); }
+int32_t heute() {
+    return static_cast<int32_t>(std::floor(platform::NowLocal()) - platform::DateSerial(1989, 12, 31));
+}
 
 std::string tageszeit(int32_t t) {
     const int32_t s = ((t % 86400) + 86400) % 86400;

@@ -1,7 +1,5 @@
 #include "gps/magellan.h"
 
-#include <QDate>
-
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -22,6 +20,7 @@
 #include "model/list_rows.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
+#include "platform/date.h"
 #include "platform/events.h"
 #include "platform/number.h"
 #include "platform/text.h"
@@ -120,7 +119,8 @@ std::string mag_wpl_satz(int32_t i) {
 
 // Today's date at 00:00:01 as a time stamp (seconds since 1989-12-31).
 int32_t heute_zeit() {
-    return static_cast<int32_t>(QDate(1989, 12, 31).daysTo(QDate::currentDate()) * 86400 + 1);
+    const double tage = std::floor(platform::NowLocal()) - platform::DateSerial(1989, 12, 31);
+    return static_cast<int32_t>(tage * 86400 + 1);
 }
 
 // One waypoint sentence into rec (fields the sentence does not carry keep their values).

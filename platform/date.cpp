@@ -218,17 +218,36 @@ double unix_from_date(Date d) {
     return (day - kUnixEpochDay) * 86400.0 + frac * 86400.0;
 }
 
-Date NowUtc() {
-    auto now = std::chrono::system_clock::now().time_since_epoch();
-    return date_from_unix(std::chrono::duration<double>(now).count());
+namespace {
+Wanduhr& wanduhr() {
+    static Wanduhr u;
+    return u;
+}
+double wanduhr_sekunden() {
+    if (wanduhr()) return wanduhr()();
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+Wanduhr set_wanduhr(Wanduhr uhr) {
+    Wanduhr vorher = std::move(wanduhr());
+    wanduhr() = std::move(uhr);
+    return vorher;
 }
 
+FesteUhr::FesteUhr(double s) : sekunden(s) {
+    vorher_ = set_wanduhr([this] { return sekunden; });
+}
+
+FesteUhr::~FesteUhr() { set_wanduhr(std::move(vorher_)); }
+
+Date NowUtc() { return date_from_unix(wanduhr_sekunden()); }
+
 Date NowLocal() {
-    auto now = std::chrono::system_clock::now();
-    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    const double secs = wanduhr_sekunden();
+    const std::time_t t = static_cast<std::time_t>(std::floor(secs));
     std::tm local{};
     localtime_r(&t, &local);
-    double secs = std::chrono::duration<double>(now.time_since_epoch()).count();
     return date_from_unix(secs + static_cast<double>(local.tm_gmtoff));
 }
 

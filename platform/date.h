@@ -3,6 +3,7 @@
 // of day. Proleptic Gregorian calendar; no time-zone involvement (the program shifts times
 // by its own rules).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,27 @@ int Weekday(Date d);
 // The current moment as a Date, in UTC and in the system's local time.
 Date NowUtc();
 Date NowLocal();
+
+// The wall clock NowUtc and NowLocal read, in seconds since 1970-01-01 UTC; an empty
+// function is the machine's own clock. Installs the clock and returns the previous one.
+using Wanduhr = std::function<double()>;
+Wanduhr set_wanduhr(Wanduhr uhr);
+
+// A wall clock standing at one moment for the lifetime of the object (`sekunden`, seconds
+// since 1970-01-01 UTC, may be moved on), so that readings taken at different moments are
+// the same; the local time is that moment in the system's time zone.
+class FesteUhr {
+public:
+    explicit FesteUhr(double sekunden);
+    ~FesteUhr();
+    FesteUhr(const FesteUhr&) = delete;
+    FesteUhr& operator=(const FesteUhr&) = delete;
+
+    double sekunden;
+
+private:
+    Wanduhr vorher_;
+};
 
 // Conversion to and from seconds since 1970-01-01 (same time scale, no zone shift).
 Date date_from_unix(double seconds);

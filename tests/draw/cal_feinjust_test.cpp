@@ -10,6 +10,7 @@
 #include "draw/cal_feinjust.h"
 #include "draw/karte_cal.h"
 #include "geo/pos_text.h"
+#include "platform/events.h"
 #include "support/language_texts.h"
 #include "cal_fixture.h"
 #include "projektion_fixture.h"
@@ -31,6 +32,8 @@ protected:
     }
     int pausen = 0;
     int gemalt = 0;
+    // The program's clock on a machine that has run for more than a day.
+    platform::ScriptedTime uhr{2.5 * 86400};
 };
 
 TEST_F(CalFeinjustTest, LabelsHighlightAndResetButtons) {

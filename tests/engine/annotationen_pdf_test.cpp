@@ -164,6 +164,8 @@ TEST_F(AnnotationenPdf, GridLabelsLegTextsAndMarkValuesOnThePage) {
     d.ziel = 1;
     d.format_art = 0;
     d.spalte_y = draw::state().zeichnung.feld_hoehe;
+    // The lists as the pass found them: a yield on a slow machine sees them unchanged.
+    d.listen_merken();
     ASSERT_EQ(engine::gitter_zeichnen(d), engine::Schritt::weiter);
     ASSERT_EQ(engine::routen_zeichnen(d), engine::Schritt::weiter);
     dr->set_font_size(6);

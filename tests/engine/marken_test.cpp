@@ -125,6 +125,8 @@ protected:
         st.tr_interv.list_index = art;
         st.zeit_feld = feld;
         d.ziel = ziel;
+        // The lists as the pass found them: a yield on a slow machine sees them unchanged.
+        d.listen_merken();
         return engine::marken_zeichnen(d);
     }
     // The mark texts of all points (empty where there is no mark).
@@ -306,6 +308,7 @@ TEST_F(Marken, LongPointTextsAreWrappedNearTheTwentiethCharacter) {
     punkte({{0, 0, 100, 0, 0, "abcdefghijklmnopq stuvwxy"}, {1}, {2, 0, 100, 0, 0, "Hut"}});
     draw::state().trackp[2].scr_x = 400; // outside
     app::state().zeich_einst.zeich_st.zeigen_txt.value = 1;
+    d.listen_merken();
     ASSERT_EQ(engine::punkt_texte_zeichnen(d), engine::Schritt::weiter);
     const std::vector<std::string> g = geschrieben();
     EXPECT_EQ(g, (std::vector<std::string>{"abcdefghijklmnopq", "stuvwxy"}));

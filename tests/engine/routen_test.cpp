@@ -131,6 +131,8 @@ protected:
     }
     engine::Schritt zeichnen(int16_t ziel = 0) {
         d.ziel = ziel;
+        // The lists as the pass found them: a yield on a slow machine sees them unchanged.
+        d.listen_merken();
         return engine::routen_zeichnen(d);
     }
     static app::ZeichStControls& st() { return app::state().zeich_einst.zeich_st; }
@@ -307,9 +309,7 @@ TEST_F(Routen, ARouteDeletedWhileEventsRunIsNotReadAgain) {
         route("A$B$C$", 2, "", "", "", "Second route 16");
         draw::state().zeichnung.beschriftungen.clear();
         app::jobs().job_abbruch = 0;
-        d.wayp_max = model::state().wayp_max;
-        d.route_max = model::state().route_max;
-        d.trackp_max = draw::state().trackp_max;
+        d.listen_merken();
         // Every step of the pass yields; the fourth yield comes after the first point of the
         // second route.
         double uhr = 1000;
@@ -626,6 +626,9 @@ TEST_F(LabelSzene, EveryLegTextStandsWhereThePlainSearchPutsIt) {
     engine::Durchgang d;
     d.format_art = 0;
     d.spalte_y = zn.feld_hoehe;
+    // The lists as the pass found them, so that the yield the pass makes after a second (on a
+    // slow machine) finds them unchanged and goes on.
+    d.listen_merken();
     engine::routen_zeichnen(d);
     LabelVergleich v;
     v.schlicht_karte = zn.pixel_treffer;

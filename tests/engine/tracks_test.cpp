@@ -131,6 +131,8 @@ protected:
         d.ziel = ziel;
         d.spalte_x = 0;
         d.spalte_y = 100;
+        // The lists as the pass found them: a yield on a slow machine sees them unchanged.
+        d.listen_merken();
         return engine::tracks_zeichnen(d);
     }
     static app::DrawSettings& z() { return app::state().zeich_einst; }

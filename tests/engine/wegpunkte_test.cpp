@@ -102,7 +102,8 @@ protected:
         s.wayp.push_back(w);
         s.wayp_max = static_cast<int32_t>(s.wayp.size()) - 1;
         model::waypl_einfueg(s.wayp_max, marked);
-        d.wayp_max = s.wayp_max;
+        // The lists as the pass finds them: a yield on a slow machine sees them unchanged.
+        d.listen_merken();
         return s.wayp_max;
     }
     QColor pixel(float x_mm, float y_mm) {

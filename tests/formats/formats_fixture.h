@@ -1,7 +1,7 @@
 #pragma once
 // Set-up of the waypoint file job tests: the import fixture of the list tests (fresh states,
 // shipped texts and datum file, scripted boxes and duplicate dialog), a fresh file job state,
-// a temporary folder, and a builder of binary files field by field.
+// a temporary folder, a wall clock standing still, and a builder of binary files field by field.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -283,6 +283,9 @@ protected:
     }
 
     testsupport::TempDir dir;
+    // The readers give a waypoint without a time the moment of reading: with the clock
+    // standing, reads at different moments (and the expected values) agree to the second.
+    platform::FesteUhr uhr{1623752430.0}; // 2021-06-15 10:20:30 UTC
 };
 
 } // namespace formatstest

@@ -25,7 +25,6 @@ protected:
 };
 
 TEST_F(GeocachingTest, ReadsACache) {
-    const double vorher = platform::NowLocal();
     lesen(dir.write("a.loc", std::string(kKopf) +
                                  "<waypoint>\r\n"
                                  "\t<name id=\"GC1A2B3\"><![CDATA[Old mill]]></name>\r\n"
@@ -41,9 +40,8 @@ TEST_F(GeocachingTest, ReadsACache) {
     EXPECT_EQ(wp(0).alt, model::alt_none);
     EXPECT_EQ(wp(0).prox, 0);
     EXPECT_EQ(wp(0).symbol, 0);
-    const int32_t jetzt = static_cast<int32_t>((vorher - 32873) * 86400);
-    EXPECT_GE(wp(0).time, jetzt);
-    EXPECT_LE(wp(0).time, jetzt + 120);
+    // No time in the file: the moment of reading and a second.
+    EXPECT_EQ(wp(0).time, static_cast<int32_t>(std::lround((platform::NowLocal() - 32873) * 86400)) + 1);
 }
 
 TEST_F(GeocachingTest, LineCases) {

@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(GpxReaderTest, FileOfAnotherProgram) {
-    const double vorher = platform::NowLocal();
+    const int32_t jetzt = static_cast<int32_t>(std::lround((platform::NowLocal() - 32873) * 86400));
     lesen(fixture("other_11.gpx"));
     EXPECT_TRUE(boxes->asked.empty());
     ASSERT_EQ(anzahl(), 5);
@@ -78,9 +78,7 @@ TEST_F(GpxReaderTest, FileOfAnotherProgram) {
     EXPECT_EQ(wp(1).name, "#1") << "an empty element without a name";
     EXPECT_EQ(wp(1).lat, semi(1.5));
     EXPECT_EQ(wp(1).alt, model::alt_none);
-    const double jetzt = (vorher - 32873) * 86400;
-    EXPECT_GE(wp(1).time, static_cast<int32_t>(jetzt)) << "no time: now and a second";
-    EXPECT_LE(wp(1).time, static_cast<int32_t>(jetzt) + 120);
+    EXPECT_EQ(wp(1).time, jetzt + 1) << "no time: now and a second";
 
     EXPECT_EQ(wp(2).name, "Harbour") << "a name over three lines";
     EXPECT_EQ(wp(2).comment, "[Food]first line second line") << "cmt over two lines, first category";
@@ -476,14 +474,12 @@ TEST_F(GpxReaderTest, SmallPiecesGiveTheSameList) {
         lesen(pfad);
         formats::GpxStrom::stueck_setzen(size_t{1} << 20);
         Stand st;
-        // A waypoint without a time in the file gets the moment it was read: two reads may
-        // fall into different seconds, so that moment counts as one value.
-        const double gelesen = (platform::NowLocal() - app::zeit_basis) * 86400;
-        auto zeit = [&](int32_t t) { return std::abs(t - gelesen) < 10 ? std::string("read") : std::to_string(t); };
+        // A waypoint without a time in the file gets the moment it was read; the fixture's
+        // clock stands, so every read gives it the same.
         for (int32_t i = 0; i < anzahl(); ++i) {
             const model::wayp_rec& w = wp(i);
             st.felder.push_back(w.name + "|" + w.comment + "|" + std::to_string(w.lat) + "|" + std::to_string(w.lon) + "|" +
-                                zeit(w.time) + "|" + std::to_string(w.alt) + "|" + std::to_string(w.symbol) +
+                                std::to_string(w.time) + "|" + std::to_string(w.alt) + "|" + std::to_string(w.symbol) +
                                 "|" + std::to_string(w.prox));
         }
         for (int32_t r = 0; r <= model::state().route_max; ++r) st.routen.push_back(route_name(r) + "|" + route_keys(r));

@@ -157,8 +157,14 @@ TEST_F(PortSearchTest, AbortDuringTheSearchStopsAtTheNextPort) {
     stumm.fehler(f);
     GarminSim sim(testsupport::etrex_legend());
     ports({{16, stumm.device()}, {15, sim.device()}});
-    // The abort comes while port 16 waits for its answer.
-    QTimer::singleShot(200, [] { app::jobs().job_abbruch = 1; });
+    // The abort comes while port 16 waits for its answer: once its receiver has the request.
+    QTimer klick;
+    QObject::connect(&klick, &QTimer::timeout, [&] {
+        if (stumm.empfangen().empty()) return;
+        app::jobs().job_abbruch = 1;
+        klick.stop();
+    });
+    klick.start(5);
     boxes_->answer(platform::vbOK);
     gps::gps_port_suchen();
     EXPECT_EQ(app::state().gps_port, 0);

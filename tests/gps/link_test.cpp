@@ -1,21 +1,19 @@
 // Packet exchanges over a pseudo-terminal with the simulated receiver: the real serial port,
-// the real waits and time-outs.
+// the real waits and time-outs (those on a receiver that never answers by a scripted clock).
 #include <gtest/gtest.h>
-
-#include <QTimer>
-
-#include <ctime>
 
 #include "gps/fields.h"
 #include "gps_fixture.h"
 #include "platform/events.h"
 #include "platform/serial.h"
 #include "support/comma_locale.h"
+#include "support/skriptuhr.h"
 
 using namespace gps;
 using testsupport::GarminPacket;
 using testsupport::GarminSim;
 using testsupport::sim_frame;
+using testsupport::Skriptuhr;
 
 namespace {
 
@@ -42,18 +40,6 @@ protected:
 
     GarminSim sim_;
 };
-
-// Wall and processor time of a call.
-struct Zeit {
-    double wand = 0, cpu = 0;
-};
-template <class F>
-Zeit messen(F f) {
-    const double w0 = platform::Timer();
-    const std::clock_t c0 = std::clock();
-    f();
-    return {platform::Timer() - w0, static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC};
-}
 
 } // namespace
 
@@ -105,13 +91,12 @@ TEST_F(Link, NoiseAndShortAcksBeforeTheReply) {
 
 TEST_F(Link, SilenceTimesOutAfterASecondWithoutAQuestion) {
     stumm();
-    std::string r = "x";
-    const Zeit z = messen([&] { r = produkt(false); });
-    EXPECT_EQ(r, "");
-    EXPECT_GE(z.wand, garmin_timeout);
-    EXPECT_LT(z.wand, garmin_timeout + 1.5);
-    // The wait sleeps on the port instead of spinning.
-    EXPECT_LT(z.cpu, 0.5 * z.wand);
+    Skriptuhr zeit;
+    EXPECT_EQ(produkt(false), "");
+    EXPECT_GE(zeit.vergangen(), garmin_timeout);
+    EXPECT_LT(zeit.vergangen(), garmin_timeout + 1.5);
+    // The wait sleeps on the port for the rest of the time instead of spinning.
+    EXPECT_LE(zeit.pumpen, 3);
     EXPECT_TRUE(boxes_->asked.empty());
 }
 
@@ -166,23 +151,25 @@ TEST_F(Link, DamagedRepliesAreAskedForAgain) {
 TEST_F(Link, ThreeNaksAtMostThenNothing) {
     state().comm_wiederholen = true;
     stumm();
-    std::string r = "x";
-    const Zeit z = messen([&] { r = produkt(false); });
-    EXPECT_EQ(r, "");
-    EXPECT_GE(z.wand, 4 * garmin_timeout);
-    EXPECT_LT(z.wand, 4 * garmin_timeout + 2);
+    Skriptuhr zeit;
+    EXPECT_EQ(produkt(false), "");
+    EXPECT_GE(zeit.vergangen(), 4 * garmin_timeout);
+    EXPECT_LT(zeit.vergangen(), 4 * garmin_timeout + 2);
+    EXPECT_LE(zeit.pumpen, 4 * 3);
+    // The receiver got the request and the three NAKs (the last was sent just now).
+    ASSERT_TRUE(sim_.warte_auf([](auto& v) { return v.size() >= 4; }, 10));
     EXPECT_EQ(ids(sim_.empfangen()), (std::vector<int>{254, 21, 21, 21}));
 }
 
 TEST_F(Link, TheAbortButtonStopsTheRepeats) {
     state().comm_wiederholen = true;
     stumm();
-    // The click arrives as an event during the wait.
-    QTimer::singleShot(200, [] { app::jobs().job_abbruch = 1; });
-    std::string r = "x";
-    const Zeit z = messen([&] { r = produkt(true); });
-    EXPECT_EQ(r, "");
-    EXPECT_LT(z.wand, garmin_timeout + 1);
+    // The click arrives as an event during the wait: the first time-out ends the call.
+    Skriptuhr zeit;
+    zeit.ereignis = [] { app::jobs().job_abbruch = 1; };
+    EXPECT_EQ(produkt(true), "");
+    EXPECT_GE(zeit.vergangen(), garmin_timeout);
+    EXPECT_LT(zeit.vergangen(), garmin_timeout + 1);
     EXPECT_TRUE(boxes_->asked.empty());
     EXPECT_TRUE(sim_.warte_auf([](auto& v) { return v.size() == 2; }, 2));
     EXPECT_EQ(ids(sim_.empfangen()), (std::vector<int>{254, 12}));
@@ -216,10 +203,11 @@ TEST_F(Link, AFloodedLineEndsTheExchangeWithinTheTimeOut) {
     f.fluten = true;
     f.stumm_ab = 0;
     sim_.fehler(f);
-    std::string r = "x";
-    const Zeit z = messen([&] { r = produkt(false); });
-    EXPECT_EQ(r, "");
-    EXPECT_LT(z.wand, garmin_timeout + 1.5);
+    // Bytes keep coming while the link waits, in steps of 20 ms of its clock: the time-out
+    // counts from the request, not from the last byte.
+    Skriptuhr zeit(20);
+    EXPECT_EQ(produkt(false), "");
+    EXPECT_LT(zeit.vergangen(), garmin_timeout + 1.5);
     EXPECT_LE(state().empfang.size(), 2048u);
 }
 
@@ -295,13 +283,17 @@ TEST_F(Link, ANakedPacketIsSentAgain) {
     EXPECT_EQ(id_of(produkt()), 255);
     EXPECT_EQ(ids(sim_.empfangen()), (std::vector<int>{254, 254}));
     EXPECT_TRUE(boxes_->asked.empty());
-    // A receiver that NAKs every repeat: three repeats, then the call gives up at once.
+    // A receiver that NAKs every repeat: three repeats, then the call gives up at once,
+    // without waiting for a time-out.
     f.nak_senden = 10;
     sim_.fehler(f);
-    std::string r = "x";
-    const Zeit z = messen([&] { r = produkt(); });
-    EXPECT_EQ(r, "");
-    EXPECT_LT(z.wand, garmin_timeout);
+    log_an();
+    EXPECT_EQ(produkt(), "");
+    const std::string log = log_text();
+    EXPECT_EQ(log.find(" Garmin timeout"), std::string::npos) << log;
+    size_t wieder = 0;
+    for (size_t p = log.find(" transmit again"); p != std::string::npos; p = log.find(" transmit again", p + 1)) ++wieder;
+    EXPECT_EQ(wieder, 3u) << log;
     EXPECT_EQ(ids(sim_.empfangen()), (std::vector<int>{254, 254, 254, 254, 254, 254}));
 }
 

@@ -100,7 +100,7 @@ TEST_F(MagRouten, RoutesSentAndReadBack) {
                                            mag_satz("PMGNRTE,1,1,c,02,E,a,A,a"),
                                        }));
     EXPECT_EQ(ziel.routenpunkte(), (std::vector<std::string>{"A", "B", "C", "D", "E", "E", "A"}));
-    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return !v.empty() && v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
 
     model::state().route.clear();
     model::state().route_max = -1;
@@ -131,7 +131,7 @@ TEST_F(MagRouten, TheReceiverJobsReachTheMagellanSide) {
     wahl.gar_v = 5;
     gps::G_R_Schreiben(wahl);
     EXPECT_EQ(rte(ziel.gespeichert("RTE")), (std::vector<std::string>{mag_satz("PMGNRTE,1,1,c,05,E,a,A,a")}));
-    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return !v.empty() && v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
 
     // The route download job R_L reads it back.
     model::state().route.clear();
@@ -169,7 +169,7 @@ TEST_F(MagRouten, TheUnitsLimitsAreAsked) {
     mag_r_schreiben({false, false, {}, 1});
     EXPECT_EQ(boxes_->asked.back().text, app::res_txt(2750, 3, "GPS") + "\r\n" + app::res_txt(2760));
     EXPECT_TRUE(ziel.gespeichert("RTE").empty());
-    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return !v.empty() && v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
 }
 
 TEST_F(MagRouten, SentencesWithIconsMessagesAndMismatches) {
@@ -209,7 +209,7 @@ TEST_F(MagRouten, AUnitWithoutRoutes) {
     Mag_R_Lesen();
     EXPECT_EQ(op2(), app::res_txt(2740, 0));
     // The end sentence is acknowledged and the transfer closed.
-    ASSERT_TRUE(sim.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+    ASSERT_TRUE(sim.warte_auf([](auto& v) { return !v.empty() && v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
     const std::vector<std::string> e = bodies(sim.empfangen());
     EXPECT_EQ(e[e.size() - 3], "$PMGNCMD,ROUTE");
     EXPECT_EQ(e[e.size() - 2], "$PMGNCSM,3D");
@@ -473,7 +473,7 @@ TEST_F(MagTrack, PointsOverMidnightWithSegmentsNamesAndAskedDate) {
     // The date was asked once.
     EXPECT_EQ(std::count_if(boxes_->asked.begin(), boxes_->asked.end(), [](auto& a) { return a.input; }), 1);
     // The closing acknowledgement repeats the last data sentence's checksum.
-    ASSERT_TRUE(sim.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+    ASSERT_TRUE(sim.warte_auf([](auto& v) { return !v.empty() && v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
     const std::vector<std::string> e = sim.empfangen();
     const std::string letzte = sim.gespeichert("TRK").back();
     EXPECT_EQ(e[e.size() - 2], mag_satz("PMGNCSM," + letzte.substr(letzte.size() - 2)));

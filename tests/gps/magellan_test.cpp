@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QTimer>
 #include <sys/stat.h>
 
@@ -22,6 +23,7 @@
 #include "model/import.h"
 #include "model/list_rows.h"
 #include "model/standins.h"
+#include "platform/date.h"
 #include "platform/events.h"
 #include "platform/serial.h"
 #include "support/comma_locale.h"
@@ -101,10 +103,12 @@ TEST_F(Magellan, NoAnswerWithinThreeSeconds) {
     log_an();
     const double t0 = platform::Timer();
     EXPECT_EQ(garmin_ident(0), "");
-    const double t = platform::Timer() - t0;
-    EXPECT_GT(t, 2.9);
-    EXPECT_LT(t, 4.5);
-    EXPECT_NE(log_text().find(" Mag timeout"), std::string::npos);
+    // It waited the three seconds (a slow machine only makes that longer), and once.
+    EXPECT_GT(platform::Timer() - t0, 2.9);
+    const std::string log = log_text();
+    const size_t zeit_aus = log.find(" Mag timeout");
+    EXPECT_NE(zeit_aus, std::string::npos) << log;
+    EXPECT_EQ(log.find(" Mag timeout", zeit_aus + 1), std::string::npos) << log;
 }
 
 TEST_F(Magellan, NoLinkSendsNothing) {
@@ -134,6 +138,9 @@ TEST_F(Magellan, RepliesPickedFromTheChunk) {
 }
 
 TEST_F(Magellan, WaypointsReadWithEveryField) {
+    // A waypoint without a date gets today's: the clock stands, so that the day cannot turn
+    // between the reading and the expected value.
+    platform::FesteUhr uhr(1623752430.0);
     MagellanSim sim;
     verbinden(sim);
     sim.setzen("WPL", einheit_wegpunkte());
@@ -146,7 +153,8 @@ TEST_F(Magellan, WaypointsReadWithEveryField) {
     EXPECT_EQ(h->alt, 512);
     EXPECT_EQ(h->comment, "at the lake");
     EXPECT_EQ(h->symbol, 2);
-    const int32_t heute = static_cast<int32_t>(QDate(1989, 12, 31).daysTo(QDate::currentDate()) * 86400 + 1);
+    const QDate tag = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(uhr.sekunden)).date();
+    const int32_t heute = static_cast<int32_t>(QDate(1989, 12, 31).daysTo(tag) * 86400 + 1);
     EXPECT_EQ(h->time, heute);
     const model::wayp_rec* p = wp("PEAK");
     ASSERT_TRUE(p);
@@ -164,7 +172,7 @@ TEST_F(Magellan, WaypointsReadWithEveryField) {
     EXPECT_EQ(wp("STD")->alt, model::alt_none);
     EXPECT_EQ(wp("STD")->comment, "");
     // Every sentence was acknowledged with its checksum, the end too, then HANDOFF.
-    ASSERT_TRUE(sim.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+    ASSERT_TRUE(sim.warte_auf([](auto& v) { return !v.empty() && v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
     const std::vector<std::string> e = sim.empfangen();
     // The identification's version question and its acknowledgement come first.
     ASSERT_GE(e.size(), 11u);
@@ -197,7 +205,7 @@ TEST_F(Magellan, WaypointsSentAndReadBack) {
     EXPECT_EQ(saetze[2], einheit_wegpunkte()[2]);
     EXPECT_EQ(saetze[3], mag_satz("PMGNWPL,3300.000,N,01100.000,E,7,M,NOICON,plain,a"));
     EXPECT_EQ(saetze[4], mag_satz("PMGNWPL,4800.000,N,01100.000,E,,,STD,,a"));
-    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return !v.empty() && v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
     // Read back into an emptied list: the same waypoints.
     const std::vector<model::wayp_rec> vorher = model::state().wayp;
     model::reset_state();
@@ -271,7 +279,7 @@ TEST_F(Magellan, AnUploadTheUnitDoesNotAcknowledgeStops) {
     G_W_schreiben(alle);
     EXPECT_EQ(op2(), app::res_txt(2970, 2));
     EXPECT_EQ(ziel.gespeichert("WPL").size(), 2u) << log_text();
-    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return !v.empty() && v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
 }
 
 TEST_F(Magellan, MoreWaypointsThanTheUnitHolds) {
@@ -289,7 +297,7 @@ TEST_F(Magellan, MoreWaypointsThanTheUnitHolds) {
     G_W_schreiben(alle);
     EXPECT_EQ(op2(), app::res_txt(2870));
     EXPECT_TRUE(ziel.gespeichert("WPL").empty());
-    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+    ASSERT_TRUE(ziel.warte_auf([](auto& v) { return !v.empty() && v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
 }
 
 

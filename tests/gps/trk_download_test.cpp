@@ -85,6 +85,9 @@ protected:
     const std::string& op2() const { return app::headless_job_windows().op2_anz; }
     const draw::trackp_rec& pt(int32_t i) const { return draw::state().trackp[static_cast<size_t>(i)]; }
 
+    // The tracks are dated from today: the clock stands, so that the day cannot turn
+    // between the data made here and the reading.
+    platform::FesteUhr uhr{1623752430.0};
     SelTrackListe auswahl;
     std::function<void(SelTrackListe&)> waehlen;
 };

@@ -55,6 +55,8 @@ TEST_F(Records, CommentField) {
 }
 
 TEST_F(Records, ReceivedTime) {
+    // The clock stands, so that the day cannot turn between the readings.
+    platform::FesteUhr uhr(1623752430.0);
     const int32_t heute = static_cast<int32_t>((std::floor(platform::NowLocal()) - app::zeit_basis) * 86400) + 1;
     EXPECT_EQ(wpdat(std::string(4, '\0'), "no date"), heute);
     EXPECT_EQ(wpdat(std::string("\x01\0\0\0", 4), ""), 1);

@@ -566,8 +566,15 @@ namespace {
 // A list long enough that the sort keys are made on several threads: every row's stored key
 // is the one its cell parts give (positions in each degree format and in grids, names, comments,
 // altitudes, distances, bearings, times), with marks on top or not, and the rows follow the
-// keys.
-TEST_F(ListTest, KeysOfALongListAreTheCellPartsKeys) {
+// keys. One case (marks on top or not, position format, sort order) a test, each on the list
+// as it was built, so that no test of them needs the time of all.
+struct LangeListeFall {
+    int16_t oben, pf, order;
+};
+class LangeListe : public ListTest, public ::testing::WithParamInterface<LangeListeFall> {};
+
+TEST_P(LangeListe, KeysOfALongListAreTheCellPartsKeys) {
+    const auto [oben, pf, order] = GetParam();
     constexpr int n = 20500;
     for (int i = 0; i < n; ++i) {
         const int32_t j = add_wp((i % 7 == 0 ? "a-" : "Wp") + std::to_string(i * 7919 % n),
@@ -582,54 +589,55 @@ TEST_F(ListTest, KeysOfALongListAreTheCellPartsKeys) {
     add_rows();
     model::ModelState& s = model::state();
     for (long p = 1; p <= s.Waypl2.Count(); p += 5) s.Waypl2.set_selected(p, true);
-    // Marks on top or not, position format, sort order.
-    const int16_t faelle[][3] = {{0, 0, 9}, {1, 2, 8}, {0, 3, 9}, {1, 3, 8}, {0, 5, 8}, {1, 1, 0},
-                                 {1, 1, 2}, {0, 1, 3}, {1, 1, 4}, {0, 1, 5}, {1, 1, 7}};
-    for (const auto& [oben, pf, order] : faelle) {
-        model::standin().form1.sort_oben = oben;
-        geo::state().posform = pf;
-        model::standin().form1.sort = order;
-        const int k = model::sort_order_column(order);
-        model::wayp_sort(k);
-        const platform::ListView& lv = s.Waypl2;
-        ASSERT_EQ(lv.Count(), n);
-        // The keys the rows' cell parts give. Those of the position column are made on
-        // several threads, each in a copy of the geo state of its own, as the list makes them
-        // (the position texts keep notes in that state); the others here.
-        std::vector<int32_t> index(n);
-        std::vector<char> markiert(n);
-        for (long p = 1; p <= n; ++p) {
-            index[static_cast<size_t>(p - 1)] = model::lv_wp_index(static_cast<int32_t>(p - 1));
-            markiert[static_cast<size_t>(p - 1)] = lv.Selected(p);
-        }
-        std::vector<std::string> soll(n);
-        auto machen = [&](int von, int bis) {
-            for (int r = von; r < bis; ++r)
-                soll[static_cast<size_t>(r)] = model::wp_spalte_parts(index[static_cast<size_t>(r)], k,
-                                                                      markiert[static_cast<size_t>(r)] != 0, false).key;
-        };
-        if (k == 5) {
-            constexpr int teile = 4;
-            std::vector<geo::GeoState> kopien(teile, geo::state());
-            std::vector<std::thread> pool;
-            for (int t = 0; t < teile; ++t)
-                pool.emplace_back([&, t] {
-                    geo::StateOnThisThread eigener(&kopien[static_cast<size_t>(t)]);
-                    machen(n * t / teile, n * (t + 1) / teile);
-                });
-            for (std::thread& t : pool) t.join();
-        } else {
-            machen(0, n);
-        }
-        std::string vorher;
-        for (long p = 1; p <= lv.Count(); ++p) {
-            const std::string key = lv.SubItem(p, 7);
-            ASSERT_EQ(key, soll[static_cast<size_t>(p - 1)]) << "format " << pf << " order " << order << " row " << p;
-            ASSERT_LE(platform::UCase(vorher), platform::UCase(key)) << p;
-            vorher = key;
-        }
+    model::standin().form1.sort_oben = oben;
+    geo::state().posform = pf;
+    model::standin().form1.sort = order;
+    const int k = model::sort_order_column(order);
+    model::wayp_sort(k);
+    const platform::ListView& lv = s.Waypl2;
+    ASSERT_EQ(lv.Count(), n);
+    // The keys the rows' cell parts give. Those of the position column are made on
+    // several threads, each in a copy of the geo state of its own, as the list makes them
+    // (the position texts keep notes in that state); the others here.
+    std::vector<int32_t> index(n);
+    std::vector<char> markiert(n);
+    for (long p = 1; p <= n; ++p) {
+        index[static_cast<size_t>(p - 1)] = model::lv_wp_index(static_cast<int32_t>(p - 1));
+        markiert[static_cast<size_t>(p - 1)] = lv.Selected(p);
+    }
+    std::vector<std::string> soll(n);
+    auto machen = [&](int von, int bis) {
+        for (int r = von; r < bis; ++r)
+            soll[static_cast<size_t>(r)] = model::wp_spalte_parts(index[static_cast<size_t>(r)], k,
+                                                                  markiert[static_cast<size_t>(r)] != 0, false).key;
+    };
+    if (k == 5) {
+        constexpr int teile = 4;
+        std::vector<geo::GeoState> kopien(teile, geo::state());
+        std::vector<std::thread> pool;
+        for (int t = 0; t < teile; ++t)
+            pool.emplace_back([&, t] {
+                geo::StateOnThisThread eigener(&kopien[static_cast<size_t>(t)]);
+                machen(n * t / teile, n * (t + 1) / teile);
+            });
+        for (std::thread& t : pool) t.join();
+    } else {
+        machen(0, n);
+    }
+    std::string vorher;
+    for (long p = 1; p <= lv.Count(); ++p) {
+        const std::string key = lv.SubItem(p, 7);
+        ASSERT_EQ(key, soll[static_cast<size_t>(p - 1)]) << "format " << pf << " order " << order << " row " << p;
+        ASSERT_LE(platform::UCase(vorher), platform::UCase(key)) << p;
+        vorher = key;
     }
     model::standin().form1.sort_oben = 0;
 }
+
+INSTANTIATE_TEST_SUITE_P(ListTest, LangeListe,
+                         ::testing::Values(LangeListeFall{0, 0, 9}, LangeListeFall{1, 2, 8}, LangeListeFall{0, 3, 9},
+                                           LangeListeFall{1, 3, 8}, LangeListeFall{0, 5, 8}, LangeListeFall{1, 1, 0},
+                                           LangeListeFall{1, 1, 2}, LangeListeFall{0, 1, 3}, LangeListeFall{1, 1, 4},
+                                           LangeListeFall{0, 1, 5}, LangeListeFall{1, 1, 7}));
 
 } // namespace

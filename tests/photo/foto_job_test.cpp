@@ -15,6 +15,7 @@
 #include "photo/jpeg_bau.h"
 #include "platform/boxes.h"
 #include "platform/date.h"
+#include "platform/events.h"
 
 namespace {
 
@@ -61,6 +62,9 @@ protected:
         return app::jobs().akt;
     }
 
+    // The program's clock stands, so that each pass draws its progress bar once, at its last
+    // photo, however long the machine takes for the photos.
+    platform::ScriptedTime uhr_;
     int32_t t0 = 0;
     std::string ordner;
     int dialoge = 0;

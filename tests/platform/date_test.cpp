@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 #include "platform/date.h"
@@ -105,6 +106,24 @@ TEST(Date, NowIsNearTheSystemClock) {
     EXPECT_GT(u, DateSerial(2020, 1, 1));
     // the local time differs from UTC by less than a day
     EXPECT_LT(std::fabs(NowLocal() - u), 1.0);
+}
+
+TEST(Date, AStandingClockGivesItsMomentUntilItEnds) {
+    {
+        FesteUhr uhr(1623752430.25); // 2021-06-15 10:20:30.25 UTC
+        const Date u = NowUtc();
+        EXPECT_DOUBLE_EQ(u, DateSerial(2021, 6, 15) + (10 * 3600 + 20 * 60 + 30.25) / 86400);
+        EXPECT_EQ(NowUtc(), u);
+        // The local time is that moment in the system's zone.
+        std::time_t t = 1623752430;
+        std::tm lokal{};
+        localtime_r(&t, &lokal);
+        EXPECT_DOUBLE_EQ(NowLocal(), u + static_cast<double>(lokal.tm_gmtoff) / 86400);
+        uhr.sekunden += 86400;
+        EXPECT_DOUBLE_EQ(NowUtc(), u + 1);
+    }
+    // The machine's clock again, which is past both moments.
+    EXPECT_GT(NowUtc(), DateSerial(2021, 6, 17));
 }
 
 TEST(Date, FormatPatterns) {

@@ -162,67 +162,70 @@ TEST(ListView, SortMatchesAStableSortOfTheUpperCasedTexts) {
 
 // Long lists are sorted in runs on several threads and merged; the order must be the one a
 // stable sort gives, with many equal texts and texts equal in their first 24 characters,
-// for an even and an odd number of runs, with the rows still found by key and marks and
-// focus moved with them.
-TEST(ListView, LongListSortsAsAStableSortOfTheUpperCasedTexts) {
+// for an odd and an even number of runs (one count a test), with the rows still found by key
+// and marks and focus moved with them.
+class LangeListe : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(LangeListe, LongListSortsAsAStableSortOfTheUpperCasedTexts) {
     const std::vector<std::string> parts = {"", "a", "B", "abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
                                             "\xE9", "\xC9", "7", "zz"};
-    for (const size_t count : {size_t{5} * 32768 + 101, size_t{8} * 32768 + 777}) {
-        unsigned seed = 7;
-        auto next = [&seed](unsigned n) {
-            seed = seed * 1103515245u + 12345u;
-            return (seed >> 8) % n;
-        };
-        ListView lv;
-        lv.set_cell_source(2, [](const std::string& key, int, int column, platform::ListCell& out) {
-            out.text = column == 0 ? key : "";
-        });
-        struct Expected {
-            std::string upper, key;
-            bool marked;
-        };
-        std::vector<Expected> rows;
-        rows.reserve(count);
-        for (size_t i = 0; i < count; ++i) {
-            std::string t = parts[next(static_cast<unsigned>(parts.size()))];
-            t += parts[next(static_cast<unsigned>(parts.size()))];
-            const std::string key = "R" + std::to_string(i);
-            const long p = lv.add_computed(key, 0);
-            lv.set_sub_item(p, 2, t);
-            const bool marked = next(3) == 0;
-            lv.set_selected(p, marked);
-            rows.push_back({platform::UCase(t), key, marked});
-        }
-        lv.set_focus(static_cast<long>(count / 2));
-        const std::string focus_key = rows[count / 2 - 1].key;
-        // The stable order of the rows by their upper-cased texts as unsigned code units
-        // (memcmp compares so), the shorter first, sorted as indexes rather than moving the
-        // texts about.
-        std::vector<uint32_t> order(count);
-        for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
-        std::stable_sort(order.begin(), order.end(), [&rows](uint32_t a, uint32_t b) {
-            const std::string& x = rows[a].upper;
-            const std::string& y = rows[b].upper;
-            const int c = std::memcmp(x.data(), y.data(), std::min(x.size(), y.size()));
-            return c != 0 ? c < 0 : x.size() < y.size();
-        });
-        lv.sort_by(2);
-        ASSERT_EQ(lv.Count(), static_cast<long>(count));
-        // The first place where the key, the mark or the lookup by key differs.
-        size_t key_falsch = count, mark_falsch = count, find_falsch = count;
-        for (size_t i = 0; i < count; ++i) {
-            const Expected& e = rows[order[i]];
-            const long pos = static_cast<long>(i) + 1;
-            if (key_falsch == count && lv.Key(pos) != e.key) key_falsch = i;
-            if (mark_falsch == count && lv.Selected(pos) != e.marked) mark_falsch = i;
-            if (find_falsch == count && lv.find_or_0(e.key) != pos) find_falsch = i;
-        }
-        EXPECT_EQ(key_falsch, count) << count << " rows";
-        EXPECT_EQ(mark_falsch, count) << count << " rows";
-        EXPECT_EQ(find_falsch, count) << count << " rows";
-        EXPECT_EQ(lv.Key(lv.focus()), focus_key);
+    const size_t count = GetParam();
+    unsigned seed = 7;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    ListView lv;
+    lv.set_cell_source(2, [](const std::string& key, int, int column, platform::ListCell& out) {
+        out.text = column == 0 ? key : "";
+    });
+    struct Expected {
+        std::string upper, key;
+        bool marked;
+    };
+    std::vector<Expected> rows;
+    rows.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        std::string t = parts[next(static_cast<unsigned>(parts.size()))];
+        t += parts[next(static_cast<unsigned>(parts.size()))];
+        const std::string key = "R" + std::to_string(i);
+        const long p = lv.add_computed(key, 0);
+        lv.set_sub_item(p, 2, t);
+        const bool marked = next(3) == 0;
+        lv.set_selected(p, marked);
+        rows.push_back({platform::UCase(t), key, marked});
     }
+    lv.set_focus(static_cast<long>(count / 2));
+    const std::string focus_key = rows[count / 2 - 1].key;
+    // The stable order of the rows by their upper-cased texts as unsigned code units
+    // (memcmp compares so), the shorter first, sorted as indexes rather than moving the
+    // texts about.
+    std::vector<uint32_t> order(count);
+    for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
+    std::stable_sort(order.begin(), order.end(), [&rows](uint32_t a, uint32_t b) {
+        const std::string& x = rows[a].upper;
+        const std::string& y = rows[b].upper;
+        const int c = std::memcmp(x.data(), y.data(), std::min(x.size(), y.size()));
+        return c != 0 ? c < 0 : x.size() < y.size();
+    });
+    lv.sort_by(2);
+    ASSERT_EQ(lv.Count(), static_cast<long>(count));
+    // The first place where the key, the mark or the lookup by key differs.
+    size_t key_falsch = count, mark_falsch = count, find_falsch = count;
+    for (size_t i = 0; i < count; ++i) {
+        const Expected& e = rows[order[i]];
+        const long pos = static_cast<long>(i) + 1;
+        if (key_falsch == count && lv.Key(pos) != e.key) key_falsch = i;
+        if (mark_falsch == count && lv.Selected(pos) != e.marked) mark_falsch = i;
+        if (find_falsch == count && lv.find_or_0(e.key) != pos) find_falsch = i;
+    }
+    EXPECT_EQ(key_falsch, count) << count << " rows";
+    EXPECT_EQ(mark_falsch, count) << count << " rows";
+    EXPECT_EQ(find_falsch, count) << count << " rows";
+    EXPECT_EQ(lv.Key(lv.focus()), focus_key);
 }
+
+INSTANTIATE_TEST_SUITE_P(ListView, LangeListe, ::testing::Values(size_t{5} * 32768 + 101, size_t{8} * 32768 + 777));
 
 TEST(ListView, FocusAndEditingFollowTheirRowThroughSorts) {
     ListView lv;

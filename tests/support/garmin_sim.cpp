@@ -329,8 +329,8 @@ void GarminSim::packet_in(const GarminPacket& p) {
             return;
         }
         if (!warteschlange_.empty()) {
-            const GarminPacket next = warteschlange_.front();
-            warteschlange_.erase(warteschlange_.begin());
+            const GarminPacket next = std::move(warteschlange_.front());
+            warteschlange_.pop_front();
             antwort_senden(next);
         }
         return;

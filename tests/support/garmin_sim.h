@@ -23,6 +23,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -195,7 +196,7 @@ private:
     std::function<std::vector<GarminPacket>(const GarminPacket&)> antworten_;
     // Device-thread state
     std::string eingang_;
-    std::vector<GarminPacket> warteschlange_; // sent one by one after each ACK
+    std::deque<GarminPacket> warteschlange_; // sent one by one after each ACK (taken from the front)
     std::string zuletzt_;                     // the last reply frame, for a NAK
     std::vector<std::string> wpt_, prx_;      // stored waypoint records
     std::vector<std::string> hochladen_wpt_, hochladen_prx_;

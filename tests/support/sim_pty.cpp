@@ -7,7 +7,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace testsupport {
@@ -17,12 +19,24 @@ SimPty::SimPty() {
     cfmakeraw(&t);
     char name[256] = {0};
     if (::openpty(&master_, &slave_, name, &t, nullptr) != 0) throw std::runtime_error("openpty failed");
-    device_ = name;
+    // The program opens the terminal under a name of its own: the serial port's lock file is
+    // named after the path, and the numbers of /dev/pts are used again at once by the tests
+    // that run beside this one, so that a lock still held for a closing terminal would refuse
+    // another test's new one of the same number.
+    char ordner[] = "/tmp/pelmoro-pty-XXXXXX";
+    if (!::mkdtemp(ordner)) throw std::runtime_error("mkdtemp failed");
+    ordner_ = ordner;
+    device_ = ordner_ + "/dev";
+    if (::symlink(name, device_.c_str()) != 0) throw std::runtime_error("symlink failed");
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     if (::pipe(wake_) != 0) throw std::runtime_error("pipe failed");
+    alle().push_back(this);
 }
 
 SimPty::~SimPty() {
+    std::erase(alle(), this);
+    ::unlink(device_.c_str());
+    ::rmdir(ordner_.c_str());
     ::close(wake_[0]);
     ::close(wake_[1]);
     ::close(master_);
@@ -76,10 +90,38 @@ bool SimPty::warten(int timeout_ms, const std::atomic<bool>& stop,
         [[maybe_unused]] ssize_t n = ::read(wake_[0], c, sizeof c);
     }
     if (p[0].revents & POLLIN) {
+        // Counted before the read, so that bytes are under way until their answer is written.
+        ++in_arbeit_;
         char buf[512];
         const ssize_t n = ::read(master_, buf, sizeof buf);
         if (n > 0) ein(std::string(buf, static_cast<size_t>(n)));
+        --in_arbeit_;
     }
+    return true;
+}
+
+std::vector<const SimPty*>& SimPty::alle() {
+    static std::vector<const SimPty*> v;
+    return v;
+}
+
+namespace {
+bool lesbar(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+} // namespace
+
+bool SimPty::ruhig(bool programm_liest) const {
+    // In this order: bytes of the program that the simulator has taken are counted as in
+    // work until their answers are written, and the answers then wait at the program's end.
+    if (lesbar(master_) || in_arbeit_ > 0) return false;
+    return !programm_liest || !lesbar(slave_);
+}
+
+bool SimPty::alle_ruhig(const std::function<bool(const std::string& device)>& liest) {
+    for (const SimPty* p : alle())
+        if (!p->ruhig(liest(p->device()))) return false;
     return true;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// The pseudo-terminal a simulated receiver serves: the program opens device() as its serial
-// port, the simulator reads and writes the other end on a thread of its own.
+// The pseudo-terminal a simulated receiver serves: the program opens device() (a link of its
+// own to the terminal) as its serial port, the simulator reads and writes the other end on a
+// thread of its own.
 
 #include <atomic>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -29,7 +31,20 @@ public:
     // Writes all of `bytes`, waiting for room; gives up on a write error or when `stop` is set.
     void schreiben(const std::string& bytes, const std::atomic<bool>& stop);
 
+    // True when nothing is under way between the program and the simulator: every byte the
+    // program sent has been read and handled (answers written), and, while the program reads
+    // this terminal (programm_liest), every byte the simulator wrote has been taken by the
+    // program. A poll of each end first moves on what is still passing the terminal.
+    bool ruhig(bool programm_liest) const;
+    // The same for every terminal that exists now (of the test's thread); liest tells whether
+    // the program reads a terminal, by its device.
+    static bool alle_ruhig(const std::function<bool(const std::string& device)>& liest);
+
 private:
+    static std::vector<const SimPty*>& alle();
+    // Bytes read from the program and not yet handled.
+    std::atomic<int> in_arbeit_{0};
+    std::string ordner_; // holds device_, a link to the terminal's /dev/pts name
     std::string device_;
     int master_ = -1;
     int slave_ = -1;

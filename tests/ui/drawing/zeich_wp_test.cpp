@@ -226,6 +226,8 @@ TEST_F(WpTest, ADraggedWaypointMovesAfterYesWithTheOtherMarkedOnes) {
     boxes->asked.clear();
     boxes->answer(platform::vbYes);
     boxes->answer(platform::vbYes);
+    // The moved waypoints get the time of the move: the clock stands for it.
+    platform::FesteUhr wanduhr(1623752430.0);
     const int32_t vorher_zeit = platform::CLng((platform::NowUtc() - app::zeit_basis) * 86400);
     QTest::mousePress(&z, Qt::LeftButton, {}, a);
     QTest::mouseRelease(&z, Qt::LeftButton, {}, ziel);
@@ -243,7 +245,7 @@ TEST_F(WpTest, ADraggedWaypointMovesAfterYesWithTheOtherMarkedOnes) {
         EXPECT_NEAR(ny - oy, 5, 0.01) << i;
     }
     // The moved times are now, in UTC; the reference point followed its waypoint.
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(liste().wayp[static_cast<size_t>(i)].time, vorher_zeit, 2);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(liste().wayp[static_cast<size_t>(i)].time, vorher_zeit) << i;
     EXPECT_EQ(liste().ref_point.lat, liste().wayp[1].lat);
     EXPECT_TRUE(liste().wayp_geaendert);
     EXPECT_EQ(liste().Waypl2.Count(), 3);

@@ -2,7 +2,7 @@
 // The live position against the simulated receiver: a drawing open over southern Germany,
 // the panel loaded, the link on COM1 mapped to the simulator's pty, scripted boxes and a
 // clock that runs on in steps of at most 20 ms while every wait still lets the real events
-// of the serial port run, so that the Part's 2 s and 7 s pass without waiting them out.
+// of the serial port run, so that the program's 2 s and 7 s pass without waiting them out.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -35,6 +36,7 @@
 #include "platform/serial.h"
 #include "platform/text.h"
 #include "support/garmin_sim.h"
+#include "support/sim_pty.h"
 #include "support/language_texts.h"
 #include "ui/live/live_position.h"
 #include "ui/panel/zeich_st.h"
@@ -49,7 +51,10 @@ inline int32_t semi(double grad) { return static_cast<int32_t>(std::lround(grad 
 
 // The scripted clock: Timer() reads jetzt; a sleep moves it on by its time, 20 ms at most
 // per call (at least 1 ms); every pump lets the real events run (waiting a millisecond at
-// most for one) and then runs jede_runde.
+// most for one) until nothing is under way between the program and the simulated receivers
+// (their answers to what the program sent have come), and then runs jede_runde. So a
+// receiver answers at once on this clock, however slow the machine: only a receiver that
+// does not answer lets the program's time-outs run out.
 class Zeitraffer {
 public:
     explicit Zeitraffer(double start = 1000.0) : jetzt(start), start_(start) {
@@ -66,12 +71,23 @@ public:
 
 private:
     void pumpen() {
-        QTimer wecker;
-        wecker.setSingleShot(true);
-        wecker.start(1);
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        const auto liest = [](const std::string& geraet) {
+            return gps::garmin().port_open() && gps::garmin().device() == geraet;
+        };
+        const auto grenze = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        do {
+            QTimer wecker;
+            wecker.setSingleShot(true);
+            wecker.start(1);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        } while (!haengt_ && !testsupport::SimPty::alle_ruhig(liest) && std::chrono::steady_clock::now() < grenze);
+        if (!haengt_ && std::chrono::steady_clock::now() >= grenze) {
+            haengt_ = true;
+            ADD_FAILURE() << "the simulated receiver still owes an answer after a minute";
+        }
         if (jede_runde) jede_runde();
     }
+    bool haengt_ = false;
     double start_;
     platform::ZeitHooks vorher_;
 };

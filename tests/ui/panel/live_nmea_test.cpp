@@ -694,7 +694,9 @@ TEST_F(LiveNmea, TheProgramsEndDuringARecordingSavesTheTrackAsItStays) {
 TEST_F(LiveNmea, AReceiverReadDuringAnNmeaRecordingLeavesTheNmeaModeFirst) {
     GarminSim sim(testsupport::etrex_legend());
     empfaenger(sim, 1, ublox());
-    // The receiver's track log: three points of today.
+    // The receiver's track log: three points of today (the clock stands, so that the day
+    // cannot turn before the read).
+    platform::FesteUhr uhr(1623752430.0);
     const int32_t heute = static_cast<int32_t>((std::floor(platform::NowUtc()) - app::zeit_basis) * 86400 + 36000);
     std::vector<testsupport::GarminPacket> trk = {
         {99, std::string("\x01\x05", 2) + "ACTIVE LOG" + std::string(1, '\0')}};

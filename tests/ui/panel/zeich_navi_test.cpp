@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -605,7 +606,9 @@ TEST_F(NaviTest, ClicksOnABarWithinHalfASecondGiveOneRedraw) {
     EXPECT_EQ(z.Scrollx->value(), 60);
     EXPECT_EQ(z.zeich_scroll->x(), static_cast<int>(std::lround(-0.6 * 259 * fakt)));
     EXPECT_EQ(durchgaenge, 0);
-    QTest::qWait(800);
+    // Half a second after the last click the timer commits the whole gesture, once, and stops.
+    EXPECT_EQ(z.scroll_timer->interval(), 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !z.scroll_timer->isActive(); }, 10000));
     EXPECT_EQ(durchgaenge, 1);
     EXPECT_EQ(z.Scrollx->value(), 0);
     EXPECT_TRUE(z.zeich_scroll->isHidden());
@@ -626,13 +629,17 @@ TEST_F(NaviTest, ADraggedThumbCommitsAtItsRelease) {
     z.Scrolly->setSliderDown(true);
     z.Scrolly->setSliderPosition(30);
     EXPECT_EQ(z.zeich_scroll->y(), static_cast<int>(std::lround(-0.3 * 181 * fakt)));
-    QTest::qWait(1100);  // held still: nothing is committed
+    // Held still while the timer runs out twice: nothing is committed.
+    QSignalSpy runden(z.scroll_timer, &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runden.count() >= 2; }, 10000));
     EXPECT_EQ(durchgaenge, 0);
     z.Scrolly->setSliderDown(false);
     EXPECT_EQ(durchgaenge, 1);
     EXPECT_EQ(z.Scrolly->value(), 0);
     EXPECT_LT(geo_st().box_min.lat, alt_min.lat);  // the view went south
-    QTest::qWait(600);
+    // No timer is left to commit it once more.
+    EXPECT_FALSE(z.scroll_timer->isActive());
+    QApplication::processEvents();
     EXPECT_EQ(durchgaenge, 1);
 }
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -127,6 +128,17 @@ TEST_F(FotoFenster, ViewerGetsThePathAsItsOneArgumentAndIsEndedAfterTheDisplayTi
     st.foto_ordner = fotos;
     draw::state().trackp[3].foto = {">" + name};
     app::state().zeich_einst.play_aktiv = 1;
+    // The display time counts once the viewer has noted its pid and its arguments: a busy
+    // machine may take longer to start the shell than the display lasts.
+    const auto starten = ui::foto_betrachter().starten;
+    ui::foto_betrachter().starten = [&, starten](const QString& prog, const QString& pfad) {
+        std::unique_ptr<QProcess> p = starten(prog, pfad);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            std::string t;
+            return platform::read_file(aus, t) && std::count(t.begin(), t.end(), '\n') == 2;
+        }, 30000)) << "the viewer noted nothing";
+        return p;
+    };
     ui::foto_zeigen(3, 10, 10);
     std::ifstream in(aus);
     std::string anzahl, pfad;
@@ -472,9 +484,22 @@ TEST_F(FotoFenster, TheLocateDialogTakesOnePhotoAndThePlacingOnesSeveral) {
                 }
                 return QModelIndex();
             };
-            // The folder's files arrive from the file system model's own thread.
-            if (!liste || !QTest::qWaitFor([&] { return finden("a.jpg").isValid() && finden("d.jpg").isValid(); }, 10000)) {
-                ADD_FAILURE() << "the dialog shows no photos";
+            // The folder's files arrive from the file system model's own thread, a few at a
+            // time, and are sorted after they came: the clicks wait until the list shows all
+            // four photos and nothing else, in the order of their names, so that the range
+            // from a to d holds b and c.
+            const auto alle_da = [&] {
+                if (!liste || liste->model()->rowCount(liste->rootIndex()) != 4) return false;
+                int vorige = -1;
+                for (const char* n : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+                    const QModelIndex i = finden(QString::fromLatin1(n));
+                    if (!i.isValid() || i.row() <= vorige) return false;
+                    vorige = i.row();
+                }
+                return true;
+            };
+            if (!QTest::qWaitFor(alle_da, 10000)) {
+                ADD_FAILURE() << "the dialog does not show the four photos";
                 d->reject();
                 return;
             }

@@ -48,6 +48,7 @@
 #include "print/druck_hilfen.h"
 #include "support/language_texts.h"
 #include "support/scripted_boxes_fixture.h"
+#include "support/skriptuhr.h"
 #include "support/temp_dir.h"
 #include "support/tile_server.h"
 #include "ui/drawing/web_ansicht.h"
@@ -223,8 +224,7 @@ protected:
         print::drucker_setzen(std::move(neu), 0);
         engine::Durchgang d;
         d.ziel = 1;
-        d.wayp_max = model::state().wayp_max;
-        d.trackp_max = draw::state().trackp_max;
+        d.listen_merken();
         EXPECT_EQ(engine::web_karte_zeichnen(d), engine::Schritt::weiter);
         drucker->line(10, 10, 20, 10);
         drucker->end_doc();
@@ -556,13 +556,16 @@ TEST_F(WebKarteLive, PageThatNeverLoadsEndsAtTheTimeLimit) {
     engine::web_karte().zeitlimit = 3;
     Merker op;
     app::JobWindows* alt = app::set_job_windows(&op);
-    QElapsedTimer t;
-    t.start();
-    zeichnen();
+    {
+        // The program's clock by script, 20 ms at most a wait, while the browser's events
+        // run: the loading ends at its limit, whatever the machine's load.
+        testsupport::Skriptuhr zeit(20);
+        zeichnen();
+        EXPECT_GE(zeit.vergangen(), 3);
+        EXPECT_LT(zeit.vergangen(), 20);
+    }
     app::set_job_windows(alt);
     EXPECT_NE(std::find(op.texte.begin(), op.texte.end(), "OSM " + app::res_txt(6542)), op.texte.end());
-    EXPECT_GE(t.elapsed(), 3000);
-    EXPECT_LT(t.elapsed(), 20000);
     EXPECT_EQ(app::jobs().job_abbruch, 0);
     EXPECT_FALSE(ansicht->visible());
 }
