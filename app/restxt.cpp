@@ -268,6 +268,10 @@ std::string res_txt(int n, const TxtArg& a1, const TxtArg& a2, const TxtArg& a3)
     return lookup(n, a1.text(), a2.text(), a3.text());
 }
 
+std::string res_txt_anzahl(long long anzahl, int eins, int viele) {
+    return anzahl == 1 ? res_txt(eins) : res_txt(viele, anzahl);
+}
+
 int datei_meldung(const std::string& datei, int n, int flags) {
     return platform::MsgBox(datei + "\r\n" + res_txt(n), flags);
 }

@@ -32,6 +32,9 @@ std::string res_txt(int n);
 std::string res_txt(int n, const TxtArg& a1);
 std::string res_txt(int n, const TxtArg& a1, const TxtArg& a2);
 std::string res_txt(int n, const TxtArg& a1, const TxtArg& a2, const TxtArg& a3);
+// A count said in words: text `eins` (its number written in it) for exactly one, else text
+// `viele` with the count in its placeholder ("1 point removed.", "3 points removed.").
+std::string res_txt_anzahl(long long anzahl, int eins, int viele);
 
 // A reader's message about a file: its path, a line break, then text n, in a message box with
 // flags (platform::MsgBox's button and icon values); gives the box's answer.

@@ -27,6 +27,7 @@ namespace draw {
 namespace {
 
 constexpr int txt_entfernt = 4810;         // "# points removed."
+constexpr int txt_punkt_entfernt = 10170;  // "1 point removed."
 constexpr int txt_marken_entfernt = 4820;  // "# marks removed."
 constexpr int txt_marke_entfernt = 10133;  // "1 mark removed."
 constexpr int txt_hoehe_fehlt = 6501;
@@ -59,8 +60,6 @@ void diagramm_neu() {
         diagramm_zeichnen(ziel);
     }
 }
-
-std::string zahl(int64_t n) { return std::to_string(n); }
 
 // An index after the points were merged pairwise: point j went into pair j / 2. A hidden
 // (negative) end stays hidden; -1 (no range) stays -1.
@@ -369,7 +368,8 @@ void ausfuehren(int16_t modus) {
     model::save_state().track_geaendert = true;
     track_bereich_parken();
 
-    const std::string entfernt = app::res_txt(txt_entfernt, zahl(int64_t{d.trackp_kopie_max} - d.trackp_max));
+    const std::string entfernt =
+        app::res_txt_anzahl(int64_t{d.trackp_kopie_max} - d.trackp_max, txt_punkt_entfernt, txt_entfernt);
     int antwort = 0;
     int32_t r_von = 0, r_bis = bis;
     switch (modus) {
@@ -402,7 +402,7 @@ void ausfuehren(int16_t modus) {
         break;
     case tl_pausen:
     case tl_trackmarken:
-        platform::MsgBox(zaehler == 1 ? app::res_txt(txt_marke_entfernt) : app::res_txt(txt_marken_entfernt, zahl(zaehler)),
+        platform::MsgBox(app::res_txt_anzahl(zaehler, txt_marke_entfernt, txt_marken_entfernt),
                          platform::vbOKOnly | platform::vbExclamation);
         break;
     case tl_komprimieren:

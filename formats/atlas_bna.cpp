@@ -81,7 +81,7 @@ TrackLeseEnde atlas_lesen(TrackLeseJob& job) {
 
 void atlas_schreiben(TrackSchreibJob& job) {
     const draw::DrawState& d = draw::state();
-    app::op_anz("BNA file");
+    app::op_anz(dateiart("BNA"));
     platform::DoEvents();
     const bool grad = geo::state().posform == 0;
     int32_t rest_punkte = 0;

@@ -192,7 +192,7 @@ LeseEnde bna_lesen(LeseJob& job) {
 void bna_schreiben(SchreibJob& job) {
     const model::ModelState& m = model::state();
     sanduhr(true);
-    app::op_anz("BNA file");
+    app::op_anz(dateiart("BNA"));
     platform::DoEvents();
 
     std::string out;

@@ -97,7 +97,7 @@ void corpscon_schreiben(SchreibJob& job) {
     const std::string ext = platform::LCase(platform::Right(name, 4));
     const bool utm = ext == ".utm";
     wgs84_mit_format(utm ? format_utm : format_gms);
-    schreiben_anzeigen("CORPSCON file");
+    schreiben_anzeigen("CORPSCON");
     std::string out;
     bool abbruch = false;
     for (int32_t row = 0; row <= m.wayp_max; ++row) {

@@ -7,6 +7,7 @@
 #include "app/jobs.h"
 #include "app/state.h"
 #include "draw/trackpoints.h"
+#include "formats/fields.h"
 #include "formats/track_imports.h"
 #include "geo/state.h"
 #include "platform/events.h"
@@ -52,7 +53,7 @@ std::string z_wert(const std::string& text) {
 
 void dreid_schreiben(TrackSchreibJob& job) {
     const draw::DrawState& d = draw::state();
-    app::op_anz("TXT file");
+    app::op_anz(dateiart("TXT"));
     platform::DoEvents();
     for (int32_t i = job.erster; i <= job.letzter; ++i) {
         const draw::trackp_rec& p = d.trackp[static_cast<size_t>(i)];

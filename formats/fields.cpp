@@ -26,6 +26,8 @@ namespace formats {
 
 namespace {
 
+constexpr int txt_dateiart = 10173; // "# file": a format's name and the word for a file
+
 bool nur_ziffern(const std::string& s) {
     for (char c : s)
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
@@ -178,9 +180,11 @@ void fremd_abschluss(SchreibJob& job, bool abbruch) {
     if (abbruch) app::jobs().akt.clear();
 }
 
-void schreiben_anzeigen(const std::string& art) {
+std::string dateiart(const std::string& format) { return app::res_txt(txt_dateiart, format); }
+
+void schreiben_anzeigen(const std::string& format) {
     sanduhr(true);
-    app::op_anz(art);
+    app::op_anz(dateiart(format));
     platform::DoEvents();
 }
 

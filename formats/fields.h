@@ -96,9 +96,13 @@ std::string datei_text(const std::string& datei);
 struct SchreibJob;
 void fremd_abschluss(SchreibJob& job, bool abbruch);
 
-// The start of an export's writing: the hourglass, and the name of the file kind in the
-// operations window, shown at once.
-void schreiben_anzeigen(const std::string& art);
+// The job window's words for a file of a format, in the chosen language: the format's name
+// and the word for a file ("GPX file", "GPX-Datei").
+std::string dateiart(const std::string& format);
+
+// The start of an export's writing: the hourglass, and the kind of file (dateiart of the
+// format) in the operations window, shown at once.
+void schreiben_anzeigen(const std::string& format);
 
 // The waypoints an export writes, in list order (zeile_gewaehlt, with or without the route
 // points): each is counted in job.wp_anz and then handed to eintragen with its index, and the

@@ -96,7 +96,7 @@ void fugawi_schreiben(SchreibJob& job) {
         app::finbox(app::res_txt(2510, "Fugawi"), "Fugawi Export", vorgabe, "", "", "", false);
     if (!antwort.empty()) app::ini_write(a.profil, "Fugawi", antwort);
     const double form = platform::round_half_even(platform::Val(antwort));
-    schreiben_anzeigen("Fugawi+ TXT file");
+    schreiben_anzeigen("Fugawi+ TXT");
 
     std::string out;
     const bool abbruch = wegpunkte_schreiben(job, false, [&](const model::wayp_rec& w, int32_t) {

@@ -130,7 +130,7 @@ void fugawi_track_schreiben(TrackSchreibJob& job) {
         app::finbox(app::res_txt(2510, "Fugawi"), "Fugawi Export", vorgabe, "", "", "", false);
     if (!antwort.empty()) app::ini_write(a.profil, "Fugawi", antwort);
     const int16_t layout = platform::CInt(platform::Val(antwort));
-    app::op_anz("Fugawi TXT file");
+    app::op_anz(dateiart("Fugawi TXT"));
     platform::DoEvents();
     for (int32_t i = job.erster; i <= job.letzter; ++i) {
         const draw::trackp_rec& p = d.trackp[static_cast<size_t>(i)];

@@ -104,7 +104,7 @@ void gardown_schreiben(SchreibJob& job) {
     format_fuer_job(1, job.datum_alt);
     const AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     std::string out = "D  " + datum_schreiben("100   WGS 84") + "\r\n";
-    app::op_anz("Gardown file");
+    app::op_anz(dateiart("Gardown"));
     platform::DoEvents();
     static const std::string monate = "JanFebMarAprMayJunJulAugSepOctNovDec";
     bool abbruch = false;

@@ -82,7 +82,7 @@ void garlink_schreiben(SchreibJob& job) {
     format_fuer_job(1, job.datum_alt);
     const AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     std::string out = "Description:Lat/Lon,," + datum_schreiben("WGS-84") + "\r\n";
-    app::op_anz("Garlink file");
+    app::op_anz(dateiart("Garlink"));
     platform::DoEvents();
     const bool abbruch = wegpunkte_schreiben(job, false, [&](const model::wayp_rec& w, int32_t) {
         std::string zone, x, y;

@@ -137,7 +137,7 @@ TrackLeseEnde garlink_track_lesen(TrackLeseJob& job) {
 void garlink_track_schreiben(TrackSchreibJob& job) {
     const draw::DrawState& d = draw::state();
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
-    kopf_schreiben(job, "WGS-84", "Description:Lat/Lon,,", "Garlink file");
+    kopf_schreiben(job, "WGS-84", "Description:Lat/Lon,,", dateiart("Garlink"));
     for (int32_t i = job.erster; i <= job.letzter; ++i) {
         const draw::trackp_rec& p = d.trackp[static_cast<size_t>(i)];
         std::string lat;
@@ -195,7 +195,7 @@ TrackLeseEnde gardown_track_lesen(TrackLeseJob& job) {
 void gardown_track_schreiben(TrackSchreibJob& job) {
     const draw::DrawState& d = draw::state();
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
-    kopf_schreiben(job, "100   WGS 84", "D  ", "Gardown file");
+    kopf_schreiben(job, "100   WGS 84", "D  ", dateiart("Gardown"));
     for (int32_t i = job.erster; i <= job.letzter; ++i) {
         const draw::trackp_rec& p = d.trackp[static_cast<size_t>(i)];
         std::string lat;

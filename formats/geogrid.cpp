@@ -184,7 +184,7 @@ LeseEnde geogrid_lesen(LeseJob& job) {
 
 void geogrid_schreiben(SchreibJob& job) {
     const model::ModelState& m = model::state();
-    schreiben_anzeigen("GeogridViewer file");
+    schreiben_anzeigen("GeogridViewer");
     std::string out;
     int32_t nummer = 0, punkte = 0, routen = 0;
     if (buchst_hat(job.buchst, "W")) {

@@ -145,7 +145,7 @@ TrackLeseEnde geogrid_track_lesen(TrackLeseJob& job) {
 
 void geogrid_track_schreiben(TrackSchreibJob& job) {
     const draw::DrawState& d = draw::state();
-    schreiben_anzeigen("GeogridViewer file");
+    schreiben_anzeigen("GeogridViewer");
     std::vector<std::string> lon, lat;
     int32_t symbol = 1;
     int32_t geschrieben = 0;

@@ -633,7 +633,7 @@ void gpx_schreiben(SchreibJob& job) {
         out.clear();
     };
     sanduhr(true);
-    app::op_anz("GPX file");
+    app::op_anz(dateiart("GPX"));
     platform::DoEvents();
 
     for (int32_t row = 0; row <= m.wayp_max; ++row) {

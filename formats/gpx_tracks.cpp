@@ -667,7 +667,7 @@ void gpx_track_schreiben(TrackSchreibJob& job) {
         out += crlf;
         out += alt.elemente;
     }
-    app::op_anz("GPX file");
+    app::op_anz(dateiart("GPX"));
     platform::DoEvents();
     // Room for the points (a point with altitude, time and heart rate takes about 300
     // characters) up to the piece that goes to the file at a time, so that the text is not

@@ -225,7 +225,7 @@ void kml_track_schreiben(TrackSchreibJob& job) {
         zeile(out, "  <Folder>");
         zeile(out, "    <name>Tracks</name>");
     }
-    app::op_anz("kml file");
+    app::op_anz(dateiart("kml"));
     platform::DoEvents();
 
     w.linien();

@@ -79,7 +79,7 @@ void kml_wp_schreiben(SchreibJob& job) {
     }
     zeile(out, 2, "<Folder>");
     zeile(out, 4, "<name>Waypoints</name>");
-    schreiben_anzeigen("kml file");
+    schreiben_anzeigen("kml");
 
     const bool abbruch = wegpunkte_schreiben(job, true, [&](const model::wayp_rec& w, int32_t) {
         zeile(out, 4, "<Placemark>");

@@ -89,7 +89,7 @@ void ozi_schreiben(SchreibJob& job) {
     form1_posform_setzen(0);
     geo::state().datum = job.datum_alt;
     const std::string datum = datum_schreiben("WGS 84");
-    schreiben_anzeigen("OziExplorer file");
+    schreiben_anzeigen("OziExplorer");
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
 
     int32_t zeilen = 0;
@@ -317,7 +317,7 @@ void ozi_track_schreiben(TrackSchreibJob& job) {
     std::string out = std::string("OziExplorer Track Point File Version 2.0") + crlf + datum + crlf +
                       "Altitude is in Feet" + crlf + "Reserved 3" + crlf + "0,2,255," +
                       titel.substr(0, titel.find(',')) + ",0" + crlf;
-    app::op_anz("OziExplorer file");
+    app::op_anz(dateiart("OziExplorer"));
     platform::DoEvents();
     out += gedruckt(std::max(job.letzter - job.erster + 1, 0)) + crlf;
 

@@ -230,7 +230,7 @@ void pcx5_schreiben(SchreibJob& job) {
     geo::state().datum = job.datum_alt;
     const std::string datum = datum_schreiben(kWgs84);
     const char* system = p <= 1 ? "DEG" : p == 2 ? "DM" : "DMS";
-    app::op_anz("PCX5 file");
+    app::op_anz(dateiart("PCX5"));
     sanduhr(true);
     platform::DoEvents();
 
@@ -382,7 +382,7 @@ void pcx5_track_schreiben(TrackSchreibJob& job) {
     const std::string datum = datum_schreiben(kWgs84);
     const char* system = p <= 1 ? "DEG" : p == 2 ? "DM" : "DMS";
     std::string out = kopf(datum, system, true) + kTrackKopf + crlf;
-    app::op_anz("PCX5 file");
+    app::op_anz(dateiart("PCX5"));
     platform::DoEvents();
 
     for (int32_t i = job.erster; i <= job.letzter; ++i) {

@@ -33,7 +33,7 @@ void streetatlas_schreiben(SchreibJob& job) {
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     dezimalgrad(job.datum_alt);
     datum_schreiben("");
-    schreiben_anzeigen("StreetAtlas file");
+    schreiben_anzeigen("StreetAtlas");
 
     std::string out;
     const bool abbruch = wegpunkte_schreiben(job, false, [&](const model::wayp_rec& w, int32_t) {
@@ -117,7 +117,7 @@ void streetatlas_track_schreiben(TrackSchreibJob& job) {
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     dezimalgrad(job.datum_alt);
     datum_schreiben("");
-    app::op_anz("StreetAtlas file");
+    app::op_anz(dateiart("StreetAtlas"));
     platform::DoEvents();
 
     std::string out;

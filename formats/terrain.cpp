@@ -166,7 +166,7 @@ LeseEnde terrain_lesen(LeseJob& job) {
 void terrain_schreiben(SchreibJob& job) {
     model::ModelState& m = model::state();
     app::AppState& a = app::state();
-    schreiben_anzeigen("TerrainNavigator file");
+    schreiben_anzeigen("TerrainNavigator");
     const NamenZurueck namen;
     a.gps_name_len = 6;
     model::namen_kuerzen(true);

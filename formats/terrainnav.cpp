@@ -58,7 +58,7 @@ TrackLeseEnde terrainnav_lesen(TrackLeseJob& job) {
 
 void terrainnav_schreiben(TrackSchreibJob& job) {
     const draw::DrawState& d = draw::state();
-    app::op_anz("TerrainNavigator file");
+    app::op_anz(dateiart("TerrainNavigator"));
     platform::DoEvents();
     int32_t nummer = 1;
     std::string name;

@@ -238,7 +238,7 @@ void txt_schreiben(SchreibJob& job) {
     }
     out += blanks(s.n) + s.sep + blanks(s.c) + s.sep + s.h1 + s.sep + s.h2 + s.sep + "Time    " +
            (datum_form ? blanks(9) : std::string()) + s.sep + "Symbol" + s.sep + "Alt" + crlf;
-    schreiben_anzeigen("TXT file");
+    schreiben_anzeigen("TXT");
 
     const bool abbruch = wegpunkte_schreiben(job, true, [&](const model::wayp_rec& w, int32_t) {
         out += name_kommentar(s, w) + koordinaten(s, w) + zeit_text(w.time, datum_form) + s.sep +

@@ -95,7 +95,7 @@ void txt_track_schreiben(TrackSchreibJob& job) {
     out += h1 + s + h2 + s + "Time    " + (datum_form ? std::string(9, ' ') : std::string()) + s + " Flag" + s +
            "Descr." + s + "Alt" + s + "Pulse" + s + "    " + a.einheit_dist_text + s + "   hh:mm" + s +
            app::pad_left(a.einheit_speed_text, 6, " ") + crlf;
-    app::op_anz("TXT file");
+    app::op_anz(dateiart("TXT"));
     platform::DoEvents();
 
     for (int32_t i = job.erster; i <= job.letzter; ++i) {

@@ -57,7 +57,7 @@ void wpplus_schreiben(SchreibJob& job) {
     AnzeigeZurueck zurueck(job.posform_alt, job.datum_alt);
     const std::string datum = datum_schreiben("WGS84");
     std::string out = "Datum," + datum + "," + datum + ",0,0,0,0,0" + crlf;
-    schreiben_anzeigen("Waypoint+ TXT file");
+    schreiben_anzeigen("Waypoint+ TXT");
 
     int32_t zeilen = 0;
     bool abbruch = false;
@@ -174,7 +174,7 @@ void wpplus_track_schreiben(TrackSchreibJob& job) {
     geo::state().datum = job.datum_alt;
     const std::string datum = datum_schreiben("WGS84");
     std::string out = "Datum," + datum + "," + datum + ",0,0,0,0,0" + crlf;
-    app::op_anz("Waypoint+ TXT file");
+    app::op_anz(dateiart("Waypoint+ TXT"));
     platform::DoEvents();
 
     for (int32_t i = job.erster; i <= job.letzter; ++i) {

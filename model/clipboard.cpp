@@ -13,6 +13,8 @@ namespace model {
 
 namespace {
 
+constexpr int txt_track_ein_punkt = 10171; // "The clipboard holds a track of 1 point."
+
 // Takes the next line off s (ended by CR LF, CR or LF).
 std::string_view take_line(std::string_view& s) {
     const size_t p = s.find_first_of("\r\n");
@@ -163,7 +165,9 @@ std::string clip_check(int modus) {
             std::string meldung;
             std::string_view rest(body);
             if (!wp) {
-                meldung = app::res_txt(568, std::string(take_line(rest)));
+                // The first line is the number of points.
+                const std::string anzahl(take_line(rest));
+                meldung = platform::Trim(anzahl) == "1" ? app::res_txt(txt_track_ein_punkt) : app::res_txt(568, anzahl);
             } else {
                 std::string namen;
                 bool voll = false;

@@ -605,35 +605,24 @@ void waypl_einfueg(int32_t i, bool markiert) {
     try {
         ensure_columns(lv);
         const bool headers = header_settings_changed();
-        if (!headers) {
-            // The shown cells are made when they are read; only the sort key is stored.
-            const int k = sort_order_column(current_order());
-            // A waypoint the list does not hold fails here, before any row is added.
-            (void)state().wayp.at(static_cast<size_t>(i));
-            const int tag = standin().form1.sort_oben == 0 ? ohne_prefix
-                            : markiert                        ? prefix_markiert
-                                                              : prefix_nicht_markiert;
-            const long pos = lv.add_computed(row_key(i), tag);
-            if (k >= 0 && k < key_col) {
-                const std::string key = wp_spalte_key(i, k, markiert);
-                if (!key.empty()) lv.set_sub_item(pos, key_col, key);
-            }
-            lv.set_selected(pos, markiert);
-            return;
+        // The shown cells are made when they are read, in the settings of that moment; only
+        // the sort key is stored. (A row stored with its texts would keep the position format
+        // a reader sets for the time of its file after the list's format is back.)
+        const int k = sort_order_column(current_order());
+        // A waypoint the list does not hold fails here, before any row is added.
+        (void)state().wayp.at(static_cast<size_t>(i));
+        const int tag = standin().form1.sort_oben == 0 ? ohne_prefix
+                        : markiert                        ? prefix_markiert
+                                                          : prefix_nicht_markiert;
+        const long pos = lv.add_computed(row_key(i), tag);
+        if (k >= 0 && k < key_col) {
+            const std::string key = wp_spalte_key(i, k, markiert);
+            if (!key.empty()) lv.set_sub_item(pos, key_col, key);
         }
-        SpalteParts p = wp_spalte_parts(i, 0, markiert, headers);
-        const long pos = lv.Add(row_key(i), p.text);
-        lv.set_tooltip(pos, p.tooltip);
-        if (!p.key.empty()) lv.set_sub_item(pos, key_col, p.key);
-        if (headers) lv.set_header_text(1, p.header);
         lv.set_selected(pos, markiert);
-        for (int k = 1; k <= 6; ++k) {
-            p = wp_spalte_parts(i, k, markiert, headers);
-            lv.set_cell(pos, k, p.text, p.tooltip);
-            if (!p.key.empty()) lv.set_sub_item(pos, key_col, p.key);
-            if (headers) lv.set_header_text(k + 1, p.header);
-        }
-        if (headers) lv.set_header_width(key_col + 1, 0);
+        if (!headers) return;
+        for (int c = 0; c <= 6; ++c) lv.set_header_text(c + 1, wp_spalte_parts(i, c, markiert, true).header);
+        lv.set_header_width(key_col + 1, 0);
     } catch (const std::exception& e) {
         platform::report_error(e, "waypl_einf\xFCg");
     }

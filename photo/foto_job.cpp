@@ -38,6 +38,7 @@ constexpr int txt_unsicher = 5795;
 constexpr int txt_verarbeitet = 5797;
 constexpr int txt_fotos_am_punkt = 5775;
 constexpr int txt_platziert = 5772;
+constexpr int txt_eins_platziert = 10172; // "1 photo placed on the track."
 constexpr int txt_zusammen = 5778;
 constexpr int txt_alle_ein_punkt = 5777;
 constexpr int txt_grund_abstand = 9881;  // why uncertain: the points around lie far apart
@@ -209,7 +210,7 @@ private:
 
     std::string optionen_zeigen(const std::string& alt_opt2) {
         SlideOptionen o;
-        o.txt = app::res_txt(txt_platziert, platziert_);
+        o.txt = app::res_txt_anzahl(platziert_, txt_eins_platziert, txt_platziert);
         std::string opt = app::ini_read("Main", "Foto_opt");
         if (opt.empty()) opt = foto_opt_standard;
         {

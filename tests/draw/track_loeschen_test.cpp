@@ -19,7 +19,8 @@ using Auftrag = testsupport::ZbeAufzeichnung::Auftrag;
 class TrackLoeschen : public TrackEditFixture {
 protected:
     static std::vector<std::string> texte() { return TrackEditFixture::texte(0, draw::state().trackp_max); }
-    static std::string entfernt(int n) { return app::res_txt(4810, std::to_string(n)); }
+    // One point is said as one.
+    static std::string entfernt(int n) { return n == 1 ? "1 point removed." : app::res_txt(4810, std::to_string(n)); }
 };
 
 } // namespace
@@ -55,6 +56,15 @@ TEST_F(TrackLoeschen, TheDeleteKeyTakesAValidRangeElseTheCurrentPoint) {
     EXPECT_NE(p(50).text, weg);
     EXPECT_EQ(boxes->asked.back().text, entfernt(1));
     EXPECT_EQ(zbe.auftraege, (std::vector<Auftrag>{{1, -1, -1}, {2, 49, 51}, {3, 49, 50}}));
+
+    // One point in German.
+    testsupport::ShippedTextsFolder texte;
+    app::state().sprache = 1;
+    boxes->answer(platform::vbOK);
+    draw::track_loeschen(draw::tl_taste);
+    EXPECT_EQ(boxes->asked.back().text, "1 Punkt entfernt.");
+    app::state().sprache = 0;
+    app::res_txt(30);
 }
 
 TEST_F(TrackLoeschen, DeletedStartsAndLongGapsCarryOverToTheNextPoint) {

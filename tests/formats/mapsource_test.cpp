@@ -304,4 +304,23 @@ TEST_F(MapsourceTest, ReadsWhatGpsbabelWrites) {
     }
 }
 
+// The reader shows positions in the file's degree form only while it reads: afterwards every
+// row of the list, the first one too, shows its position in the list's own format.
+TEST_F(MapsourceTest, EveryRowShowsTheListsPositionFormatAfterTheRead) {
+    for (const int16_t format : {0, 2, 4}) {
+        SCOPED_TRACE(format);
+        leeren();
+        geo::state().posform = format;
+        lesen(std::string(PELMORO_TEST_DATA) + "/mapsource/default_order.txt"); // degrees and minutes
+        ASSERT_EQ(geo::state().posform, format);
+        const platform::ListView& liste = model::state().Waypl2;
+        ASSERT_EQ(liste.Count(), 3);
+        for (long zeile = 1; zeile <= liste.Count(); ++zeile) {
+            const model::wayp_rec& w = wp(model::lv_wp_index(static_cast<int32_t>(zeile - 1)));
+            EXPECT_EQ(liste.SubItem(zeile, 5), model::position_spalte_text(geo::pos_rec{w.lat, w.lon}))
+                << "row " << zeile << " " << w.name;
+        }
+    }
+}
+
 } // namespace

@@ -130,6 +130,8 @@ TEST_F(ClipboardTest, Summaries) {
         {"changed text", "Pelmoro waypoints\t5\r\n" + lines,
          app::res_txt(566, 2) + "\r\n\r\nOne Two \r\n" + app::res_txt(569)},
         {"track", model::clip_text(model::clip_kopf_track, "7\r\n"), app::res_txt(568, "7")},
+        {"track of one point", model::clip_text(model::clip_kopf_track, "1\r\n"),
+         "The clipboard holds a track of 1 point."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

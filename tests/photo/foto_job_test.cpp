@@ -101,6 +101,15 @@ TEST_F(FotoJob, SlideShowAttachesPhotosAndReportsThoseOutsideTheTrack) {
     EXPECT_EQ(app::headless_job_windows().boxes.size(), 1u);
 }
 
+// One photo placed is said as one.
+TEST_F(FotoJob, OnePhotoPlacedIsSaidAsOne) {
+    foto("b.jpg", t0 + 503);
+    EXPECT_EQ(job("S" + ordner + "/*.jpg"), "OK");
+    EXPECT_TRUE(boxes_->asked.empty());
+    EXPECT_EQ(feld(50), std::vector<std::string>{"b.jpg"});
+    EXPECT_EQ(gezeigt.txt, "1 photo placed on the track.");
+}
+
 TEST_F(FotoJob, PhotoWaypointsOnlyInsideTheTimeSpan) {
     foto("a.jpg", t0 - 600);
     foto("Bergsee.jpg", t0 + 503);

@@ -1,6 +1,8 @@
 // The program's file dialog offscreen: the file types of each mode with their format keys,
 // the remembered format order and options, the recently used files, the information box,
 // the buttons and the result the starter reads.
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -279,16 +281,27 @@ TEST_F(SelfilTest, ShortListsOfEachModeAndTheFullList) {
             s.OK[1]->click();
         });
     }
-    // Choosing the entry for all formats lists every type of the mode, in table order.
+    // Choosing the entry for all formats lists every type of the mode, in table order, each
+    // once (the own type first, its backup among the others).
     zeigen("T_O", [&](ui::selfil& s) {
         s.filform->setCurrentIndex(3);
-        EXPECT_EQ(s.filform->count(), 19);
+        EXPECT_EQ(s.filform->count(), 18);
         EXPECT_EQ(keys().front(), "Track");
         EXPECT_EQ(keys()[12], "GPS");
         EXPECT_EQ(keys()[16], "Track");
-        EXPECT_EQ(keys()[18], "Track"); // the backup type twice
+        EXPECT_EQ(eintraege()[16], ui::filter_anzeige("PELmoro Track Backup *.tb"));
         s.OK[1]->click();
     });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modus);
+        zeigen(c.modus, [&](ui::selfil& s) {
+            s.filform->setCurrentIndex(3);
+            std::vector<std::string> e = eintraege();
+            std::sort(e.begin(), e.end());
+            EXPECT_EQ(std::adjacent_find(e.begin(), e.end()), e.end()) << "an entry shown twice";
+            s.OK[1]->click();
+        });
+    }
 }
 
 TEST_F(SelfilTest, RememberedOrderAndItsRebuild) {
@@ -300,13 +313,13 @@ TEST_F(SelfilTest, RememberedOrderAndItsRebuild) {
         s.filform->setCurrentIndex(3);
         std::vector<int> nummern;
         for (int i = 0; i < s.filform->count(); ++i) nummern.push_back(s.filform->itemData(i).toInt());
-        EXPECT_EQ(nummern, (std::vector<int>{0, 12, 4, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18}));
+        EXPECT_EQ(nummern, (std::vector<int>{0, 12, 4, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17}));
         // The chosen type moves to the front of the order, also on a cancel.
         s.filform->setCurrentIndex(4); // Gardown
         s.OK[1]->click();
     });
     EXPECT_EQ(app::state().job_datei, "");
-    EXPECT_EQ(ini_roh("File_orderT_O"), " 2 12 4 1 3 5 6 7 8 9 10 11 13 14 15 16 17 18");
+    EXPECT_EQ(ini_roh("File_orderT_O"), " 2 12 4 1 3 5 6 7 8 9 10 11 13 14 15 16 17");
 
     // Tokens that are no number of the table, and repeated ones, are dropped.
     app::ini_write("Main", "File_orderW_C", " x 0 99 13 13 -2 11");

@@ -5,8 +5,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
+#include <QLayout>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -188,6 +191,50 @@ void beim_ersten_malen_platzieren(QWidget* fenster, std::function<QPoint(const Q
 bool platz_ausstehend(const QWidget* fenster) {
     const Nachstellen* n = fenster ? nachstellen_von(fenster) : nullptr;
     return n && n->offen;
+}
+
+QScrollArea* rollbereich(QWidget* eltern, QWidget* inhalt, const char* name) {
+    auto* r = new QScrollArea(eltern);
+    r->setObjectName(QLatin1String(name));
+    r->setFrameShape(QFrame::NoFrame);
+    r->setFocusPolicy(Qt::NoFocus);
+    r->setWidgetResizable(true);
+    r->setWidget(inhalt);
+    return r;
+}
+
+namespace {
+
+const char* const roll_rand_merkmal = "pelmoro_roll_rand";
+
+QVariant rand_wert(const QMargins& m) { return QVariantList{m.left(), m.top(), m.right(), m.bottom()}; }
+
+} // namespace
+
+void rollgroesse_setzen(QWidget* fenster, QSize ganz, const QRect& flaeche) {
+    if (!fenster) return;
+    const QMargins rand = rahmen_raender(fenster);
+    fenster->setProperty(roll_rand_merkmal, rand_wert(rand));
+    if (!flaeche.isEmpty()) {
+        const int leiste = fenster->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int hoehe = flaeche.height() - rand.top() - rand.bottom();
+        const int breite = flaeche.width() - rand.left() - rand.right();
+        // A scroll bar takes room along the other edge.
+        if (ganz.height() > hoehe) ganz = QSize(ganz.width() + leiste, hoehe);
+        if (ganz.width() > breite) ganz = QSize(breite, std::min(ganz.height() + leiste, hoehe));
+    }
+    if (fenster->layout()) fenster->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    fenster->setFixedSize(ganz);
+    // Shown over its owner (the window system places a dialog so) or at its saved place: the
+    // frame wholly inside the area. A place still waiting for the first paint goes there.
+    if (!platz_ausstehend(fenster)) fenster_platzieren(fenster, fenster->frameGeometry().topLeft());
+}
+
+bool rollgroesse_veraltet(const QWidget* fenster) {
+    if (!fenster) return false;
+    const QVariant benutzt = fenster->property(roll_rand_merkmal);
+    const QMargins eigen = eigene_raender(fenster);
+    return benutzt.isValid() && !eigen.isNull() && benutzt != rand_wert(eigen);
 }
 
 void zeigen_und_warten(QWidget* fenster) {

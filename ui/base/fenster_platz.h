@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QScrollArea;
 class QWidget;
 
 namespace ui {
@@ -73,6 +74,23 @@ void beim_ersten_malen_platzieren(QWidget* fenster, std::function<QPoint(const Q
 // Whether the window still waits for its first paint to be placed again (its frame's place
 // is not final yet: it goes wherever the frame fits best from the saved place).
 bool platz_ausstehend(const QWidget* fenster);
+
+// A scrolled area without a frame for a window's content: `inhalt` keeps at least the size it
+// asks for and scrolls where the window is smaller. The area itself takes no keyboard focus
+// (the controls in it keep theirs; one that gets the focus by its key scrolls into view).
+QScrollArea* rollbereich(QWidget* eltern, QWidget* inhalt, const char* name);
+
+// Fixes the size of a window whose content stands in a rollbereich: `ganz`, the size without
+// the frame with all of the content in view, where its frame (as rahmen_raender knows it) fits
+// the available area `flaeche`; along an edge where it does not, the size is cut to the area
+// and a scroll bar's breadth is added along the other edge, as far as the area has room. The
+// frame then goes wholly inside the area, unless its place still waits for the first paint.
+void rollgroesse_setzen(QWidget* fenster, QSize ganz, const QRect& flaeche);
+
+// Whether the frame of such a window has become known since its size was fixed and differs
+// from the frame the size was cut for (a window system that tells the frame only once the
+// window shows): its size is then to be fixed again.
+bool rollgroesse_veraltet(const QWidget* fenster);
 
 // Shows a window and waits (briefly, at most 300 ms) until the window system has put it on
 // the screen and it has painted, so that what follows (a box asked over it) finds it placed

@@ -48,7 +48,8 @@ const std::vector<std::string> tabelle_W_C = {
     "EXPORT PELmoro Text *.txt",
 };
 
-// Entry 18 repeats entry 16: the full list shows the backup type twice.
+// Each track format once: the backup type of the own track file stands once, after NMEA (an
+// order stored with an 18th entry, which repeated it, drops that number).
 const std::vector<std::string> tabelle_T_O = {
     "IMPORT Fugawi Text *.txt",
     "IMPORT Gardown *.gd",
@@ -67,7 +68,6 @@ const std::vector<std::string> tabelle_T_O = {
     "IMPORT NMEA *.nmea",
     "PELmoro Track Backup *.tb",
     "IMPORT PELmoro Text *.txt",
-    "PELmoro Track Backup *.tb",
 };
 
 const std::vector<std::string> tabelle_T_C = {

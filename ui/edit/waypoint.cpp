@@ -185,15 +185,11 @@ void WAYPOINT::fenster_bauen() {
     // The fields stand in a scrolled area above the buttons, so that OK and Cancel stay on a
     // screen lower than the fields (groesse_festlegen).
     auto* aussen = new QVBoxLayout(this);
-    inhalt_ = new QScrollArea(this);
-    inhalt_->setObjectName("inhalt");
-    inhalt_->setFrameShape(QFrame::NoFrame);
-    inhalt_->setWidgetResizable(true);
-    auto* flaeche = new QWidget(inhalt_);
+    auto* flaeche = new QWidget;
     flaeche->setObjectName("felder");
     auto* haupt = new QGridLayout(flaeche);
     haupt->setContentsMargins(0, 0, 0, 0);
-    inhalt_->setWidget(flaeche);
+    inhalt_ = rollbereich(this, flaeche, "inhalt");
     aussen->addWidget(inhalt_, 1);
 
     auto label = [](QWidget* parent, const char* name, const char* tag = nullptr) {
@@ -587,7 +583,7 @@ void WAYPOINT::showEvent(QShowEvent* e) {
 void WAYPOINT::groesse_festlegen() {
     if (!layout()) return;
     const QRect flaeche = verfuegbare_flaeche(frameGeometry().center());
-    if (groesse_fest_ && flaeche == flaeche_) return;
+    if (groesse_fest_ && flaeche == flaeche_ && !rollgroesse_veraltet(this)) return;
     groesse_fest_ = true;
     flaeche_ = flaeche;
     QWidget* wahlweise[] = {lon_rel, lat_rel, TT_lon_rel, TT_lat_rel, relativ, zone, zone_halt, T_zone};
@@ -612,20 +608,7 @@ void WAYPOINT::groesse_festlegen() {
     QSize g(ganz.width() + m.left() + m.right(),
             ganz.height() + abstand + knoepfe_->sizeHint().height() + m.top() + m.bottom());
     g.setWidth(std::max(g.width(), knoepfe_->sizeHint().width() + m.left() + m.right()));
-    if (!flaeche.isEmpty()) {
-        const QMargins rand = rahmen_raender(this);
-        const int leiste = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        const int hoehe = flaeche.height() - rand.top() - rand.bottom();
-        const int breite = flaeche.width() - rand.left() - rand.right();
-        // A scroll bar takes room along the other edge.
-        if (g.height() > hoehe) g = QSize(g.width() + leiste, hoehe);
-        if (g.width() > breite) g = QSize(breite, std::min(g.height() + leiste, hoehe));
-    }
-    layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    setFixedSize(g);
-    // Shown over its owner (the window system places a dialog so) or at its saved place: the
-    // frame wholly inside the area. A place still waiting for the first paint goes there.
-    if (!platz_ausstehend(this)) fenster_platzieren(this, frameGeometry().topLeft());
+    rollgroesse_setzen(this, g, flaeche);
 }
 
 void WAYPOINT::sprache_geaendert() { groesse_fest_ = false; }

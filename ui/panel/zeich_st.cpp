@@ -23,7 +23,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -226,11 +228,13 @@ void zeich_st::bauen() {
     menue = new QMenuBar(this);
     menue->setObjectName("menue");
     spalte->setMenuBar(menue);
-    flaeche = new QWidget(this);
+    flaeche = new QWidget;
     flaeche->setObjectName("flaeche");
     flaeche->setFixedSize(px_from_twips(this, 5835), px_from_twips(this, 7830 + zeile_unten));
     flaeche->setMouseTracking(true);
-    spalte->addWidget(flaeche);
+    // On a screen lower than the panel the client area scrolls below the menu bar, so that
+    // every control and button can be reached (groesse_festlegen).
+    spalte->addWidget(rollbereich(this, flaeche, "inhalt"));
     QWidget* f = flaeche;
 
     filnam = neu<QLabel>(f, "filnam", 480, 60, 4635, 195);
@@ -586,6 +590,9 @@ void zeich_st::edit_track_bauen() {
 
 void zeich_st::sprache_geaendert() {
     beschriftungen_einpassen();
+    // The menu bar's captions of the new language may need another height.
+    groesse_fest_ = false;
+    if (isVisible()) groesse_festlegen(verfuegbare_flaeche(frameGeometry().center()));
     play_speed_fuellen();
     // The interval list's first entry is a text; the others are numbers with units.
     if (rec_interv->count() > 0) rec_interv->setItemText(0, txt(6330));
@@ -733,13 +740,13 @@ void zeich_st::Form_Load() {
     a.zeich_st_geladen = true;
 
     // The place stored at the last exit, the frame wholly inside the available area of the
-    // screen that holds it; else at the right edge of the area.
-    adjustSize();
+    // screen that holds it; else at the right edge of the area. The size fits that area.
     const std::string pos_mapc = app::ini_read("Main", "pos_mapc");
     const std::optional<QPointF> ecke = zeich_st_ecke(pos_mapc);
-    const QRect fg = frameGeometry();
     const QRect fl = verfuegbare_flaeche(ecke ? QPoint(px_from_twips(this, ecke->x()), px_from_twips(this, ecke->y()))
-                                              : fg.topLeft());
+                                              : frameGeometry().topLeft());
+    groesse_festlegen(fl);
+    const QRect fg = frameGeometry();
     const QRectF flaeche(twips_from_px(this, fl.left()), twips_from_px(this, fl.top()), twips_from_px(this, fl.width()),
                          twips_from_px(this, fl.height()));
     const ZeichStPlatz p = zeich_st_platz(pos_mapc, flaeche, twips_from_px(this, fg.width()),
@@ -973,6 +980,23 @@ bool zeich_st::eventFilter(QObject* o, QEvent* e) {
 }
 
 void zeich_st::keyPressEvent(QKeyEvent* e) { QWidget::keyPressEvent(e); }
+
+void zeich_st::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    const QRect gebiet = verfuegbare_flaeche(frameGeometry().center());
+    // Also once the frame is known, when it is not the one the size was cut for.
+    if (!groesse_fest_ || gebiet != gebiet_ || rollgroesse_veraltet(this)) groesse_festlegen(gebiet);
+}
+
+void zeich_st::groesse_festlegen(const QRect& gebiet) {
+    groesse_fest_ = true;
+    gebiet_ = gebiet;
+    // The menu bar above the client area, in as many rows as its menus need at that width.
+    const int breite = flaeche->width();
+    const int leiste = menue->heightForWidth(breite);
+    rollgroesse_setzen(this, QSize(breite, flaeche->height() + (leiste > 0 ? leiste : menue->sizeHint().height())),
+                       gebiet);
+}
 
 bool zeich_st::event(QEvent* e) {
     const bool r = QWidget::event(e);

@@ -7,6 +7,7 @@
 // Its controls show the drawing options kept in app::state().zeich_einst; the drawing
 // engine and the track services read those. The window loads once (Form_Load) and is only
 // hidden when closed.
+#include <QRect>
 #include <QWidget>
 
 #include <array>
@@ -81,7 +82,7 @@ public:
 
     // --- Top level ---
     QMenuBar* menue;
-    QWidget* flaeche;          // the client area below the menu bar
+    QWidget* flaeche;          // the client area below the menu bar, in a scrolled area
     QLabel* filnam;
     QLineEdit* track_titel;
     std::array<QPushButton*, 3> OK{};  // 0 draw, 1 print, 2 the upper draw button
@@ -340,8 +341,14 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    // The panel's size for the available area of its screen: the whole client area below the
+    // menu bar where the frame has room, else cut to the area, the client area scrolling.
+    void groesse_festlegen(const QRect& gebiet);
+    bool groesse_fest_ = false;
+    QRect gebiet_; // the available area the size was taken for
     void bauen();
     void menues_bauen();
     void edit_track_bauen();

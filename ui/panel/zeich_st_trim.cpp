@@ -50,6 +50,7 @@ constexpr int txt_kat = 4686;       // 4686 .. 4690, the category boxes
 constexpr int txt_punkt = 4691;     // "Point # of #"
 constexpr int txt_punkte = 5524;    // "Points: #"
 constexpr int txt_entfernt = 4810;  // "# points removed."
+constexpr int txt_punkt_entfernt = 10170; // "1 point removed."
 constexpr uint32_t gelb = 0x00FFFF; // RGB 255, 255, 0
 constexpr uint32_t hellgelb = 0xC0FFFF;
 
@@ -379,7 +380,7 @@ void ZeichStTrim::pass_fertig() {
 void ZeichStTrim::fertig() {
     app::AppState& a = app::state();
     draw::DrawState& d = draw::state();
-    trim_msg->setText(platform::to_qstring(app::res_txt(txt_entfernt, trim_max_start - d.trackp_max)));
+    trim_msg->setText(platform::to_qstring(app::res_txt_anzahl(int64_t{trim_max_start} - d.trackp_max, txt_punkt_entfernt, txt_entfernt)));
     Trim_ok[0]->hide();
     Trim_ok[3]->show();
     standard_setzen(Trim_ok[3]);

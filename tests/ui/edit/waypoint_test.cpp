@@ -55,6 +55,7 @@
 #include "ui/main/form1_view.h"
 #include "ui/main/op.h"
 #include "ui/dialogs/selfil.h"
+#include "support/eigene_schirme.h"
 #include "support/platz_faelle.h"
 #include "ui/base/translation.h"
 #include "ui/form1_fixture.h"
@@ -1137,22 +1138,11 @@ TEST_F(WaypointTest, APlaceThatIsNoneOrTooLargeOpensAsWithTheKeyMissing) {
 // of its own that has these screens: each fault is written to the error output, and the
 // result is the number of faults.
 int WaypointTest::editor_auf_drei_schirmen() {
-    int fehler = 0;
-    auto pruefen = [&fehler](bool gut, const std::string& was) {
-        if (gut) return;
-        ++fehler;
-        std::fprintf(stderr, "FAULT: %s\n", was.c_str());
-    };
-    auto text = [](const QRect& r) {
-        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-               std::to_string(r.height());
-    };
-    const QRect gebiete[] = {{0, 0, 1280, 1024}, {1280, 0, 800, 600}, {2080, 0, 800, 480}};
-    std::vector<QScreen*> schirme;
-    for (const QRect& g : gebiete)
-        for (QScreen* sc : QGuiApplication::screens())
-            if (sc->geometry() == g) schirme.push_back(sc);
-    pruefen(schirme.size() == 3, "the three screens");
+    testsupport::Fehler pruefen;
+    const int& fehler = pruefen.anzahl;
+    const auto text = testsupport::rechteck_text;
+    const std::vector<QScreen*> schirme =
+        testsupport::schirme_mit({{0, 0, 1280, 1024}, {1280, 0, 800, 600}, {2080, 0, 800, 480}}, pruefen);
     if (fehler) return fehler;
     ui::Form1& f = starten();
     for (int schirm : {1, 2, 0}) {
@@ -1200,14 +1190,7 @@ int WaypointTest::editor_auf_drei_schirmen() {
 
 TEST_F(WaypointTest, OnA600PixelScreenEveryButtonIsOnTheScreenInEitherLanguage) {
     // The test runs in a process of its own, whose offscreen platform has the three screens.
-    const QByteArray vorher = qgetenv("QT_QPA_PLATFORM");
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + PELMORO_TEST_DATA +
-                                   "/schirme_drei.json");
-    const std::string stil = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(editor_auf_drei_schirmen()), testing::ExitedWithCode(0), "");
-    GTEST_FLAG_SET(death_test_style, stil);
-    qputenv("QT_QPA_PLATFORM", vorher);
+    testsupport::mit_schirmen("schirme_drei.json", [this] { return editor_auf_drei_schirmen(); });
 }
 
 TEST_F(WaypointTest, TheEditorKeepsOneSizeWhileTypingAndExplainsNoEmptyZone) {

@@ -700,7 +700,7 @@ TEST_F(PanelTracksTest, AReceivedTrackIsTrimmedAtOnceWhenChosen) {
     EXPECT_FALSE(panel().trim().Trim_man->isChecked());
     EXPECT_FALSE(panel().trim().Trim_abbr->isHidden());
     EXPECT_EQ(app::ini_read(app::state().profil, "Trim"), "1 0 0 0 0");
-    EXPECT_EQ(platform::from_qstring(panel().trim().trim_msg->text()), app::res_txt(4810, 1));
+    EXPECT_EQ(platform::from_qstring(panel().trim().trim_msg->text()), "1 point removed.");
 }
 
 TEST_F(PanelTracksTest, AReceivedTrackOpensTheTrimPanelWhenAskedFor) {

@@ -185,7 +185,7 @@ TEST_F(ZeichStAusw, TheDeleteKeyEditsTheTrackAndTheUndoEntryFollowsTheCopy) {
     int taste = 46;
     w.Form_KeyUp(taste, 0);
     EXPECT_EQ(draw::state().trackp_max, 4);
-    EXPECT_EQ(boxes->asked.back().text, app::res_txt(4810, "1"));
+    EXPECT_EQ(boxes->asked.back().text, "1 point removed.");
     EXPECT_TRUE(undo->isEnabled());
     // The undo entry of the menu restores the point and withdraws itself.
     draw::track_loeschen(draw::tl_rueckgaengig);

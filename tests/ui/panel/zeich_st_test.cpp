@@ -14,20 +14,26 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOption>
 #include <QUrl>
 #include <QtTest/QTest>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +72,7 @@
 #include "ui/panel/zeich_st.h"
 #include "ui/panel/zeich_st_cal.h"
 #include "ui/panel/zeich_st_platz.h"
+#include "support/eigene_schirme.h"
 #include "support/platz_faelle.h"
 #include "ui/main/form1_files.h"
 
@@ -113,6 +120,7 @@ protected:
         if (!scope_) scope_ = std::make_unique<ui::ZeichStScope>();
         return scope_->window();
     }
+    int panel_auf_schirmen();
     // n points of one track, the current point i.
     void punkte(int n) {
         draw::DrawState& d = draw::state();
@@ -527,6 +535,77 @@ TEST_F(ZeichStTest, APlaceSavedHalfOffTheScreenComesBackWhole) {
         QApplication::processEvents();
         testsupport::ist_ganz_zu_sehen(w, f);
     }
+}
+
+// On screens lower than the panel (800 x 560, the area of an 800 x 600 screen beside a 40-px
+// bottom dock; 800 x 600; 800 x 480) and on a large one, the panel opened at its saved place
+// near the screen's top left keeps its frame inside the available area, and every control
+// and button of it, and of its Edit Track panel, comes into view inside the window and on the
+// screen, in either language; on the large screen all of it is in view. Run in the process of
+// its own that has these screens: each fault is written to the error output, and the result
+// is the number of faults.
+int ZeichStTest::panel_auf_schirmen() {
+    testsupport::Fehler pruefen;
+    const int& fehler = pruefen.anzahl;
+    const auto text = testsupport::rechteck_text;
+    const std::vector<QScreen*> schirme = testsupport::schirme_mit(
+        {{0, 0, 1280, 1024}, {1280, 0, 800, 560}, {2080, 0, 800, 600}, {2880, 0, 800, 480}}, pruefen);
+    if (fehler) return fehler;
+    testsupport::ShippedTextsFolder texte;
+    for (int schirm : {1, 2, 3, 0}) {
+        const QRect a = schirme[static_cast<size_t>(schirm)]->availableGeometry();
+        for (int16_t sprache : {0, 1}) {
+            const std::string fall = "screen " + std::to_string(schirm) + ", language " + std::to_string(sprache) + ": ";
+            app::state().sprache = sprache;
+            ui::forms_sprache();
+            scope_.reset();
+            draw::reset_state();
+            app::state().zeich_einst.track_edit_aktiv = false;
+            punkte(10);
+            app::ini_write("Main", "pos_mapc", testsupport::twips(a.left() + 30) + " " + testsupport::twips(a.top() + 30) + " 0");
+            ui::zeich_st& w = panel();
+            w.show();
+            QApplication::processEvents();
+            const QRect r = w.frameGeometry();
+            pruefen(a.contains(r), fall + "frame " + text(r) + " inside " + text(a));
+            auto* rollen = w.findChild<QScrollArea*>("inhalt");
+            pruefen(rollen, fall + "a scrolled area");
+            if (!rollen) return fehler;
+            if (schirm == 0)
+                pruefen(rollen->verticalScrollBar()->maximum() == 0 && rollen->horizontalScrollBar()->maximum() == 0,
+                        fall + "all of the panel in view");
+            for (bool bearbeiten : {false, true}) {
+                if (bearbeiten) w.Edit_t_Click();
+                QApplication::processEvents();
+                for (QWidget* k : w.flaeche->findChildren<QWidget*>()) {
+                    const bool steuer = qobject_cast<QAbstractButton*>(k) || qobject_cast<QComboBox*>(k) ||
+                                        qobject_cast<QLineEdit*>(k) || qobject_cast<QAbstractSlider*>(k) ||
+                                        qobject_cast<QListWidget*>(k);
+                    if (!steuer || k->objectName().isEmpty() || k->objectName().startsWith("qt_") || !k->isVisibleTo(&w))
+                        continue;
+                    // With the Edit Track panel open: its controls and the buttons below it.
+                    const bool im_bearbeiten = w.zeich_pu->isAncestorOf(k);
+                    if (bearbeiten && !im_bearbeiten && w.zeich_pu->geometry().intersects(
+                                                            QRect(k->mapTo(w.flaeche, QPoint(0, 0)), k->size())))
+                        continue;
+                    rollen->ensureWidgetVisible(k, 0, 0);
+                    QApplication::processEvents();
+                    const QRect platz(k->mapToGlobal(QPoint(0, 0)), k->size());
+                    const QRect sicht(rollen->viewport()->mapToGlobal(QPoint(0, 0)), rollen->viewport()->size());
+                    pruefen(sicht.contains(platz) && a.contains(platz),
+                            fall + (bearbeiten ? "Edit Track, " : "") + q(k->objectName()) + " at " + text(platz) +
+                                ", in view " + text(sicht));
+                }
+            }
+        }
+    }
+    app::state().sprache = 0;
+    return fehler;
+}
+
+TEST_F(ZeichStTest, OnALowScreenBesideADockEveryControlCanBeReachedInEitherLanguage) {
+    // The test runs in a process of its own, whose offscreen platform has the four screens.
+    testsupport::mit_schirmen("schirme_dock.json", [this] { return panel_auf_schirmen(); });
 }
 
 // --- Keys ---
