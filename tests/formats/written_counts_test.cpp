@@ -23,6 +23,16 @@ protected:
         const std::string ende = muster.substr(muster.find('\x01') + 1);
         return text.size() >= ende.size() && text.compare(text.size() - ende.size(), ende.size(), ende) == 0;
     }
+    // An empty list with the waypoints ALPHA, BRAVO and CHARLY, the format `key` chosen.
+    void drei_wegpunkte(const char* key) {
+        leeren();
+        fragen_erlaubt();
+        model::state().wayp_format = key;
+        add_wp("ALPHA", "first", 47.5, 8.25);
+        add_wp("BRAVO", "second", 47.6, 8.35);
+        add_wp("CHARLY", "third", 47.7, 8.45);
+        add_rows();
+    }
 };
 
 TEST_F(WrittenCountsTest, RoutePointsAreNotCountedAgain) {
@@ -38,13 +48,7 @@ TEST_F(WrittenCountsTest, RoutePointsAreNotCountedAgain) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.key);
-        leeren();
-        fragen_erlaubt();
-        model::state().wayp_format = f.key;
-        add_wp("ALPHA", "first", 47.5, 8.25);
-        add_wp("BRAVO", "second", 47.6, 8.35);
-        add_wp("CHARLY", "third", 47.7, 8.45);
-        add_rows();
+        drei_wegpunkte(f.key);
         model::route_rec r;
         r.name = model::route_name_fix("Loop");
         r.keys = "ALPHA$BRAVO$CHARLY$ALPHA$";
@@ -67,13 +71,7 @@ TEST_F(WrittenCountsTest, AnEmptyRouteReadIsNotCounted) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.key);
-        leeren();
-        fragen_erlaubt();
-        model::state().wayp_format = f.key;
-        add_wp("ALPHA", "first", 47.5, 8.25);
-        add_wp("BRAVO", "second", 47.6, 8.35);
-        add_wp("CHARLY", "third", 47.7, 8.45);
-        add_rows();
+        drei_wegpunkte(f.key);
         model::route_rec a, leer, b;
         a.name = model::route_name_fix("Loop");
         a.keys = "ALPHA$BRAVO$";
