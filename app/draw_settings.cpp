@@ -66,18 +66,13 @@ public:
         const std::string st = get_token(standard_, trenner_);
         const std::string t = get_token(wert_, trenner_);
         if (t.empty()) return 0;
-        const auto im_bereich = [min, max](int16_t v) { return v >= min && v <= max; };
-        const int16_t fehlt = ini_integer(st, 0);
-        const int16_t v = ini_integer(t, fehlt);
-        return im_bereich(v) ? v : im_bereich(fehlt) ? fehlt : int16_t{0};
+        return ini_integer(t, ini_integer(st, 0, min, max), min, max);
     }
     // An entry of the list l: an index that is none of its entries is absent too (-1, no
-    // entry chosen, is one).
-    void index(ListState& l) { l.set_index(zahl(-1, l.list_count >= 0 ? l.list_count - 1 : 32767)); }
-    int32_t lang() {
-        const std::string st = get_token(standard_, trenner_);
-        const std::string t = get_token(wert_, trenner_);
-        return ini_long(t, t.empty() ? 0 : ini_long(st, 0));
+    // entry chosen, is one); no entry is chosen when 0 is none either (an empty list).
+    void index(ListState& l) {
+        const int16_t i = zahl(-1, l.list_count >= 0 ? l.list_count - 1 : 32767);
+        l.set_index(l.index_gilt(i) ? i : -1);
     }
     // What is left of the value.
     const std::string& rest() const { return wert_; }
@@ -260,8 +255,7 @@ void read_all(DrawSettings& z) {
     if (levels.empty()) {
         for (int m = 1; m <= 5; ++m) farbmodus_standard(z, m);
     } else {
-        int mode = ini_integer(get_token(levels, ","), 0);
-        if (mode < 0 || mode > 5) mode = 0;
+        const int mode = ini_integer(get_token(levels, ","), 0, 0, 5);
         for (size_t m = 1; m <= 5; ++m) {
             z.lfarbe_schwellen[m][0] = get_token(levels, ",");
             z.lfarbe_schwellen[m][1] = get_token(levels, ",");
@@ -269,8 +263,7 @@ void read_all(DrawSettings& z) {
             // built-in colour; an empty one is 0.
             for (size_t c = 0; c < 3; ++c) {
                 const std::string t = get_token(levels, ",");
-                const int16_t v = ini_integer(t, farbmodi_standard[m - 1].farbe[c]);
-                z.lfarbe_farbe[m][c] = t.empty() ? int16_t{0} : v >= 0 && v <= 6 ? v : farbmodi_standard[m - 1].farbe[c];
+                z.lfarbe_farbe[m][c] = t.empty() ? int16_t{0} : ini_integer(t, farbmodi_standard[m - 1].farbe[c], 0, 6);
             }
         }
         // A value written with four modes only

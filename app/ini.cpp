@@ -150,6 +150,11 @@ int16_t ini_integer(std::string_view text, int16_t fehlt) {
     return v ? platform::CInt(*v) : fehlt;
 }
 
+int16_t ini_integer(std::string_view text, int16_t fehlt, int min, int max) {
+    const int16_t v = ini_integer(text, fehlt);
+    return v >= min && v <= max ? v : fehlt;
+}
+
 int32_t ini_long(std::string_view text, int32_t fehlt) {
     const std::optional<double> v = ini_zahl(text, ZahlTyp::Long);
     return v ? platform::CLng(*v) : fehlt;
@@ -357,7 +362,7 @@ void port_in_profile(int16_t& gps_port) {
     AppState& st = state();
     // A number that is no port is absent, as 0.
     int alt = ini_read_int("Main", "Port", 0, ZahlTyp::Integer);
-    if ((alt < 1 || alt > 16) && alt != 100) alt = 0;
+    if (!port_gilt(alt)) alt = 0;
     if (alt == 0) return;
     ini_write("Main", "Port", std::nullopt);
     if (gps_port != 0) return;

@@ -40,6 +40,8 @@ std::optional<double> ini_zahl(std::string_view text, ZahlTyp typ,
 std::optional<double> ini_posten(std::string_view item, ZahlTyp typ);
 // ini_zahl as a 16-bit or 32-bit whole number (rounded halves to even), fehlt when absent.
 int16_t ini_integer(std::string_view text, int16_t fehlt);
+// ini_integer, where a number outside min .. max (none the setting can be) is absent too.
+int16_t ini_integer(std::string_view text, int16_t fehlt, int min, int max);
 int32_t ini_long(std::string_view text, int32_t fehlt);
 // The whole number at the start of a key's value as the platform's integer read finds it,
 // of the given type; def when the key is missing or empty or its number is absent.

@@ -39,15 +39,11 @@ const Einheit& tab_eintrag(const std::array<Einheit, N>& tab, int i) {
 // gives for it; an item the value ends before gives leer, as it always did.
 int16_t zahl(std::string& s, int16_t fehlt = 0, int16_t leer = 0, int min = -32768, int max = 32767) {
     const std::string t = get_token(s, " ");
-    const int16_t v = ini_integer(t, t.empty() ? leer : fehlt);
-    return t.empty() || (v >= min && v <= max) ? v : fehlt;
+    return t.empty() ? leer : ini_integer(t, fehlt, min, max);
 }
 
 // A count of the receiver's is never negative.
 int16_t anzahl(std::string& s, int16_t fehlt = 0) { return zahl(s, fehlt, fehlt, 0); }
-
-// The link ports: none, a COM port 1 to 16, or USB and WLAN.
-bool port_gilt(int p) { return p == 0 || (p >= 1 && p <= 16) || p == 100; }
 
 // Items of the key Garmin: 1 .. 12 as numbers, 13 and 14 with their values for an empty item.
 void garmin_lesen(AppState& st, std::string g) {
@@ -307,5 +303,7 @@ void flags_write() {
         platform::report_error(e, "flags_write");
     }
 }
+
+bool port_gilt(int p) { return p == 0 || (p >= 1 && p <= 16) || p == 100; }
 
 } // namespace app

@@ -15,6 +15,9 @@ void flags__read();
 // fil_k, fil_t and fil_wp. A run-time error ends it with a critical message naming flags_write.
 void flags_write();
 
+// The link ports: none (0), a COM port 1 to 16, or USB and WLAN (100).
+bool port_gilt(int p);
+
 // One unit: its name and metres per unit.
 struct Einheit {
     const char* text;

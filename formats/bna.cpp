@@ -191,9 +191,7 @@ LeseEnde bna_lesen(LeseJob& job) {
 
 void bna_schreiben(SchreibJob& job) {
     const model::ModelState& m = model::state();
-    sanduhr(true);
-    app::op_anz(dateiart("BNA"));
-    platform::DoEvents();
+    schreiben_anzeigen("BNA");
 
     std::string out;
     int32_t zeilen = 0;

@@ -24,6 +24,20 @@
 
 namespace formats {
 
+void felder_teilen(std::string_view zeile, char trenner, std::vector<std::string_view>& felder) {
+    felder.clear();
+    size_t a = 0;
+    while (true) {
+        const size_t e = zeile.find(trenner, a);
+        if (e == std::string_view::npos) {
+            felder.push_back(zeile.substr(a));
+            return;
+        }
+        felder.push_back(zeile.substr(a, e - a));
+        a = e + 1;
+    }
+}
+
 namespace {
 
 constexpr int txt_dateiart = 10173; // "# file": a format's name and the word for a file

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "model/waypoints.h"
 
@@ -24,6 +26,10 @@ private:
     const std::string& s_;
     size_t pos_ = 0;
 };
+
+// The fields of a line between the separators (views into zeile): n separators give n + 1
+// fields, the last one up to the line's end.
+void felder_teilen(std::string_view zeile, char trenner, std::vector<std::string_view>& felder);
 
 // A day-first date as many programs write it: dd.mm.yyyy, dd/mm/yyyy (or a two-digit year,
 // 00 to 29 this century), optionally followed by a blank and a time of day hh:mm[:ss]. False

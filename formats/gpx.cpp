@@ -632,9 +632,7 @@ void gpx_schreiben(SchreibJob& job) {
         datei_neu.write(out);
         out.clear();
     };
-    sanduhr(true);
-    app::op_anz(dateiart("GPX"));
-    platform::DoEvents();
+    schreiben_anzeigen("GPX");
 
     for (int32_t row = 0; row <= m.wayp_max; ++row) {
         const int32_t i = zeile_gewaehlt(job, row, true);

@@ -78,7 +78,7 @@ std::vector<FormatEintrag>& table() {
 
 // The status window's count of the waypoints and routes read.
 void lese_anzahl_zeigen(const LeseJob& job) {
-    app::op2_anz(app::res_txt(2530, zahl(job.wp_anz), zahl(routen_gelesen(job))));
+    app::op2_anz(lese_anzahl_text(job));
 }
 
 // The reading job's steps after every section that ran its closing.
@@ -250,6 +250,10 @@ int32_t routen_gelesen(const LeseJob& job) {
     return std::max(model::state().route_max - job.route_max_vorher, 0);
 }
 
+std::string lese_anzahl_text(const LeseJob& job) {
+    return app::res_txt(2530, zahl(job.wp_anz), zahl(routen_gelesen(job)));
+}
+
 bool lese_schritt(double pos, double total, const std::function<std::string()>& anz) {
     if (!fortschritt_faellig()) return false;
     fortschritt_merken();
@@ -266,7 +270,7 @@ bool lese_schritt(double pos, double total, const std::function<std::string()>& 
 bool lese_fortschritt(LeseJob& job, double pos) {
     if (job.wp_anz <= 1) return lese_schritt(pos, job.total, nullptr);
     return lese_schritt(pos, job.total,
-                        [&job] { return app::res_txt(2530, zahl(job.wp_anz), zahl(routen_gelesen(job))); });
+                        [&job] { return lese_anzahl_text(job); });
 }
 
 void lese_beginn(LeseJob& job) {

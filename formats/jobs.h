@@ -153,6 +153,8 @@ void rt_uebergeben(LeseJob& job, bool umbenennen = true);
 // The routes the job added to the list so far (a route without keys is not added, so it is
 // not counted).
 int32_t routen_gelesen(const LeseJob& job);
+// The count of the waypoints and routes read so far (text 2530).
+std::string lese_anzahl_text(const LeseJob& job);
 // The once-a-second progress point of a reading section: pos is the read position (of
 // job.total). Returns true after an abort (text 2420 shown): the section stops reading.
 bool lese_fortschritt(LeseJob& job, double pos);

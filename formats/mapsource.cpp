@@ -84,7 +84,7 @@ LeseEnde mapsource_lesen(LeseJob& job) {
     int32_t positionen_falsch = 0;
     model::wayp_io_rec& w = job.wp;
     while (zeilen.naechste(zeile)) {
-        tab_felder(zeile, felder);
+        felder_teilen(zeile, '\t', felder);
         const int art = spalten.satz(felder);
         if (art == wegpunkt) {
             geo::pos_rec pos;
@@ -116,9 +116,7 @@ LeseEnde mapsource_lesen(LeseJob& job) {
     lese_abschluss(job, 2);
     route_abgeben(r);
     anzeige_zurueck(job.posform_alt, job.datum_alt);
-    if (positionen_falsch > 0)
-        platform::MsgBox(datei + "\r\n" + app::res_txt(txt_positionen_falsch, std::to_string(positionen_falsch)),
-                         platform::vbExclamation);
+    uebergangen_melden(datei, txt_positionen_falsch, positionen_falsch);
     return LeseEnde::geschlossen;
 }
 

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "app/helpers.h"
+#include "app/restxt.h"
 #include "geo/koord_parse.h"
+#include "platform/boxes.h"
 #include "platform/number.h"
 #include "platform/text.h"
 
@@ -82,21 +84,6 @@ int16_t mapsource_format(const std::string& zeile) {
     return -1;
 }
 
-void tab_felder(const std::string& zeile, std::vector<std::string_view>& felder) {
-    felder.clear();
-    const std::string_view z(zeile);
-    size_t a = 0;
-    while (true) {
-        const size_t e = z.find('\t', a);
-        if (e == std::string_view::npos) {
-            felder.push_back(z.substr(a));
-            return;
-        }
-        felder.push_back(z.substr(a, e - a));
-        a = e + 1;
-    }
-}
-
 MapsourceSpalten::MapsourceSpalten(std::vector<Satzart> arten) : arten_(std::move(arten)) {
     for (const Satzart& a : arten_) {
         std::vector<size_t> p;
@@ -164,6 +151,10 @@ bool mapsource_position(const std::string& feld, int16_t f, geo::pos_rec& pos) {
     if (!grad_lesbar(lat, "NS", 90) || !grad_lesbar(lon, "EW", 180)) return false;
     geo::koord_parse("", lon, lat, pos, -1, -1);
     return true;
+}
+
+void uebergangen_melden(const std::string& datei, int text, int32_t anzahl) {
+    if (anzahl > 0) platform::MsgBox(datei + "\r\n" + app::res_txt(text, anzahl), platform::vbExclamation);
 }
 
 } // namespace formats

@@ -15,9 +15,6 @@ namespace formats {
 // 1 "hddd°mm.mmm'", 2 "hddd°mm'ss.s"; -1 when it names none of them.
 int16_t mapsource_format(const std::string& zeile);
 
-// The TAB-separated fields of a line into felder (views into zeile).
-void tab_felder(const std::string& zeile, std::vector<std::string_view>& felder);
-
 // The columns of the record types a reader takes. MapSource lets its user choose and order
 // the columns of its export; each section begins with a "Header" line that names them, and
 // that line belongs to the record type of the next record line. The last header of a type
@@ -57,5 +54,9 @@ bool mapsource_position(const std::string& feld, int16_t f, geo::pos_rec& pos);
 
 // Text of the count of lines whose position could not be read and that were passed over.
 inline constexpr int txt_positionen_falsch = 10030;
+
+// The lines of the file datei that a reader passed over, when there are any: the path, a line
+// break and the text (its "#" the count), with the exclamation icon.
+void uebergangen_melden(const std::string& datei, int text, int32_t anzahl);
 
 } // namespace formats

@@ -109,7 +109,7 @@ TrackLeseEnde mapsource_lesen(TrackLeseJob& job) {
     MapsourceSpalten spalten({{"Trackpoint", {{"Position", 1}, {"Time", 2}, {"Altitude", 3}}}});
     std::vector<std::string_view> felder;
     while (zeilen.naechste(zeile)) {
-        tab_felder(zeile, felder);
+        felder_teilen(zeile, '\t', felder);
         const int art = spalten.satz(felder);
         geo::pos_rec p_pos;
         if (art < 0) {
@@ -143,13 +143,8 @@ TrackLeseEnde mapsource_lesen(TrackLeseJob& job) {
     }
     track_lese_schluss(job);
     form1_listen_zurueck(job.posform_alt, job.datum_alt);
-    if (positionen_falsch > 0)
-        platform::MsgBox(app::state().job_datei + "\r\n" +
-                             app::res_txt(txt_positionen_falsch, std::to_string(positionen_falsch)),
-                         platform::vbExclamation);
-    if (zeiten_falsch > 0)
-        platform::MsgBox(app::state().job_datei + "\r\n" + app::res_txt(txt_zeiten_falsch, std::to_string(zeiten_falsch)),
-                         platform::vbExclamation);
+    uebergangen_melden(app::state().job_datei, txt_positionen_falsch, positionen_falsch);
+    uebergangen_melden(app::state().job_datei, txt_zeiten_falsch, zeiten_falsch);
     return TrackLeseEnde::A;
 }
 

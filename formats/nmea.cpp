@@ -27,21 +27,6 @@ namespace {
 constexpr int txt_nicht_lesbar = 8600;
 constexpr int16_t posform_grad_min = 1;
 
-// The comma-separated fields of a line; fields[0] is the sentence name.
-void felder_teilen(std::string_view line, std::vector<std::string_view>& felder) {
-    felder.clear();
-    size_t start = 0;
-    while (true) {
-        const size_t k = line.find(',', start);
-        if (k == std::string_view::npos) {
-            felder.push_back(line.substr(start));
-            return;
-        }
-        felder.push_back(line.substr(start, k - start));
-        start = k + 1;
-    }
-}
-
 std::string_view feld(const std::vector<std::string_view>& f, size_t n) {
     return n < f.size() ? f[n] : std::string_view();
 }
@@ -154,7 +139,7 @@ TrackLeseEnde nmea_lesen(TrackLeseJob& job) {
     while (zeilen.naechste(line)) {
         const std::string_view art = satz(line);
         if (art == "GGA") {
-            felder_teilen(line, f);
+            felder_teilen(line, ',', f);
             const std::string_view zeit = fix_zeit(feld(f, 1));
             const double h = platform::round_half_even(platform::Val(feld(f, 9)));
             const bool gueltig = h >= -32768 && h < 32768;
@@ -168,7 +153,7 @@ TrackLeseEnde nmea_lesen(TrackLeseJob& job) {
             hoehe_da = true;
         } else if (art == "RMC") {
             offen_speichern(hoehe);
-            felder_teilen(line, f);
+            felder_teilen(line, ',', f);
             if (!feld(f, 3).empty() && !feld(f, 5).empty()) {
                 // A damaged sentence is passed over and does not cut the segment.
                 Fix fix;

@@ -230,9 +230,7 @@ void pcx5_schreiben(SchreibJob& job) {
     geo::state().datum = job.datum_alt;
     const std::string datum = datum_schreiben(kWgs84);
     const char* system = p <= 1 ? "DEG" : p == 2 ? "DM" : "DMS";
-    app::op_anz(dateiart("PCX5"));
-    sanduhr(true);
-    platform::DoEvents();
+    schreiben_anzeigen("PCX5");
 
     const std::string gewaehlt = a.job_datei;
     bool abbruch = false;

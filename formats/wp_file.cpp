@@ -335,7 +335,7 @@ LeseEnde wp_file_lesen(LeseJob& job) {
         } else {
             const Block& b = std::get<Block>(e.item);
             if (job.total > 0) app::op_balken(static_cast<float>(static_cast<double>(e.ende) / job.total));
-            app::op_anz(app::res_txt(2530, zahl(job.wp_anz), zahl(routen_gelesen(job))));
+            app::op_anz(lese_anzahl_text(job));
             platform::DoEvents();
             const int frage = b.art == 'A' ? 2540 : 2550;
             if (platform::MsgBox(app::res_txt(frage, datei + crlf),

@@ -126,8 +126,8 @@ void fehler_rahmen_loggen(GpsState& st, std::string_view weg) {
 
 // The first whole frame that starts after the first byte and before bis; npos when none.
 size_t naechster_ganzer_rahmen(const std::string& roh, size_t bis) {
-    // A whole frame ends in DLE ETX: none starts at or behind the last one (a line full of
-    // DLEs, as a wrong speed brings, is passed over at once).
+    // A whole frame ends in DLE ETX: none starts at or behind the last one, so a line full of
+    // DLEs without it (as a wrong speed brings) holds none and is not searched.
     const size_t letztes_ende = roh.rfind("\x10\x03");
     if (letztes_ende == std::string::npos) return std::string::npos;
     bis = std::min(bis, letztes_ende);

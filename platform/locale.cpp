@@ -42,6 +42,8 @@ void datum_form_lesen(const std::string& muster, Locale& l) {
             if (!(teil == 'd' && n >= 3) && folge.find(teil) == std::string::npos) folge += teil;
             i += n - 1;
         } else if (!trenn && !folge.empty() && folge.size() < 3 && c != '\'' && c != ' ') {
+            // A separator of more than one byte (no ASCII sign) is no form a typed date can take.
+            if (static_cast<unsigned char>(c) >= 0x80) return;
             trenn = c;
         }
     }

@@ -102,8 +102,9 @@ TEST_F(DateiartTest, EveryWriterNamesTheKindOfFileInTheChosenLanguage) {
             const std::string soll = sprache == 1 ? f.gezeigt : englisch;
             const auto& t = anzeigen_.texte;
             EXPECT_NE(std::find(t.begin(), t.end(), soll), t.end()) << "shown: " << (t.empty() ? "" : t.front());
-            if (sprache == 1)
+            if (sprache == 1) {
                 for (const std::string& s : t) EXPECT_EQ(s.find(" file"), std::string::npos) << s;
+            }
         }
     }
 }

@@ -133,8 +133,8 @@ void B_einfueg_Click() {
         model::wayp_io_rec ende;
         model::wayp_import(ende, 3);
         std::string summe = ende.comment.empty() ? app::res_txt(txt_nichts_neu) : ende.comment;
-        if (uebergangen == 1) summe += "\r\n" + app::res_txt(txt_zeile_uebergangen);
-        else if (uebergangen > 1) summe += "\r\n" + app::res_txt(txt_zeilen_uebergangen, uebergangen);
+        if (uebergangen > 0)
+            summe += "\r\n" + app::res_txt_anzahl(uebergangen, txt_zeile_uebergangen, txt_zeilen_uebergangen);
         platform::MsgBox(summe, platform::vbInformation, app::res_txt(txt_einfuegen));
     } catch (const std::exception& e) {
         platform::report_error(e, "B_einf\xFCg_Click");
