@@ -142,10 +142,7 @@ std::string datei_aus_beschreibung(const std::string& root, std::string device, 
                 while (s < ordner.size()) {
                     size_t e = ordner.find('/', s);
                     if (e == std::string::npos) e = ordner.size();
-                    const std::string teil = ordner.substr(s, e - s);
-                    std::optional<std::string> n = platform::folder_exists(p) ? platform::find_name_nocase(p, teil)
-                                                                              : std::nullopt;
-                    p += "/" + (n ? *n : teil);
+                    p = platform::pfad_nocase(p, ordner.substr(s, e - s));
                     s = e + 1;
                 }
                 dir = p;
@@ -160,10 +157,7 @@ std::string datei_aus_beschreibung(const std::string& root, std::string device, 
                 }
             }
             // The file as the medium spells it: a description's "GPX" names "Current.gpx" too.
-            const std::string name = base + "." + ext;
-            const std::optional<std::string> n =
-                platform::folder_exists(dir) ? platform::find_name_nocase(dir, name) : std::nullopt;
-            return dir + "/" + (n ? *n : name);
+            return platform::pfad_nocase(dir, base + "." + ext);
         }
         return std::string();
     }

@@ -62,12 +62,6 @@ std::vector<std::string> zeilen(const std::string& inhalt) {
     return out;
 }
 
-// A name below the unit's root, found without regard to case as the unit's file system does.
-std::string darunter(const std::string& dir, const std::string& name) {
-    const std::optional<std::string> n = platform::find_name_nocase(dir, name);
-    return dir + "/" + (n ? *n : name);
-}
-
 // A folder named by the unit's language file stays inside the unit: relative, no empty, "."
 // or ".." parts, no drive or pattern characters.
 bool ordner_zulaessig(const std::string& o) {
@@ -159,7 +153,7 @@ std::string mag_usb_datei(const std::string& modus, const std::string& laufwerke
         const std::string drive = s.drv_text();
         root = laufwerk_wurzel(drive.empty() ? ' ' : drive[0]);
         ordner.clear();
-        std::string sprache = darunter(darunter(root, "USBTRANS"), "language.dat");
+        std::string sprache = platform::pfad_nocase(platform::pfad_nocase(root, "USBTRANS"), "language.dat");
         std::string inhalt;
         if (!root.empty() && platform::file_exists(sprache) && platform::read_file(sprache, inhalt)) {
             for (const std::string& z : zeilen(inhalt)) {
@@ -178,7 +172,7 @@ std::string mag_usb_datei(const std::string& modus, const std::string& laufwerke
         while (start <= ordner.size()) {
             size_t e = ordner.find('/', start);
             if (e == std::string::npos) e = ordner.size();
-            pfad = darunter(pfad, ordner.substr(start, e - start));
+            pfad = platform::pfad_nocase(pfad, ordner.substr(start, e - start));
             start = e + 1;
         }
         ordner = pfad;
@@ -210,7 +204,7 @@ std::string mag_usb_datei(const std::string& modus, const std::string& laufwerke
         if (name.empty()) return std::string();
         // The unit's file system does not tell letter cases apart: a name typed in another
         // case is the unit's file of that name.
-        datei = name_zulaessig(name) ? darunter(ordner, name) : std::string();
+        datei = name_zulaessig(name) ? platform::pfad_nocase(ordner, name) : std::string();
         if (datei.empty() || !auf_der_einheit(root, datei)) {
             platform::MsgBox(app::res_txt(txt_name_unzulaessig, name), platform::vbCritical);
             return std::string();
@@ -221,7 +215,7 @@ std::string mag_usb_datei(const std::string& modus, const std::string& laufwerke
     }
     app::ini_write("Main", "Drive_mag", s.drv_text().substr(0, 1));
     std::string kennung;
-    const std::string id_datei = darunter(darunter(root, "USBTRANS"), "unit_id.dat");
+    const std::string id_datei = platform::pfad_nocase(platform::pfad_nocase(root, "USBTRANS"), "unit_id.dat");
     std::string id_inhalt;
     if (platform::file_exists(id_datei) && platform::read_file(id_datei, id_inhalt)) {
         const std::vector<std::string> z = zeilen(id_inhalt);

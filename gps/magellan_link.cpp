@@ -95,7 +95,10 @@ std::string mag_senden(const std::string& befehl, const std::string& erwartet, d
         st.mag_eingang += st.comm_puffer;
         st.comm_puffer.clear();
         c.output(s);
-        const double start = platform::Timer();
+        double start = platform::Timer();
+        // An acknowledgement goes once more when nothing new came within the time-out: the
+        // receiver may not have heard it (it then sends the sentence again and again).
+        bool nochmal_gesendet = false;
         if (erwartet.empty()) {
             fehler_text().clear();
             return std::string();
@@ -148,6 +151,14 @@ std::string mag_senden(const std::string& befehl, const std::string& erwartet, d
             st.mag_eingang.erase(0, von);
             const double vergangen = platform::Timer() - start;
             if (vergangen > timeout) {
+                if (naechster_erwartet && !nochmal_gesendet) {
+                    nochmal_gesendet = true;
+                    trace_zeit(" Mag transmit again");
+                    trace_zeile(s.substr(0, s.size() - 2));
+                    c.output(s);
+                    start = platform::Timer();
+                    continue;
+                }
                 trace_zeit(" Mag timeout");
                 return std::string();
             }

@@ -17,6 +17,7 @@
 #include "draw/track_nachbarn.h"
 #include "draw/track_values.h"
 #include "draw/trackpoints.h"
+#include "formats/fields.h"
 #include "formats/jobs.h"
 #include "formats/track_jobs.h"
 #include "gps/ident.h"
@@ -86,9 +87,8 @@ int32_t datum_eingabe(const std::string& t) {
     return -1;
 }
 
-int32_t heute() {
-    return static_cast<int32_t>(std::floor(platform::NowLocal()) - platform::DateSerial(1989, 12, 31));
-}
+// Today as a day number since 1989-12-31.
+int32_t heute() { return formats::heute_zeit() / 86400; }
 
 std::string tageszeit(int32_t t) {
     const int32_t s = ((t % 86400) + 86400) % 86400;

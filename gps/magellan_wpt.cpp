@@ -9,6 +9,7 @@
 #include "app/names.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "formats/fields.h"
 #include "formats/jobs.h"
 #include "geo/pos_text.h"
 #include "gps/ident.h"
@@ -20,7 +21,6 @@
 #include "model/list_rows.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
-#include "platform/date.h"
 #include "platform/events.h"
 #include "platform/number.h"
 #include "platform/text.h"
@@ -117,12 +117,6 @@ std::string mag_wpl_satz(int32_t i) {
     return body;
 }
 
-// Today's date at 00:00:01 as a time stamp (seconds since 1989-12-31).
-int32_t heute_zeit() {
-    const double tage = std::floor(platform::NowLocal()) - platform::DateSerial(1989, 12, 31);
-    return static_cast<int32_t>(tage * 86400 + 1);
-}
-
 // One waypoint sentence into rec (fields the sentence does not carry keep their values).
 bool mag_wpl_lesen(const std::string& line, model::wayp_io_rec& rec) {
     std::string rest = line;
@@ -131,7 +125,7 @@ bool mag_wpl_lesen(const std::string& line, model::wayp_io_rec& rec) {
         // The standard sentence carries a position and a name only: nothing of the waypoint
         // before it is carried over.
         rec = model::wayp_io_rec();
-        rec.time = heute_zeit();
+        rec.time = formats::heute_zeit();
         if (!mag_position_lesen(rest, rec.lat, rec.lon)) return false;
         const size_t stern = rest.find('*');
         rec.name = stern == std::string::npos ? rest : rest.substr(0, stern);
@@ -152,7 +146,7 @@ bool mag_wpl_lesen(const std::string& line, model::wayp_io_rec& rec) {
         rec.mode_symbol = static_cast<int16_t>(s >= 0 && s < 24 ? s : 0);
     }
     rec.comment = kom;
-    rec.time = heute_zeit();
+    rec.time = formats::heute_zeit();
     return true;
 }
 

@@ -66,8 +66,7 @@ std::string hex_feld(const std::string& text) {
 // The profile's default track colour, a Garmin colour number as a track record carries it (one
 // byte); 0 when it is none.
 int track_defcol_lesen(const std::string& profil) {
-    const int16_t v = app::ini_integer(app::ini_read(profil, "track_defcol"), 0);
-    return v >= 0 && v <= 255 ? v : 0;
+    return app::ini_integer(app::ini_read(profil, "track_defcol"), 0, 0, 255);
 }
 
 // The Garmin colour of a drawing colour number 1 .. 7.

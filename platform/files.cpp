@@ -632,4 +632,9 @@ std::optional<std::string> find_name_nocase(const std::string& dir, const std::s
     return found;
 }
 
+std::string pfad_nocase(const std::string& dir, const std::string& name) {
+    const std::optional<std::string> n = find_name_nocase(dir, name);
+    return dir + "/" + (n ? *n : name);
+}
+
 } // namespace platform

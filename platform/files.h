@@ -130,5 +130,7 @@ void set_removable_drives(std::optional<std::vector<std::string>> drives);
 
 // A name lookup without regard to letter case in dir: the existing entry's name, or nullopt.
 std::optional<std::string> find_name_nocase(const std::string& dir, const std::string& name);
+// The path of name in dir, spelt as the entry that find_name_nocase finds, else as given.
+std::string pfad_nocase(const std::string& dir, const std::string& name);
 
 } // namespace platform

@@ -674,6 +674,9 @@ private:
 
 TEST_F(MagTrack, PointsWithoutDatesAreDatedWhileNoUnitWaits) {
     MagellanSim sim;
+    // A time-out far beyond any stall of a busy machine, and within the question's wait: a
+    // sentence sent again shows the question asked while the unit waited.
+    sim.wiederholen_nach(std::chrono::seconds(20));
     verbinden(sim);
     std::vector<std::string> saetze;
     for (int i = 0; i < 6; ++i)
@@ -818,6 +821,59 @@ TEST_F(MagRouten, ASentenceSentAgainForALateAcknowledgementIsOneRecord) {
         erwartet.push_back(art == "TRK" ? erwartet.back() : std::string("3D"));
         EXPECT_EQ(quittungen, erwartet);
         EXPECT_GE(sim.stand().wiederholungen, 1);
+        link_oeffnen(false);
+    }
+    draw::reset_state();
+}
+
+// An acknowledgement the unit did not hear: the unit sends its sentence again and again, the
+// program passes over the repeats and, once nothing new has come within its time-out, sends
+// the acknowledgement once more; the download goes on, each sentence one record.
+TEST_F(MagRouten, AnAcknowledgementTheUnitDidNotHearIsSentOnceMore) {
+    liste();
+    draw::reset_state();
+    draw::state().track_max = 0;
+    draw::state().track_namen = {""};
+    std::vector<std::string> wpl, trk;
+    for (int i = 1; i <= 5; ++i) {
+        wpl.push_back(mag_satz("PMGNWPL,4700.000,N,00830.500,E,5,M,LOST" + std::to_string(i) + ",pt,c"));
+        trk.push_back(mag_satz("PMGNTRK,4712." + std::to_string(100 + i) + ",N,00830.000,E,40" + std::to_string(i) +
+                               ",M,1000" + std::to_string(i) + "0.00,A,,010524"));
+    }
+    for (const std::string art : {"WPL", "TRK"}) {
+        SCOPED_TRACE(art);
+        const std::vector<std::string>& saetze = art == "WPL" ? wpl : trk;
+        gps::reset_state();
+        MagellanSim sim;
+        verbinden(sim);
+        sim.setzen(art, saetze);
+        // The acknowledgements: the version reply's (0), then one for each sentence; the one
+        // of the third sentence goes unheard.
+        MagellanSim::Fehler f;
+        f.quittung_ueberhoert = 3;
+        sim.fehler(f);
+        if (art == "WPL") mag_w_lesen(false);
+        else mag_t_lesen();
+        if (art == "WPL") {
+            ASSERT_EQ(model::state().wayp_max, 4 + 5);
+            for (int i = 1; i <= 5; ++i) EXPECT_TRUE(wp("LOST" + std::to_string(i))) << i;
+        } else {
+            ASSERT_EQ(draw::state().trackp_max, 4);
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(draw::state().trackp[static_cast<size_t>(i)].alt, 401 + i) << i;
+        }
+        ASSERT_TRUE(sim.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+        std::vector<std::string> quittungen;
+        for (const std::string& e : sim.empfangen())
+            if (e.rfind("$PMGNCSM,", 0) == 0) quittungen.push_back(e.substr(9, 2));
+        std::vector<std::string> erwartet = {quittungen.front()};
+        for (size_t i = 0; i < saetze.size(); ++i) {
+            erwartet.push_back(saetze[i].substr(saetze[i].size() - 2));
+            if (i == 2) erwartet.push_back(erwartet.back()); // once more
+        }
+        erwartet.push_back(art == "TRK" ? erwartet.back() : std::string("3D"));
+        EXPECT_EQ(quittungen, erwartet);
+        EXPECT_GE(sim.stand().wiederholungen, 1);
+        EXPECT_FALSE(sim.stand().aufgegeben);
         link_oeffnen(false);
     }
     draw::reset_state();

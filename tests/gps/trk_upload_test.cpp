@@ -283,12 +283,13 @@ TEST_F(TrackSenden, NamesColoursAndDefaults) {
         if (q.id == 27) EXPECT_EQ(q.data, testsupport::le16(16));
 }
 
-// A default colour that is a word or too large for its key counts as absent: the header gets
-// the colour a missing key gives, 0.
+// A default colour that is a word, too large for its key or none a track record carries (a
+// byte) counts as absent: the header gets the colour a missing key gives, 0.
 TEST_F(TrackSenden, ADefaultColourThatIsNoneOrTooLargeIsTheMissingKeys) {
     track(3, "TOUR");
     const std::pair<std::optional<std::string>, int> faelle[] = {
-        {std::nullopt, 0}, {"12", 12}, {"abc", 0}, {"99999999999999999999", 0}, {"70000", 0}, {"-40000", 0},
+        {std::nullopt, 0}, {"12", 12},   {"abc", 0}, {"99999999999999999999", 0}, {"70000", 0},
+        {"-40000", 0},     {"300", 0},   {"-1", 0},  {"255", 255},
     };
     for (const auto& [wert, farbe] : faelle) {
         SCOPED_TRACE(wert.value_or("(missing)"));

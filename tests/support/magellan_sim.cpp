@@ -7,8 +7,7 @@ namespace testsupport {
 
 namespace {
 
-// A unit's time-out for the acknowledgement of a data sentence, and how often it sends one.
-constexpr std::chrono::milliseconds wiederholen_nach{2000};
+// How often a unit sends a data sentence without its acknowledgement.
 constexpr int sendungen_max = 5;
 
 std::string ziffern(const std::string& body) {
@@ -144,7 +143,7 @@ void MagellanSim::nachfassen() {
         return;
     }
     ++sendungen_;
-    faellig_ = std::chrono::steady_clock::now() + wiederholen_nach;
+    faellig_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(wiederholen_ms_.load());
     senden(offen_);
     {
         std::lock_guard<std::mutex> l(mutex_);
@@ -156,7 +155,7 @@ void MagellanSim::nachfassen() {
 void MagellanSim::warten_lassen(const std::string& satz) {
     offen_ = satz;
     sendungen_ = 1;
-    faellig_ = std::chrono::steady_clock::now() + wiederholen_nach;
+    faellig_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(wiederholen_ms_.load());
     {
         std::lock_guard<std::mutex> l(mutex_);
         stand_.wartet = !satz.empty();
@@ -262,7 +261,12 @@ void MagellanSim::satz_in(const std::string& s) {
         return;
     }
     if (wort.rfind("CSM,", 0) == 0) {
-        if (sendet_ && wort.substr(4) == zuletzt_cs_) naechster();
+        bool ueberhoert;
+        {
+            std::lock_guard<std::mutex> l(mutex_);
+            ueberhoert = host_quittungen_++ == fehler_.quittung_ueberhoert;
+        }
+        if (!ueberhoert && sendet_ && wort.substr(4) == zuletzt_cs_) naechster();
         return;
     }
     if (wort.rfind("CMD,", 0) == 0) return; // HANDON, HANDOFF

@@ -16,7 +16,7 @@
 // default) commands go unanswered.
 //
 // Faults (fehler()): silence from a host sentence on, wrong checksums, wrong acknowledgement
-// digits, noise before the replies.
+// digits, noise before the replies, an acknowledgement of the host's that is not heard.
 //
 // The sentence handling here is written from the device's side and shares no code with the
 // program.
@@ -53,9 +53,13 @@ public:
         bool ohne_versionsantwort = false; // "CMD,VERSION" gets no answer
         bool quittung_verzoegert = false;  // the acknowledgement of a command waits and goes
                                            // out together with the unit's next answer
+        int quittung_ueberhoert = -1;      // the host's acknowledgement with this number
+                                           // (0 = the first) is not heard
     };
     void handshake(bool an);
     void fehler(const Fehler& f);
+    // The unit's time-out for the acknowledgement of a data sentence (2 s unless set).
+    void wiederholen_nach(std::chrono::milliseconds t) { wiederholen_ms_ = static_cast<int>(t.count()); }
 
     // The stored sentences (each "$PMGN..." with "*" and checksum) that a download sends;
     // the sentences of an upload are appended as they arrive.
@@ -95,6 +99,7 @@ private:
     SimPty pty_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
+    std::atomic<int> wiederholen_ms_{2000};
 
     mutable std::mutex mutex_;
     mutable std::condition_variable cv_;
@@ -110,6 +115,7 @@ private:
     std::string zuletzt_cs_;   // checksum digits of the last data sentence sent
     bool sendet_ = false;
     int host_saetze_ = 0;
+    int host_quittungen_ = 0;
     // The data sentence that waits for its acknowledgement ("" none), how often it was sent,
     // and when it is due again.
     std::string offen_;
