@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 #include <utility>
 
 #include "app/helpers.h"
@@ -153,6 +154,10 @@ T_to_R::T_to_R(QWidget* parent) : QDialog(parent) {
     Abbr = element<QPushButton>(this, "Abbr", "Abbr", "2350", 5020, 1860, 1360, 360);
     OK->setDefault(true);
     OK->setAutoDefault(true);
+    spalte_entwurf_ = Label3->width();
+    breite_entwurf_ = width();
+    for (QWidget* w : std::initializer_list<QWidget*>{Rounam, nam, limit, einh, OK, Abbr})
+        rechts_entwurf_.emplace_back(w, w->x());
     nam->KeyPress = [this](int& k) { nam_KeyPress(k); };
     Rounam->KeyPress = [this](int& k) { Rounam_KeyPress(k); };
     connect(OK, &QPushButton::clicked, this, [this] { sicher("OK_Click", [this] { OK_Click(); }); });
@@ -172,15 +177,12 @@ void T_to_R::Form_Load() {
 void T_to_R::sprache_geaendert() { spalte_einpassen(); }
 
 void T_to_R::spalte_einpassen() {
-    const int spalte = px_from_twips(this, 3800);
-    int breite = spalte;
+    int breite = spalte_entwurf_;
     for (QLabel* l : {Label3, Label_nam, Label1}) breite = std::max(breite, l->sizeHint().width());
-    const int mehr = breite - spalte;
+    const int mehr = breite - spalte_entwurf_;
     for (QLabel* l : {Label3, Label_nam, Label1}) l->resize(breite, l->height());
-    const std::pair<QWidget*, int> rechts[] = {{Rounam, 4000}, {nam, 4000}, {limit, 4000},
-                                               {einh, 5600},   {OK, 5020},  {Abbr, 5020}};
-    for (const auto& [w, links] : rechts) w->move(px_from_twips(this, links) + mehr, w->y());
-    setFixedSize(px_from_twips(this, 6500) + mehr, height());
+    for (const auto& [w, links] : rechts_entwurf_) w->move(links + mehr, w->y());
+    setFixedSize(breite_entwurf_ + mehr, height());
 }
 
 void T_to_R::OK_Click() { hide(); }

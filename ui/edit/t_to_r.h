@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -57,6 +59,11 @@ private:
     // their design width); the fields, the unit and the buttons right of them move along, and
     // the window grows by as much.
     void spalte_einpassen();
+    // The design places: the left column's width, the window's width, and the x of each
+    // control right of the column.
+    int spalte_entwurf_ = 0;
+    int breite_entwurf_ = 0;
+    std::vector<std::pair<QWidget*, int>> rechts_entwurf_;
 };
 
 class T_to_R2 : public QDialog {
