@@ -206,6 +206,7 @@ QScrollArea* rollbereich(QWidget* eltern, QWidget* inhalt, const char* name) {
 namespace {
 
 const char* const roll_rand_merkmal = "pelmoro_roll_rand";
+const char* const roll_flaeche_merkmal = "pelmoro_roll_flaeche";
 
 QVariant rand_wert(const QMargins& m) { return QVariantList{m.left(), m.top(), m.right(), m.bottom()}; }
 
@@ -215,6 +216,7 @@ void rollgroesse_setzen(QWidget* fenster, QSize ganz, const QRect& flaeche) {
     if (!fenster) return;
     const QMargins rand = rahmen_raender(fenster);
     fenster->setProperty(roll_rand_merkmal, rand_wert(rand));
+    fenster->setProperty(roll_flaeche_merkmal, flaeche);
     if (!flaeche.isEmpty()) {
         const int leiste = fenster->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         const int hoehe = flaeche.height() - rand.top() - rand.bottom();
@@ -230,11 +232,17 @@ void rollgroesse_setzen(QWidget* fenster, QSize ganz, const QRect& flaeche) {
     if (!platz_ausstehend(fenster)) fenster_platzieren(fenster, fenster->frameGeometry().topLeft());
 }
 
-bool rollgroesse_veraltet(const QWidget* fenster) {
+bool rollgroesse_faellig(const QWidget* fenster, const QRect& flaeche) {
     if (!fenster) return false;
+    const QVariant gebiet = fenster->property(roll_flaeche_merkmal);
+    if (!gebiet.isValid() || gebiet.toRect() != flaeche) return true;
     const QVariant benutzt = fenster->property(roll_rand_merkmal);
     const QMargins eigen = eigene_raender(fenster);
     return benutzt.isValid() && !eigen.isNull() && benutzt != rand_wert(eigen);
+}
+
+void rollgroesse_vergessen(QWidget* fenster) {
+    if (fenster) fenster->setProperty(roll_flaeche_merkmal, QVariant());
 }
 
 void zeigen_und_warten(QWidget* fenster) {

@@ -87,10 +87,14 @@ QScrollArea* rollbereich(QWidget* eltern, QWidget* inhalt, const char* name);
 // frame then goes wholly inside the area, unless its place still waits for the first paint.
 void rollgroesse_setzen(QWidget* fenster, QSize ganz, const QRect& flaeche);
 
-// Whether the frame of such a window has become known since its size was fixed and differs
-// from the frame the size was cut for (a window system that tells the frame only once the
-// window shows): its size is then to be fixed again.
-bool rollgroesse_veraltet(const QWidget* fenster);
+// Whether the size of such a window is to be fixed (again) for the available area `flaeche`:
+// it never was, or since then rollgroesse_vergessen was called, the area is another, or the
+// frame has become known and differs from the one the size was cut for (a window system that
+// tells the frame only once the window shows).
+bool rollgroesse_faellig(const QWidget* fenster, const QRect& flaeche);
+// The size fixed by rollgroesse_setzen no longer holds (its content changed, as with another
+// language): rollgroesse_faellig is true until it is fixed again.
+void rollgroesse_vergessen(QWidget* fenster);
 
 // Shows a window and waits (briefly, at most 300 ms) until the window system has put it on
 // the screen and it has painted, so that what follows (a box asked over it) finds it placed

@@ -583,9 +583,7 @@ void WAYPOINT::showEvent(QShowEvent* e) {
 void WAYPOINT::groesse_festlegen() {
     if (!layout()) return;
     const QRect flaeche = verfuegbare_flaeche(frameGeometry().center());
-    if (groesse_fest_ && flaeche == flaeche_ && !rollgroesse_veraltet(this)) return;
-    groesse_fest_ = true;
-    flaeche_ = flaeche;
+    if (!rollgroesse_faellig(this, flaeche)) return;
     QWidget* wahlweise[] = {lon_rel, lat_rel, TT_lon_rel, TT_lat_rel, relativ, zone, zone_halt, T_zone};
     std::vector<bool> sichtbar;
     for (QWidget* w : wahlweise) {
@@ -611,7 +609,7 @@ void WAYPOINT::groesse_festlegen() {
     rollgroesse_setzen(this, g, flaeche);
 }
 
-void WAYPOINT::sprache_geaendert() { groesse_fest_ = false; }
+void WAYPOINT::sprache_geaendert() { rollgroesse_vergessen(this); }
 
 bool WAYPOINT::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) Form_Activate();

@@ -188,8 +188,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void groesse_festlegen();
-    bool groesse_fest_ = false;
-    QRect flaeche_; // the available area the size was taken for
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

@@ -591,7 +591,7 @@ void zeich_st::edit_track_bauen() {
 void zeich_st::sprache_geaendert() {
     beschriftungen_einpassen();
     // The menu bar's captions of the new language may need another height.
-    groesse_fest_ = false;
+    rollgroesse_vergessen(this);
     if (isVisible()) groesse_festlegen(verfuegbare_flaeche(frameGeometry().center()));
     play_speed_fuellen();
     // The interval list's first entry is a text; the others are numbers with units.
@@ -985,12 +985,10 @@ void zeich_st::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     const QRect gebiet = verfuegbare_flaeche(frameGeometry().center());
     // Also once the frame is known, when it is not the one the size was cut for.
-    if (!groesse_fest_ || gebiet != gebiet_ || rollgroesse_veraltet(this)) groesse_festlegen(gebiet);
+    if (rollgroesse_faellig(this, gebiet)) groesse_festlegen(gebiet);
 }
 
 void zeich_st::groesse_festlegen(const QRect& gebiet) {
-    groesse_fest_ = true;
-    gebiet_ = gebiet;
     // The menu bar above the client area, in as many rows as its menus need at that width.
     const int breite = flaeche->width();
     const int leiste = menue->heightForWidth(breite);

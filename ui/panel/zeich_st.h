@@ -347,8 +347,6 @@ private:
     // The panel's size for the available area of its screen: the whole client area below the
     // menu bar where the frame has room, else cut to the area, the client area scrolling.
     void groesse_festlegen(const QRect& gebiet);
-    bool groesse_fest_ = false;
-    QRect gebiet_; // the available area the size was taken for
     void bauen();
     void menues_bauen();
     void edit_track_bauen();
