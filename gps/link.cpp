@@ -490,6 +490,11 @@ void xfer_cmplt_quittieren() { garmin_comm(pid_ack, pid_xfer_cmplt, nur_senden, 
 
 void transfer_abbrechen() { garmin_comm(pid_command_data, cmd_abort_transfer, pid_ack, false); }
 
+void download_unvollstaendig(int32_t gekommen, int eins, int viele) {
+    app::job_windows().op2_hoehe_mal(1.7f);
+    app::op2_anz2(app::res_txt_anzahl(gekommen, eins, viele));
+}
+
 void link_installieren() { app::set_link_oeffnen(&link_oeffnen); }
 
 } // namespace gps

@@ -60,6 +60,9 @@ void xfer_cmplt_quittieren();
 // Stops a download that is running: Command_Data with Abort_Transfer, the receiver's ACK
 // awaited without a question.
 void transfer_abbrechen();
+// After a download that ended early: the status window's second line says so and counts
+// what came and is kept (text eins for exactly one, else text viele with the count).
+void download_unvollstaendig(int32_t gekommen, int eins, int viele);
 
 // The receive event's handler: frames what arrived into comm_puffer (one frame per call; the
 // rest waits for the next call), or whole sentences while the Magellan link or the live

@@ -43,6 +43,7 @@ constexpr int txt_keine = 2680;
 constexpr int txt_unvollstaendig = 2730;
 constexpr int txt_datum = 2735;
 constexpr int txt_unvollstaendig_behalten = 10060;
+constexpr int txt_ein_punkt_behalten = 10220;
 constexpr int txt_kapazitaet = 2760;
 constexpr int txt_gesendet = 2830;
 constexpr int txt_zu_viele = 2850;
@@ -260,7 +261,6 @@ void mag_t_lesen() {
     bool stumm = false;
     for (;;) {
         if (line == mag_ende) break;
-        app::op_anz(app::res_txt(txt_empfang, id, n));
         if (line.empty()) {
             stumm = true;
             break;
@@ -272,7 +272,8 @@ void mag_t_lesen() {
             if (!drive) mag_comm("CMD,STOP", "");
             break;
         }
-        const bool gilt = t.gueltig == "A";
+        // The status counts the points taken, this one included.
+        if (t.gueltig == "A") app::op_anz(app::res_txt(txt_empfang, id, ++n));
         saetze.push_back(std::move(t));
         if (drive) {
             if (app::jobs().job_abbruch != 0 || mag_datei().am_ende()) break;
@@ -285,7 +286,6 @@ void mag_t_lesen() {
             }
             line = mag_comm("CSM," + cs, "TRK");
         }
-        if (gilt) ++n;
     }
     // A receiver that stopped answering gets no acknowledgement and no HANDOFF.
     if (!drive && !stumm) {
@@ -297,10 +297,7 @@ void mag_t_lesen() {
     if (stumm) {
         app::op2_anz(app::res_txt(txt_keine));
         // What came before stays: the track is said to be incomplete.
-        if (aufbau.n > 0) {
-            app::job_windows().op2_hoehe_mal(1.7f);
-            app::op2_anz2(app::res_txt(txt_unvollstaendig_behalten, aufbau.n));
-        }
+        if (aufbau.n > 0) download_unvollstaendig(aufbau.n, txt_ein_punkt_behalten, txt_unvollstaendig_behalten);
     }
     abschluss(vorher);
 }

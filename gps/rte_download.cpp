@@ -41,6 +41,8 @@ constexpr int txt_import = 2700;
 constexpr int txt_protokoll = 2720;
 constexpr int txt_unvollstaendig = 2730;
 constexpr int txt_gelesen = 2740;
+constexpr int txt_saetze_behalten = 10223;
+constexpr int txt_ein_satz_behalten = 10224;
 
 constexpr uint8_t pid_rte_link = 98;
 
@@ -116,7 +118,8 @@ void G_R_Lesen() {
         // Reception: every packet is stored and acknowledged; the lists change only after it.
         const std::string reply = garmin_comm(pid_command_data, int16_t{4}, pid_records, false);
         const int32_t n = records_anzahl(reply);
-        app::op_anz(app::res_txt(txt_empfang, desc, n));
+        // The status counts the records as they come.
+        app::op_anz(app::res_txt(txt_empfang, desc, "Route"));
         app::fortschritt_kreis(0);
         if (n <= 0) {
             if (ist_xfer_cmplt(garmin_comm(pid_ack, garmin_pid(pid_records), erwartet_jedes, true)))
@@ -149,7 +152,10 @@ void G_R_Lesen() {
                 platform::MsgBox(app::res_txt(txt_zu_viele), platform::vbCritical);
                 break;
             }
-            if (last == id_hdr || last == id_wpt || last == id_link) pakete.push_back(p);
+            if (last == id_hdr || last == id_wpt || last == id_link) {
+                pakete.push_back(p);
+                app::op_anz(app::res_txt(txt_empfang, desc, static_cast<int32_t>(pakete.size())));
+            }
         }
 
         // Processing.
@@ -244,7 +250,10 @@ void G_R_Lesen() {
         model::wayp_io_rec ende_rec;
         model::wayp_import(ende_rec, 2);
         if (static_cast<int32_t>(pakete.size()) < n) {
+            // What came is kept: the routes it gives are in the list, and the status counts it.
             app::op2_anz(app::res_txt(txt_unvollstaendig));
+            if (!pakete.empty())
+                download_unvollstaendig(static_cast<int32_t>(pakete.size()), txt_ein_satz_behalten, txt_saetze_behalten);
             platform::MsgBox(app::res_txt(txt_unvollstaendig), platform::vbCritical);
         } else {
             app::op2_anz(app::res_txt(txt_gelesen, header));

@@ -49,6 +49,8 @@ constexpr int txt_abbruch = 2680;
 constexpr int txt_zu_viele = 2690;
 constexpr int txt_protokoll = 2720;
 constexpr int txt_unvollstaendig = 2730;
+constexpr int txt_punkte_behalten = 10060;
+constexpr int txt_ein_punkt_behalten = 10220;
 
 constexpr uint8_t pid_trk_hdr = 99;
 constexpr int32_t keine_position = 2147483647;
@@ -292,7 +294,10 @@ void G_T_Lesen() {
                 app::op2_anz(app::res_txt(txt_keine, "GPS"));
             } else {
                 d.trackp.reserve(static_cast<size_t>(d.trackp_max + 1 + count));
-                app::op_anz(app::res_txt(txt_empfang, ident, count));
+                // The status counts the points as they come (the count announced holds the
+                // headers as well).
+                app::op_anz(app::res_txt(txt_empfang, ident, "Track"));
+                int32_t punkte = 0;
                 app::fortschritt_kreis(0);
                 platform::SetBusyPointer(true);
                 int16_t last = garmin_pid(pid_records);
@@ -322,6 +327,7 @@ void G_T_Lesen() {
                     const std::string daten = p.substr(3, static_cast<uint8_t>(p[2]));
                     if (last == id_punkt) {
                         punkt_lesen(e, daten);
+                        app::op_anz(app::res_txt(txt_empfang, ident, ++punkte));
                     } else if (last == pid_trk_hdr) {
                         kopf_lesen(e, daten, p);
                         ++e.empfangen;
@@ -365,7 +371,8 @@ void G_T_Lesen() {
 
         // The end of the Garmin roads.
         platform::SetBusyPointer(false);
-        if (w.op2_anz_text().empty() && e.empfangen < count) {
+        const bool unvollstaendig = e.empfangen < count;
+        if (unvollstaendig && w.op2_anz_text().empty()) {
             app::op2_anz(app::res_txt(txt_unvollstaendig));
             platform::MsgBox(app::res_txt(txt_unvollstaendig), platform::vbCritical);
         }
@@ -376,6 +383,10 @@ void G_T_Lesen() {
             if (entfernt > 0) t += " " + app::res_txt(txt_entfernt, formats::zahl(entfernt));
             app::op2_anz(t);
         }
+        // A transfer that ended early keeps its points (those the track choice kept), and the
+        // status counts them below the reason.
+        if (unvollstaendig && neu - entfernt > 0)
+            download_unvollstaendig(neu - entfernt, txt_ein_punkt_behalten, txt_punkte_behalten);
         app::ZeichStControls& zs = a.zeich_einst.zeich_st;
         zs.zeigen_t.value = d.trackp_max >= 0 ? 1 : 0;
         if (zs.quer_auto.value == 1) zs.quer.value = 2;

@@ -148,9 +148,15 @@ void G_T_schreiben() {
         // The packet upload.
         const int16_t prot = st.prot(3, -1), hdr_typ = st.prot(3, 0);
         const int16_t pkt_typ = prot >= 301 ? st.prot(3, 1) : st.prot(3, 0);
-        app::op_anz(app::res_txt(txt_senden, ident, d.trackp_max + 1));
-        app::fortschritt_kreis(0);
+        // The status says that the points are sent once they are, after the questions; while
+        // those stand it says nothing.
+        app::op_anz("");
+        auto senden_anzeigen = [&ident, &d] {
+            app::op_anz(app::res_txt(txt_senden, ident, d.trackp_max + 1));
+            app::fortschritt_kreis(0);
+        };
         if (d.trackp_max < 0) {
+            senden_anzeigen();
             app::op2_anz(app::res_txt(txt_keine));
             return;
         }
@@ -315,6 +321,7 @@ void G_T_schreiben() {
             if (i > letzter || app::jobs().job_abbruch > 0) break;
         }
         if (app::jobs().job_abbruch > 0) return;
+        senden_anzeigen();
         std::string reply =
             garmin_comm(pid_records, long_to_bytes(std::min<int32_t>(static_cast<int32_t>(pakete.size()), 65535)).substr(0, 2),
                         pid_ack, false);

@@ -42,6 +42,10 @@ constexpr int txt_empfang = 2840;
 constexpr int txt_prox_empfang = 2890;
 constexpr int txt_prox_frage = 2900;
 constexpr int txt_routen_frage = 2910;
+constexpr int txt_wp_behalten = 10221;
+constexpr int txt_ein_wp_behalten = 10222;
+constexpr int txt_prx_behalten = 10225;
+constexpr int txt_ein_prx_behalten = 10226;
 
 // Reads one GPX file of a receiver or phone folder with the file job.
 void gpx_lesen(const std::string& pfad) {
@@ -49,21 +53,31 @@ void gpx_lesen(const std::string& pfad) {
     mit_gpx_format([] { formats::D_W_Lesen("W"); });
 }
 
+// How a reception ended.
+enum class Empfangen {
+    ganz,     // the receiver's Xfer_Cmplt (it may have sent fewer than it announced)
+    gestoppt, // the abort button, or more packets than announced
+    stumm,    // the receiver stopped answering (text 2680 is shown then)
+};
+
 // Stores and acknowledges the n announced packets of one transfer (awaited id in L001
 // numbering) until the receiver's Xfer_Cmplt. The acknowledgement names the id of the
 // packet as it arrived, the receiver's closing Xfer_Cmplt included. With abbrechbar the abort
-// button stops the transfer with Abort_Transfer.
-// False when the receiver stopped answering (text 2680 is shown then).
-bool pakete_empfangen(int32_t n, int16_t erwartet, bool abbrechbar, std::vector<std::string>& pakete) {
+// button stops the transfer with Abort_Transfer. After each stored packet anzeigen gets the
+// number stored so far. What was stored stays stored however the reception ends.
+Empfangen pakete_empfangen(int32_t n, int16_t erwartet, bool abbrechbar, std::vector<std::string>& pakete,
+                           const std::function<void(int32_t)>& anzeigen) {
     pakete.reserve(static_cast<size_t>(n));
     platform::SetBusyPointer(true);
     int16_t last = garmin_pid(pid_records);
+    Empfangen ende = Empfangen::ganz;
     for (;;) {
         app::fortschritt_kreis(static_cast<float>(pakete.size()) / static_cast<float>(n));
         if (abbrechbar) {
             platform::DoEvents();
             if (app::jobs().job_abbruch != 0) {
                 transfer_abbrechen();
+                ende = Empfangen::gestoppt;
                 break;
             }
         }
@@ -74,17 +88,20 @@ bool pakete_empfangen(int32_t n, int16_t erwartet, bool abbrechbar, std::vector<
         }
         if (reply.empty()) {
             app::op2_anz(app::res_txt(txt_abbruch));
-            return false;
+            ende = Empfangen::stumm;
+            break;
         }
         last = static_cast<uint8_t>(reply[1]);
         if (static_cast<int32_t>(pakete.size()) >= n) {
             platform::MsgBox(app::res_txt(txt_zu_viele), platform::vbCritical);
+            ende = Empfangen::gestoppt;
             break;
         }
         pakete.push_back(reply);
+        anzeigen(static_cast<int32_t>(pakete.size()));
     }
     platform::SetBusyPointer(false);
-    return true;
+    return ende;
 }
 
 class Ende {
@@ -178,7 +195,8 @@ void G_W_lesen() {
         // The waypoints: every packet is stored and acknowledged; decoding comes after.
         std::string reply = garmin_comm(pid_command_data, int16_t{7}, pid_records, false);
         const int32_t n = records_anzahl(reply);
-        app::op_anz(app::res_txt(txt_empfang, desc, n));
+        // The status counts the waypoints as they come.
+        app::op_anz(app::res_txt(txt_empfang, desc, 0));
         app::fortschritt_kreis(0);
         if (n <= 0) {
             if (ist_xfer_cmplt(garmin_comm(pid_ack, garmin_pid(pid_records), 35, true))) xfer_cmplt_quittieren();
@@ -186,39 +204,50 @@ void G_W_lesen() {
             return;
         }
         std::vector<std::string> wpt_pakete;
-        // A reception that breaks off takes nothing over: the list stays as it was,
-        // unchanged also in the save question.
         const bool geaendert = m.wayp_geaendert;
         m.wayp_geaendert = true;
-        if (!pakete_empfangen(n, 35, true, wpt_pakete)) {
+        const Empfangen wpt_ende = pakete_empfangen(n, 35, true, wpt_pakete, [&desc](int32_t k) {
+            app::op_anz(app::res_txt(txt_empfang, desc, k));
+        });
+        // A reception that broke off before the first waypoint takes nothing over: the list
+        // stays as it was, unchanged also in the save question. Waypoints that came are
+        // kept, and the end says how many.
+        if (wpt_ende == Empfangen::stumm && wpt_pakete.empty()) {
             m.wayp_geaendert = geaendert;
             return;
         }
-        if (static_cast<int32_t>(wpt_pakete.size()) < n) {
+        const int32_t gekommen = static_cast<int32_t>(wpt_pakete.size());
+        const bool wpt_stumm = wpt_ende == Empfangen::stumm;
+        if (!wpt_stumm && gekommen < n) {
             app::op2_anz(app::res_txt(txt_unvollstaendig));
             platform::MsgBox(app::res_txt(txt_unvollstaendig), platform::vbCritical);
         }
 
-        // The proximity waypoints, from receivers with their own protocol for them.
+        // The proximity waypoints, from receivers with their own protocol for them; a
+        // receiver that stopped answering is not asked for them.
         std::vector<std::string> prx_pakete;
-        if (st.prot(4, -1) == 400) {
+        int32_t prx_angekuendigt = 0, prx_gekommen = 0;
+        bool prx_stumm = false;
+        if (st.prot(4, -1) == 400 && !wpt_stumm) {
             reply = garmin_comm(pid_command_data, int16_t{3}, pid_records, false);
             if (!reply.empty()) {
-                const int32_t mm = records_anzahl(reply);
-                if (mm <= 0) {
+                prx_angekuendigt = records_anzahl(reply);
+                if (prx_angekuendigt <= 0) {
                     if (ist_xfer_cmplt(garmin_comm(pid_ack, garmin_pid(pid_records), 19, true)))
                         xfer_cmplt_quittieren();
                 } else {
                     w.op_cls();
-                    app::op_anz(app::res_txt(txt_prox_empfang, mm));
+                    app::op_anz(app::res_txt(txt_prox_empfang, 0));
                     app::fortschritt_kreis(0);
-                    if (!pakete_empfangen(mm, 19, false, prx_pakete)) {
-                        m.wayp_geaendert = geaendert;
-                        return;
-                    }
-                    if (static_cast<int32_t>(prx_pakete.size()) < mm) app::op2_anz(app::res_txt(txt_unvollstaendig));
-                    if (platform::MsgBox(app::res_txt(txt_prox_frage, mm), platform::vbYesNo | platform::vbQuestion) ==
-                        platform::vbNo)
+                    prx_stumm = pakete_empfangen(prx_angekuendigt, 19, false, prx_pakete, [](int32_t k) {
+                                    app::op_anz(app::res_txt(txt_prox_empfang, k));
+                                }) == Empfangen::stumm;
+                    prx_gekommen = static_cast<int32_t>(prx_pakete.size());
+                    if (!prx_stumm && prx_gekommen < prx_angekuendigt) app::op2_anz(app::res_txt(txt_unvollstaendig));
+                    // The question counts the proximity waypoints that came.
+                    if (prx_gekommen > 0 &&
+                        platform::MsgBox(app::res_txt(txt_prox_frage, prx_gekommen),
+                                         platform::vbYesNo | platform::vbQuestion) == platform::vbNo)
                         prx_pakete.clear();
                 }
             }
@@ -263,7 +292,15 @@ void G_W_lesen() {
         w.set_abbr_visible(true);
         model::wayp_import(rec, 3);
         app::op_anz(rec.comment);
-        app::op2_anz(rec.comment);
+        // When the receiver stopped answering before it had sent all, the status keeps
+        // saying so; the line below it counts what came.
+        const bool wpt_fehlen = gekommen < n, prx_fehlen = prx_gekommen < prx_angekuendigt;
+        if (!(wpt_stumm && wpt_fehlen) && !(prx_stumm && prx_fehlen)) app::op2_anz(rec.comment);
+        if (wpt_fehlen) {
+            if (gekommen > 0) download_unvollstaendig(gekommen, txt_ein_wp_behalten, txt_wp_behalten);
+        } else if (prx_fehlen) {
+            download_unvollstaendig(prx_gekommen, txt_ein_prx_behalten, txt_prx_behalten);
+        }
         wpt_pakete.clear();
         model::wp_count_show();
         platform::SetBusyPointer(false);

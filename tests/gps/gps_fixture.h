@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/jobs.h"
 #include "app/restxt.h"
@@ -19,6 +20,41 @@
 #include "support/garmin_sim.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
+
+// The job windows of a test that keep every text op showed, in turn.
+class AnzeigeVerlauf : public app::HeadlessJobWindows {
+public:
+    AnzeigeVerlauf() : vorher_(app::set_job_windows(this)) {}
+    ~AnzeigeVerlauf() override { app::set_job_windows(vorher_); }
+    void set_anz(const std::string& t) override {
+        HeadlessJobWindows::set_anz(t);
+        verlauf.push_back(t);
+    }
+    // The texts shown of the language text number text (identification and count filled
+    // in), in turn.
+    std::vector<std::string> mit_text(int text, const std::string& ident) const {
+        const std::string form = app::res_txt(text, ident, "\x01");
+        const std::string vorn = form.substr(0, form.find('\x01')), hinten = form.substr(form.find('\x01') + 1);
+        std::vector<std::string> out;
+        for (const std::string& t : verlauf)
+            if (t.size() >= vorn.size() + hinten.size() && t.compare(0, vorn.size(), vorn) == 0 &&
+                t.compare(t.size() - hinten.size(), hinten.size(), hinten) == 0)
+                out.push_back(t);
+        return out;
+    }
+    std::vector<std::string> verlauf;
+
+private:
+    app::JobWindows* vorher_;
+};
+
+// The receiving status of a download: its text (identification, "#") with first, then with
+// every count from 1 to bis.
+inline std::vector<std::string> empfang_zaehlt(int text, const std::string& ident, const std::string& first, int bis) {
+    std::vector<std::string> out = {app::res_txt(text, ident, first)};
+    for (int k = 1; k <= bis; ++k) out.push_back(app::res_txt(text, ident, k));
+    return out;
+}
 
 class GpsFixture : public ::testing::Test {
 protected:

@@ -727,6 +727,80 @@ TEST_F(MagTrack, ATrackTheUnitStopsSendingIsSaidToBeIncomplete) {
     EXPECT_EQ(std::count(e.begin(), e.end(), "$PMGNCMD,HANDOFF"), 0);
 }
 
+// A track of one point that the unit stops sending after it: said as one point, in the
+// chosen language.
+TEST_F(MagTrack, OnePointOfACutOffTrackIsSaidAsOne) {
+    for (int16_t sprache : {0, 1}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        draw::reset_state();
+        draw::state().track_max = 0;
+        draw::state().track_namen = {""};
+        gps::reset_state();
+        MagellanSim sim;
+        verbinden(sim);
+        sim.setzen("TRK", {mag_satz("PMGNTRK,4712.100,N,00830.000,E,400,M,100010.00,A,,010524"),
+                           mag_satz("PMGNTRK,4712.200,N,00830.000,E,401,M,100020.00,A,,010524")});
+        // VERSION, its acknowledgement, HANDON and TRACK: the first point's acknowledgement
+        // gets no answer.
+        MagellanSim::Fehler f;
+        f.stumm_ab = 4;
+        sim.fehler(f);
+        app::headless_job_windows().op2_anz2.clear();
+        mag_t_lesen();
+        EXPECT_EQ(draw::state().trackp_max, 0);
+        EXPECT_EQ(app::headless_job_windows().op2_anz2,
+                  sprache == 0 ? "The track is incomplete: the one point received up to then is kept."
+                               : "Der Track ist unvollst\xE4ndig: der eine bis dahin empfangene Punkt bleibt erhalten.");
+        link_oeffnen(false);
+    }
+    app::state().sprache = 0;
+}
+
+// While a download's sentences come, the status counts them, the one just received
+// included: 1 for the first and the whole count after the last (6 for 6).
+TEST_F(MagRouten, TheStatusCountsTheRecordsAsTheyCome) {
+    liste();
+    draw::reset_state();
+    draw::state().track_max = 0;
+    draw::state().track_namen = {""};
+    std::vector<std::string> wpl, trk;
+    for (int i = 1; i <= 6; ++i) {
+        wpl.push_back(mag_satz("PMGNWPL,4700.000,N,00830.500,E,5,M,NEW" + std::to_string(i) + ",pt,c"));
+        trk.push_back(mag_satz("PMGNTRK,4712." + std::to_string(100 + i) + ",N,00830.000,E,40" + std::to_string(i) +
+                               ",M,1000" + std::to_string(i) + "0.00,A,,010524"));
+    }
+    struct Fall {
+        const char* art;
+        std::vector<std::string> saetze;
+        int text;
+        const char* erst;
+    };
+    const std::vector<Fall> faelle = {
+        {"WPL", wpl, 2840, ""},
+        {"RTE",
+         {mag_satz("PMGNRTE,2,1,c,TOUR,A,a,B,a"), mag_satz("PMGNRTE,2,2,c,TOUR,C,a"), mag_satz("PMGNRTE,1,1,c,HOME,D,a,E,a")},
+         2660, "Route"},
+        {"TRK", trk, 2660, "Track"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.art);
+        gps::reset_state();
+        MagellanSim sim;
+        verbinden(sim);
+        sim.setzen(f.art, f.saetze);
+        AnzeigeVerlauf w;
+        const std::string art = f.art;
+        if (art == "WPL") mag_w_lesen(false);
+        else if (art == "RTE") Mag_R_Lesen();
+        else mag_t_lesen();
+        const int n = static_cast<int>(f.saetze.size());
+        EXPECT_EQ(w.mit_text(f.text, "MERIDIAN GPS"), empfang_zaehlt(f.text, "MERIDIAN GPS", f.erst, n));
+        link_oeffnen(false);
+    }
+    draw::reset_state();
+}
+
 namespace {
 
 // A busy machine: the program stops for a while when it shows the status text halt, here

@@ -386,6 +386,103 @@ TEST_F(Routen, AbortDuringReceptionKeepsWhatCame) {
     EXPECT_LT(model::state().route_max, 29);
 }
 
+// A receiver that breaks off after 15 of its 40 route records: the routes they give are
+// kept, and the status says the transfer was not complete and how many came, in the chosen
+// language (one record said as one); the next read of the receiver brings all routes.
+TEST_F(Routen, ACutOffDownloadKeepsTheRoutesThatCameAndSaysHowMany) {
+    // Routes of a header, three points and their two links, six records each: the seventh
+    // route ends after its second point, at 40 records.
+    std::vector<GarminPacket> rte;
+    for (int r = 0; rte.size() < 40; ++r) {
+        rte.push_back({29, "R" + std::to_string(r) + std::string(1, '\0')});
+        for (int i = 0; i < 3 && rte.size() < 40; ++i) {
+            rte.push_back({30, wpt_kodieren(wp("P" + std::to_string(r * 3 + i), r * 3 + i), 108, true)});
+            if (i < 2 && rte.size() < 40) rte.push_back({98, std::string(1, '\x03') + std::string(20, '\0')});
+        }
+    }
+    ASSERT_EQ(rte.size(), 40u);
+    struct Fall {
+        int16_t sprache;
+        int gekommen;
+        int32_t routen;
+        const char* grund;
+        const char* zweite;
+    };
+    const Fall faelle[] = {
+        {0, 15, 3, "The transfer was not complete.",
+         "The routes are incomplete: what the 15 records received up to then hold is kept."},
+        {1, 15, 3, "Die \xDC" "bertragung war nicht vollst\xE4ndig.",
+         "Die Routen sind unvollst\xE4ndig: was die 15 bis dahin empfangenen Datens\xE4tze enthalten, bleibt erhalten."},
+        {0, 1, 0, "The transfer was not complete.",
+         "The routes are incomplete: what the one record received up to then holds is kept."},
+        {1, 1, 0, "Die \xDC" "bertragung war nicht vollst\xE4ndig.",
+         "Die Routen sind unvollst\xE4ndig: was der eine bis dahin empfangene Datensatz enth\xE4lt, bleibt erhalten."},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.sprache) + " / " + std::to_string(f.gekommen));
+        app::state().sprache = f.sprache;
+        model::reset_state();
+        GarminSim sim(testsupport::etrex_legend());
+        verbinden(sim);
+        sim.routen_setzen(rte);
+        GarminSim::Fehler fe;
+        fe.abbruch_nach = f.gekommen;
+        sim.fehler(fe);
+        boxes_->answer(platform::vbNo); // do not ask the receiver again
+        boxes_->answer(platform::vbOK); // the transfer was not complete
+        G_R_Lesen();
+        ASSERT_EQ(boxes_->asked.size(), 2u);
+        EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1530, "GPS"));
+        EXPECT_EQ(boxes_->asked[1].text, f.grund);
+        boxes_->asked.clear();
+        // Of 15 records the routes R0 and R1 and the first point of R2; a header alone is no
+        // route.
+        const model::ModelState& m = model::state();
+        ASSERT_EQ(m.route_max, f.routen - 1);
+        if (f.routen == 3) {
+            EXPECT_EQ(m.route[2].keys, "P6$");
+        }
+        const app::HeadlessJobWindows& w = app::headless_job_windows();
+        EXPECT_EQ(w.op2_anz, f.grund);
+        EXPECT_EQ(w.op2_anz2, f.zweite);
+        EXPECT_GT(w.op2_faktor, 1.0f);
+
+        // The next command: the receiver answers and sends all; the routes that came before
+        // are there twice now, which the check of the routes says.
+        app::headless_job_windows().op2_anz2.clear();
+        if (f.routen > 0) boxes_->answer(platform::vbOK);
+        G_R_Lesen();
+        ASSERT_EQ(boxes_->asked.size(), f.routen > 0 ? 1u : 0u);
+        if (f.routen > 0) {
+            EXPECT_EQ(boxes_->asked[0].text.rfind(app::res_txt(1760), 0), 0u);
+        }
+        boxes_->asked.clear();
+        EXPECT_EQ(w.op2_anz, app::res_txt(2740, 7));
+        EXPECT_EQ(w.op2_anz2, "");
+        EXPECT_EQ(model::state().route_max, f.routen - 1 + 7);
+        EXPECT_TRUE(sim.abschluss_quittiert(2));
+        link_oeffnen(false);
+    }
+    app::state().sprache = 0;
+}
+
+// While the route records come, the status counts them, the one just received included: 1
+// for the first and 6 after the last of 6.
+TEST_F(Routen, TheStatusCountsTheRecordsAsTheyCome) {
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    sim.routen_setzen({{29, std::string("A\0", 2)},
+                       {30, wpt_kodieren(wp("P1", 1), 108, true)},
+                       {98, std::string(1, '\x03') + std::string(20, '\0')},
+                       {30, wpt_kodieren(wp("P2", 2), 108, true)},
+                       {29, std::string("B\0", 2)},
+                       {30, wpt_kodieren(wp("P3", 3), 108, true)}});
+    AnzeigeVerlauf w;
+    G_R_Lesen();
+    ASSERT_EQ(model::state().route_max, 1);
+    EXPECT_EQ(w.mit_text(2660, "eTrex Legend "), empfang_zaehlt(2660, "eTrex Legend ", "Route", 6));
+}
+
 namespace {
 
 struct Familie {

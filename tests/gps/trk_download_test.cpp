@@ -446,6 +446,7 @@ TEST_F(Tracks, AbortKeepsThePointsAndSaysSo) {
     EXPECT_EQ(op2(), app::res_txt(2730));
     EXPECT_GT(draw::state().trackp_max, 100);
     EXPECT_LT(draw::state().trackp_max, 1999);
+    EXPECT_EQ(app::headless_job_windows().op2_anz2, app::res_txt(10060, draw::state().trackp_max + 1));
     // The abort stops the receiver with Command_Data Abort_Transfer.
     EXPECT_EQ(sim.empfangen().back(), (GarminPacket{10, std::string(2, '\0')}));
     EXPECT_EQ(sim.abbrueche(), 1);
@@ -521,4 +522,78 @@ TEST_F(Tracks, DateCorrectionRules) {
     lauf({t0});
     EXPECT_EQ(boxes_->asked.size(), 2u);
     EXPECT_EQ(pt(0).time, t0);
+}
+
+// A unit that breaks off sending its log after 15 of 40 points: the 15 stay, and the status
+// says why and how many, in the chosen language (one point said as one); the next read of
+// the unit brings its whole log.
+TEST_F(Tracks, ALogCutOffKeepsWhatCameAndSaysHowMany) {
+    struct Fall {
+        int16_t sprache;
+        int punkte;
+        const char* grund;
+        const char* zweite;
+    };
+    const Fall faelle[] = {
+        {0, 15, "The receiver stopped answering.", "The track is incomplete: the 15 points received up to then are kept."},
+        {1, 15, "Der Empf\xE4nger antwortet nicht mehr.",
+         "Der Track ist unvollst\xE4ndig: die 15 bis dahin empfangenen Punkte bleiben erhalten."},
+        {0, 1, "The receiver stopped answering.", "The track is incomplete: the one point received up to then is kept."},
+        {1, 1, "Der Empf\xE4nger antwortet nicht mehr.",
+         "Der Track ist unvollst\xE4ndig: der eine bis dahin empfangene Punkt bleibt erhalten."},
+    };
+    std::vector<GarminPacket> trk = {kopf("ACTIVE LOG", 255)};
+    for (int i = 0; i < 40; ++i) trk.push_back(d301(500000000 + i * 1000, 100000000, mittag(0) - 400 + i * 5, 10));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.sprache) + " / " + std::to_string(f.punkte));
+        app::state().sprache = f.sprache;
+        draw::reset_state();
+        draw::state().track_namen = {"receiver"};
+        draw::state().track_max = 0;
+        GarminSim sim(testsupport::etrex_legend());
+        verbinden(sim);
+        sim.tracks_setzen(trk);
+        GarminSim::Fehler fe;
+        fe.abbruch_nach = 1 + f.punkte; // the header and the points
+        sim.fehler(fe);
+        boxes_->answer(platform::vbNo); // do not ask the receiver again
+        app::job_starten("T_L");
+        ASSERT_EQ(boxes_->asked.size(), 1u);
+        EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1530, "GPS"));
+        boxes_->asked.clear();
+        ASSERT_EQ(draw::state().trackp_max, f.punkte - 1);
+        for (int i = 0; i < f.punkte; ++i) EXPECT_EQ(pt(i).lat, 500000000 + i * 1000) << i;
+        const app::HeadlessJobWindows& w = app::headless_job_windows();
+        EXPECT_EQ(w.op2_anz, f.grund);
+        EXPECT_EQ(w.op2_anz2, f.zweite);
+        EXPECT_GT(w.op2_faktor, 1.0f); // room for the second line
+
+        // The next command: the unit answers and sends its whole log (into an empty track,
+        // as the panel's read without appending).
+        draw::reset_state();
+        draw::state().track_namen = {"receiver"};
+        draw::state().track_max = 0;
+        app::job_starten("T_L");
+        EXPECT_TRUE(boxes_->asked.empty());
+        EXPECT_EQ(draw::state().trackp_max, 39);
+        EXPECT_EQ(w.op2_anz, app::res_txt(2410, " 40"));
+        EXPECT_EQ(w.op2_anz2, "");
+        EXPECT_TRUE(sim.abschluss_quittiert(2));
+        link_oeffnen(false);
+    }
+    app::state().sprache = 0;
+}
+
+// While the points come, the status counts them, the one just received included: 1 for the
+// first and 40 after the last of 40 (the count the unit announces holds its header as well).
+TEST_F(Tracks, TheStatusCountsThePointsAsTheyCome) {
+    std::vector<GarminPacket> trk = {kopf("ACTIVE LOG", 255)};
+    for (int i = 0; i < 40; ++i) trk.push_back(d301(500000000 + i * 1000, 100000000, mittag(0) - 400 + i * 5, 10));
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    sim.tracks_setzen(trk);
+    AnzeigeVerlauf w;
+    app::job_starten("T_L");
+    ASSERT_EQ(draw::state().trackp_max, 39);
+    EXPECT_EQ(w.mit_text(2660, "eTrex Legend "), empfang_zaehlt(2660, "eTrex Legend ", "Track", 40));
 }

@@ -2,6 +2,7 @@
 // the active log or named saved tracks, compressed or split to fit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/ini.h"
@@ -398,4 +399,32 @@ TEST_F(TrackSenden, ALostPointIsNoSuccess) {
     antworten.push_back(ins_aktive_log());
     app::job_starten("T_S");
     EXPECT_EQ(op2(), app::res_txt(2730));
+}
+
+// The status that the points are being sent comes once the question of each track is
+// answered; while a question stands, the status says no such thing.
+TEST_F(TrackSenden, TheSendingStatusComesAfterTheQuestions) {
+    track(40, "");
+    track(10, "SECOND");
+    GarminSim sim(testsupport::etrex_legend());
+    verbinden(sim);
+    AnzeigeVerlauf w;
+    const std::string senden = app::res_txt(2860, "eTrex Legend ", 50);
+    std::vector<std::string> bei_frage;
+    size_t gezeigt_bis = 0;
+    for (int k = 0; k < 2; ++k)
+        antworten.push_back([&](TWrite& t) {
+            bei_frage.push_back(w.anz);
+            gezeigt_bis = w.verlauf.size();
+            ins_aktive_log()(t);
+        });
+    app::job_starten("T_S");
+    ASSERT_EQ(gezeigt, 2);
+    EXPECT_EQ(punkte(sim.tracks()).size(), 50u);
+    EXPECT_EQ(w.op2_anz, app::res_txt(2830, 50));
+    for (const std::string& t : bei_frage) EXPECT_NE(t, senden);
+    const auto s = std::find(w.verlauf.begin(), w.verlauf.end(), senden);
+    ASSERT_NE(s, w.verlauf.end());
+    EXPECT_GE(static_cast<size_t>(s - w.verlauf.begin()), gezeigt_bis);
+    EXPECT_EQ(std::count(w.verlauf.begin(), w.verlauf.end(), senden), 1);
 }

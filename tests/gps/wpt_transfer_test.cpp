@@ -10,6 +10,7 @@
 
 #include "app/jobs.h"
 #include "app/link.h"
+#include "draw/trackpoints.h"
 #include "gps/fields.h"
 #include "gps/selmagfile.h"
 #include "gps/wpt_records.h"
@@ -245,6 +246,7 @@ TEST_F(Download, AbortAfterSomeWaypointsImportsThose) {
               true);
     ASSERT_EQ(boxes_->asked.size(), 1u);
     EXPECT_EQ(boxes_->asked[0].text, app::res_txt(2730));
+    EXPECT_EQ(app::headless_job_windows().op2_anz2, app::res_txt(10221, n));
     // The transfer was stopped with Command_Data Abort_Transfer, which the receiver took.
     bool ende = false;
     for (const GarminPacket& q : sim.empfangen()) {
@@ -255,18 +257,126 @@ TEST_F(Download, AbortAfterSomeWaypointsImportsThose) {
     EXPECT_EQ(sim.abbrueche(), 1);
 }
 
-TEST_F(Download, SilenceInTheMiddleImportsNothing) {
+// A receiver that falls silent in the middle: the waypoints that came are kept and counted
+// below the status that says it stopped answering; silent before the first waypoint, it
+// leaves the list as it was, unchanged also for the save question.
+TEST_F(Download, SilenceInTheMiddleKeepsWhatCame) {
+    struct Fall {
+        int stumm_ab;
+        int32_t gekommen;
+    };
+    // The identification (3 packets), the command, then the acknowledgements (the first
+    // acknowledges the count): five answered, or none.
+    for (const Fall& f : {Fall{4 + 5, 5}, Fall{4, 0}}) {
+        SCOPED_TRACE(f.gekommen);
+        model::reset_state();
+        GarminSim sim(testsupport::etrex_legend());
+        verbinden(sim);
+        sim.wegpunkte_setzen(records(20, 108));
+        GarminSim::Fehler fe;
+        fe.stumm_ab = f.stumm_ab;
+        sim.fehler(fe);
+        boxes_->answer(platform::vbNo); // do not ask the receiver again
+        lesen();
+        EXPECT_EQ(op2(), app::res_txt(2680));
+        EXPECT_EQ(model::state().wayp_max, f.gekommen - 1);
+        EXPECT_EQ(model::state().wayp_geaendert, f.gekommen > 0);
+        EXPECT_EQ(app::headless_job_windows().op2_anz2, f.gekommen > 0 ? app::res_txt(10221, f.gekommen) : "");
+    }
+}
+
+// A receiver that breaks off after 15 of 40 waypoints: the 15 are kept and the status says
+// why and how many, in the chosen language (one waypoint said as one); the next read of the
+// receiver brings all of them.
+TEST_F(Download, ACutOffDownloadKeepsWhatCameAndSaysHowMany) {
+    struct Fall {
+        int16_t sprache;
+        int gekommen;
+        const char* grund;
+        const char* zweite;
+    };
+    const Fall faelle[] = {
+        {0, 15, "The receiver stopped answering.",
+         "The waypoints are incomplete: the 15 waypoints received up to then are kept."},
+        {1, 15, "Der Empf\xE4nger antwortet nicht mehr.",
+         "Die Waypoints sind unvollst\xE4ndig: die 15 bis dahin empfangenen Waypoints bleiben erhalten."},
+        {0, 1, "The receiver stopped answering.",
+         "The waypoints are incomplete: the one waypoint received up to then is kept."},
+        {1, 1, "Der Empf\xE4nger antwortet nicht mehr.",
+         "Die Waypoints sind unvollst\xE4ndig: der eine bis dahin empfangene Waypoint bleibt erhalten."},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.sprache) + " / " + std::to_string(f.gekommen));
+        app::state().sprache = f.sprache;
+        model::reset_state();
+        GarminSim sim(testsupport::etrex_legend());
+        verbinden(sim);
+        sim.wegpunkte_setzen(records(40, 108));
+        GarminSim::Fehler fe;
+        fe.abbruch_nach = f.gekommen;
+        sim.fehler(fe);
+        boxes_->answer(platform::vbNo); // do not ask the receiver again
+        lesen();
+        ASSERT_EQ(boxes_->asked.size(), 1u);
+        EXPECT_EQ(boxes_->asked[0].text, app::res_txt(1530, "GPS"));
+        boxes_->asked.clear();
+        vergleichen(108, f.gekommen, true, true, false, true);
+        EXPECT_TRUE(model::state().wayp_geaendert);
+        const app::HeadlessJobWindows& w = app::headless_job_windows();
+        EXPECT_EQ(w.op2_anz, f.grund);
+        EXPECT_EQ(w.op2_anz2, f.zweite);
+        EXPECT_GT(w.op2_faktor, 1.0f);
+
+        // The next command: the receiver answers and sends all.
+        lesen();
+        EXPECT_TRUE(boxes_->asked.empty());
+        vergleichen(108, 40, true, true, false, true);
+        EXPECT_EQ(w.op2_anz2, "");
+        EXPECT_TRUE(sim.abschluss_quittiert(2));
+    }
+    app::state().sprache = 0;
+}
+
+// The proximity waypoints broken off after 15 of 40: every waypoint is kept, the question
+// counts the proximity waypoints that came, and the status says they are incomplete.
+TEST_F(Download, CutOffProximityWaypointsAreCountedInTheQuestion) {
+    GarminSim sim(testsupport::gpsmap_60csx());
+    verbinden(sim);
+    std::vector<std::string> prx;
+    for (int i = 0; i < 40; ++i) {
+        model::wayp_rec p = wp(i);
+        p.prox = 7; // none of the waypoints' own
+        prx.push_back(wpt_kodieren(p, 110, false));
+    }
+    sim.wegpunkte_setzen(records(50, 110), prx);
+    // The waypoints come whole; the proximity waypoints after them break off.
+    GarminSim::Fehler fe;
+    fe.abbruch_nach = 15;
+    fe.abbruch_spaeter = 1;
+    sim.fehler(fe);
+    AnzeigeVerlauf w;
+    boxes_->answer(platform::vbNo); // do not ask the receiver again
+    boxes_->answer(platform::vbYes); // take the distances over
+    lesen();
+    ASSERT_EQ(boxes_->asked.size(), 2u);
+    EXPECT_EQ(boxes_->asked[1].text, app::res_txt(2900, 15));
+    EXPECT_EQ(model::state().wayp_max, 49);
+    EXPECT_EQ(model::state().wayp[static_cast<size_t>(model::wayp_suchen("W0014", ""))].prox, 7);
+    EXPECT_EQ(model::state().wayp[static_cast<size_t>(model::wayp_suchen("W0015", ""))].prox, 0); // its own
+    EXPECT_EQ(w.op2_anz, app::res_txt(2680));
+    EXPECT_EQ(w.op2_anz2, app::res_txt(10225, 15));
+}
+
+// While the waypoints come, the status counts them, the one just received included: 1 for
+// the first and 6 after the last of 6.
+TEST_F(Download, TheStatusCountsTheWaypointsAsTheyCome) {
     GarminSim sim(testsupport::etrex_legend());
     verbinden(sim);
-    sim.wegpunkte_setzen(records(20, 108));
-    GarminSim::Fehler f;
-    f.stumm_ab = 4 + 5; // identification (3 packets), command, then five acknowledgements
-    sim.fehler(f);
-    boxes_->answer(platform::vbNo); // do not ask the receiver again
+    sim.wegpunkte_setzen(records(6, 108));
+    AnzeigeVerlauf w;
     lesen();
-    EXPECT_EQ(op2(), app::res_txt(2680));
-    EXPECT_EQ(model::state().wayp_max, -1);
-    EXPECT_FALSE(model::state().wayp_geaendert);
+    ASSERT_EQ(model::state().wayp_max, 5);
+    EXPECT_EQ(w.mit_text(2840, "eTrex Legend "), empfang_zaehlt(2840, "eTrex Legend ", "0", 6));
 }
 
 TEST_F(Download, NoReceiverSaysSo) {
@@ -667,6 +777,77 @@ TEST_F(Upload, APhoneFolderGetsTheFileTheUserNames) {
     EXPECT_FALSE(G_W_schreiben(nur_wegpunkte));
     boxes_->answer_input("");
     EXPECT_FALSE(G_W_schreiben(nur_wegpunkte));
+}
+
+// Sending waypoints or a track to a phone folder under the name of a file it holds: the
+// question says that the file is replaced, in the chosen language, with Cancel preselected;
+// Cancel keeps the file as it was, OK replaces it.
+TEST_F(Upload, AFileInThePhoneFolderIsReplacedOnlyAfterTheQuestion) {
+    liste_fuellen(testsupport::etrex_legend(), 2, 108);
+    app::state().gps_protokoll = -2;
+    ::mkdir((dir_.path() + "/phone").c_str(), 0700);
+    dir_.write("pelmoro.ini", "[Test]\r\nPath_GPX=" + dir_.path() + "/phone\r\n");
+    struct Fall {
+        bool track;
+        int16_t sprache;
+        const char* frage; // the question, "#" for the file
+    };
+    const Fall faelle[] = {
+        {false, 0, "Attention:\r\nThe file # exists and is replaced."},
+        {false, 1, "Achtung:\r\nDie Datei # ist vorhanden und wird ersetzt."},
+        {true, 0, "Attention:\r\nThe file # exists and is replaced."},
+        {true, 1, "Achtung:\r\nDie Datei # ist vorhanden und wird ersetzt."},
+    };
+    const std::string datei = dir_.path() + "/phone/trip.gpx";
+    const std::string alt = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"phone\"></gpx>\n";
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.track ? "track" : "waypoints") + " / " + std::to_string(f.sprache));
+        app::state().sprache = f.sprache;
+        draw::reset_state();
+        if (f.track) {
+            draw::DrawState& d = draw::state();
+            d.track_namen = {"walk.t"};
+            d.track_max = 0;
+            for (int k = 0; k < 3; ++k) {
+                draw::trackp_rec p;
+                p.lat = 500000000 + k * 1000;
+                p.lon = 100000000;
+                p.time = 1000 + k;
+                p.trk_start = k == 0 ? 1 : 0;
+                p.seg_start = k == 0 ? -1 : 0;
+                d.trackp.push_back(p);
+            }
+            d.trackp_max = 2;
+        }
+        auto senden = [&f] {
+            if (f.track) app::job_starten("T_S");
+            else G_W_schreiben(nur_wegpunkte);
+        };
+        dir_.write("phone/trip.gpx", alt);
+        std::string frage = f.frage;
+        frage.replace(frage.find('#'), 1, datei);
+
+        boxes_->answer_input("trip");
+        boxes_->answer(platform::vbCancel);
+        senden();
+        ASSERT_EQ(boxes_->asked.size(), 2u);
+        EXPECT_TRUE(boxes_->asked[0].input);
+        EXPECT_EQ(boxes_->asked[1].text, frage);
+        EXPECT_EQ(boxes_->asked[1].flags, platform::vbOKCancel | platform::vbExclamation | platform::vbDefaultButton2);
+        EXPECT_EQ(dir_.read("phone/trip.gpx"), alt);
+        boxes_->asked.clear();
+
+        boxes_->answer_input("trip");
+        boxes_->answer(platform::vbOK);
+        senden();
+        ASSERT_EQ(boxes_->asked.size(), 2u);
+        EXPECT_EQ(boxes_->asked[1].text, frage);
+        const std::string neu = dir_.read("phone/trip.gpx");
+        EXPECT_NE(neu.find(f.track ? "<trkpt" : "<name>W0001</name>"), std::string::npos) << neu;
+        boxes_->asked.clear();
+    }
+    app::state().sprache = 0;
+    draw::reset_state();
 }
 
 TEST_F(Upload, TheAbortButtonStopsTheWaypoints) {

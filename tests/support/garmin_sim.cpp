@@ -329,6 +329,17 @@ void GarminSim::packet_in(const GarminPacket& p) {
             return;
         }
         if (!warteschlange_.empty()) {
+            if (download_kappen_ && warteschlange_.front().id != 12) {
+                if (download_pakete_ == fehler_.abbruch_nach) {
+                    // The download breaks off: the unit sends no more of it.
+                    fehler_.abbruch_nach = -1;
+                    download_kappen_ = false;
+                    warteschlange_.clear();
+                    zuletzt_.clear();
+                    return;
+                }
+                ++download_pakete_;
+            }
             const GarminPacket next = std::move(warteschlange_.front());
             warteschlange_.pop_front();
             antwort_senden(next);
@@ -353,6 +364,15 @@ void GarminSim::packet_in(const GarminPacket& p) {
         return;
     }
     warteschlange_.assign(out.begin() + 1, out.end());
+    // A download begins with its Records packet (its id in either numbering).
+    if (out.front().id == 27 || out.front().id == 35) {
+        download_pakete_ = 0;
+        download_kappen_ = false;
+        if (fehler_.abbruch_nach >= 0) {
+            if (fehler_.abbruch_spaeter > 0) --fehler_.abbruch_spaeter;
+            else download_kappen_ = true;
+        }
+    }
     antwort_senden(out.front());
 }
 

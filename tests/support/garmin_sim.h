@@ -87,6 +87,10 @@ public:
         bool ohne_warten = false;      // all replies at once, in one write, without ACKs between
         int nak_senden = 0;            // the next n host packets (not ACK or NAK) are taken as
                                        // damaged: NAK with their id, and the unit waits for them again
+        int abbruch_nach = -1;         // the next download breaks off after this many data packets
+                                       // (those after Records): nothing more of it comes, not even
+                                       // on a NAK, and the next command is answered as usual
+        int abbruch_spaeter = 0;       // that many downloads go whole before the one that breaks off
     };
     void fehler(const Fehler& f);
 
@@ -207,6 +211,8 @@ private:
     int abbrueche_ = 0;
     bool abschluss_offen_ = false;  // its Xfer_Cmplt sent, the host's ACK not yet come
     int host_pakete_ = 0;
+    int download_pakete_ = 0;                 // data packets of the running download sent
+    bool download_kappen_ = false;            // the running download breaks off (abbruch_nach)
     bool hat_position_ = false;
     double lat_ = 0, lon_ = 0;
     int32_t uhr_ = 0;
