@@ -72,6 +72,12 @@ protected:
         dir.write(name, content);
         lesen(dir.file(name), key);
     }
+    // The same on fresh tracks, with no message box seen yet.
+    void neu_lesen_text(const std::string& name, const std::string& content, const std::string& key) {
+        draw::reset_state();
+        boxes.boxes().asked.clear();
+        lesen_text(name, content, key);
+    }
     // Runs GPSBabel on the GPX source; false (and the test skipped) when it cannot.
     bool gpsbabel(const std::string& ausgabe, const std::string& ziel) {
         if (!gpsbabel_da()) return false;
@@ -81,6 +87,16 @@ protected:
         return std::system(cmd.c_str()) == 0;
     }
     int32_t max() const { return draw::state().trackp_max; }
+    // The points read are one segment with these times and altitudes.
+    void ein_segment(const std::vector<int32_t>& zeit, const std::vector<int16_t>& hoehe) {
+        ASSERT_EQ(max() + 1, static_cast<int32_t>(zeit.size()));
+        for (int32_t i = 0; i <= max(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(tp(i).time, zeit[static_cast<size_t>(i)]);
+            EXPECT_EQ(tp(i).alt, hoehe[static_cast<size_t>(i)]);
+            EXPECT_EQ(tp(i).seg_start, i == 0 ? -1 : 0);
+        }
+    }
 };
 
 // --- Garmin training history files ---
@@ -393,9 +409,7 @@ TEST_F(TrackImportTest, NmeaFieldsThatCannotBeWhatTheySayMakeTheSentenceDamaged)
     };
     for (const Fall& f : beschaedigt) {
         SCOPED_TRACE(f.was);
-        draw::reset_state();
-        boxes.boxes().asked.clear();
-        lesen_text("f.nmea", vorher + f.satz + "\r\n" + nachher, "NMEA");
+        neu_lesen_text("f.nmea", vorher + f.satz + "\r\n" + nachher, "NMEA");
         ASSERT_EQ(max(), 1);
         EXPECT_EQ(tp(1).time, sek(2021, 6, 1, 10, 0, 2));
         EXPECT_EQ(tp(1).seg_start, 0) << "the segment goes on";
@@ -425,9 +439,7 @@ TEST_F(TrackImportTest, NmeaFieldsThatCannotBeWhatTheySayMakeTheSentenceDamaged)
     };
     for (const Gut& g : gut) {
         SCOPED_TRACE(g.was);
-        draw::reset_state();
-        boxes.boxes().asked.clear();
-        lesen_text("g.nmea", vorher + g.satz + "\r\n" + nachher, "NMEA");
+        neu_lesen_text("g.nmea", vorher + g.satz + "\r\n" + nachher, "NMEA");
         ASSERT_EQ(max(), 2);
         EXPECT_NEAR(grad(tp(1).lat), g.lat, 3e-6);
         EXPECT_NEAR(grad(tp(1).lon), g.lon, 3e-6);
@@ -454,16 +466,9 @@ const char* const nmea_pruefsummen =
 
 TEST_F(TrackImportTest, NmeaSentencesWhoseChecksumDoesNotMatchArePassedOver) {
     lesen_text("p.nmea", nmea_pruefsummen, "NMEA");
-    ASSERT_EQ(max(), 3);
-    const int32_t zeit[] = {sek(2021, 6, 1, 10, 0, 0), sek(2021, 6, 1, 10, 0, 2), sek(2021, 6, 1, 10, 0, 3),
-                            sek(2021, 6, 1, 10, 0, 5)};
-    const int16_t hoehe[] = {500, 500, 500, 520};
-    for (int32_t i = 0; i <= 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(tp(i).time, zeit[i]);
-        EXPECT_EQ(tp(i).alt, hoehe[i]);
-        EXPECT_EQ(tp(i).seg_start, i == 0 ? -1 : 0);
-    }
+    ein_segment({sek(2021, 6, 1, 10, 0, 0), sek(2021, 6, 1, 10, 0, 2), sek(2021, 6, 1, 10, 0, 3),
+                 sek(2021, 6, 1, 10, 0, 5)},
+                {500, 500, 500, 520});
     EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10001, 4)});
 }
 
@@ -558,16 +563,9 @@ TEST_F(TrackImportTest, NmeaTalkersAndFixesWithoutTheirGga) {
         "$XXRMC,100005,A,4800.000,N,01100.000,E,0,0,010621,,*06\r\n" // no talker known
         "$GPRMCX,100005,A,4800.000,N,01100.000,E,0,0,010621,,*49\r\n";
     lesen_text("t.nmea", log, "NMEA");
-    ASSERT_EQ(max(), 3);
-    const int32_t zeit[] = {sek(2021, 6, 1, 10, 0, 0), sek(2021, 6, 1, 10, 0, 1), sek(2021, 6, 1, 10, 0, 2),
-                            sek(2021, 6, 1, 10, 0, 4)};
-    const int16_t hoehe[] = {100, 100, 102, 103};
-    for (int32_t i = 0; i <= 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(tp(i).time, zeit[i]);
-        EXPECT_EQ(tp(i).alt, hoehe[i]);
-        EXPECT_EQ(tp(i).seg_start, i == 0 ? -1 : 0);
-    }
+    ein_segment({sek(2021, 6, 1, 10, 0, 0), sek(2021, 6, 1, 10, 0, 1), sek(2021, 6, 1, 10, 0, 2),
+                 sek(2021, 6, 1, 10, 0, 4)},
+                {100, 100, 102, 103});
 }
 
 // --- MapSource text ---
@@ -696,9 +694,7 @@ TEST_F(TrackImportTest, MapsourceTrackHeaderNamesItsColumnsAlsoWhenItNamesFewer)
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
-        draw::reset_state();
-        boxes.boxes().asked.clear();
-        lesen_text("m.txt", mapsource("Lat/Lon hddd\xB0mm.mmm'", "WGS 84", f.kopf + f.linie), "Mapsource");
+        neu_lesen_text("m.txt", mapsource("Lat/Lon hddd\xB0mm.mmm'", "WGS 84", f.kopf + f.linie), "Mapsource");
         EXPECT_TRUE(meldungen().empty()) << testing::PrintToString(meldungen());
         ASSERT_EQ(max(), 0);
         EXPECT_NEAR(grad(tp(0).lat), 47 + 7.407 / 60, 3e-6);
@@ -718,13 +714,11 @@ TEST_F(TrackImportTest, MapsourceTrackPointsUnderAHeaderWithoutThePositionAreCou
     };
     for (const Fall& f : {Fall{1, app::res_txt(10244)}, Fall{42, app::res_txt(10243, 42)}}) {
         SCOPED_TRACE(f.zeilen);
-        draw::reset_state();
-        boxes.boxes().asked.clear();
         std::string body = "Track\tT1\r\n\r\nHeader\tTime\tAltitude\r\n\r\n";
         for (int i = 0; i < f.zeilen; ++i) body += "Trackpoint\t2021-06-01 10:00:00 (UTC+0)\t12 m\r\n";
         body += "\r\nTrack\tT2\r\n\r\nHeader\tPosition\tTime\r\n\r\n"
                 "Trackpoint\tS1 30.000 W2 15.000\t2021-06-01 11:00:00 (UTC+0)\r\n";
-        lesen_text("m.txt", mapsource("Lat/Lon hddd\xB0mm.mmm'", "WGS 84", body), "Mapsource");
+        neu_lesen_text("m.txt", mapsource("Lat/Lon hddd\xB0mm.mmm'", "WGS 84", body), "Mapsource");
         ASSERT_EQ(max(), 0);
         EXPECT_NEAR(grad(tp(0).lat), -1.5, 3e-6);
         EXPECT_EQ(tp(0).time, sek(2021, 6, 1, 11, 0, 0));
@@ -745,20 +739,12 @@ TEST_F(TrackImportTest, MapsourceValuesOutOfRangeKeepThePoint) {
         "Trackpoint\tN1 00.000 E1 00.000\t1900-01-01 00:00:00 (UTC+0)\t1 m\r\n"
         "Trackpoint\tN1 00.000 E1 00.000\t2021-06-01 10:00:05 (UTC+1)\t2 m\r\n";
     lesen_text("m.txt", mapsource("Lat/Lon hddd\xB0mm.mmm'", "WGS 84", body), "Mapsource");
-    ASSERT_EQ(max(), 5);
-    const int32_t zeit[] = {sek(2021, 6, 1, 10, 0, 0), sek(2021, 6, 1, 10, 0, 1), 0, 0, 0, sek(2021, 6, 1, 9, 0, 5)};
-    const int16_t hoehe[] = {keine, keine, 1, 1, 1, 2};
-    for (int32_t i = 0; i <= 5; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(tp(i).time, zeit[i]);
-        EXPECT_EQ(tp(i).alt, hoehe[i]);
-    }
+    ein_segment({sek(2021, 6, 1, 10, 0, 0), sek(2021, 6, 1, 10, 0, 1), 0, 0, 0, sek(2021, 6, 1, 9, 0, 5)},
+                {keine, keine, 1, 1, 1, 2});
     EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("m.txt") + "\r\n" + app::res_txt(9050, 3)});
 
     // One such point is said as one.
-    draw::reset_state();
-    boxes.boxes().asked.clear();
-    lesen_text("n.txt",
+    neu_lesen_text("n.txt",
                mapsource("Lat/Lon hddd\xB0mm.mmm'", "WGS 84",
                          "Trackpoint\tN1 00.000 E1 00.000\t2021-06-01 10:00:03 (UTC+99999)\t1 m\r\n"),
                "Mapsource");
@@ -789,9 +775,7 @@ TEST_F(TrackImportTest, MapsourceLinesWithoutAPositionAreCountedAndGiveNoPoint) 
                                                     app::res_txt(10030, static_cast<int>(std::size(falsch)))});
 
     // One such line is said as one.
-    draw::reset_state();
-    boxes.boxes().asked.clear();
-    lesen_text("n.txt",
+    neu_lesen_text("n.txt",
                mapsource("Lat/Lon hddd\xB0mm.mmm'", "WGS 84",
                          "Trackpoint\tN47 60.000 E8 07.407\t2021-06-01 10:00:05 (UTC+0)\t2 m\r\n"),
                "Mapsource");
