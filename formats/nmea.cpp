@@ -1,7 +1,8 @@
 // NMEA 0183 logs as receivers send them and loggers store them line by line: the RMC
 // sentences give the points, the GGA sentence of the same fix (the same UTC time, before or
 // after its RMC) the altitude. Receivers with several satellite systems send them with their
-// own talker ids ($GNRMC, $GLGGA ...).
+// own talker ids ($GNRMC, $GLGGA ...). A sentence whose checksum does not match, or whose
+// fields cannot be what they say, is passed over and counted; it does not cut the segment.
 #include <algorithm>
 #include <string>
 #include <string_view>
