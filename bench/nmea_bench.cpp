@@ -18,12 +18,20 @@
 #include "formats/track_jobs.h"
 #include "geo/datum.h"
 #include "geo/state.h"
+#include "gps/magellan.h"
 #include "platform/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+
+// A sentence with its checksum, as a receiver sends it.
+void satz_anhaengen(std::string& text, std::string satz) {
+    gps::mag_checksum(satz);
+    text += satz;
+    text += "\r\n";
+}
 
 // A log of n sentences: a GGA and an RMC sentence for each second.
 std::string log_file(int64_t n) {
@@ -36,16 +44,16 @@ std::string log_file(int64_t n) {
         const int64_t s = i / 2;
         const int h = static_cast<int>(s / 3600 % 24), m = static_cast<int>(s / 60 % 60), sec = static_cast<int>(s % 60);
         const double min_lat = 7.0 + static_cast<double>(s % 5000) * 0.0001;
-        std::snprintf(line, sizeof line, "$GPGGA,%02d%02d%02d,4807.038,N,01131.000,E,1,08,0.9,%d.4,M,46.9,M,,*47\r\n",
+        std::snprintf(line, sizeof line, "$GPGGA,%02d%02d%02d,4807.038,N,01131.000,E,1,08,0.9,%d.4,M,46.9,M,,",
                       h, m, sec, static_cast<int>(500 + s % 300));
-        text += line;
+        satz_anhaengen(text, line);
         // The minutes with a point, as receivers send them, whatever the C library's locale.
         char minuten[16] = "0";
         const auto r = std::to_chars(minuten + 1, minuten + sizeof minuten - 1, min_lat, std::chars_format::fixed, 3);
         *r.ptr = '\0';
-        std::snprintf(line, sizeof line, "$GPRMC,%02d%02d%02d,A,48%s,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n",
+        std::snprintf(line, sizeof line, "$GPRMC,%02d%02d%02d,A,48%s,N,01131.000,E,022.4,084.4,230394,003.1,W",
                       h, m, sec, minuten);
-        text += line;
+        satz_anhaengen(text, line);
     }
     platform::write_file_atomic(path, text);
     return path;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/helpers.h"
 #include "app/jobs.h"
@@ -27,6 +28,8 @@ namespace formats {
 namespace {
 
 constexpr const char* crlf = "\r\n";
+constexpr int txt_nicht_gelesen = 10000;       // "#" lines or tracks not read
+constexpr int txt_eines_nicht_gelesen = 10241; // one of them
 constexpr const char* flug_name = "PELMORO_flight_up";
 // The white blank paddle icon of the pins and its list-view variant.
 constexpr const char* icon_host = "http://maps.google.com";
@@ -204,6 +207,63 @@ int32_t elemente(std::string_view s, std::string_view name) {
     return n;
 }
 
+// The namespace of a Track element whose points are not read: KML itself (KML 2.3 puts the
+// tracks there; older versions under earth.google.com too) or Google's extension (gx:Track).
+bool track_namensraum(std::string_view uri) {
+    return uri.starts_with("http://www.opengis.net/kml/") || uri.starts_with("http://earth.google.com/kml/") ||
+           uri.starts_with("http://www.google.com/kml/ext/");
+}
+
+// The tracks with times of a normalized document: every Track element of the KML namespace or
+// of Google's extension, whatever prefix it carries, also under a default namespace; a
+// MultiTrack counts by the tracks in it. A prefix that no element declares stands for what
+// KML files mean by it: none for KML, "gx" for the extension.
+int32_t zeit_tracks(std::string_view s) {
+    struct Bindung {
+        std::string praefix, uri;
+        size_t tiefe; // the depth of the element that declares it
+    };
+    std::vector<Bindung> bindungen;
+    const auto aufloesen = [&bindungen](std::string_view praefix) -> std::string_view {
+        for (auto b = bindungen.rbegin(); b != bindungen.rend(); ++b)
+            if (b->praefix == praefix) return b->uri;
+        if (praefix.empty()) return "http://www.opengis.net/kml/";
+        if (praefix == "gx") return "http://www.google.com/kml/ext/";
+        return {};
+    };
+    int32_t n = 0;
+    size_t tiefe = 0;
+    for (size_t q = s.find('<'); q != std::string_view::npos; q = s.find('<', q + 1)) {
+        const size_t ende = s.find('>', q);
+        if (ende == std::string_view::npos) break;
+        const std::string_view tag = s.substr(q + 1, ende - q - 1);
+        if (tag.starts_with('/')) {
+            if (tiefe > 0) --tiefe;
+            while (!bindungen.empty() && bindungen.back().tiefe >= tiefe) bindungen.pop_back();
+            continue;
+        }
+        const size_t name_ende = std::min(tag.find(' '), tag.size());
+        const std::string_view name = tag.substr(0, name_ende);
+        // Its declarations: xmlns="uri" and xmlns:p="uri", in the normal form's double quotes.
+        for (size_t a = tag.find(" xmlns", name_ende); a != std::string_view::npos; a = tag.find(" xmlns", a + 1)) {
+            const size_t gleich = tag.find("=\"", a);
+            if (gleich == std::string_view::npos) break;
+            const std::string_view schluessel = tag.substr(a + 6, gleich - a - 6);
+            if (!schluessel.empty() && schluessel[0] != ':') continue;
+            const size_t wert_ende = tag.find('"', gleich + 2);
+            if (wert_ende == std::string_view::npos) break;
+            bindungen.push_back({std::string(schluessel.empty() ? schluessel : schluessel.substr(1)),
+                                 std::string(tag.substr(gleich + 2, wert_ende - gleich - 2)), tiefe});
+        }
+        const size_t doppelpunkt = name.find(':');
+        const std::string_view lokal = doppelpunkt == std::string_view::npos ? name : name.substr(doppelpunkt + 1);
+        const std::string_view praefix = doppelpunkt == std::string_view::npos ? std::string_view() : name.substr(0, doppelpunkt);
+        if (lokal == "Track" && track_namensraum(aufloesen(praefix))) ++n;
+        ++tiefe;
+    }
+    return n;
+}
+
 } // namespace
 
 void kml_track_schreiben(TrackSchreibJob& job) {
@@ -263,8 +323,8 @@ TrackLeseEnde kml_track_lesen(TrackLeseJob& job) {
     const draw::DrawState& d = draw::state();
     bool gestoppt = false;
     // Lines and tracks the reading passes over: the lines of a placemark after its first,
-    // and tracks with times (gx:Track, also inside a gx:MultiTrack).
-    int32_t nicht_gelesen = 0;
+    // and tracks with times (Track and gx:Track, also inside a MultiTrack).
+    int32_t nicht_gelesen = zeit_tracks(norm);
     while (!gestoppt) {
         const size_t vorher = x.size();
         std::string pm = app::xml_get(x, "Placemark", true);
@@ -272,7 +332,7 @@ TrackLeseEnde kml_track_lesen(TrackLeseJob& job) {
         std::string name = getrimmt_kml(app::xml_text_decode(app::xml_get(pm, "name", false)));
         const std::string linie = app::xml_get(pm, "LineString", false);
         if (name != flug_name)
-            nicht_gelesen += std::max(elemente(pm, "LineString") - 1, 0) + elemente(pm, "gx:Track");
+            nicht_gelesen += std::max(elemente(pm, "LineString") - 1, 0);
         if (linie.empty() || name == flug_name) {
             if (pm.find("<Point") != std::string::npos) job.wegpunkte = true;
         } else {
@@ -317,7 +377,9 @@ TrackLeseEnde kml_track_lesen(TrackLeseJob& job) {
         if (!gestoppt && track_lese_fortschritt(job, job.laenge - static_cast<double>(x.size()))) gestoppt = true;
     }
     track_lese_schluss(job);
-    if (nicht_gelesen > 0) platform::MsgBox(app::res_txt(10000, zahl(nicht_gelesen)), platform::vbExclamation);
+    if (nicht_gelesen > 0)
+        platform::MsgBox(app::res_txt_anzahl(nicht_gelesen, txt_eines_nicht_gelesen, txt_nicht_gelesen),
+                         platform::vbExclamation);
     return TrackLeseEnde::A;
 }
 

@@ -27,20 +27,6 @@
 
 namespace formats {
 
-namespace {
-
-int16_t hoehe(const std::string& feld) {
-    const std::string t = platform::Trim(feld);
-    double m;
-    if (t.find(" m") != std::string::npos) m = platform::Val(t);
-    else if (t.find(" ft") != std::string::npos) m = platform::Val(t) * 0.3048;
-    else return model::alt_none;
-    m = platform::round_half_even(m);
-    return m > -32768 && m <= 32767 ? static_cast<int16_t>(m) : model::alt_none;
-}
-
-} // namespace
-
 LeseEnde mapsource_lesen(LeseJob& job) {
     const std::string datei = app::state().job_datei;
     std::string text = datei_text(datei);
@@ -77,16 +63,19 @@ LeseEnde mapsource_lesen(LeseJob& job) {
     // The columns taken: of a waypoint its name, description, position and altitude; of a
     // route its name; of a route point the waypoint's name.
     enum { wegpunkt, route, routenpunkt };
-    MapsourceSpalten spalten({{"Waypoint", {{"Name", 1}, {"Description", 2}, {"Position", 4}, {"Altitude", 5}}},
-                              {"Route", {{"Name", 1}}},
-                              {"Route Waypoint", {{"Waypoint Name", 1}}}});
+    MapsourceSpalten spalten({{"Waypoint", {{"Name", 1}, {"Description", 2}, {"Position", 4}, {"Altitude", 5}}, 2},
+                              {"Route", {{"Name", 1}}, 0},
+                              {"Route Waypoint", {{"Waypoint Name", 1}}, 0}});
     std::vector<std::string_view> felder;
     int32_t positionen_falsch = 0;
+    int32_t ohne_position = 0; // lines after a header without the position column
     model::wayp_io_rec& w = job.wp;
     while (zeilen.naechste(zeile)) {
         felder_teilen(zeile, '\t', felder);
         const int art = spalten.satz(felder);
-        if (art == wegpunkt) {
+        if (art == MapsourceSpalten::kein_schluessel) {
+            ++ohne_position;
+        } else if (art == wegpunkt) {
             geo::pos_rec pos;
             // A line whose position does not read gives no waypoint.
             if (mapsource_position(spalten.feld(art, felder, 2), f, pos)) {
@@ -95,7 +84,7 @@ LeseEnde mapsource_lesen(LeseJob& job) {
                 w.comment = app::gps_name(platform::Trim(spalten.feld(art, felder, 1)), 1);
                 w.lat = pos.lat;
                 w.lon = pos.lon;
-                w.alt = hoehe(spalten.feld(art, felder, 3));
+                w.alt = mapsource_hoehe(spalten.feld(art, felder, 3));
                 w.time = heute;
                 wp_uebergeben(job, job.import_modus, true);
             } else {
@@ -116,7 +105,8 @@ LeseEnde mapsource_lesen(LeseJob& job) {
     lese_abschluss(job, 2);
     route_abgeben(r);
     anzeige_zurueck(job.posform_alt, job.datum_alt);
-    uebergangen_melden(datei, txt_positionen_falsch, positionen_falsch);
+    uebergangen_melden(datei, txt_position_falsch, txt_positionen_falsch, positionen_falsch);
+    uebergangen_melden(datei, txt_kopf_ohne_position, txt_koepfe_ohne_position, ohne_position);
     return LeseEnde::geschlossen;
 }
 

@@ -6,6 +6,7 @@
 #include "app/helpers.h"
 #include "app/restxt.h"
 #include "geo/koord_parse.h"
+#include "model/waypoints.h"
 #include "platform/boxes.h"
 #include "platform/number.h"
 #include "platform/text.h"
@@ -51,11 +52,14 @@ std::string nach_woertern(const std::string& s, size_t n) {
 }
 
 // A latitude (hemi "NS", up to grenze 90) or longitude ("EW", 180) as the field holds it: the
-// letter first, then degrees, minutes and seconds in a form the position reading takes.
+// letter first and right after it (blanks aside) the degrees, then minutes below 60 and
+// seconds, in a form the position reading takes. No sign: the letter gives the hemisphere.
+// (Seconds are not held to 60: rounded to three decimals, 59.9996 is written as 60.000.)
 bool grad_lesbar(const std::string& text, const char* hemi, double grenze) {
     const std::string t = platform::Trim(text);
     if (t.empty() || (t[0] != hemi[0] && t[0] != hemi[1])) return false;
-    if (t.find_first_of("0123456789") == std::string::npos) return false;
+    const size_t erste = t.find_first_not_of(' ', 1);
+    if (erste == std::string::npos || t[erste] < '0' || t[erste] > '9') return false;
     if (!geo::grad_text_lesbar(t, hemi)) return false;
     // The form is known now: up to three numbers, each a sixtieth of the one before.
     const std::string z = app::comma_to_point(t.substr(1));
@@ -65,7 +69,9 @@ bool grad_lesbar(const std::string& text, const char* hemi, double grenze) {
         if ((z[i] >= '0' && z[i] <= '9') || z[i] == '.') {
             size_t j = i;
             while (j < z.size() && ((z[j] >= '0' && z[j] <= '9') || z[j] == '.')) ++j;
-            wert += platform::Val(z.substr(i, j - i)) / teiler;
+            const double teil = platform::Val(z.substr(i, j - i));
+            if (teiler == 60 && teil >= 60) return false;
+            wert += teil / teiler;
             teiler *= 60;
             i = j;
         } else {
@@ -90,13 +96,14 @@ MapsourceSpalten::MapsourceSpalten(std::vector<Satzart> arten) : arten_(std::mov
         for (const Spalte& s : a.spalten) p.push_back(s.fest);
         plaetze_.push_back(std::move(p));
     }
+    ohne_schluessel_.assign(arten_.size(), false);
 }
 
 int MapsourceSpalten::satz(const std::vector<std::string_view>& felder) {
     const std::string_view typ = felder.empty() ? std::string_view() : felder[0];
     if (typ == "Header") {
         kopf_.clear();
-        for (size_t i = 1; i < felder.size(); ++i) kopf_.push_back(platform::Trim(std::string(felder[i])));
+        for (size_t i = 1; i < felder.size(); ++i) kopf_.push_back(platform::UCase(platform::Trim(std::string(felder[i]))));
         kopf_offen_ = true;
         return -1;
     }
@@ -108,21 +115,23 @@ int MapsourceSpalten::satz(const std::vector<std::string_view>& felder) {
         // The header belongs to this record type, whether the reader takes it or not.
         kopf_offen_ = false;
         if (art >= 0) {
-            const Satzart& a = arten_[static_cast<size_t>(art)];
+            const auto k = static_cast<size_t>(art);
+            const Satzart& a = arten_[k];
             std::vector<size_t> p;
+            bool einer = false;
             for (const Spalte& s : a.spalten) {
-                size_t i = 0;
-                while (i < kopf_.size() && kopf_[i] != s.name) ++i;
-                if (i == kopf_.size()) break;
-                p.push_back(i + 1);
+                const auto i = std::find(kopf_.begin(), kopf_.end(), platform::UCase(s.name));
+                p.push_back(i == kopf_.end() ? fehlt : static_cast<size_t>(i - kopf_.begin()) + 1);
+                einer = einer || i != kopf_.end();
             }
-            if (p.size() < a.spalten.size()) {
-                p.clear();
-                for (const Spalte& s : a.spalten) p.push_back(s.fest);
+            if (!einer) {
+                for (size_t j = 0; j < a.spalten.size(); ++j) p[j] = a.spalten[j].fest;
             }
-            plaetze_[static_cast<size_t>(art)] = std::move(p);
+            ohne_schluessel_[k] = einer && p[a.schluessel] == fehlt;
+            plaetze_[k] = std::move(p);
         }
     }
+    if (art >= 0 && ohne_schluessel_[static_cast<size_t>(art)]) return kein_schluessel;
     return art;
 }
 
@@ -153,8 +162,18 @@ bool mapsource_position(const std::string& feld, int16_t f, geo::pos_rec& pos) {
     return true;
 }
 
-void uebergangen_melden(const std::string& datei, int text, int32_t anzahl) {
-    if (anzahl > 0) platform::MsgBox(datei + "\r\n" + app::res_txt(text, anzahl), platform::vbExclamation);
+int16_t mapsource_hoehe(const std::string& feld) {
+    const std::string t = platform::Trim(feld);
+    double m;
+    if (t.find(" m") != std::string::npos) m = platform::Val(t);
+    else if (t.find(" ft") != std::string::npos) m = platform::Val(t) * 0.3048;
+    else return model::alt_none;
+    m = platform::round_half_even(m);
+    return m > -32768 && m <= 32767 ? static_cast<int16_t>(m) : model::alt_none;
+}
+
+void uebergangen_melden(const std::string& datei, int eins, int viele, int32_t anzahl) {
+    if (anzahl > 0) platform::MsgBox(datei + "\r\n" + app::res_txt_anzahl(anzahl, eins, viele), platform::vbExclamation);
 }
 
 } // namespace formats

@@ -2,6 +2,7 @@
 // the first line ("Grid"), the datum in the second ("Datum"), then one "Trackpoint" line per
 // point, its columns in the order the "Header" line before them names. Every other line ends
 // a segment.
+#include <climits>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -33,19 +34,21 @@ namespace {
 
 constexpr int txt_nicht_lesbar = 8600;
 constexpr int txt_zeiten_falsch = 9050; // times that cannot be read, with their count
+constexpr int txt_zeit_falsch = 10245;  // one of them
 constexpr int32_t pause_sekunden = 28800; // 8 hours
 
 // The time field: a date and time in the system's format, in ISO form or day first (dd/mm/yyyy,
 // as MapSource writes it in many countries, or dd.mm.yyyy), optionally with a zone note
 // "(UTC+2)"; without one the text is local time by the program's time-zone rules. A text that
-// is no date counts in nicht_lesbar (an empty one is no time, not an error).
+// is no date, or whose date, time and zone give no time the track can hold, is no time and
+// counts in nicht_lesbar (an empty one is no time, not an error).
 int32_t zeit_lesen(std::string t, int32_t& nicht_lesbar) {
     const size_t utc = t.find("(UTC");
     bool mit_zone = false;
     double offset_stunden = 0;
     if (utc != std::string::npos) {
         mit_zone = true;
-        offset_stunden = platform::CInt(platform::Val(std::string_view(t).substr(utc + 4)));
+        offset_stunden = platform::round_half_even(platform::Val(std::string_view(t).substr(utc + 4)));
         t.resize(utc);
     }
     platform::Date d;
@@ -58,14 +61,13 @@ int32_t zeit_lesen(std::string t, int32_t& nicht_lesbar) {
         sek -= offset_stunden * 3600;
     else
         sek -= platform::round_half_even(app::zeitzone(std::floor(d), false) * 86400.0);
-    return platform::CLng(sek);
-}
-
-int16_t hoehe_lesen(const std::string& feld) {
-    const std::string t = platform::Trim(feld);
-    if (t.find(" m") != std::string::npos) return platform::CInt(platform::Val(t));
-    if (t.find(" ft") != std::string::npos) return platform::CInt(platform::Val(t) * 0.3048);
-    return draw::alt_none;
+    sek = platform::round_half_even(sek);
+    // The zone's hours are a 16-bit number, the time a 32-bit one.
+    if (!(offset_stunden >= -32768 && offset_stunden <= 32767 && sek >= INT32_MIN && sek <= INT32_MAX)) {
+        ++nicht_lesbar;
+        return 0;
+    }
+    return static_cast<int32_t>(sek);
 }
 
 } // namespace
@@ -105,14 +107,17 @@ TrackLeseEnde mapsource_lesen(TrackLeseJob& job) {
     bool trackpunkt_davor = false;
     int32_t zeiten_falsch = 0;
     int32_t positionen_falsch = 0;
+    int32_t ohne_position = 0; // lines after a header without the position column
     // The columns of a track point: position, time and altitude.
-    MapsourceSpalten spalten({{"Trackpoint", {{"Position", 1}, {"Time", 2}, {"Altitude", 3}}}});
+    MapsourceSpalten spalten({{"Trackpoint", {{"Position", 1}, {"Time", 2}, {"Altitude", 3}}, 0}});
     std::vector<std::string_view> felder;
     while (zeilen.naechste(zeile)) {
         felder_teilen(zeile, '\t', felder);
         const int art = spalten.satz(felder);
         geo::pos_rec p_pos;
-        if (art < 0) {
+        if (art == MapsourceSpalten::kein_schluessel) {
+            ++ohne_position;
+        } else if (art < 0) {
             trackpunkt_davor = false;
         } else if (!mapsource_position(spalten.feld(art, felder, 0), format, p_pos)) {
             // A point line whose position does not read gives no point and leaves the segment
@@ -120,7 +125,7 @@ TrackLeseEnde mapsource_lesen(TrackLeseJob& job) {
             ++positionen_falsch;
         } else {
             const int32_t zeit = zeit_lesen(spalten.feld(art, felder, 1), zeiten_falsch);
-            const int16_t hoehe = hoehe_lesen(spalten.feld(art, felder, 2));
+            const int16_t hoehe = mapsource_hoehe(spalten.feld(art, felder, 2));
             const bool erster = !job.erster_punkt;
             draw::trackp_rec& p = punkt_anhaengen(job);
             p.lat = p_pos.lat;
@@ -143,8 +148,10 @@ TrackLeseEnde mapsource_lesen(TrackLeseJob& job) {
     }
     track_lese_schluss(job);
     form1_listen_zurueck(job.posform_alt, job.datum_alt);
-    uebergangen_melden(app::state().job_datei, txt_positionen_falsch, positionen_falsch);
-    uebergangen_melden(app::state().job_datei, txt_zeiten_falsch, zeiten_falsch);
+    const std::string& datei = app::state().job_datei;
+    uebergangen_melden(datei, txt_position_falsch, txt_positionen_falsch, positionen_falsch);
+    uebergangen_melden(datei, txt_kopf_ohne_position, txt_koepfe_ohne_position, ohne_position);
+    uebergangen_melden(datei, txt_zeit_falsch, txt_zeiten_falsch, zeiten_falsch);
     return TrackLeseEnde::A;
 }
 

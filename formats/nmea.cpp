@@ -1,7 +1,9 @@
 // NMEA 0183 logs as receivers send them and loggers store them line by line: the RMC
 // sentences give the points, the GGA sentence of the same fix (the same UTC time, before or
 // after its RMC) the altitude. Receivers with several satellite systems send them with their
-// own talker ids ($GNRMC, $GLGGA ...).
+// own talker ids ($GNRMC, $GLGGA ...). A sentence whose checksum does not match, or whose
+// fields cannot be what they say, is passed over and counted; it does not cut the segment.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "formats/track_text.h"
 #include "geo/koord_parse.h"
 #include "platform/boxes.h"
+#include "platform/date.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/number.h"
@@ -25,6 +28,8 @@ namespace formats {
 namespace {
 
 constexpr int txt_nicht_lesbar = 8600;
+constexpr int txt_saetze_uebergangen = 10001;   // "#" damaged sentences passed over
+constexpr int txt_ein_satz_uebergangen = 10240; // one of them
 constexpr int16_t posform_grad_min = 1;
 
 std::string_view feld(const std::vector<std::string_view>& f, size_t n) {
@@ -48,28 +53,67 @@ struct Fix {
     int32_t zeit = 0;
 };
 
-// A field part read as a whole number; false when it holds none.
-bool ganzzahl(std::string_view s, int& n) {
-    if (!platform::IsNumeric(s)) return false;
-    n = feld_ganzzahl(s);
-    return true;
+bool ziffer(char c) { return c >= '0' && c <= '9'; }
+
+// Two digits from (0-based) of s as a number.
+int zwei_ziffern(std::string_view s, size_t from) { return (s[from] - '0') * 10 + (s[from + 1] - '0'); }
+
+// The UTC time field hhmmss, optionally with a fraction (not read): hours below 24, minutes
+// and seconds below 60. An empty field is 00:00:00.
+bool zeit_feld(std::string_view t, int& stunde, int& minute, int& sekunde) {
+    stunde = minute = sekunde = 0;
+    if (t.empty()) return true;
+    if (t.size() < 6 || (t.size() > 6 && t[6] != '.')) return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (i != 6 && !ziffer(t[i])) return false;
+    stunde = zwei_ziffern(t, 0);
+    minute = zwei_ziffern(t, 2);
+    sekunde = zwei_ziffern(t, 4);
+    return stunde < 24 && minute < 60 && sekunde < 60;
 }
 
-// Reads the fix of an RMC sentence; false when its time, date or position does not read
-// (the sentence is then passed over).
-bool fix_lesen(const std::vector<std::string_view>& f, Fix& fix) {
-    const std::string_view t = feld(f, 1);
-    int stunde = 0, minute = 0, sekunde = 0;
-    if (!t.empty() && !(ganzzahl(teil(t, 0, 2), stunde) && ganzzahl(teil(t, 2, 2), minute) &&
-                        ganzzahl(teil(t, 4, 2), sekunde)))
-        return false;
-    const std::string_view datum = feld(f, 9);
-    int jahr = 0, monat = 0, tag = 0;
-    if (!ganzzahl(teil(datum, 4, 2), jahr) || !ganzzahl(teil(datum, 2, 2), monat) ||
-        !ganzzahl(teil(datum, 0, 2), tag))
-        return false;
+// The date field ddmmyy: a day that exists in its month; a two-digit year from 00 to 29 is
+// this century, from 30 on the last.
+bool datum_feld(std::string_view d, int& jahr, int& monat, int& tag) {
+    if (d.size() != 6 || !std::all_of(d.begin(), d.end(), ziffer)) return false;
+    tag = zwei_ziffern(d, 0);
+    monat = zwei_ziffern(d, 2);
+    jahr = zwei_ziffern(d, 4);
     jahr += jahr < 30 ? 2000 : 1900;
+    if (monat < 1 || monat > 12 || tag < 1) return false;
+    return platform::Day(platform::DateSerial(jahr, monat, tag)) == tag;
+}
+
+// A latitude (ddmm.mmmm, 2 degree digits, hemisphere N or S, at most 90 degrees) or longitude
+// (dddmm.mmmm, 3 digits, E or W, at most 180) with its hemisphere field: the degree digits,
+// then minutes below 60 of digits with at most one decimal point.
+bool winkel_feld(std::string_view wert, std::string_view hemi, size_t grad_stellen, const char* hemis,
+                 double grenze) {
+    if (hemi.size() != 1 || (hemi[0] != hemis[0] && hemi[0] != hemis[1])) return false;
+    if (wert.size() <= grad_stellen) return false;
+    const std::string_view grad = wert.substr(0, grad_stellen), minuten = wert.substr(grad_stellen);
+    if (!std::all_of(grad.begin(), grad.end(), ziffer)) return false;
+    size_t punkte = 0, stellen = 0;
+    for (char c : minuten) {
+        if (c == '.') ++punkte;
+        else if (ziffer(c)) ++stellen;
+        else return false;
+    }
+    if (punkte > 1 || stellen == 0) return false;
+    const double m = platform::Val(minuten);
+    return m < 60 && platform::Val(grad) + m / 60 <= grenze;
+}
+
+// Reads the fix of an RMC sentence; false when a field it takes cannot be what it says (a
+// time, date or position that does not read, or one that no place or day has) or the
+// position reading refuses it (the sentence is then passed over).
+bool fix_lesen(const std::vector<std::string_view>& f, Fix& fix) {
+    int stunde = 0, minute = 0, sekunde = 0;
+    if (!zeit_feld(feld(f, 1), stunde, minute, sekunde)) return false;
+    int jahr = 0, monat = 0, tag = 0;
+    if (!datum_feld(feld(f, 9), jahr, monat, tag)) return false;
     const std::string_view la = feld(f, 3), lo = feld(f, 5);
+    if (!winkel_feld(la, feld(f, 4), 2, "NS", 90) || !winkel_feld(lo, feld(f, 6), 3, "EW", 180)) return false;
     const std::string lat_text =
         std::string(feld(f, 4)) + std::string(teil(la, 0, 2)) + "\xB0" + std::string(teil(la, 2));
     const std::string lon_text =
@@ -83,6 +127,15 @@ bool fix_lesen(const std::vector<std::string_view>& f, Fix& fix) {
     }
     fix.lat = pos.lat;
     fix.lon = pos.lon;
+    return true;
+}
+
+// The sentence of a line without its checksum, when the checksum is there and matches (or
+// there is none); blanks at the end of the line do not count. False for a damaged sentence.
+bool ohne_pruefsumme(std::string_view& line) {
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    if (!nmea_pruefsumme_ok(line.substr(1), false)) return false;
+    line = line.substr(0, line.find('*'));
     return true;
 }
 
@@ -125,7 +178,7 @@ TrackLeseEnde nmea_lesen(TrackLeseJob& job) {
     bool hoehe_da = false;
     bool luecke = true;
     Offen offen;
-    int32_t uebergangen = 0;          // RMC sentences with a position whose fields do not read
+    int32_t uebergangen = 0;          // damaged sentences passed over
     std::vector<std::string_view> f;
     // The waiting RMC becomes a point: with the altitude of its own GGA when that came, else
     // with the last altitude known before it.
@@ -134,11 +187,18 @@ TrackLeseEnde nmea_lesen(TrackLeseJob& job) {
         punkt_speichern(job, offen.fix, h, offen.luecke);
         offen.da = false;
     };
-    std::string line;
+    std::string zeile;
     Zeilen zeilen(daten);
-    while (zeilen.naechste(line)) {
+    while (zeilen.naechste(zeile)) {
+        std::string_view line = zeile;
         const std::string_view art = satz(line);
-        if (art == "GGA") {
+        if (art.empty()) {
+            // Not a sentence that is read.
+        } else if (!ohne_pruefsumme(line)) {
+            // A sentence whose checksum does not match is passed over as if it were not there:
+            // a GGA gives no altitude, an RMC neither a point nor a cut.
+            ++uebergangen;
+        } else if (art == "GGA") {
             felder_teilen(line, ',', f);
             const std::string_view zeit = fix_zeit(feld(f, 1));
             const double h = platform::round_half_even(platform::Val(feld(f, 9)));
@@ -151,36 +211,41 @@ TrackLeseEnde nmea_lesen(TrackLeseJob& job) {
             if (gueltig) hoehe = static_cast<int16_t>(h);
             hoehe_zeit = std::string(zeit);
             hoehe_da = true;
-        } else if (art == "RMC") {
-            offen_speichern(hoehe);
+        } else {
             felder_teilen(line, ',', f);
-            if (!feld(f, 3).empty() && !feld(f, 5).empty()) {
-                // A damaged sentence is passed over and does not cut the segment.
-                Fix fix;
-                if (!fix_lesen(f, fix)) {
-                    ++uebergangen;
-                } else {
-                    const std::string_view zeit = fix_zeit(feld(f, 1));
-                    if (hoehe_da && hoehe_zeit == zeit) {
-                        // Its GGA came first.
-                        punkt_speichern(job, fix, hoehe, luecke);
-                    } else {
-                        offen.da = true;
-                        offen.fix = fix;
-                        offen.zeit = std::string(zeit);
-                        offen.luecke = luecke;
-                    }
-                    luecke = false;
-                }
-            } else {
+            Fix fix;
+            if (!feld(f, 3).empty() && f.size() < 7) {
+                // A latitude, but the sentence ends before its longitude's hemisphere.
+                ++uebergangen;
+            } else if (feld(f, 3).empty() || feld(f, 5).empty()) {
+                // No fix: the next point begins a segment.
+                offen_speichern(hoehe);
                 luecke = true;
+            } else if (!fix_lesen(f, fix)) {
+                // A damaged sentence is passed over and does not cut the segment.
+                ++uebergangen;
+            } else {
+                offen_speichern(hoehe);
+                const std::string_view zeit = fix_zeit(feld(f, 1));
+                if (hoehe_da && hoehe_zeit == zeit) {
+                    // Its GGA came first.
+                    punkt_speichern(job, fix, hoehe, luecke);
+                } else {
+                    offen.da = true;
+                    offen.fix = fix;
+                    offen.zeit = std::string(zeit);
+                    offen.luecke = luecke;
+                }
+                luecke = false;
             }
         }
         if (track_lese_fortschritt(job, static_cast<double>(zeilen.pos()))) break;
     }
     offen_speichern(hoehe);
     track_lese_schluss(job);
-    if (uebergangen > 0) platform::MsgBox(app::res_txt(10001, zahl(uebergangen)), platform::vbExclamation);
+    if (uebergangen > 0)
+        platform::MsgBox(app::res_txt_anzahl(uebergangen, txt_ein_satz_uebergangen, txt_saetze_uebergangen),
+                         platform::vbExclamation);
     return TrackLeseEnde::A;
 }
 

@@ -2,7 +2,8 @@
 // The kind of an NMEA 0183 sentence by its name, whatever satellite system's talker sent it:
 // receivers with several systems send $GNRMC, $GLGGA ... where GPS-only units send $GPRMC.
 // The track log reader and the live position read the same sentences through this, and
-// pair the RMC and GGA of one fix by the same key.
+// pair the RMC and GGA of one fix by the same key; the receiver link, the live position and
+// the log reader check sentences by the same checksum.
 #include <string_view>
 
 namespace formats {
@@ -15,5 +16,11 @@ std::string_view nmea_satzart(std::string_view name);
 // The UTC time field of a sentence without its fraction: the key that pairs the RMC and
 // the GGA of one fix, whichever of them comes first.
 std::string_view fix_zeit(std::string_view t);
+
+// The checksum of an NMEA sentence given without its "$" and its line end: true when the
+// two hexadecimal digits after its "*" (and nothing after them; the digits in either case)
+// equal the exclusive-or of every character before the "*". A sentence without "*" passes
+// unless pflicht is set.
+bool nmea_pruefsumme_ok(std::string_view rumpf, bool pflicht);
 
 } // namespace formats

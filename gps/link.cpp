@@ -12,6 +12,7 @@
 #include "app/restxt.h"
 #include "app/state.h"
 #include "app/tracelog.h"
+#include "formats/nmea_satz.h"
 #include "gps/fields.h"
 #include "gps/protocol.h"
 #include "gps/state.h"
@@ -249,7 +250,7 @@ void sentences(GpsState& st) {
             trace_zeile("cut " + hex_dump(satz.substr(0, letzter), true));
             satz.erase(0, letzter);
         }
-        if (!nmea_pruefsumme_ok(std::string_view(satz).substr(1, satz.size() - 3), false)) {
+        if (!formats::nmea_pruefsumme_ok(std::string_view(satz).substr(1, satz.size() - 3), false)) {
             trace_zeit(" checksum error");
             trace_dump(satz);
             continue;
@@ -288,22 +289,6 @@ std::string garmin_frame(uint8_t id, const std::string& daten_in) {
     frame += DLE;
     frame += ETX;
     return frame;
-}
-
-bool nmea_pruefsumme_ok(std::string_view rumpf, bool pflicht) {
-    const size_t stern = rumpf.find('*');
-    if (stern == std::string_view::npos) return !pflicht;
-    if (stern + 3 != rumpf.size()) return false;
-    uint8_t x = 0;
-    for (size_t i = 0; i < stern; ++i) x ^= static_cast<uint8_t>(rumpf[i]);
-    const auto ziffer = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        return -1;
-    };
-    const int h = ziffer(rumpf[stern + 1]), l = ziffer(rumpf[stern + 2]);
-    return h >= 0 && l >= 0 && h * 16 + l == x;
 }
 
 std::string com_geraet(int port) {

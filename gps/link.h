@@ -73,11 +73,6 @@ void Garmin_OnComm(const std::string& input);
 // it again at the Garmin rate) and what arrives framed as Garmin packets again.
 void nmea_verlassen();
 
-// The checksum of an NMEA sentence given without its "$" and its line end: true when the
-// two hexadecimal digits after its "*" (and nothing after them) equal the exclusive-or of
-// every character before the "*". A sentence without "*" passes unless pflicht is set.
-bool nmea_pruefsumme_ok(std::string_view rumpf, bool pflicht);
-
 // The frame of a packet before it goes on the wire: DLE, id, size, data, checksum; every
 // DLE from the id to the checksum doubled; DLE ETX. Data beyond 255 bytes is not sent.
 std::string garmin_frame(uint8_t id, const std::string& daten);

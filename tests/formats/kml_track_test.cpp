@@ -53,7 +53,7 @@ TEST_F(KmlTrackTest, PlacemarksWithALineBecomeTracks) {
         "<Placemark><LineString><coordinates>-70.5,-33.25,-5</coordinates></LineString></Placemark>\n"
         "</Document></kml>\n");
     lesen(datei, "Google");
-    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10000, " 1")}) << "the second line of \"Two lines\"";
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10241)}) << "the second line of \"Two lines\"";
     ASSERT_EQ(draw::state().trackp_max, 4);
     EXPECT_EQ(tp(0).lon, semi(8.5));
     EXPECT_EQ(tp(0).lat, semi(47.25));
@@ -280,7 +280,8 @@ TEST_F(KmlTrackTest, TheLinesAndTracksNotReadAreCounted) {
         if (f.nicht_gelesen == 0)
             EXPECT_TRUE(meldungen().empty()) << testing::PrintToString(meldungen());
         else
-            EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10000, " " + std::to_string(f.nicht_gelesen))});
+            EXPECT_EQ(meldungen(), std::vector<std::string>{f.nicht_gelesen == 1 ? app::res_txt(10241)
+                                                                     : app::res_txt(10000, f.nicht_gelesen)});
     }
 
     // A file the program wrote in the layout with flight line and pins reads without a note.
@@ -295,6 +296,91 @@ TEST_F(KmlTrackTest, TheLinesAndTracksNotReadAreCounted) {
     lesen(dir.file("own.kml"), "Google");
     EXPECT_EQ(draw::state().trackp_max, 31);
     EXPECT_TRUE(meldungen().empty()) << testing::PrintToString(meldungen());
+}
+
+// KML 2.3 puts Track and MultiTrack into the KML namespace itself: whatever prefix a Track of
+// the KML namespace or of Google's extension carries, a default namespace too, the note counts
+// it; a MultiTrack counts by its tracks. Their points stay unread.
+TEST_F(KmlTrackTest, TracksOfTheKmlNamespaceAreCountedWhateverTheirPrefix) {
+    const std::string trk = "<when>2021-06-01T10:00:00Z</when><coord>8.5 47.25 500</coord>";
+    const std::string ls = "<LineString><coordinates>8.5,47.25,500 8.6,47.3,510</coordinates></LineString>";
+    struct Fall {
+        const char* was;
+        std::string dokument;
+        int32_t nicht_gelesen;
+    };
+    const std::vector<Fall> faelle = {
+        {"KML 2.3, default namespace",
+         "<kml xmlns=\"http://www.opengis.net/kml/2.3\"><Document><Placemark><Track>" + trk +
+             "</Track></Placemark><Placemark>" + ls + "</Placemark></Document></kml>",
+         1},
+        {"a multi-track of three",
+         "<kml xmlns=\"http://www.opengis.net/kml/2.3\"><Document><Placemark><MultiTrack><Track>" + trk +
+             "</Track><Track>" + trk + "</Track><Track>" + trk + "</Track></MultiTrack></Placemark>"
+             "<Placemark>" + ls + "</Placemark></Document></kml>",
+         3},
+        {"the KML namespace under a prefix",
+         "<kml xmlns=\"http://earth.google.com/kml/2.1\" xmlns:k=\"http://www.opengis.net/kml/2.3\"><Document>"
+         "<Placemark>" + ls + "</Placemark><k:Placemark><k:Track>" + trk + "</k:Track></k:Placemark></Document></kml>",
+         1},
+        {"the extension under another prefix",
+         "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:ext=\"http://www.google.com/kml/ext/2.2\"><Document>"
+         "<Placemark>" + ls + "</Placemark><Placemark><ext:MultiTrack><ext:Track>" + trk + "</ext:Track><ext:Track>" +
+             trk + "</ext:Track></ext:MultiTrack></Placemark></Document></kml>",
+         2},
+        {"declared on the track itself",
+         "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><Placemark>" + ls +
+             "</Placemark><Placemark><Track xmlns=\"http://www.opengis.net/kml/2.3\">" + trk +
+             "</Track></Placemark></Document></kml>",
+         1},
+        {"tracks of another namespace",
+         "<kml xmlns=\"http://www.opengis.net/kml/2.2\" xmlns:x=\"urn:example:other\"><Document><Placemark>" + ls +
+             "<ExtendedData><x:Track>1</x:Track><Data xmlns=\"urn:example:other\"><Track>2</Track></Data>"
+             "</ExtendedData></Placemark></Document></kml>",
+         0},
+        {"a prefix whose declaration ended",
+         "<kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document><Folder xmlns:x=\"http://www.google.com/kml/ext/2.2\">"
+         "<Placemark>" + ls + "</Placemark></Folder><Placemark><x:Track>" + trk + "</x:Track></Placemark>"
+         "</Document></kml>",
+         0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        draw::reset_state();
+        boxes.boxes().asked.clear();
+        lesen(dir.write("n.kml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + f.dokument + "\n"), "Google");
+        EXPECT_EQ(draw::state().trackp_max, 1) << "the line is read";
+        if (f.nicht_gelesen == 0)
+            EXPECT_TRUE(meldungen().empty()) << testing::PrintToString(meldungen());
+        else if (f.nicht_gelesen == 1)
+            EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10241)});
+        else
+            EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10000, f.nicht_gelesen)});
+    }
+}
+
+// A KML 2.3 file of three tracks with times (one of them alone, two in a multi-track) and one
+// line: the line's points are read, and the note counts the three tracks GPSBabel finds with
+// times.
+TEST_F(KmlTrackTest, Kml23TracksAsGpsbabelFindsThem) {
+    const std::string datei = std::string(PELMORO_TEST_DATA) + "/kml/tracks_kml23.kml";
+    lesen(datei, "Google");
+    ASSERT_EQ(draw::state().trackp_max, 1);
+    EXPECT_EQ(tp(0).text, "Path");
+    EXPECT_EQ(tp(0).alt, 530);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10000, 3)});
+
+    PELMORO_NEEDS_GPSBABEL();
+    ASSERT_TRUE(gpsbabeltest::konvertieren("kml", datei, "gpx", dir.file("k.gpx")));
+    const std::string gpx = dir.read("k.gpx");
+    int32_t mit_zeiten = 0, ohne = 0;
+    for (size_t p = gpx.find("<trk>"); p != std::string::npos; p = gpx.find("<trk>", p + 1)) {
+        const size_t ende = gpx.find("</trk>", p);
+        ASSERT_NE(ende, std::string::npos);
+        (gpx.substr(p, ende - p).find("<time>") != std::string::npos ? mit_zeiten : ohne) += 1;
+    }
+    EXPECT_EQ(mit_zeiten, 3);
+    EXPECT_EQ(ohne, 1);
 }
 
 TEST_F(KmlTrackTest, AppendingGoesBeforeTheOldDocumentEnd) {

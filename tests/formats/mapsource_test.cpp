@@ -131,21 +131,76 @@ TEST_F(MapsourceTest, ColumnsInTheOrderTheirHeaderLinesName) {
     }
 }
 
-// A header that does not name every column the reader takes leaves all of them at their
-// fixed places, also those it names elsewhere; before any header the fixed places hold too.
-TEST_F(MapsourceTest, AHeaderWithoutEveryColumnLeavesTheFixedPlaces) {
-    const std::string linie = "Waypoint\tMILL\tOld mill\tUser Waypoint\tN47 30.000 E8 15.000\t512 m\r\n";
-    for (const std::string& kopf : {std::string(), std::string("Header\tDescription\tName\tType\tPosition\r\n"),
-                                   std::string("Header\tName\tDescription\tPosition\tAltitude\r\n\r\n"
-                                               "Trackpoint\tN1 00.000 E1 00.000\r\n")}) {
-        SCOPED_TRACE(kopf);
+// A header names the columns of its section's lines, also when the user hid some of them in
+// MapSource: a column it does not name is absent, never another column's field in its place.
+// Names are compared whatever their letter case. Before any header of the type, and after a
+// header that names none of the known columns (another language's), the fixed places hold.
+TEST_F(MapsourceTest, AHeaderNamesItsColumnsAlsoWhenItNamesFewer) {
+    struct Fall {
+        const char* was;
+        std::string kopf, linie;
+        const char* name;
+        const char* kommentar;
+        int16_t hoehe;
+    };
+    const std::string fest = "Waypoint\tMILL\tOld mill\tUser Waypoint\tN47 30.000 E8 15.000\t512 m\t12 m\r\n";
+    const std::vector<Fall> faelle = {
+        {"no header", "", fest, "MILL", "Old mill", 512},
+        {"the header of the next track points", "Header\tPosition\tTime\r\n\r\nTrackpoint\tN1 00.000 E1 00.000\r\n",
+         fest, "MILL", "Old mill", 512},
+        {"another language's header", "Header\tNombre\tDescripci\xf3n\tTipo\tPosici\xf3n\tAltitud\r\n", fest, "MILL",
+         "Old mill", 512},
+        {"an export without the altitude",
+         "Header\tName\tDescription\tType\tPosition\tDepth\tProximity\r\n",
+         "Waypoint\tMILL\tOld mill\tUser Waypoint\tN47 30.000 E8 15.000\t12 m\t0 m\r\n", "MILL", "Old mill",
+         model::alt_none},
+        {"an export without the description", "Header\tName\tType\tPosition\tAltitude\tDepth\r\n",
+         "Waypoint\tMILL\tUser Waypoint\tN47 30.000 E8 15.000\t512 m\t12 m\r\n", "MILL", "", 512},
+        {"another order", "Header\tDescription\tName\tType\tPosition\r\n", fest, "Old mill", "MILL",
+         model::alt_none},
+        {"other letter case", "Header\tNAME\tdescription\tType\tposition\tAltitude\r\n", fest, "MILL", "Old mill", 512},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
         leeren();
-        lesen(dir.write("k.txt", "Grid\tLat/Lon hddd\xb0mm.mmm'\r\nDatum\tWGS 84\r\n" + kopf + linie));
+        lesen(dir.write("k.txt", "Grid\tLat/Lon hddd\xb0mm.mmm'\r\nDatum\tWGS 84\r\n" + f.kopf + f.linie));
+        for (const auto& a : boxes->asked) ADD_FAILURE() << "message: " << a.text;
+        boxes->asked.clear();
         ASSERT_EQ(anzahl(), 1);
-        EXPECT_EQ(wp(0).name, "MILL");
-        EXPECT_EQ(wp(0).comment, "Old mill");
+        EXPECT_EQ(wp(0).name, f.name);
+        EXPECT_EQ(wp(0).comment, f.kommentar);
         EXPECT_NEAR(wp(0).lat, semi(47.5), 60);
-        EXPECT_EQ(wp(0).alt, 512);
+        EXPECT_NEAR(wp(0).lon, semi(8.25), 60);
+        EXPECT_EQ(wp(0).alt, f.hoehe);
+    }
+}
+
+// A header that names some of the known columns but not the position: its lines give no
+// waypoint and are counted, and the box says that their header lacks the position column.
+// A later header with the position reads its section again.
+TEST_F(MapsourceTest, LinesUnderAHeaderWithoutThePositionAreCounted) {
+    struct Fall {
+        int zeilen;
+        std::string text;
+    };
+    for (const Fall& f : {Fall{1, app::res_txt(10244)}, Fall{3, app::res_txt(10243, 3)}}) {
+        SCOPED_TRACE(f.zeilen);
+        leeren();
+        std::string text = "Grid\tLat/Lon hddd\xb0mm.mmm'\r\nDatum\tWGS 84\r\n"
+                           "Header\tName\tDescription\tType\tAltitude\r\n";
+        for (int i = 0; i < f.zeilen; ++i) text += "Waypoint\tNO" + std::to_string(i) + "\tOld mill\tUser Waypoint\t512 m\r\n";
+        text += "\r\nHeader\tName\tPosition\r\nWaypoint\tYES\tS1 30.000 W2 15.000\r\n";
+        const std::string pfad = dir.write("h.txt", text);
+        boxes->answer(platform::vbOK);
+        lesen(pfad);
+        ASSERT_EQ(anzahl(), 1);
+        EXPECT_EQ(wp(0).name, "YES");
+        EXPECT_NEAR(wp(0).lat, semi(-1.5), 60);
+        EXPECT_EQ(wp(0).alt, model::alt_none);
+        ASSERT_EQ(boxes->asked.size(), 1u);
+        EXPECT_EQ(boxes->asked[0].text, pfad + "\r\n" + f.text);
+        EXPECT_EQ(boxes->asked[0].flags, platform::vbExclamation);
+        boxes->asked.clear();
     }
 }
 
@@ -162,6 +217,10 @@ TEST_F(MapsourceTest, LinesWithoutAPositionAreCountedAndGiveNoWaypoint) {
         "N47 3x.000 E8 15.000",      // minutes that are no number
         "N95 00.000 E8 00.000",      // beyond the pole
         "N47 30.000 W181 00.000",    // beyond the date line
+        "N47 60.000 E8 15.000",      // 60 minutes
+        "N47 30.000 E8 75.000",      // 75 minutes
+        "N-47 30.000 E8 15.000",     // a sign after the hemisphere letter
+        "N47 30.000 E+8 15.000",
     };
     std::string text = "Grid\tLat/Lon hddd\xb0mm.mmm'\r\nDatum\tWGS 84\r\n"
                        "Header\tName\tDescription\tType\tPosition\tAltitude\r\n";

@@ -72,6 +72,12 @@ protected:
         dir.write(name, content);
         lesen(dir.file(name), key);
     }
+    // The same on fresh tracks, with no message box seen yet.
+    void neu_lesen_text(const std::string& name, const std::string& content, const std::string& key) {
+        draw::reset_state();
+        boxes.boxes().asked.clear();
+        lesen_text(name, content, key);
+    }
     // Runs GPSBabel on the GPX source; false (and the test skipped) when it cannot.
     bool gpsbabel(const std::string& ausgabe, const std::string& ziel) {
         if (!gpsbabel_da()) return false;
@@ -81,6 +87,16 @@ protected:
         return std::system(cmd.c_str()) == 0;
     }
     int32_t max() const { return draw::state().trackp_max; }
+    // The points read are one segment with these times and altitudes.
+    void ein_segment(const std::vector<int32_t>& zeit, const std::vector<int16_t>& hoehe) {
+        ASSERT_EQ(max() + 1, static_cast<int32_t>(zeit.size()));
+        for (int32_t i = 0; i <= max(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(tp(i).time, zeit[static_cast<size_t>(i)]);
+            EXPECT_EQ(tp(i).alt, hoehe[static_cast<size_t>(i)]);
+            EXPECT_EQ(tp(i).seg_start, i == 0 ? -1 : 0);
+        }
+    }
 };
 
 // --- Garmin training history files ---
@@ -222,16 +238,16 @@ TEST_F(TrackImportTest, HistoryReadingStopsAtTheAbortButton) {
 TEST_F(TrackImportTest, NmeaSentencesBecomePoints) {
     const std::string log =
         "$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74\r\n"
-        "$GPRMC,123518,A,4807.000,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n" // before any GGA
+        "$GPRMC,123518,A,4807.000,N,01131.000,E,022.4,084.4,230394,003.1,W*60\r\n" // before any GGA
         "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"
         "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n"
-        "$GNRMC,123520,A,1000.000,N,01000.000,E,0,0,230394,,*00\r\n"            // several systems
-        "$GPGLL,1000.000,N,01000.000,E,123520,A*00\r\n"                        // not read
-        "$GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,40000,M,46.9,M,,*47\r\n" // out of range
-        "$GPRMC,123520.50,A,3330.000,S,07015.000,W,0,0,150520,,*00\r\n"
-        "$GPRMC,123521,V,,,,,,,150520,,*00\r\n"                                 // no fix
-        "$GPGGA,123522,,,,,0,00,,,M,,M,,*00\r\n"                                // empty altitude
-        "$GPRMC,000000,A,0000.000,N,00000.000,E,0,0,150599*00\r\n"
+        "$GNRMC,123520,A,1000.000,N,01000.000,E,0,0,230394,,*0B\r\n"            // several systems
+        "$GPGLL,1000.000,N,01000.000,E,123520,A*2D\r\n"                        // not read
+        "$GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,40000,M,46.9,M,,*57\r\n" // out of range
+        "$GPRMC,123520.50,A,3330.000,S,07015.000,W,0,0,150520,,*3D\r\n"
+        "$GPRMC,123521,V,,,,,,,150520,,*34\r\n"                                 // no fix
+        "$GPGGA,123522,,,,,0,00,,,M,,M,,*63\r\n"                                // empty altitude
+        "$GPRMC,000000,A,0000.000,N,00000.000,E,0,0,150599*1C\r\n"
         "$PGRME,15.0,M,45.0,M,25.0,M*1C\r\n";
     lesen_text("l.nmea", log, "NMEA");
     ASSERT_EQ(max(), 4);
@@ -262,9 +278,9 @@ TEST_F(TrackImportTest, NmeaSentencesBecomePoints) {
 
 TEST_F(TrackImportTest, NmeaLineEndsOfEveryKindReadAlike) {
     const std::vector<std::string> saetze = {
-        "$GPRMC,100000,A,4807.038,N,01131.000,E,0,0,010621,,*00",
-        "$GPRMC,100001,A,4807.040,N,01131.002,E,0,0,010621,,*00",
-        "$GPRMC,100002,A,4807.042,N,01131.004,E,0,0,010621,,*00"};
+        "$GPRMC,100000,A,4807.038,N,01131.000,E,0,0,010621,,*1A",
+        "$GPRMC,100001,A,4807.040,N,01131.002,E,0,0,010621,,*16",
+        "$GPRMC,100002,A,4807.042,N,01131.004,E,0,0,010621,,*11"};
     for (const char* ende : {"\r\n", "\r", "\n"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(ende)));
         draw::reset_state();
@@ -277,7 +293,7 @@ TEST_F(TrackImportTest, NmeaLineEndsOfEveryKindReadAlike) {
 }
 
 TEST_F(TrackImportTest, NmeaPositionsOnTheChosenDatumWhateverTheFormatShown) {
-    const std::string log = "$GPRMC,100000,A,4807.038,N,01131.000,E,0,0,010621,,*00\r\n";
+    const std::string log = "$GPRMC,100000,A,4807.038,N,01131.000,E,0,0,010621,,*1A\r\n";
     geo::pos_rec wgs;
     geo::koord_parse("", "E11\xB0" "31.000", "N48\xB0" "07.038", wgs, 1, geo::state().datum_wgs84);
     lesen_text("a.nmea", log, "NMEA");
@@ -303,19 +319,19 @@ TEST_F(TrackImportTest, NmeaPositionsOnTheChosenDatumWhateverTheFormatShown) {
 
 TEST_F(TrackImportTest, NmeaSentenceWhoseFieldsDoNotReadIsPassedOver) {
     const std::string log =
-        "$GPRMC,100000,A,4807.038,N,01131.000,E,0,0,010621,,*00\r\n"
-        "$GPRMC,10xx00,A,4807.038,N,01131.000,E,0,0,010621,,*00\r\n"
-        "$GPRMC,100002,A,4807.038,N,01131.000,E,0,0,010621,,*00\r\n";
+        "$GPRMC,100000,A,4807.038,N,01131.000,E,0,0,010621,,*1A\r\n"
+        "$GPRMC,10xx00,A,4807.038,N,01131.000,E,0,0,010621,,*1A\r\n"
+        "$GPRMC,100002,A,4807.038,N,01131.000,E,0,0,010621,,*18\r\n";
     lesen_text("b.nmea", log, "NMEA");
-    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10001, " 1")});
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10240)});
     ASSERT_EQ(max(), 1);
     EXPECT_EQ(tp(1).time, sek(2021, 6, 1, 10, 0, 2));
 
     // An empty date in a sentence with a position, and no usable sentence at all.
     draw::reset_state();
     boxes.boxes().asked.clear();
-    lesen_text("c.nmea", "$GPRMC,100000,A,4807.038,N,01131.000,E,0,0,,,*00\r\n", "NMEA");
-    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10001, " 1")});
+    lesen_text("c.nmea", "$GPRMC,100000,A,4807.038,N,01131.000,E,0,0,,,*1E\r\n", "NMEA");
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10240)});
     EXPECT_EQ(max(), -1);
     draw::reset_state();
     boxes.boxes().asked.clear();
@@ -330,7 +346,7 @@ TEST_F(TrackImportTest, NmeaLogWithDamagedSentencesBetweenGoodFixes) {
     // an empty date: each is passed over without cutting the segment; the fixes after them,
     // also those whose GGA comes late, are read.
     lesen(std::string(PELMORO_TEST_DATA) + "/nmea/damaged.nmea", "NMEA");
-    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10001, " 3")});
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10001, 3)});
     ASSERT_EQ(max(), 3);
     struct P { double lat, lon; int32_t time; int16_t alt, seg, trk; };
     const std::vector<P> erwartet = {
@@ -350,6 +366,147 @@ TEST_F(TrackImportTest, NmeaLogWithDamagedSentencesBetweenGoodFixes) {
         EXPECT_EQ(p.trk_start, erwartet[i].trk);
     }
     EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2410, " 4"));
+}
+
+// Every field an RMC sentence gives is checked before it becomes a point: a position, date or
+// time that cannot be what it says (a latitude over the pole, 75 minutes, day 32) makes the
+// sentence damaged. It is passed over and counted, and the segment goes on.
+TEST_F(TrackImportTest, NmeaFieldsThatCannotBeWhatTheySayMakeTheSentenceDamaged) {
+    const std::string vorher = "$GPRMC,100000,A,4807.038,N,01131.000,E,0.0,0.0,010621,,*1A\r\n";
+    const std::string nachher = "$GPRMC,100002,A,4807.040,N,01131.002,E,0.0,0.0,010621,,*15\r\n";
+    struct Fall {
+        const char* was;
+        const char* satz;
+    };
+    const Fall beschaedigt[] = {
+        {"latitude of letters", "$GPRMC,100001,A,ABCD.EFGH,N,01131.000,E,0.0,0.0,010621,,*23"},
+        {"a letter in the minutes", "$GPRMC,100001,A,48x7.038,N,01131.000,E,0.0,0.0,010621,,*53"},
+        {"beyond the pole", "$GPRMC,100001,A,9907.038,N,01131.000,E,0.0,0.0,010621,,*17"},
+        {"75 minutes", "$GPRMC,100001,A,4875.000,N,01131.000,E,0.0,0.0,010621,,*15"},
+        {"longitude beyond the date line", "$GPRMC,100001,A,4807.038,N,20031.004,E,0.0,0.0,010621,,*1D"},
+        {"latitude of one degree digit", "$GPRMC,100001,A,4.038,N,01131.000,E,0.0,0.0,010621,,*24"},
+        {"two decimal points", "$GPRMC,100001,A,4807.03.8,N,01131.000,E,0.0,0.0,010621,,*35"},
+        {"a sign", "$GPRMC,100001,A,-4807.038,N,01131.000,E,0.0,0.0,010621,,*36"},
+        {"no minutes", "$GPRMC,100001,A,48,N,01131.000,E,0.0,0.0,010621,,*09"},
+        {"hemisphere Q", "$GPRMC,100001,A,4807.038,Q,01131.000,E,0.0,0.0,010621,,*04"},
+        {"hemisphere X", "$GPRMC,100001,A,4807.038,N,01131.000,X,0.0,0.0,010621,,*06"},
+        {"hemisphere of two letters", "$GPRMC,100001,A,4807.038,NN,01131.000,E,0.0,0.0,010621,,*55"},
+        {"day 32", "$GPRMC,100001,A,4807.038,N,01131.000,E,0.0,0.0,320621,,*1B"},
+        {"month 13", "$GPRMC,100001,A,4807.038,N,01131.000,E,0.0,0.0,011321,,*1F"},
+        {"day 0", "$GPRMC,100001,A,4807.038,N,01131.000,E,0.0,0.0,000621,,*1A"},
+        {"29 February 2021", "$GPRMC,100001,A,4807.038,N,01131.000,E,0.0,0.0,290221,,*15"},
+        {"31 June", "$GPRMC,100001,A,4807.038,N,01131.000,E,0.0,0.0,310621,,*18"},
+        {"a short date", "$GPRMC,100001,A,4807.038,N,01131.000,E,0.0,0.0,10621,,*2B"},
+        {"hour 25", "$GPRMC,250000,A,4807.038,N,01131.000,E,0.0,0.0,010621,,*1C"},
+        {"minute 61", "$GPRMC,106100,A,4807.038,N,01131.000,E,0.0,0.0,010621,,*1D"},
+        {"second 60", "$GPRMC,100060,A,4807.038,N,01131.000,E,0.0,0.0,010621,,*1C"},
+        {"a short time", "$GPRMC,10001,A,4807.038,N,01131.000,E,0.0,0.0,010621,,*2B"},
+        {"a fraction without point", "$GPRMC,1000015,A,4807.038,N,01131.000,E,0.0,0.0,010621,,*2E"},
+        {"ends before the longitude's hemisphere", "$GPRMC,100001,A,4807.038,N,01131.000*5A"},
+        {"ends before the longitude", "$GPRMC,100001,A,4807.038,N*5A"},
+        {"ends after the latitude", "$GPRMC,100001,A,4807.038"},
+        {"an empty longitude hemisphere", "$GPRMC,100001,A,4807.038,N,01131.000,*76"},
+    };
+    for (const Fall& f : beschaedigt) {
+        SCOPED_TRACE(f.was);
+        neu_lesen_text("f.nmea", vorher + f.satz + "\r\n" + nachher, "NMEA");
+        ASSERT_EQ(max(), 1);
+        EXPECT_EQ(tp(1).time, sek(2021, 6, 1, 10, 0, 2));
+        EXPECT_EQ(tp(1).seg_start, 0) << "the segment goes on";
+        EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10240)});
+    }
+
+    // The edges of each range still read.
+    struct Gut {
+        const char* was;
+        const char* satz;
+        double lat, lon;
+        int32_t time;
+    };
+    const Gut gut[] = {
+        {"the pole", "$GPRMC,100001,A,9000.000,N,01131.000,E,0.0,0.0,010621,,*12", 90, 11 + 31.0 / 60,
+         sek(2021, 6, 1, 10, 0, 1)},
+        {"the date line", "$GPRMC,100001,A,4807.038,N,18000.000,W,0.0,0.0,010621,,*02", 48 + 7.038 / 60, -180,
+         sek(2021, 6, 1, 10, 0, 1)},
+        {"29 February 2020", "$GPRMC,100001,A,4807.038,N,01131.000,E,0.0,0.0,290220,,*14", 48 + 7.038 / 60,
+         11 + 31.0 / 60, sek(2020, 2, 29, 10, 0, 1)},
+        {"the last second of a day", "$GPRMC,235959.999,A,4807.038,N,01131.000,E,0.0,0.0,010621,,*0D",
+         48 + 7.038 / 60, 11 + 31.0 / 60, sek(2021, 6, 1, 23, 59, 59)},
+        {"minutes without decimals", "$GPRMC,100001,A,4807,N,01131.000,E,0.0,0.0,010621,,*0E", 48 + 7.0 / 60,
+         11 + 31.0 / 60, sek(2021, 6, 1, 10, 0, 1)},
+        {"one decimal", "$GPRMC,100001,A,4807.5,N,01131.000,E,0.0,0.0,010621,,*15", 48 + 7.5 / 60, 11 + 31.0 / 60,
+         sek(2021, 6, 1, 10, 0, 1)},
+    };
+    for (const Gut& g : gut) {
+        SCOPED_TRACE(g.was);
+        neu_lesen_text("g.nmea", vorher + g.satz + "\r\n" + nachher, "NMEA");
+        ASSERT_EQ(max(), 2);
+        EXPECT_NEAR(grad(tp(1).lat), g.lat, 3e-6);
+        EXPECT_NEAR(grad(tp(1).lon), g.lon, 3e-6);
+        EXPECT_EQ(tp(1).time, g.time);
+        EXPECT_TRUE(meldungen().empty()) << testing::PrintToString(meldungen());
+    }
+}
+
+// A sentence whose checksum is given and does not match is passed over as if it were not
+// there: an RMC gives no point and does not cut the segment, a GGA gives no altitude. The
+// hexadecimal digits may be small letters; a sentence without a checksum reads as one with a
+// good one.
+const char* const nmea_pruefsummen =
+    "$GPGGA,100000,4807.038,N,01131.000,E,1,08,0.9,500.0,M,46.9,M,,*4E\r\n"
+    "$GPRMC,100000,A,4807.038,N,01131.000,E,0.0,0.0,010621,,*1a\r\n"      // small letters
+    "$GPRMC,100001,A,4807.038,N,01131.000,E,0.0,0.0,010621,,*41\r\n"      // wrong
+    "$GPRMC,100002,A,4807.038,N,01131.000,E,0.0,0.0,010621,,*18\r\n"
+    "$GPGGA,100002,4807.038,N,01131.000,E,1,08,0.9,999.0,M,46.9,M,,*1A\r\n" // wrong
+    "$GPRMC,100003,A,4807.038,N,01131.000,E,0.0,0.0,010621,, \r\n"        // none
+    "$GPGGA,100004,4807.038,N,01131.000,E,1,08,0.9,520.0,M,46.9,M,,*48\r\n"
+    "$GPRMC,100004,V,,,,,0.0,0.0,010621,,*6A\r\n"                         // no fix, wrong
+    "$GPRMC,100005,A,4807.038,N,01131.000,E,0.0,0.0,010621,,*1F  \r\n"
+    "$GPRMC,100006,A,4807.038,N,01131.000,E,0.0,0.0,010621,,*1\r\n";      // one digit
+
+TEST_F(TrackImportTest, NmeaSentencesWhoseChecksumDoesNotMatchArePassedOver) {
+    lesen_text("p.nmea", nmea_pruefsummen, "NMEA");
+    ein_segment({sek(2021, 6, 1, 10, 0, 0), sek(2021, 6, 1, 10, 0, 2), sek(2021, 6, 1, 10, 0, 3),
+                 sek(2021, 6, 1, 10, 0, 5)},
+                {500, 500, 500, 520});
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10001, 4)});
+}
+
+TEST_F(TrackImportTest, NmeaChecksumsPassedOverAsGpsbabelPassesThemOver) {
+    if (!gpsbabel_da()) GTEST_SKIP() << "gpsbabel not installed";
+    dir.write("p.nmea", nmea_pruefsummen);
+    const std::string cmd = "gpsbabel -t -i nmea -f '" + dir.file("p.nmea") + "' -o gpx -F '" + dir.file("p.gpx") +
+                            "' 2>'" + dir.file("p.err") + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    // GPSBabel names each sentence it ignores for its checksum.
+    const std::string fehler = dir.read("p.err");
+    int32_t ignoriert = 0;
+    for (size_t p = fehler.find("Ignoring sentence"); p != std::string::npos; p = fehler.find("Ignoring sentence", p + 1))
+        ++ignoriert;
+    lesen(dir.file("p.nmea"), "NMEA");
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10001, ignoriert)});
+    EXPECT_EQ(ignoriert, 4);
+}
+
+// Fields that pass the check can still be refused by the position reading itself (here on a
+// datum whose ellipsoid gives no place beyond 45 degrees): such a sentence is passed over and
+// counted like a damaged one, and the reading goes on.
+TEST_F(TrackImportTest, NmeaPositionThePositionReadingRefusesIsPassedOver) {
+    geo::datum_rec kaputt = geo::state().datum_tab.at(static_cast<size_t>(geo::state().datum_wgs84));
+    kaputt.name = "Broken";
+    kaputt.e2 = 2;
+    geo::state().datum_tab.push_back(kaputt);
+    geo::state().datum_liste.push_back(kaputt.name);
+    geo::state().datum = static_cast<int16_t>(geo::state().datum_tab.size() - 1);
+    lesen_text("r.nmea",
+               "$GPRMC,100000,A,1000.000,N,01131.000,E,0.0,0.0,010621,,*1B\r\n"
+               "$GPRMC,100001,A,4800.000,N,01131.000,E,0.0,0.0,010621,,*17\r\n"
+               "$GPRMC,100002,A,1100.000,N,01131.000,E,0.0,0.0,010621,,*18\r\n",
+               "NMEA");
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(10240)});
+    ASSERT_EQ(max(), 1);
+    EXPECT_EQ(tp(1).time, sek(2021, 6, 1, 10, 0, 2));
+    EXPECT_EQ(tp(1).seg_start, 0);
 }
 
 TEST_F(TrackImportTest, NmeaWrittenByGpsbabel) {
@@ -396,26 +553,19 @@ TEST_F(TrackImportTest, NmeaLogsWithGgaBeforeOrAfterRmcGiveEachPointItsAltitude)
 
 TEST_F(TrackImportTest, NmeaTalkersAndFixesWithoutTheirGga) {
     const std::string log =
-        "$GLRMC,100000,A,4800.000,N,01100.000,E,0,0,010621,,*00\r\n" // its GGA follows
-        "$GLGGA,100000,4800.000,N,01100.000,E,1,08,0.9,100.0,M,46.9,M,,*00\r\n"
-        "$GARMC,100001,A,4800.000,N,01100.000,E,0,0,010621,,*00\r\n" // no GGA of its own
-        "$GBGGA,100002,4800.000,N,01100.000,E,1,08,0.9,102.0,M,46.9,M,,*00\r\n"
-        "$GBRMC,100002,A,4800.000,N,01100.000,E,0,0,010621,,*00\r\n"
-        "$BDGGA,100003,4800.000,N,01100.000,E,1,08,0.9,103.0,M,46.9,M,,*00\r\n" // no RMC: no point
-        "$BDRMC,100004,A,4800.000,N,01100.000,E,0,0,010621,,*00\r\n" // the last line
-        "$XXRMC,100005,A,4800.000,N,01100.000,E,0,0,010621,,*00\r\n" // no talker known
-        "$GPRMCX,100005,A,4800.000,N,01100.000,E,0,0,010621,,*00\r\n";
+        "$GLRMC,100000,A,4800.000,N,01100.000,E,0,0,010621,,*08\r\n" // its GGA follows
+        "$GLGGA,100000,4800.000,N,01100.000,E,1,08,0.9,100.0,M,46.9,M,,*58\r\n"
+        "$GARMC,100001,A,4800.000,N,01100.000,E,0,0,010621,,*04\r\n" // no GGA of its own
+        "$GBGGA,100002,4800.000,N,01100.000,E,1,08,0.9,102.0,M,46.9,M,,*56\r\n"
+        "$GBRMC,100002,A,4800.000,N,01100.000,E,0,0,010621,,*04\r\n"
+        "$BDGGA,100003,4800.000,N,01100.000,E,1,08,0.9,103.0,M,46.9,M,,*55\r\n" // no RMC: no point
+        "$BDRMC,100004,A,4800.000,N,01100.000,E,0,0,010621,,*01\r\n" // the last line
+        "$XXRMC,100005,A,4800.000,N,01100.000,E,0,0,010621,,*06\r\n" // no talker known
+        "$GPRMCX,100005,A,4800.000,N,01100.000,E,0,0,010621,,*49\r\n";
     lesen_text("t.nmea", log, "NMEA");
-    ASSERT_EQ(max(), 3);
-    const int32_t zeit[] = {sek(2021, 6, 1, 10, 0, 0), sek(2021, 6, 1, 10, 0, 1), sek(2021, 6, 1, 10, 0, 2),
-                            sek(2021, 6, 1, 10, 0, 4)};
-    const int16_t hoehe[] = {100, 100, 102, 103};
-    for (int32_t i = 0; i <= 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(tp(i).time, zeit[i]);
-        EXPECT_EQ(tp(i).alt, hoehe[i]);
-        EXPECT_EQ(tp(i).seg_start, i == 0 ? -1 : 0);
-    }
+    ein_segment({sek(2021, 6, 1, 10, 0, 0), sek(2021, 6, 1, 10, 0, 1), sek(2021, 6, 1, 10, 0, 2),
+                 sek(2021, 6, 1, 10, 0, 4)},
+                {100, 100, 102, 103});
 }
 
 // --- MapSource text ---
@@ -523,19 +673,83 @@ TEST_F(TrackImportTest, MapsourceColumnsInTheOrderTheirHeaderLinesName) {
     }
 }
 
-// A header that does not name position, time and altitude leaves all three at their fixed
-// places.
-TEST_F(TrackImportTest, MapsourceHeaderWithoutEveryColumnLeavesTheFixedPlaces) {
-    lesen_text("m.txt",
+// A track points' header names their columns, also when the user hid some of them: a column
+// it does not name is absent (no altitude taken from the depth, no section lost for a missing
+// altitude). Before any header, and after one in another language, the fixed places hold.
+TEST_F(TrackImportTest, MapsourceTrackHeaderNamesItsColumnsAlsoWhenItNamesFewer) {
+    struct Fall {
+        const char* was;
+        std::string kopf, linie;
+        int16_t hoehe;
+    };
+    const std::string fest = "Trackpoint\tN47 07.407 E8 07.407\t2021-06-01 10:00:00 (UTC+0)\t12 m\t0 m\r\n";
+    const std::vector<Fall> faelle = {
+        {"no header", "", fest, 12},
+        {"another language's header", "Header\tPosici\xf3n\tHora\tAltitud\r\n", fest, 12},
+        {"an export without the altitude", "Header\tPosition\tTime\tDepth\tTemperature\r\n",
+         "Trackpoint\tN47 07.407 E8 07.407\t2021-06-01 10:00:00 (UTC+0)\t0 m\t15 \xb0" "C\r\n", keine},
+        {"time first, no altitude", "Header\tTime\tPosition\r\n",
+         "Trackpoint\t2021-06-01 10:00:00 (UTC+0)\tN47 07.407 E8 07.407\r\n", keine},
+        {"other letter case", "Header\tposition\tTIME\tAltitude\r\n", fest, 12},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        neu_lesen_text("m.txt", mapsource("Lat/Lon hddd\xB0mm.mmm'", "WGS 84", f.kopf + f.linie), "Mapsource");
+        EXPECT_TRUE(meldungen().empty()) << testing::PrintToString(meldungen());
+        ASSERT_EQ(max(), 0);
+        EXPECT_NEAR(grad(tp(0).lat), 47 + 7.407 / 60, 3e-6);
+        EXPECT_NEAR(grad(tp(0).lon), 8 + 7.407 / 60, 3e-6);
+        EXPECT_EQ(tp(0).time, sek(2021, 6, 1, 10, 0, 0));
+        EXPECT_EQ(tp(0).alt, f.hoehe);
+    }
+}
+
+// A header that names known columns but not the position: its points are passed over and
+// counted; the box says that their header lacks the position column. The next track, under a
+// header with the position, is read.
+TEST_F(TrackImportTest, MapsourceTrackPointsUnderAHeaderWithoutThePositionAreCounted) {
+    struct Fall {
+        int zeilen;
+        std::string text;
+    };
+    for (const Fall& f : {Fall{1, app::res_txt(10244)}, Fall{42, app::res_txt(10243, 42)}}) {
+        SCOPED_TRACE(f.zeilen);
+        std::string body = "Track\tT1\r\n\r\nHeader\tTime\tAltitude\r\n\r\n";
+        for (int i = 0; i < f.zeilen; ++i) body += "Trackpoint\t2021-06-01 10:00:00 (UTC+0)\t12 m\r\n";
+        body += "\r\nTrack\tT2\r\n\r\nHeader\tPosition\tTime\r\n\r\n"
+                "Trackpoint\tS1 30.000 W2 15.000\t2021-06-01 11:00:00 (UTC+0)\r\n";
+        neu_lesen_text("m.txt", mapsource("Lat/Lon hddd\xB0mm.mmm'", "WGS 84", body), "Mapsource");
+        ASSERT_EQ(max(), 0);
+        EXPECT_NEAR(grad(tp(0).lat), -1.5, 3e-6);
+        EXPECT_EQ(tp(0).time, sek(2021, 6, 1, 11, 0, 0));
+        EXPECT_EQ(tp(0).alt, keine);
+        EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("m.txt") + "\r\n" + f.text});
+    }
+}
+
+// An altitude that does not fit is none; a date, time or zone note that gives no time the
+// track can hold is no time. The point is kept, the reading goes on, and the closing message
+// counts the points without their time.
+TEST_F(TrackImportTest, MapsourceValuesOutOfRangeKeepThePoint) {
+    const std::string body =
+        "Trackpoint\tN1 00.000 E1 00.000\t2021-06-01 10:00:00 (UTC+0)\t40000 m\r\n"
+        "Trackpoint\tN1 00.000 E1 00.000\t2021-06-01 10:00:01 (UTC+0)\t-200000 ft\r\n"
+        "Trackpoint\tN1 00.000 E1 00.000\t31/12/9999 23:59:59\t1 m\r\n"
+        "Trackpoint\tN1 00.000 E1 00.000\t2021-06-01 10:00:03 (UTC+99999)\t1 m\r\n"
+        "Trackpoint\tN1 00.000 E1 00.000\t1900-01-01 00:00:00 (UTC+0)\t1 m\r\n"
+        "Trackpoint\tN1 00.000 E1 00.000\t2021-06-01 10:00:05 (UTC+1)\t2 m\r\n";
+    lesen_text("m.txt", mapsource("Lat/Lon hddd\xB0mm.mmm'", "WGS 84", body), "Mapsource");
+    ein_segment({sek(2021, 6, 1, 10, 0, 0), sek(2021, 6, 1, 10, 0, 1), 0, 0, 0, sek(2021, 6, 1, 9, 0, 5)},
+                {keine, keine, 1, 1, 1, 2});
+    EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("m.txt") + "\r\n" + app::res_txt(9050, 3)});
+
+    // One such point is said as one.
+    neu_lesen_text("n.txt",
                mapsource("Lat/Lon hddd\xB0mm.mmm'", "WGS 84",
-                         "Header\tTime\tPosition\r\n"
-                         "Trackpoint\tN47 07.407 E8 07.407\t2021-06-01 10:00:00 (UTC+0)\t12 m\r\n"),
+                         "Trackpoint\tN1 00.000 E1 00.000\t2021-06-01 10:00:03 (UTC+99999)\t1 m\r\n"),
                "Mapsource");
     ASSERT_EQ(max(), 0);
-    EXPECT_NEAR(grad(tp(0).lat), 47 + 7.407 / 60, 3e-6);
-    EXPECT_EQ(tp(0).time, sek(2021, 6, 1, 10, 0, 0));
-    EXPECT_EQ(tp(0).alt, 12);
-    EXPECT_TRUE(meldungen().empty()) << testing::PrintToString(meldungen());
+    EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("n.txt") + "\r\n" + app::res_txt(10245)});
 }
 
 // A point line whose position does not read (a time in its place, no hemisphere letters, a
@@ -545,6 +759,7 @@ TEST_F(TrackImportTest, MapsourceLinesWithoutAPositionAreCountedAndGiveNoPoint) 
     const char* falsch[] = {
         "", "2021-06-01 10:00:00", "N47 07.407", "E8 07.407 N47 07.407", "47 07.407 8 07.407",
         "N47 0x.407 E8 07.407", "S91 00.000 E8 00.000", "N47 07.407 E180 00.001",
+        "N47 60.000 E8 07.407", "N47 07.407 E8 99.000", "N-47 07.407 E8 07.407", "N47 07.407 E+8 07.407",
     };
     std::string body = "Trackpoint\tN47 07.407 E8 07.407\t2021-06-01 10:00:00 (UTC+0)\t1 m\r\n";
     for (const char* p : falsch) body += std::string("Trackpoint\t") + p + "\t2021-06-01 10:00:05 (UTC+0)\t2 m\r\n";
@@ -558,6 +773,14 @@ TEST_F(TrackImportTest, MapsourceLinesWithoutAPositionAreCountedAndGiveNoPoint) 
     EXPECT_EQ(tp(1).seg_start, 0);
     EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("m.txt") + "\r\n" +
                                                     app::res_txt(10030, static_cast<int>(std::size(falsch)))});
+
+    // One such line is said as one.
+    neu_lesen_text("n.txt",
+               mapsource("Lat/Lon hddd\xB0mm.mmm'", "WGS 84",
+                         "Trackpoint\tN47 60.000 E8 07.407\t2021-06-01 10:00:05 (UTC+0)\t2 m\r\n"),
+               "Mapsource");
+    EXPECT_EQ(max(), -1);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("n.txt") + "\r\n" + app::res_txt(10242)});
 }
 
 TEST_F(TrackImportTest, MapsourceOnTheFilesDatum) {

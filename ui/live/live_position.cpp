@@ -202,7 +202,7 @@ bool nmea_satz(LiveLauf& l, const std::string& satz, LiveFix& fix) {
     const bool datum = name == "PGRMM";
     if (art.empty() && !datum) return false;
     // An unchecked sentence could move the position or switch the datum.
-    if (!gps::nmea_pruefsumme_ok(satz, true)) return false;
+    if (!formats::nmea_pruefsumme_ok(satz, true)) return false;
     const std::vector<std::string_view> f = felder(std::string_view(satz).substr(0, satz.find('*')));
     if (datum) {
         pgrmm(l, f);
