@@ -66,6 +66,11 @@ void transfer_abbrechen();
 // position recording reads sentences.
 void Garmin_OnComm(const std::string& input);
 
+// Forgets everything received and not yet taken: the receive buffer, the bytes of a frame
+// or sentence still being assembled, and the Magellan sentences waiting to be matched. Nothing
+// that came before answers what is sent next.
+void empfang_leeren();
+
 // Leaves the NMEA mode of the live position: the port closed (the next receiver job opens
 // it again at the Garmin rate) and what arrives framed as Garmin packets again.
 void nmea_verlassen();

@@ -149,14 +149,21 @@ void G_W_lesen() {
             return;
         }
         w.op_cls();
-        const bool had = m.wayp_max >= 0;
+        // The list changes only with the first waypoint taken into it (a replacement empties it
+        // then): the new rows are marked by the list as it stands at that moment.
+        bool had = m.wayp_max >= 0;
+        const app::ErsterDatensatz erster([&] {
+            had = m.wayp_max >= 0;
+            m.wayp_geaendert = true;
+        });
         app::op_anz(app::res_txt(txt_frage));
         const std::string desc = garmin_ident(0);
         if (desc.empty()) {
             if (a.gps_protokoll == 0 && a.gps_port == 100) {
                 const std::string sync = garmin_ident(20);
                 if (!sync.empty()) {
-                    const int32_t alt = m.wayp_max;
+                    int32_t alt = m.wayp_max;
+                    const app::ErsterDatensatz basis([&] { alt = m.wayp_max; });
                     const std::string ordner = app::file_dir(sync);
                     for (const std::string& n : gpx_dateinamen(ordner)) gpx_lesen(app::path_join(ordner, n));
                     w.op2_hoehe_zuruecksetzen();
@@ -188,12 +195,7 @@ void G_W_lesen() {
         std::vector<std::string> wpt_pakete;
         // A reception that breaks off takes nothing over: the list stays as it was,
         // unchanged also in the save question.
-        const bool geaendert = m.wayp_geaendert;
-        m.wayp_geaendert = true;
-        if (!pakete_empfangen(n, 35, true, wpt_pakete)) {
-            m.wayp_geaendert = geaendert;
-            return;
-        }
+        if (!pakete_empfangen(n, 35, true, wpt_pakete)) return;
         if (static_cast<int32_t>(wpt_pakete.size()) < n) {
             app::op2_anz(app::res_txt(txt_unvollstaendig));
             platform::MsgBox(app::res_txt(txt_unvollstaendig), platform::vbCritical);
@@ -212,10 +214,7 @@ void G_W_lesen() {
                     w.op_cls();
                     app::op_anz(app::res_txt(txt_prox_empfang, mm));
                     app::fortschritt_kreis(0);
-                    if (!pakete_empfangen(mm, 19, false, prx_pakete)) {
-                        m.wayp_geaendert = geaendert;
-                        return;
-                    }
+                    if (!pakete_empfangen(mm, 19, false, prx_pakete)) return;
                     if (static_cast<int32_t>(prx_pakete.size()) < mm) app::op2_anz(app::res_txt(txt_unvollstaendig));
                     if (platform::MsgBox(app::res_txt(txt_prox_frage, mm), platform::vbYesNo | platform::vbQuestion) ==
                         platform::vbNo)
@@ -254,6 +253,7 @@ void G_W_lesen() {
                 }
             }
             const std::string alt = rec.name;
+            app::erster_datensatz();
             model::wayp_import(rec, had ? -3 : -1);
             if (rec.name != alt) {
                 j.umbenannt_alt += alt + "$";
