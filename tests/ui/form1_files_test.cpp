@@ -840,14 +840,38 @@ TEST_F(Form1FilesTest, AReceiverReadThatBringsNoWaypointLeavesTheListAsItWas) {
         unveraendert();
         a.gps_port = 1;
     }
-    {
-        SCOPED_TRACE("Cancel in the choice of a phone folder's file");
-        a.gps_protokoll = -2;
-        std::filesystem::create_directories(dir.file("phone"));
-        dir.write("phone/a.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><wpt lat=\"47\" lon=\"8\"><name>P</name></wpt></gpx>\n");
-        app::ini_write(a.profil, "Path_GPX", dir.file("phone"));
-        lesen({});
+    // A phone folder: Cancel in the file choice, a damaged file; a file with a waypoint
+    // replaces the list.
+    a.gps_protokoll = -2;
+    std::filesystem::create_directories(dir.file("phone"));
+    dir.write("phone/a.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><wpt lat=\"47\" lon=\"8\"><name>P</name></wpt></gpx>\n");
+    dir.write("phone/cut.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><wpt lat=\"47\" lon=\"8\"><name>Q</name>");
+    app::ini_write(a.profil, "Path_GPX", dir.file("phone"));
+    const auto waehlen = [](const std::string& name) {
+        gps::selmagfile_zeigen() = [name] {
+            gps::SelMagfile& s = gps::selmagfile();
+            if (name.empty()) {
+                s.CancelButton_Click();
+                return;
+            }
+            for (size_t k = 0; k < s.List1.size(); ++k) s.List1_selected[k] = s.List1[k] == name;
+            s.filnam = name;
+        };
+    };
+    for (const char* name : {"", "cut.gpx"}) {
+        SCOPED_TRACE(std::string("phone folder: ") + (*name ? name : "Cancel"));
+        waehlen(name);
+        lesen(*name ? std::initializer_list<int>{vbOK} : std::initializer_list<int>{});
         unveraendert();
+    }
+    {
+        SCOPED_TRACE("phone folder: a file with a waypoint");
+        waehlen("a.gpx");
+        lesen({});
+        EXPECT_EQ(names(), std::vector<std::string>{"P"});
+        EXPECT_EQ(model::state().Waypl2.Count(), 1);
+        EXPECT_FALSE(model::state().Waypl2.Selected(1));
+        EXPECT_EQ(model::state().wayp_datei, "");
     }
     gps::selmagfile_zeigen() = nullptr;
     platform::set_removable_drives(std::nullopt);
