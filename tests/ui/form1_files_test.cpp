@@ -37,6 +37,7 @@
 #include "platform/boxes.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/empfaenger_wahl.h"
 #include "support/garmin_sim.h"
 #include "support/language_texts.h"
 #include "support/magellan_sim.h"
@@ -753,9 +754,7 @@ TEST_F(Form1FilesTest, AReceiverReadThatBringsNoWaypointLeavesTheListAsItWas) {
     {
         SCOPED_TRACE("no receiver answers");
         testsupport::GarminSim sim(testsupport::etrex_legend());
-        testsupport::GarminSim::Fehler f;
-        f.stumm_ab = 0;
-        sim.fehler(f);
+        testsupport::stumm_machen(sim);
         com1(sim.device());
         lesen({});
         EXPECT_EQ(op2, app::res_txt(1110));
@@ -810,9 +809,7 @@ TEST_F(Form1FilesTest, AReceiverReadThatBringsNoWaypointLeavesTheListAsItWas) {
     {
         SCOPED_TRACE("no Magellan answers");
         testsupport::MagellanSim sim;
-        testsupport::MagellanSim::Fehler f;
-        f.stumm_ab = 0;
-        sim.fehler(f);
+        testsupport::stumm_machen(sim);
         com1(sim.device());
         lesen({});
         EXPECT_EQ(op2, app::res_txt(1110));
@@ -827,15 +824,10 @@ TEST_F(Form1FilesTest, AReceiverReadThatBringsNoWaypointLeavesTheListAsItWas) {
     }
     {
         SCOPED_TRACE("Cancel in the choice of a unit drive's file");
-        const std::string e = dir.file("E");
-        std::filesystem::create_directories(e + "/USBTRANS");
-        std::filesystem::create_directories(e + "/My POIs");
-        dir.write("E/USBTRANS/unit_id.dat", "eXplorist\r\n");
-        dir.write("E/My POIs/a.upt", testsupport::mag_satz("PMGNWPL,4712.345,N,00830.500,E,512,M,HOME,at the lake,c") +
-                                         "\r\n");
-        platform::set_removable_drives(std::vector<std::string>{dir.file("D"), e});
+        testsupport::magellan_laufwerk(dir, "My POIs", "a.upt",
+                                       testsupport::mag_satz("PMGNWPL,4712.345,N,00830.500,E,512,M,HOME,at the lake,c"));
         a.gps_port = 100;
-        gps::selmagfile_zeigen() = [] { gps::selmagfile().CancelButton_Click(); };
+        testsupport::datei_waehlen("");
         lesen({});
         unveraendert();
         a.gps_port = 1;
@@ -847,26 +839,15 @@ TEST_F(Form1FilesTest, AReceiverReadThatBringsNoWaypointLeavesTheListAsItWas) {
     dir.write("phone/a.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><wpt lat=\"47\" lon=\"8\"><name>P</name></wpt></gpx>\n");
     dir.write("phone/cut.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><wpt lat=\"47\" lon=\"8\"><name>Q</name>");
     app::ini_write(a.profil, "Path_GPX", dir.file("phone"));
-    const auto waehlen = [](const std::string& name) {
-        gps::selmagfile_zeigen() = [name] {
-            gps::SelMagfile& s = gps::selmagfile();
-            if (name.empty()) {
-                s.CancelButton_Click();
-                return;
-            }
-            for (size_t k = 0; k < s.List1.size(); ++k) s.List1_selected[k] = s.List1[k] == name;
-            s.filnam = name;
-        };
-    };
     for (const char* name : {"", "cut.gpx"}) {
         SCOPED_TRACE(std::string("phone folder: ") + (*name ? name : "Cancel"));
-        waehlen(name);
+        testsupport::datei_waehlen(name);
         lesen(*name ? std::initializer_list<int>{vbOK} : std::initializer_list<int>{});
         unveraendert();
     }
     {
         SCOPED_TRACE("phone folder: a file with a waypoint");
-        waehlen("a.gpx");
+        testsupport::datei_waehlen("a.gpx");
         lesen({});
         EXPECT_EQ(names(), std::vector<std::string>{"P"});
         EXPECT_EQ(model::state().Waypl2.Count(), 1);

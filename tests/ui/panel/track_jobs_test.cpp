@@ -57,6 +57,7 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/empfaenger_wahl.h"
 #include "support/garmin_sim.h"
 #include "support/language_texts.h"
 #include "support/magellan_sim.h"
@@ -738,9 +739,7 @@ TEST_F(PanelTracksTest, AReceiverReadThatBringsNoPointLeavesTheTracksAsTheyWere)
     {
         SCOPED_TRACE("no receiver answers");
         testsupport::GarminSim sim(testsupport::etrex_legend());
-        testsupport::GarminSim::Fehler f;
-        f.stumm_ab = 0;
-        sim.fehler(f);
+        testsupport::stumm_machen(sim);
         com1(sim.device());
         lesen({});
         EXPECT_EQ(op2(), app::res_txt(1110));
@@ -786,14 +785,10 @@ TEST_F(PanelTracksTest, AReceiverReadThatBringsNoPointLeavesTheTracksAsTheyWere)
     }
     {
         SCOPED_TRACE("Cancel in the choice of a unit drive's file");
-        const std::string e = dir_.file("E");
-        std::filesystem::create_directories(e + "/USBTRANS");
-        std::filesystem::create_directories(e + "/Track Logs");
-        dir_.write("E/USBTRANS/unit_id.dat", "eXplorist\r\n");
-        dir_.write("E/Track Logs/a.trk", testsupport::mag_satz("PMGNTRK,4712.000,N,00830.000,E,,,100000.00,A,,010524") + "\r\n");
-        platform::set_removable_drives(std::vector<std::string>{dir_.file("D"), e});
+        testsupport::magellan_laufwerk(dir_, "Track Logs", "a.trk",
+                                       testsupport::mag_satz("PMGNTRK,4712.000,N,00830.000,E,,,100000.00,A,,010524"));
         st.gps_port = 100;
-        gps::selmagfile_zeigen() = [] { gps::selmagfile().CancelButton_Click(); };
+        testsupport::datei_waehlen("");
         lesen({});
         unveraendert();
         st.gps_port = 1;
@@ -806,26 +801,15 @@ TEST_F(PanelTracksTest, AReceiverReadThatBringsNoPointLeavesTheTracksAsTheyWere)
     dir_.write("phone/none.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"></gpx>\n");
     dir_.write("phone/walk.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><trkseg>"
                                  "<trkpt lat=\"47.1\" lon=\"8.1\"/><trkpt lat=\"47.2\" lon=\"8.2\"/></trkseg></trk></gpx>\n");
-    const auto waehlen = [](const std::string& name) {
-        gps::selmagfile_zeigen() = [name] {
-            gps::SelMagfile& m = gps::selmagfile();
-            if (name.empty()) {
-                m.CancelButton_Click();
-                return;
-            }
-            for (size_t k = 0; k < m.List1.size(); ++k) m.List1_selected[k] = m.List1[k] == name;
-            m.filnam = name;
-        };
-    };
     for (const char* name : {"", "cut.gpx", "none.gpx"}) {
         SCOPED_TRACE(std::string("phone folder: ") + (*name ? name : "Cancel"));
-        waehlen(name);
+        testsupport::datei_waehlen(name);
         lesen(*name == 'c' ? std::initializer_list<int>{platform::vbOK} : std::initializer_list<int>{});
         unveraendert();
     }
     {
         SCOPED_TRACE("phone folder: a file with a track replaces the tracks");
-        waehlen("walk.gpx");
+        testsupport::datei_waehlen("walk.gpx");
         lesen({});
         const draw::DrawState& d = draw::state();
         ASSERT_EQ(d.trackp_max, 1);
