@@ -237,8 +237,8 @@ void umbenennung_merken(const std::string& alt, const std::string& neu) {
 
 void wp_uebergeben(LeseJob& job, int16_t modus, bool merken) {
     if (app::erster_datensatz_offen()) {
-        // The first waypoint of a file a receiver read takes: the list may be emptied for it
-        // only now, and is then no list the new rows are marked in.
+        // The first waypoint of a read from the receiver's files: only now may the read empty
+        // the list for it, and in a list emptied so the new rows are not marked.
         app::erster_datensatz();
         model::ModelState& m = model::state();
         if (job.liste_war_voll && m.wayp_max < 0) {
