@@ -201,6 +201,41 @@ void job_dispatch() {
     j.job_laeuft = false;
 }
 
+namespace {
+
+struct WartenderSchritt {
+    uint64_t nummer;
+    std::function<void()> schritt;
+};
+
+std::vector<WartenderSchritt>& wartende_schritte() {
+    static std::vector<WartenderSchritt> v;
+    return v;
+}
+
+} // namespace
+
+ErsterDatensatz::ErsterDatensatz(std::function<void()> schritt) {
+    static uint64_t zaehler = 0;
+    nummer_ = ++zaehler;
+    wartende_schritte().push_back({nummer_, std::move(schritt)});
+}
+
+ErsterDatensatz::~ErsterDatensatz() {
+    std::vector<WartenderSchritt>& v = wartende_schritte();
+    std::erase_if(v, [this](const WartenderSchritt& w) { return w.nummer == nummer_; });
+}
+
+void erster_datensatz() {
+    // Taken out first: a step runs once, also when it starts another read.
+    std::vector<WartenderSchritt> v;
+    v.swap(wartende_schritte());
+    for (WartenderSchritt& w : v)
+        if (w.schritt) w.schritt();
+}
+
+bool erster_datensatz_offen() { return !wartende_schritte().empty(); }
+
 void op_anz(const std::string& text) {
     job_windows().set_anz(text);
 }

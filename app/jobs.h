@@ -189,6 +189,29 @@ void fortschritt_kreis(float f);
 void op2_anz(const std::string& text);
 void op2_anz2(const std::string& text);
 
+// --- The first record of a read ---
+
+// A read from the receiver changes the list only when its first record comes, so that a read
+// that brings none (no receiver, a time-out, a stop, an error, a cancelled file choice, a
+// unit that holds nothing) leaves the list as it was. What the command that starts the read
+// and the job itself would do to the list beforehand (empty it for a replacement, enter the
+// track name, mark it changed) waits as a step while an ErsterDatensatz object lives; the
+// reads call erster_datensatz() just before their first record goes into the list.
+class ErsterDatensatz {
+public:
+    explicit ErsterDatensatz(std::function<void()> schritt);
+    ~ErsterDatensatz();
+    ErsterDatensatz(const ErsterDatensatz&) = delete;
+    ErsterDatensatz& operator=(const ErsterDatensatz&) = delete;
+
+private:
+    uint64_t nummer_;
+};
+// Runs the waiting steps, each once, in the order they were handed over.
+void erster_datensatz();
+// True while a step waits: the read has not yet put a record into the list.
+bool erster_datensatz_offen();
+
 // --- Parameters ---
 
 // The number at the start of a parameter text, rounded (halves to even) into the type;

@@ -236,6 +236,18 @@ void umbenennung_merken(const std::string& alt, const std::string& neu) {
 }
 
 void wp_uebergeben(LeseJob& job, int16_t modus, bool merken) {
+    if (app::erster_datensatz_offen()) {
+        // The first waypoint of a read from the receiver's files: only now may the read empty
+        // the list for it, and in a list emptied so the new rows are not marked.
+        app::erster_datensatz();
+        model::ModelState& m = model::state();
+        if (job.liste_war_voll && m.wayp_max < 0) {
+            job.liste_war_voll = false;
+            job.import_modus = -1;
+            m.wayp_geaendert = false;
+            if (modus == -3) modus = -1;
+        }
+    }
     ++job.wp_anz;
     const std::string alt = job.wp.name;
     model::wayp_import(job.wp, modus);

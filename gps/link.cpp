@@ -296,6 +296,15 @@ std::string com_geraet(int port) {
     return s.empty() ? platform::serial_default_device(port) : s;
 }
 
+void empfang_leeren() {
+    GpsState& st = state();
+    st.comm_puffer.clear();
+    st.empfang.clear();
+    st.mag_eingang.clear();
+    st.mag_offen.clear();
+    st.mag_daten.clear();
+}
+
 void nmea_verlassen() {
     if (garmin().port_open()) garmin().set_port_open(false);
     state().nmea_live = 0;

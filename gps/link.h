@@ -69,6 +69,11 @@ void download_unvollstaendig(int32_t gekommen, int eins, int viele);
 // position recording reads sentences.
 void Garmin_OnComm(const std::string& input);
 
+// Forgets everything received and not yet taken: the receive buffer, the bytes of a frame
+// or sentence still being assembled, and the Magellan sentences waiting to be matched. Nothing
+// that came before answers what is sent next.
+void empfang_leeren();
+
 // Leaves the NMEA mode of the live position: the port closed (the next receiver job opens
 // it again at the Garmin rate) and what arrives framed as Garmin packets again.
 void nmea_verlassen();

@@ -22,6 +22,9 @@ std::string mag_pruefziffern(const std::string& s);
 // time-out, a wrong acknowledgement or an error. Opens the serial port when it is closed.
 // After an acknowledgement ("CSM,..."), a repeat of the data sentence taken last (the
 // receiver sends it again while our acknowledgement has not reached it) is passed over.
+// The end line "$PMGNCMD,END" answers only a wait for "WPL", "RTE" or "TRK" (a download);
+// waiting for "VER" or "CSM" it is passed over. The handshake, the version question and the
+// download requests begin a transfer: nothing received before them answers them.
 std::string mag_comm(const std::string& befehl, const std::string& erwartet);
 // Turns the unit's handshake on ("CMD,HANDON") and waits a moment for its acknowledgement,
 // which a unit with handshaking on sends and others do not; an acknowledgement that comes

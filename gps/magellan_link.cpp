@@ -49,6 +49,13 @@ namespace {
 // Seconds a unit may take to acknowledge its handshake command.
 constexpr double handon_timeout = 0.5;
 
+// The commands that begin a transfer: the handshake, the version question and the download
+// requests.
+bool transfer_beginn(const std::string& befehl) {
+    return befehl == "CMD,HANDON" || befehl == "CMD,VERSION" || befehl == "CMD,WAYPOINT" || befehl == "CMD,ROUTE" ||
+           befehl == "CMD,TRACK";
+}
+
 // The next complete sentence of the received ones, without its CR LF; false when none.
 bool naechster_satz(std::string& eingang, size_t& von, std::string& satz) {
     const size_t ende = eingang.find("\r\n", von);
@@ -75,10 +82,11 @@ std::string mag_senden(const std::string& befehl, const std::string& erwartet, d
             c.set_device(com_geraet(a.garmin_CommPort));
             c.set_port_open(true);
             // Nothing of an earlier opening answers what is sent now.
-            st.mag_eingang.clear();
-            st.mag_offen.clear();
-            st.mag_daten.clear();
+            empfang_leeren();
         }
+        // A new transfer starts with nothing received: a sentence left from the one before
+        // (an end line the unit sent again while a question stood, say) answers none of it.
+        if (transfer_beginn(befehl)) empfang_leeren();
         // A command starts a new exchange; an acknowledgement asks for the sentence after
         // the one taken last, so that a repeat of that one is passed over.
         const bool naechster_erwartet = befehl.rfind("CSM,", 0) == 0;
@@ -105,6 +113,10 @@ std::string mag_senden(const std::string& befehl, const std::string& erwartet, d
         }
         const std::string tag = "$PMGN" + erwartet;
         const std::string alternative = erwartet == "WPL" ? "$GPWPL" : "";
+        // The end line answers a download request, where a unit that holds nothing sends it
+        // at once, and the acknowledgement of a downloaded sentence; never the version
+        // question, a handshake or an uploaded sentence.
+        const bool daten_erwartet = erwartet == "WPL" || erwartet == "RTE" || erwartet == "TRK";
         for (;;) {
             st.mag_eingang += st.comm_puffer;
             st.comm_puffer.clear();
@@ -112,6 +124,10 @@ std::string mag_senden(const std::string& befehl, const std::string& erwartet, d
             std::string satz;
             while (naechster_satz(st.mag_eingang, von, satz)) {
                 const bool ende = satz.rfind("$PMGNCMD,END", 0) == 0;
+                if (ende && !daten_erwartet) {
+                    trace_zeit(" Mag end sentence passed over");
+                    continue;
+                }
                 if (erwartet == "CSM" && satz.rfind("$PMGNCSM,", 0) == 0) {
                     const std::string z = satz.substr(9, 2);
                     if (z == ziffern) {
@@ -126,9 +142,8 @@ std::string mag_senden(const std::string& befehl, const std::string& erwartet, d
                         continue;
                     }
                 }
-                if (erwartet == "CSM" && (ende || satz.rfind("$PMGNCSM,", 0) == 0)) {
-                    // An acknowledgement must repeat the checksum of the sentence sent; the end
-                    // sentence in its place is no acknowledgement either.
+                if (erwartet == "CSM" && satz.rfind("$PMGNCSM,", 0) == 0) {
+                    // An acknowledgement must repeat the checksum of the sentence sent.
                     trace_zeit(" Mag bad acknowledge response");
                     trace_dump(st.mag_eingang);
                     st.mag_eingang.erase(0, von);

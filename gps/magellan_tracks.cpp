@@ -166,6 +166,8 @@ struct Aufbau {
 // or the date asked for; a sentence that is not valid adds none.
 void punkt_anhaengen(const TrkSatz& t, Aufbau& a) {
     draw::DrawState& d = draw::state();
+    // The download's first point: only now are the tracks replaced or its name entered.
+    if (t.gueltig == "A") app::erster_datensatz();
     ++d.trackp_max;
     if (d.trackp_max >= static_cast<int32_t>(d.trackp.size())) d.trackp.resize(static_cast<size_t>(d.trackp_max) + 1001);
     draw::trackp_rec& p = d.trackp[static_cast<size_t>(d.trackp_max)];
@@ -221,7 +223,9 @@ void mag_t_lesen() {
     Zeiger zeiger;
     const bool drive = app::state().gps_port == 100;
     draw::DrawState& d = draw::state();
-    const int32_t vorher = d.trackp_max;
+    int32_t vorher = d.trackp_max;
+    // The new points are those after the tracks as they stand when the first one comes.
+    const app::ErsterDatensatz basis([&] { vorher = d.trackp_max; });
     bool datei_offen = false;
     struct Schluss {
         int32_t vorher;
@@ -259,8 +263,12 @@ void mag_t_lesen() {
     int32_t n = 0;
     std::string cs;
     bool stumm = false;
+    bool ende = false;
     for (;;) {
-        if (line == mag_ende) break;
+        if (line == mag_ende) {
+            ende = true;
+            break;
+        }
         if (line.empty()) {
             stumm = true;
             break;
@@ -287,9 +295,12 @@ void mag_t_lesen() {
             line = mag_comm("CSM," + cs, "TRK");
         }
     }
-    // A receiver that stopped answering gets no acknowledgement and no HANDOFF.
+    // A receiver that stopped answering gets no acknowledgement and no HANDOFF. The end line
+    // is acknowledged as every sentence of the unit, with its own checksum: a unit that wants
+    // that sends it again and again otherwise. After a stop the data sentence not yet
+    // acknowledged is.
     if (!drive && !stumm) {
-        mag_comm("CSM," + cs, "");
+        mag_comm("CSM," + (ende ? mag_pruefziffern("$PMGNCMD,END") : cs), "");
         mag_comm("CMD,HANDOFF", "");
     }
     Aufbau aufbau;

@@ -155,7 +155,13 @@ void mag_w_lesen(bool aus_datei) {
     app::AppState& a = app::state();
     model::ModelState& m = model::state();
     const bool drive = a.gps_port == 100;
-    const bool had = m.wayp_max >= 0;
+    // The list as it stands when the first waypoint comes (a replacement empties it only then)
+    // decides whether the new rows are marked; only then is it changed.
+    bool had = m.wayp_max >= 0;
+    const app::ErsterDatensatz erster([&] {
+        had = m.wayp_max >= 0;
+        m.wayp_geaendert = true;
+    });
     std::string id, line;
     struct Schliessen {
         bool an;
@@ -182,7 +188,6 @@ void mag_w_lesen(bool aus_datei) {
         }
         app::op_anz(app::res_txt(txt_empfang, id, ""));
     }
-    m.wayp_geaendert = true;
     platform::SetBusyPointer(true);
     std::vector<std::string> zeilen;
     zeilen.reserve(static_cast<size_t>(std::max<int32_t>(a.gps_max_wp, 0)));
@@ -218,6 +223,7 @@ void mag_w_lesen(bool aus_datei) {
     app::JobState& j = app::jobs();
     for (const std::string& z : zeilen) {
         if (!mag_wpl_lesen(z, rec)) continue;
+        app::erster_datensatz();
         const std::string empfangen = rec.name;
         model::wayp_import(rec, had ? -3 : -1);
         if (rec.name != empfangen) {

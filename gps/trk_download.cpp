@@ -1,6 +1,8 @@
 #include "gps/trk_transfer.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "app/helpers.h"
 #include "app/ini.h"
@@ -64,12 +66,30 @@ std::string feld(const std::string& daten, size_t off, size_t n) {
     return f;
 }
 
-// Reads one receiver GPX file into the track array with the file job.
+// The points a file brought are the read's first: they wait aside while the tracks are
+// replaced or the read's name is entered, and then follow under that name.
+void erste_punkte_einreihen(int32_t vorher) {
+    draw::DrawState& d = draw::state();
+    if (!app::erster_datensatz_offen() || d.trackp_max <= vorher) return;
+    std::vector<draw::trackp_rec> neu(d.trackp.begin() + (vorher + 1), d.trackp.begin() + (d.trackp_max + 1));
+    d.trackp_max = vorher;
+    d.trackp.resize(static_cast<size_t>(vorher + 1));
+    app::erster_datensatz();
+    for (draw::trackp_rec& p : neu) p.trk_no = d.track_max;
+    d.trackp.resize(static_cast<size_t>(d.trackp_max + 1));
+    d.trackp.insert(d.trackp.begin() + (d.trackp_max + 1), std::make_move_iterator(neu.begin()),
+                    std::make_move_iterator(neu.end()));
+    d.trackp_max += static_cast<int32_t>(neu.size());
+}
+
+// Reads one receiver GPX file into the track array with the file job. Only a file that
+// brought points changes the tracks: one that is damaged or holds none leaves them as they were.
 void gpx_track_lesen(const std::string& pfad) {
     app::AppState& a = app::state();
     a.job_datei = pfad;
     const std::string format = a.track_format;
     a.track_format = "GPS";
+    const int32_t vorher = draw::state().trackp_max;
     try {
         formats::D_T_Lesen_click(1);
     } catch (...) {
@@ -77,6 +97,7 @@ void gpx_track_lesen(const std::string& pfad) {
         throw;
     }
     a.track_format = format;
+    erste_punkte_einreihen(vorher);
 }
 
 bool grosser_sprung(const draw::trackp_rec& p, const draw::trackp_rec& v) {
@@ -150,7 +171,6 @@ void punkt_lesen(Empfang& e, const std::string& daten) {
     p.text = e.name;
     if (p.time == -1) p.time = 0;
     p.scr_x = 0;
-    p.trk_no = d.track_max;
     p.pulse = draw::pulse_none;
 
     // A point without a position is dropped; what it started passes to the next point.
@@ -163,6 +183,9 @@ void punkt_lesen(Empfang& e, const std::string& daten) {
     e.kopf = true;
     e.seg_uebertrag = false;
 
+    // The read's first point: only now are the tracks replaced or its name entered.
+    app::erster_datensatz();
+    p.trk_no = d.track_max;
     ++d.trackp_max;
     if (static_cast<int32_t>(d.trackp.size()) <= d.trackp_max) d.trackp.resize(static_cast<size_t>(d.trackp_max) + 1000);
     d.trackp[static_cast<size_t>(d.trackp_max)] = p;
@@ -241,7 +264,13 @@ void G_T_Lesen() {
         app::JobWindows& w = app::job_windows();
         trace_zeit(" read tracks command");
         w.op_cls();
-        model::save_state().track_geaendert = true;
+        // The tracks change with the first point only: then they are marked as changed, and
+        // the new points are those after the tracks as they stand at that moment.
+        int32_t alt_max = d.trackp_max;
+        const app::ErsterDatensatz erster([&] {
+            model::save_state().track_geaendert = true;
+            alt_max = d.trackp_max;
+        });
         // The undo copy is of the track before the received points.
         draw::trackp_kopie_verwerfen();
         if (a.gps_protokoll > 0) {
@@ -272,7 +301,6 @@ void G_T_Lesen() {
         e.tiefe_modus = static_cast<int16_t>(
             app::ini_zahl(app::ini_read("Main", "track_depth"), app::ZahlTyp::Integer).value_or(0));
         if (e.tiefe_modus != 1 && e.tiefe_modus != 2) e.tiefe_modus = 0;
-        const int32_t alt_max = d.trackp_max;
         app::op_anz(app::res_txt(txt_frage));
         const std::string ident = garmin_ident(0);
         int32_t count = 0;

@@ -166,14 +166,21 @@ void G_W_lesen() {
             return;
         }
         w.op_cls();
-        const bool had = m.wayp_max >= 0;
+        // The list changes only with the first waypoint taken into it (a replacement empties it
+        // then): the new rows are marked by the list as it stands at that moment.
+        bool had = m.wayp_max >= 0;
+        const app::ErsterDatensatz erster([&] {
+            had = m.wayp_max >= 0;
+            m.wayp_geaendert = true;
+        });
         app::op_anz(app::res_txt(txt_frage));
         const std::string desc = garmin_ident(0);
         if (desc.empty()) {
             if (a.gps_protokoll == 0 && a.gps_port == 100) {
                 const std::string sync = garmin_ident(20);
                 if (!sync.empty()) {
-                    const int32_t alt = m.wayp_max;
+                    int32_t alt = m.wayp_max;
+                    const app::ErsterDatensatz basis([&] { alt = m.wayp_max; });
                     const std::string ordner = app::file_dir(sync);
                     for (const std::string& n : gpx_dateinamen(ordner)) gpx_lesen(app::path_join(ordner, n));
                     w.op2_hoehe_zuruecksetzen();
@@ -204,18 +211,13 @@ void G_W_lesen() {
             return;
         }
         std::vector<std::string> wpt_pakete;
-        const bool geaendert = m.wayp_geaendert;
-        m.wayp_geaendert = true;
         const Empfangen wpt_ende = pakete_empfangen(n, 35, true, wpt_pakete, [&desc](int32_t k) {
             app::op_anz(app::res_txt(txt_empfang, desc, k));
         });
         // A reception that broke off before the first waypoint takes nothing over: the list
         // stays as it was, unchanged also in the save question. Waypoints that came are
         // kept, and the end says how many.
-        if (wpt_ende == Empfangen::stumm && wpt_pakete.empty()) {
-            m.wayp_geaendert = geaendert;
-            return;
-        }
+        if (wpt_ende == Empfangen::stumm && wpt_pakete.empty()) return;
         const int32_t gekommen = static_cast<int32_t>(wpt_pakete.size());
         const bool wpt_stumm = wpt_ende == Empfangen::stumm;
         if (!wpt_stumm && gekommen < n) {
@@ -283,6 +285,7 @@ void G_W_lesen() {
                 }
             }
             const std::string alt = rec.name;
+            app::erster_datensatz();
             model::wayp_import(rec, had ? -3 : -1);
             if (rec.name != alt) {
                 j.umbenannt_alt += alt + "$";

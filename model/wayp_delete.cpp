@@ -234,7 +234,10 @@ bool wayp_liste_neu(int16_t still) {
     s.wayp_max = -1;
     s.wayp_akt = -1;
     s.route_max = -1;
-    app::job_starten("CLE");
+    // Within a running job (a read that replaces the list at its first waypoint) the rows go
+    // at once: no second job starts there.
+    if (app::jobs().job_laeuft) s.Waypl2.Clear();
+    else app::job_starten("CLE");
     wp_count_show();
 
     s.wayp_datei.clear();

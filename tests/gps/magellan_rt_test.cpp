@@ -17,7 +17,9 @@
 #include "platform/date.h"
 #include "platform/events.h"
 #include "platform/text.h"
+#include "gps/ident.h"
 #include "gps/rte_transfer.h"
+#include "model/import.h"
 #include "gps/trk_transfer.h"
 #include "gps/wpt_transfer.h"
 
@@ -472,11 +474,11 @@ TEST_F(MagTrack, PointsOverMidnightWithSegmentsNamesAndAskedDate) {
     EXPECT_EQ(app::state().zeich_einst.zeich_st.track_titel, "START");
     // The date was asked once.
     EXPECT_EQ(std::count_if(boxes_->asked.begin(), boxes_->asked.end(), [](auto& a) { return a.input; }), 1);
-    // The closing acknowledgement repeats the last data sentence's checksum.
+    // The end line gets an acknowledgement of its own: the unit waits for nothing more.
     ASSERT_TRUE(sim.warte_auf([](auto& v) { return !v.empty() && v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
     const std::vector<std::string> e = sim.empfangen();
-    const std::string letzte = sim.gespeichert("TRK").back();
-    EXPECT_EQ(e[e.size() - 2], mag_satz("PMGNCSM," + letzte.substr(letzte.size() - 2)));
+    EXPECT_EQ(e[e.size() - 2], mag_satz("PMGNCSM,3D"));
+    EXPECT_TRUE(sim.warte_auf_stand([](const MagellanSim::Stand& st) { return !st.wartet; }, 3));
 }
 
 TEST_F(MagTrack, AGapOfMoreThanFiveMinutesStartsASegment) {
@@ -885,14 +887,14 @@ TEST_F(MagRouten, ASentenceSentAgainForALateAcknowledgementIsOneRecord) {
                     << i;
         }
         // The acknowledgements the unit got: each of its sentences once, in turn; then the
-        // closing one (the end's checksum, or for a track the last sentence's again).
+        // closing one, the end line's own checksum.
         ASSERT_TRUE(sim.warte_auf([](auto& v) { return v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
         std::vector<std::string> quittungen;
         for (const std::string& e : sim.empfangen())
             if (e.rfind("$PMGNCSM,", 0) == 0) quittungen.push_back(e.substr(9, 2));
         std::vector<std::string> erwartet = {quittungen.front()}; // the version reply's
         for (const std::string& z : f.saetze) erwartet.push_back(z.substr(z.size() - 2));
-        erwartet.push_back(art == "TRK" ? erwartet.back() : std::string("3D"));
+        erwartet.push_back("3D");
         EXPECT_EQ(quittungen, erwartet);
         EXPECT_GE(sim.stand().wiederholungen, 1);
         link_oeffnen(false);
@@ -944,11 +946,160 @@ TEST_F(MagRouten, AnAcknowledgementTheUnitDidNotHearIsSentOnceMore) {
             erwartet.push_back(saetze[i].substr(saetze[i].size() - 2));
             if (i == 2) erwartet.push_back(erwartet.back()); // once more
         }
-        erwartet.push_back(art == "TRK" ? erwartet.back() : std::string("3D"));
+        erwartet.push_back("3D");
         EXPECT_EQ(quittungen, erwartet);
         EXPECT_GE(sim.stand().wiederholungen, 1);
         EXPECT_FALSE(sim.stand().aufgegeben);
         link_oeffnen(false);
     }
     draw::reset_state();
+}
+
+namespace {
+
+// The date question of a track download, answered once the unit has sent its end line again
+// and that repeat has come in while the question stood.
+class DatumNachWiederholung : public app::FinboxImpl {
+public:
+    explicit DatumNachWiederholung(const MagellanSim& sim) : sim_(sim) {}
+    std::string ask(const app::FinboxFrage&) override {
+        ++gefragt;
+        for (int i = 0; i < 400 && !angekommen; ++i) {
+            platform::WaitEvents(0.05);
+            angekommen = sim_.stand().wiederholungen >= 1 &&
+                         gps::state().comm_puffer.find("$PMGNCMD,END") != std::string::npos;
+        }
+        return "2024-05-01";
+    }
+    int gefragt = 0;
+    bool angekommen = false;
+
+private:
+    const MagellanSim& sim_;
+};
+
+} // namespace
+
+// A unit that wants every sentence it sends acknowledged with that sentence's checksum, its
+// end line too, sends the end line again when its acknowledgement does not reach it; here the
+// repeat comes while the track's date question stands. It answers none of the commands that
+// follow: the waypoint read, the route read and the identification each get their own answer.
+TEST_F(MagTrack, AnEndLineSentAgainDuringTheDateQuestionAnswersNoLaterCommand) {
+    MagellanSim sim;
+    sim.handshake(true);
+    sim.wiederholen_nach(std::chrono::milliseconds(300));
+    verbinden(sim);
+    sim.setzen("TRK", {mag_satz("PMGNTRK,4712.000,N,00830.000,E,100,M,100000.00,A,"),
+                       mag_satz("PMGNTRK,4712.100,N,00830.100,E,110,M,100010.00,A,")});
+    sim.setzen("WPL", {mag_satz("PMGNWPL,4712.345,N,00830.500,E,512,M,HOME,at the lake,c"),
+                       mag_satz("PMGNWPL,4713.000,N,00831.000,E,520,M,HUT,on the hill,d")});
+    sim.setzen("RTE", {mag_satz("PMGNRTE,1,1,c,01,HOME,c,HUT,d")});
+    // The host's acknowledgements: the version reply's (0), the two track sentences' (1, 2),
+    // the end line's (3), which the unit does not hear.
+    MagellanSim::Fehler f;
+    f.quittung_ueberhoert = 3;
+    sim.fehler(f);
+    auto datum = std::make_unique<DatumNachWiederholung>(sim);
+    DatumNachWiederholung* frage = datum.get();
+    std::unique_ptr<app::FinboxImpl> vorher = app::set_finbox_impl(std::move(datum));
+    app::job_starten("T_L");
+    const int gefragt = frage->gefragt;
+    const bool angekommen = frage->angekommen;
+    app::set_finbox_impl(std::move(vorher));
+    EXPECT_EQ(gefragt, 1);
+    EXPECT_TRUE(angekommen) << "the end line was not sent again while the question stood";
+    EXPECT_EQ(draw::state().trackp_max, 1) << op2();
+
+    app::headless_job_windows().op2_anz.clear();
+    lesen();
+    EXPECT_NE(op2(), app::res_txt(1110));
+    ASSERT_EQ(model::state().wayp_max, 1) << op2();
+    EXPECT_TRUE(wp("HOME"));
+    EXPECT_TRUE(wp("HUT"));
+
+    app::headless_job_windows().op2_anz.clear();
+    app::job_starten("R_L");
+    EXPECT_EQ(op2(), app::res_txt(2740, 1));
+    ASSERT_EQ(model::state().route_max, 0);
+    EXPECT_EQ(model::state().route[0].keys, "HOME$HUT$");
+
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(garmin_ident(0), "MERIDIAN GPS") << i;
+    link_oeffnen(false);
+}
+
+// The end line answers a download request and the acknowledgement of a downloaded sentence
+// only. An end line that comes before the unit's answer to the version question, to the
+// handshake or to an uploaded sentence (a repeat of it that crossed the host's sentence on the
+// line) answers none of them.
+TEST_F(MagTrack, TheEndLineAnswersOnlyADownload) {
+    {
+        SCOPED_TRACE("the version question");
+        MagellanSim sim;
+        verbinden(sim);
+        MagellanSim::Fehler f;
+        f.ende_kreuzt = 1;
+        sim.fehler(f);
+        EXPECT_EQ(garmin_ident(0), "MERIDIAN GPS");
+        link_oeffnen(false);
+    }
+    {
+        SCOPED_TRACE("the handshake and the uploaded sentences");
+        model::ModelState& m = model::state();
+        for (int i = 0; i < 3; ++i) {
+            model::wayp_io_rec r;
+            r.name = "UP" + std::to_string(i);
+            r.lat = s(47.1 + i * 0.01);
+            r.lon = s(8.5);
+            model::wayp_import(r, -1);
+        }
+        model::wayp_io_rec ende;
+        model::wayp_import(ende, 3);
+        ASSERT_EQ(m.wayp_max, 2);
+        MagellanSim sim;
+        sim.handshake(true);
+        verbinden(sim);
+        MagellanSim::Fehler f;
+        f.ende_kreuzt = 100;
+        sim.fehler(f);
+        mag_w_schreiben(alle);
+        EXPECT_EQ(op2(), app::res_txt(2980, "MERIDIAN GPS", 3));
+        EXPECT_EQ(sim.gespeichert("WPL").size(), 3u);
+        link_oeffnen(false);
+    }
+    {
+        SCOPED_TRACE("a unit without a track log");
+        MagellanSim sim;
+        verbinden(sim);
+        sim.setzen("TRK", {});
+        mag_t_lesen();
+        EXPECT_EQ(draw::state().trackp_max, -1);
+        // Its end line is acknowledged as the end line.
+        ASSERT_TRUE(sim.warte_auf([](auto& v) { return !v.empty() && v.back().rfind("$PMGNCMD,HANDOFF", 0) == 0; }, 3));
+        const std::vector<std::string> e = sim.empfangen();
+        EXPECT_EQ(e[e.size() - 2], mag_satz("PMGNCSM,3D"));
+        link_oeffnen(false);
+    }
+}
+
+// A sentence that came in before a transfer began (a waypoint the unit sent as the user's Stop
+// reached it, left where nobody waited for it) answers none of that transfer, wherever it
+// waits: in the receive buffer, among the sentences not yet matched, or still being assembled.
+TEST_F(MagRouten, ASentenceReceivedBeforeATransferAnswersNoneOfIt) {
+    const std::string alt = mag_satz("PMGNWPL,4000.000,N,00800.000,E,5,M,STALE,left over,c") + "\r\n";
+    for (const char* wo : {"comm_puffer", "mag_eingang", "empfang"}) {
+        SCOPED_TRACE(wo);
+        MagellanSim sim;
+        verbinden(sim);
+        sim.setzen("WPL", {mag_satz("PMGNWPL,4712.345,N,00830.500,E,512,M,HOME,at the lake,c")});
+        // The port is open from the transfer before.
+        EXPECT_EQ(garmin_ident(0), "MERIDIAN GPS");
+        GpsState& st = gps::state();
+        const std::string w = wo;
+        (w == "comm_puffer" ? st.comm_puffer : w == "mag_eingang" ? st.mag_eingang : st.empfang) = alt;
+        mag_handon();
+        const std::string erste = mag_comm("CMD,WAYPOINT", "WPL");
+        EXPECT_EQ(erste, sim.gespeichert("WPL")[0]);
+        mag_comm("CSM," + erste.substr(erste.size() - 2), "WPL");
+        link_oeffnen(false);
+    }
 }

@@ -317,11 +317,10 @@ TEST_F(Tracks, NoAnswerToTheIdentificationSaysSoAndCountsNothing) {
     EXPECT_TRUE(boxes_->asked.empty());
     ASSERT_EQ(d.trackp_max, 1);
     EXPECT_EQ(d.trackp[1].lat, 500001000);
-    // The end of the read runs as after a transfer: the held track is shown. The read
-    // marks the tracks changed as it starts, whatever then comes (the panel's command has
-    // already added the name of the received track).
+    // The end of the read runs as after a transfer: the held track is shown. A read that
+    // brought no point leaves the tracks unchanged, their changed mark too.
     EXPECT_EQ(zs.zeigen_t.value, 1);
-    EXPECT_TRUE(model::save_state().track_geaendert);
+    EXPECT_FALSE(model::save_state().track_geaendert);
 }
 
 // A read that brought no new point leaves the title box as it was, also when it is empty and

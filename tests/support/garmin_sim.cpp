@@ -223,6 +223,14 @@ void GarminSim::senden(const std::string& bytes) {
 }
 
 void GarminSim::bytes_in(const std::string& b) {
+    // The unit runs its packet protocol at 9600 baud: what a host sends at another rate
+    // arrives as other bytes, of which no frame is made. (A custom rate the terminal does
+    // not report is taken as right.)
+    const long host = pty_.baud();
+    if (host != 0 && host != 9600) {
+        eingang_.clear();
+        return;
+    }
     eingang_ += b;
     for (;;) {
         // Resynchronise on DLE, then take the unstuffed body up to DLE ETX.

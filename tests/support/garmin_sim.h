@@ -6,6 +6,8 @@
 // two bytes), the repetition of its last packet on a NAK, and the identification
 // (Product_Data, Ext_Product_Data, Protocol_Array) of the model it was given.
 //
+// Like a real unit it hears packets only at 9600 baud: sent at another rate they are lost.
+//
 // Transfers go as real units run them: a download is Records, the data packets and
 // Xfer_Cmplt with the transfer's command, each sent after the host's ACK of the one before;
 // after its Xfer_Cmplt the unit waits for the host's ACK of it and takes no other packet

@@ -10,6 +10,8 @@ namespace {
 // How often a unit sends a data sentence without its acknowledgement.
 constexpr int sendungen_max = 5;
 
+const std::string ende_satz = "$PMGNCMD,END*3D";
+
 std::string ziffern(const std::string& body) {
     unsigned x = 0;
     for (char c : body) x ^= static_cast<unsigned char>(c);
@@ -189,6 +191,17 @@ void MagellanSim::senden(const std::string& satz) {
     pty_.schreiben(bytes, stop_);
 }
 
+void MagellanSim::antworten(const std::string& satz) {
+    bool kreuzt;
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        kreuzt = fehler_.ende_kreuzt > 0;
+        if (kreuzt) --fehler_.ende_kreuzt;
+    }
+    if (kreuzt) senden(ende_satz);
+    senden(satz);
+}
+
 void MagellanSim::naechster() {
     if (naechste_ >= warteschlange_.size()) {
         sendet_ = false;
@@ -198,8 +211,8 @@ void MagellanSim::naechster() {
     const std::string s = warteschlange_[naechste_++];
     zuletzt_cs_ = s.substr(s.size() - 2);
     if (naechste_ >= warteschlange_.size()) sendet_ = false;
-    // The end sentence waits for nothing.
-    warten_lassen(sendet_ ? s : std::string());
+    // The end line too waits for its acknowledgement.
+    warten_lassen(s);
     senden(s);
 }
 
@@ -230,17 +243,19 @@ void MagellanSim::satz_in(const std::string& s) {
                 std::lock_guard<std::mutex> l(mutex_);
                 zurueck_ += q + "\r\n";
             } else {
-                senden(q);
+                antworten(q);
             }
         }
     }
     if (wort == "CMD,VERSION") {
+        // Something new begins: an end line still unacknowledged is not sent again.
+        if (!sendet_) warten_lassen("");
         bool still;
         {
             std::lock_guard<std::mutex> l(mutex_);
             still = fehler_.ohne_versionsantwort;
         }
-        if (!still) senden(mag_satz(version_.substr(1)));
+        if (!still) antworten(mag_satz(version_.substr(1)));
         return;
     }
     if (wort == "CMD,WAYPOINT" || wort == "CMD,ROUTE" || wort == "CMD,TRACK") {
@@ -248,7 +263,7 @@ void MagellanSim::satz_in(const std::string& s) {
             std::lock_guard<std::mutex> l(mutex_);
             warteschlange_ = wort == "CMD,WAYPOINT" ? wpl_ : wort == "CMD,ROUTE" ? rte_ : trk_;
         }
-        warteschlange_.push_back("$PMGNCMD,END*3D");
+        warteschlange_.push_back(ende_satz);
         naechste_ = 0;
         sendet_ = true;
         naechster();
@@ -266,7 +281,10 @@ void MagellanSim::satz_in(const std::string& s) {
             std::lock_guard<std::mutex> l(mutex_);
             ueberhoert = host_quittungen_++ == fehler_.quittung_ueberhoert;
         }
-        if (!ueberhoert && sendet_ && wort.substr(4) == zuletzt_cs_) naechster();
+        if (ueberhoert || offen_.empty() || wort.substr(4) != zuletzt_cs_) return;
+        // A data sentence acknowledged brings the next one, the end line ends the download.
+        if (sendet_) naechster();
+        else warten_lassen("");
         return;
     }
     if (wort.rfind("CMD,", 0) == 0) return; // HANDON, HANDOFF
@@ -279,7 +297,7 @@ void MagellanSim::satz_in(const std::string& s) {
             falsch = fehler_.quittung_falsch > 0;
             if (falsch) --fehler_.quittung_falsch;
         }
-        senden(mag_satz("PMGNCSM," + (falsch ? std::string(cs == "00" ? "01" : "00") : cs)));
+        antworten(mag_satz("PMGNCSM," + (falsch ? std::string(cs == "00" ? "01" : "00") : cs)));
     }
 }
 

@@ -9,7 +9,10 @@
 //
 // As a unit does, it sends a data sentence of a download again when its acknowledgement has
 // not come within its time-out (2 s), and gives the download up after 5 sendings of the same
-// sentence without one: it then sends nothing more until the next command.
+// sentence without one: it then sends nothing more until the next command. Its end line
+// waits for an acknowledgement of its own ("CSM,3D") in the same way: one acknowledged with
+// other digits, or not heard, goes again, also after the host's HANDOFF, until the host
+// begins something new (the version question, a download request or a stop).
 //
 // A unit with handshaking on (handshake(true)) also acknowledges every command sentence
 // ("CMD,HANDON" with "$PMGNCSM,70"), before it acts on it; with handshaking off (the
@@ -55,6 +58,9 @@ public:
                                            // out together with the unit's next answer
         int quittung_ueberhoert = -1;      // the host's acknowledgement with this number
                                            // (0 = the first) is not heard
+        int ende_kreuzt = 0;               // the next n answers to host sentences each come
+                                           // behind the end line, as when a repeat of it
+                                           // crosses the host's sentence on the line
     };
     void handshake(bool an);
     void fehler(const Fehler& f);
@@ -87,6 +93,8 @@ private:
     void bytes_in(const std::string& b);
     void satz_in(const std::string& s);
     void senden(const std::string& satz_ohne_ende);
+    // An answer to a host sentence (the end line first while ende_kreuzt asks for it).
+    void antworten(const std::string& satz);
     void naechster();
     // Sends the waiting sentence again, or gives the download up, once its time has come.
     void nachfassen();

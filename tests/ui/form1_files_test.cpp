@@ -24,6 +24,12 @@
 #include "app/state.h"
 #include "draw/trackpoints.h"
 #include "formats/jobs.h"
+#include "gps/link.h"
+#include "gps/magellan.h"
+#include "gps/selmagfile.h"
+#include "gps/state.h"
+#include "gps/wpt_records.h"
+#include "gps/wpt_transfer.h"
 #include "model/import_fixture.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
@@ -31,7 +37,10 @@
 #include "platform/boxes.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/empfaenger_wahl.h"
+#include "support/garmin_sim.h"
 #include "support/language_texts.h"
+#include "support/magellan_sim.h"
 #include "support/temp_dir.h"
 #include "ui/main/form1_files.h"
 #include "ui/main/op.h"
@@ -654,14 +663,13 @@ TEST_F(Form1FilesTest, ReceiverReadAsksToAppendOrReplace) {
     ui::Wayp_Garmin_lesen_Click();
     app::register_job("W_L", wl);
     EXPECT_EQ(jobs, (std::vector<std::string>{"W_L"}));
-    EXPECT_EQ(model::state().wayp_max, -1);
-    EXPECT_EQ(model::state().wayp_datei, "");
+    // A read that brought nothing: the list is kept.
+    EXPECT_EQ(model::state().wayp_max, 0);
+    EXPECT_EQ(model::state().wayp_datei, dir.file("old.wp"));
 
     // In German the question begins with the words that name the receiver's waypoints.
     app::state().sprache = 1;
     testsupport::load_shipped_texts();
-    imp(io("OLD"), -1);
-    imp(io(""), 1);
     boxes->asked.clear();
     boxes->answer(vbCancel);
     ui::Wayp_Garmin_lesen_Click();
@@ -669,6 +677,201 @@ TEST_F(Form1FilesTest, ReceiverReadAsksToAppendOrReplace) {
     testsupport::load_shipped_texts();
     ASSERT_EQ(boxes->asked.size(), 1u);
     EXPECT_EQ(boxes->asked[0].text, "Die Waypoints von GPS an die Liste anh\xE4ngen? (Nein: die Liste wird ersetzt)");
+}
+
+namespace {
+
+// The operations window of a user who presses Stop as soon as the receiver's waypoints are
+// being received.
+class StopBeimEmpfang : public app::HeadlessJobWindows {
+public:
+    void set_anz(const std::string& t) override {
+        HeadlessJobWindows::set_anz(t);
+        if (t.find("eTrex Legend") != std::string::npos) app::jobs().job_abbruch = 1;
+    }
+};
+
+// The waypoints of a Garmin receiver's list, as it sends them.
+std::vector<std::string> garmin_wegpunkte(const std::vector<std::string>& namen) {
+    std::vector<std::string> v;
+    int i = 0;
+    for (const std::string& n : namen) {
+        model::wayp_rec w;
+        w.name = n;
+        w.lat = testsupport::semi(47.5) + 1000 * i++;
+        w.lon = testsupport::semi(11.0);
+        v.push_back(gps::wpt_kodieren(w, 108, false));
+    }
+    return v;
+}
+
+} // namespace
+
+// "Append? No" replaces the list only when the first waypoint comes: a read from the
+// receiver that brings none leaves the list as it was, its file name and its changed mark
+// (the changes the user chose not to save stay unsaved), whatever ends it.
+TEST_F(Form1FilesTest, AReceiverReadThatBringsNoWaypointLeavesTheListAsItWas) {
+    gps::jobs_installieren();
+    gps::link_installieren();
+    gps::magellan_installieren();
+    // The symbol table of the receivers' full set, in the program's folder.
+    std::string tab;
+    ASSERT_TRUE(platform::read_file(std::string(PELMORO_TEST_DATA) + "/../../data/SYMBOL_3.INI", tab));
+    dir.write("SYMBOL_3.INI", tab);
+    testsupport::CurrentFolderScope cwd(dir.path());
+    app::AppState& a = app::state();
+    a.gps_port = 1;
+    a.garmin_CommPort = 1;
+    a.profil = "Standard";
+    const auto com1 = [&](const std::string& geraet) { dir.write("pelmoro.ini", "[Main]\r\nCOM1=" + geraet + "\r\n"); };
+    // The list: one changed waypoint from a file. Save first? No. Append? No.
+    const auto lesen = [&](std::initializer_list<int> danach) {
+        model::reset_state();
+        model::reset_import_batch();
+        model::standin().form1.sort = 0;
+        imp(io("OLD", "old one", 47, 8), -1);
+        imp(io(""), 1);
+        model::state().wayp_datei = dir.file("old.wp");
+        model::save_state().form1_filnam = "old.wp";
+        model::state().wayp_geaendert = true;
+        boxes->asked.clear();
+        boxes->answer(vbNo);
+        boxes->answer(vbNo);
+        for (int x : danach) boxes->answer(x);
+        app::headless_job_windows().op2_anz.clear();
+        ui::Wayp_Garmin_lesen_Click();
+        gps::link_oeffnen(false);
+        EXPECT_TRUE(boxes->msg_answers.empty());
+    };
+    const auto unveraendert = [&] {
+        EXPECT_EQ(names(), std::vector<std::string>{"OLD"});
+        EXPECT_EQ(model::state().Waypl2.Count(), 1);
+        EXPECT_EQ(model::state().wayp_datei, dir.file("old.wp"));
+        EXPECT_EQ(model::save_state().form1_filnam, "old.wp");
+        EXPECT_TRUE(model::state().wayp_geaendert);
+    };
+    const std::string& op2 = app::headless_job_windows().op2_anz;
+    {
+        SCOPED_TRACE("no receiver answers");
+        testsupport::GarminSim sim(testsupport::etrex_legend());
+        testsupport::stumm_machen(sim);
+        com1(sim.device());
+        lesen({});
+        EXPECT_EQ(op2, app::res_txt(1110));
+        unveraendert();
+    }
+    {
+        SCOPED_TRACE("a receiver that holds none");
+        testsupport::GarminSim sim(testsupport::etrex_legend());
+        com1(sim.device());
+        lesen({});
+        EXPECT_EQ(op2, app::res_txt(2670, "GPS"));
+        unveraendert();
+    }
+    {
+        SCOPED_TRACE("a time-out after the count");
+        testsupport::GarminSim sim(testsupport::etrex_legend());
+        sim.wegpunkte_setzen(garmin_wegpunkte({"NEW1", "NEW2", "NEW3"}));
+        // Silent from the acknowledgement of the count on: the question whether to wait on.
+        testsupport::GarminSim::Fehler f;
+        f.stumm_ab = 4;
+        sim.fehler(f);
+        com1(sim.device());
+        lesen({vbNo});
+        EXPECT_EQ(op2, app::res_txt(2680));
+        unveraendert();
+    }
+    {
+        SCOPED_TRACE("a stop before the first waypoint");
+        testsupport::GarminSim sim(testsupport::etrex_legend());
+        sim.wegpunkte_setzen(garmin_wegpunkte({"NEW1", "NEW2", "NEW3"}));
+        com1(sim.device());
+        StopBeimEmpfang w;
+        app::JobWindows* vorher = app::set_job_windows(&w);
+        // Fewer waypoints than announced; the routes are not read as well.
+        lesen({vbOK, vbNo});
+        app::set_job_windows(vorher);
+        unveraendert();
+    }
+    {
+        SCOPED_TRACE("an error: a waypoint protocol the program does not know");
+        testsupport::GarminModell m = testsupport::etrex_legend();
+        for (auto& e : m.protokolle)
+            if (e == std::pair<char, uint16_t>{'A', 100}) e.second = 101;
+        testsupport::GarminSim sim(m);
+        sim.wegpunkte_setzen(garmin_wegpunkte({"NEW1"}));
+        com1(sim.device());
+        lesen({vbOK});
+        EXPECT_EQ(boxes->asked.back().text, app::res_txt(2720, " 0"));
+        unveraendert();
+    }
+    a.gps_protokoll = 1;
+    {
+        SCOPED_TRACE("no Magellan answers");
+        testsupport::MagellanSim sim;
+        testsupport::stumm_machen(sim);
+        com1(sim.device());
+        lesen({});
+        EXPECT_EQ(op2, app::res_txt(1110));
+        unveraendert();
+    }
+    {
+        SCOPED_TRACE("a Magellan that sends only its end line");
+        testsupport::MagellanSim sim;
+        com1(sim.device());
+        lesen({});
+        unveraendert();
+    }
+    {
+        SCOPED_TRACE("Cancel in the choice of a unit drive's file");
+        testsupport::magellan_laufwerk(dir, "My POIs", "a.upt",
+                                       testsupport::mag_satz("PMGNWPL,4712.345,N,00830.500,E,512,M,HOME,at the lake,c"));
+        a.gps_port = 100;
+        testsupport::datei_waehlen("");
+        lesen({});
+        unveraendert();
+        a.gps_port = 1;
+    }
+    // A phone folder: Cancel in the file choice, a damaged file; a file with a waypoint
+    // replaces the list.
+    a.gps_protokoll = -2;
+    std::filesystem::create_directories(dir.file("phone"));
+    dir.write("phone/a.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><wpt lat=\"47\" lon=\"8\"><name>P</name></wpt></gpx>\n");
+    dir.write("phone/cut.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><wpt lat=\"47\" lon=\"8\"><name>Q</name>");
+    app::ini_write(a.profil, "Path_GPX", dir.file("phone"));
+    for (const char* name : {"", "cut.gpx"}) {
+        SCOPED_TRACE(std::string("phone folder: ") + (*name ? name : "Cancel"));
+        testsupport::datei_waehlen(name);
+        lesen(*name ? std::initializer_list<int>{vbOK} : std::initializer_list<int>{});
+        unveraendert();
+    }
+    {
+        SCOPED_TRACE("phone folder: a file with a waypoint");
+        testsupport::datei_waehlen("a.gpx");
+        lesen({});
+        EXPECT_EQ(names(), std::vector<std::string>{"P"});
+        EXPECT_EQ(model::state().Waypl2.Count(), 1);
+        EXPECT_FALSE(model::state().Waypl2.Selected(1));
+        EXPECT_EQ(model::state().wayp_datei, "");
+    }
+    gps::selmagfile_zeigen() = nullptr;
+    platform::set_removable_drives(std::nullopt);
+
+    // The first waypoint that comes replaces the list: its rows are not marked, and the list
+    // has no file name.
+    a.gps_protokoll = 0;
+    testsupport::GarminSim sim(testsupport::etrex_legend());
+    sim.wegpunkte_setzen(garmin_wegpunkte({"NEW1", "NEW2"}));
+    com1(sim.device());
+    lesen({vbNo}); // the routes are not read after the waypoints
+    EXPECT_EQ(names(), (std::vector<std::string>{"NEW1", "NEW2"}));
+    EXPECT_EQ(model::state().Waypl2.Count(), 2);
+    for (long pos = 1; pos <= model::state().Waypl2.Count(); ++pos) EXPECT_FALSE(model::state().Waypl2.Selected(pos));
+    EXPECT_EQ(model::state().wayp_datei, "");
+    EXPECT_EQ(model::save_state().form1_filnam, "");
+    EXPECT_TRUE(model::state().wayp_geaendert);
+    app::set_link_oeffnen(nullptr);
+    gps::wpt_nachbarn() = gps::WptNachbarn{};
 }
 
 TEST_F(Form1FilesTest, ReceiverReadWithoutAPortSaysSoBeforeAnyQuestion) {

@@ -28,9 +28,11 @@
 #include "gps/state.h"
 #include "model/waypoints.h"
 #include "platform/files.h"
+#include "platform/serial.h"
 #include "platform/text.h"
 #include "support/garmin_sim.h"
 #include "support/language_texts.h"
+#include "support/magellan_sim.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/panel/zeich_st_tracks.h"
@@ -158,6 +160,60 @@ TEST_F(GarminPropTest, ChoosingAPortWritesItAndIdentifiesThere) {
     EXPECT_FALSE(w->mtracks->isEnabled());
     EXPECT_FALSE(w->Label10->isEnabled());
     EXPECT_TRUE(boxes_->asked.empty());
+}
+
+// A Magellan exchange leaves the port open at the Magellan rate, on the device it opened.
+// Choosing the Garmin protocol closes it, so that the identification that follows reaches a
+// Garmin receiver at once: one on the port all along (a Garmin hears nothing at 4800 baud),
+// or one plugged in after the Magellan answered.
+TEST_F(GarminPropTest, ChoosingGarminAfterAMagellanExchangeIdentifiesAtOnce) {
+    for (const bool getauscht : {false, true}) {
+        SCOPED_TRACE(getauscht ? "a Garmin plugged in after the Magellan" : "a Garmin on the port all along");
+        GarminSim garmin(testsupport::etrex_legend());
+        testsupport::MagellanSim magellan;
+        app::state().gps_protokoll = 1;
+        dir_.write("pelmoro.ini", "[Main]\r\nCOM1=" + (getauscht ? magellan.device() : garmin.device()) + "\r\n");
+        auto w = oeffnen();
+        ASSERT_EQ(w->f_wp->currentIndex(), 2);
+        if (getauscht) {
+            EXPECT_EQ(text(w->msg), "GPS " + app::res_txt(1120, "MERIDIAN GPS 1.05", " " + magellan.device()));
+            // The version question and the acknowledgement of its answer.
+            const std::vector<std::string> e = magellan.empfangen();
+            ASSERT_GE(e.size(), 2u);
+            EXPECT_EQ(e[0], testsupport::mag_satz("PMGNCMD,VERSION"));
+            EXPECT_EQ(e[1].rfind("$PMGNCSM,", 0), 0u);
+            verbinden(garmin);
+        } else {
+            EXPECT_EQ(text(w->msg), app::res_txt(1120, app::res_txt(1110), " " + garmin.device()));
+        }
+        w->f_wp->setCurrentIndex(0);
+        EXPECT_EQ(app::state().gps_protokoll, 0);
+        EXPECT_EQ(text(w->msg), "GPS " + app::res_txt(1120, "eTrex Legend Software Version 3.70", " " + garmin.device()) +
+                                    "\r\nID 411G");
+        EXPECT_FALSE(Garmin_prop::hervorgehoben(w->msg));
+        EXPECT_EQ(garmin.host_baud(), 9600);
+        w.reset();
+        gps::link_oeffnen(false);
+    }
+    EXPECT_TRUE(boxes_->asked.empty());
+}
+
+// What came over the port for one protocol is nothing the other one reads: the switch
+// forgets it, also when no receiver answers afterwards.
+TEST_F(GarminPropTest, SwitchingTheProtocolForgetsWhatWasReceived) {
+    ohne_empfaenger();
+    app::state().gps_protokoll = 1;
+    auto w = oeffnen();
+    gps::GpsState& st = gps::state();
+    st.comm_puffer = "$PMGNCMD,END*3D\r\n";
+    st.mag_eingang = "$PMGNVER,100,1.05,MERIDIAN GPS*54\r\n";
+    st.empfang = "$PMGNTRK,4712.0";
+    w->f_wp->setCurrentIndex(0);
+    EXPECT_EQ(app::state().gps_protokoll, 0);
+    EXPECT_EQ(st.comm_puffer, "");
+    EXPECT_EQ(st.mag_eingang, "");
+    EXPECT_EQ(st.empfang, "");
+    EXPECT_FALSE(gps::garmin().port_open());
 }
 
 TEST_F(GarminPropTest, UnknownLinkProtocolIsNamedInTheIdentification) {

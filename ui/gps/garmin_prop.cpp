@@ -427,7 +427,14 @@ void Garmin_prop::f_wp_Click() {
         if (f_wp->currentIndex() > 2 && a.gps_port == port_usb) f_wp->setCurrentIndex(2);
     });
     const int eintrag = f_wp->currentIndex();
+    const int16_t vorher = a.gps_protokoll;
     a.gps_protokoll = static_cast<int16_t>(eintrag == 0 ? 0 : eintrag == 1 ? -2 : eintrag - 1);
+    if (a.gps_protokoll != vorher) {
+        // A port left open by the other protocol keeps its rate, and what came over it belongs
+        // to that protocol: the identification below opens the port anew, with nothing received.
+        schritt([] { gps::link_oeffnen(false); });
+        gps::empfang_leeren();
+    }
     schritt([&] {
         app::AppState::ProfilMenus& m = a.profil_menus;
         m.gar_off_enabled = a.gps_protokoll == 0;

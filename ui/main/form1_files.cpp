@@ -62,7 +62,7 @@ bool job(const std::string& caption) {
 
 // The question before the list is replaced: a changed list may be saved first. False when
 // the command is to end (cancelled, or the save failed).
-bool aenderungen_sichern() {
+bool aenderungen_sichern(bool* verworfen = nullptr) {
     model::ModelState& m = model::state();
     if (m.wayp_max < 0 || !m.wayp_geaendert) return true;
     const int a = platform::MsgBox(app::res_txt(1030, model::wayp_liste_name()),
@@ -76,9 +76,27 @@ bool aenderungen_sichern() {
     }
     if (a == platform::vbNo) {
         m.wayp_geaendert = false;
+        if (verworfen) *verworfen = true;
         return true;
     }
     return false;
+}
+
+// An open drawing shows the list that was read: it is drawn anew, and the status window
+// keeps its result and its place in front of it.
+void zeichnung_erneuern() {
+    if (app::state().zeich_einst.zeich_status <= 0) return;
+    app::JobWindows& w = app::job_windows();
+    const std::string anz = w.op2_anz_text();
+    QWidget* op2 = status_fenster();
+    const QPoint platz = op2 ? op2->pos() : QPoint();
+    if (model::delete_neighbours().zeich_auftrag) model::delete_neighbours().zeich_auftrag(0);
+    w.set_op2_anz(anz);
+    if (op2) op2->move(platz);
+    w.op2_show();
+    platform::DoEvents();
+    model::form_front_delayed("op2", 0.5);
+    app::jobs().job_fenster = 1;
 }
 
 void routen_fenster_schliessen() {
@@ -319,18 +337,7 @@ void Wayp_Datei_lesen_Click() {
         }
 
         app::JobWindows& w = app::job_windows();
-        if (a.zeich_einst.zeich_status > 0) {
-            const std::string anz = w.op2_anz_text();
-            QWidget* op2 = status_fenster();
-            const QPoint platz = op2 ? op2->pos() : QPoint();
-            if (model::delete_neighbours().zeich_auftrag) model::delete_neighbours().zeich_auftrag(0);
-            w.set_op2_anz(anz);
-            if (op2) op2->move(platz);
-            w.op2_show();
-            platform::DoEvents();
-            model::form_front_delayed("op2", 0.5);
-            app::jobs().job_fenster = 1;
-        }
+        zeichnung_erneuern();
 
         if (gelesen > 1) {
             w.set_op2_anz(app::res_txt(2411, gelesen));
@@ -422,22 +429,37 @@ void Wayp_Garmin_lesen_Click() {
             platform::MsgBox(app::res_txt(txt_kein_port), platform::vbExclamation);
             return;
         }
-        if (!aenderungen_sichern()) return;
+        bool verworfen = false;
+        if (!aenderungen_sichern(&verworfen)) return;
         routen_fenster_schliessen();
         model::ModelState& m = model::state();
+        bool ersetzen = false;
         if (m.wayp_max >= 0) {
             const int antwort = platform::MsgBox(
                 app::satzanfang(app::res_txt(1290, app::res_txt(1291, "GPS"))),
                 platform::vbYesNoCancel | platform::vbQuestion | platform::vbDefaultButton1,
                 app::res_txt(3430));
             if (antwort == platform::vbCancel) return;
-            if (antwort == platform::vbNo) {
-                if (!model::wayp_liste_neu(0)) return;
+            ersetzen = antwort == platform::vbNo;
+        }
+        // The list is replaced only when the first waypoint comes: a read that brings none
+        // leaves the list, its file name and its changed mark as they were (changes the user
+        // chose not to save are still unsaved then).
+        const bool geaendert = m.wayp_geaendert || verworfen;
+        bool gekommen = false;
+        {
+            const app::ErsterDatensatz erster([&] {
+                gekommen = true;
+                if (!ersetzen) return;
+                m.wayp_geaendert = false; // the save question was answered before the read
+                model::wayp_liste_neu(1);
                 model::save_state().form1_filnam.clear();
                 m.wayp_datei.clear();
-            }
+            });
+            job("W_L");
         }
-        job("W_L");
+        if (!gekommen) m.wayp_geaendert = geaendert;
+        else if (ersetzen) zeichnung_erneuern();
     } catch (const std::exception& e) {
         platform::report_error(e, "Wayp_Garmin_lesen_Click");
     }

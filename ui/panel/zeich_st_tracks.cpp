@@ -234,6 +234,7 @@ void Track_Garmin_lesen_Click() {
     app::DrawSettings& z = a.zeich_einst;
     draw::DrawState& d = draw::state();
     ZeichStNachbarn& n = zeich_st_nachbarn();
+    bool ersetzen = false;
     if (d.trackp_max >= 0) {
         const int antwort = platform::MsgBox(gps_track_frage(),
                                              platform::vbYesNoCancel | platform::vbQuestion |
@@ -242,14 +243,32 @@ void Track_Garmin_lesen_Click() {
         if (antwort != platform::vbYes && antwort != platform::vbNo) return;
         if (antwort == platform::vbNo) {
             if (!geaenderte_tracks_frei()) return;
-            draw::tracks_verwerfen();
-            if (z.track_edit_aktiv && n.schliess_pu_Click) n.schliess_pu_Click();
+            ersetzen = true;
         }
     }
-    if (zeich_st_vorhanden()) zeich_st_fenster().trim_von = d.trackp_max + 1;
-    draw::trackname_anhaengen("(GPS)");
-    app::job_windows().op2_show();
-    app::job_starten("T_L"); // the job frees the port (the live position stops) before it runs
+    // The tracks are replaced, and the read's name entered, only when its first point comes:
+    // a read that brings none leaves the tracks, their names, title and file name and their
+    // changed mark as they were.
+    const bool geaendert = model::save_state().track_geaendert;
+    bool gekommen = false;
+    {
+        const app::ErsterDatensatz erster([&] {
+            gekommen = true;
+            if (ersetzen) {
+                draw::tracks_verwerfen();
+                if (z.track_edit_aktiv && n.schliess_pu_Click) n.schliess_pu_Click();
+            }
+            if (zeich_st_vorhanden()) zeich_st_fenster().trim_von = d.trackp_max + 1;
+            draw::trackname_anhaengen("(GPS)");
+        });
+        app::job_windows().op2_show();
+        app::job_starten("T_L"); // the job frees the port (the live position stops) before it runs
+    }
+    if (!gekommen) {
+        model::save_state().track_geaendert = geaendert;
+        panel_auffrischen();
+        return;
+    }
     draw::tracks_chronologisch(0);
     panel_auffrischen();
     if (d.trackp_max < 0) return;

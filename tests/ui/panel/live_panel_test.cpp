@@ -238,6 +238,7 @@ TEST_F(LivePanel, ATrimThatAReceiverReadOpenedDuringTheRunStaysOpenAtTheEnd) {
     tracks_leeren();
     // The receiver's track: ten points, the last five on one place, which the trim finds.
     JobScopeT t_l([](const std::string&) {
+        app::erster_datensatz();
         draw::DrawState& dd = draw::state();
         dd.trackp.assign(10, draw::trackp_rec{});
         for (int i = 0; i < 10; ++i) {

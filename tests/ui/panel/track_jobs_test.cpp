@@ -17,7 +17,10 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include <cmath>
+#include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -25,8 +28,10 @@
 
 #include "app/file_dialog.h"
 #include "app/jobs.h"
+#include "app/link.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "app/times.h"
 #include "draw/current_point.h"
 #include "draw/route_track.h"
 #include "draw/track_loeschen.h"
@@ -36,16 +41,26 @@
 #include "formats/track_jobs.h"
 #include "geo/datum.h"
 #include "geo/state.h"
+#include "gps/link.h"
+#include "gps/magellan.h"
+#include "gps/rte_transfer.h"
+#include "gps/selmagfile.h"
+#include "gps/trk_transfer.h"
+#include "gps/wpt_transfer.h"
 #include "model/list_rows.h"
 #include "model/routes.h"
 #include "model/save_commands.h"
 #include "model/standins.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
+#include "platform/date.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/empfaenger_wahl.h"
+#include "support/garmin_sim.h"
 #include "support/language_texts.h"
+#include "support/magellan_sim.h"
 #include "support/scripted_boxes_fixture.h"
 #include "support/temp_dir.h"
 #include "app/ini.h"
@@ -236,6 +251,9 @@ TEST_F(TrackJobsTest, TheReceiversTrackIsReadByItsJob) {
     int laeufe = 0;
     app::register_job("T_L", [&laeufe](const std::string&) {
         ++laeufe;
+        // The loaded tracks stay until the first point comes.
+        EXPECT_EQ(draw::state().trackp_max, 2);
+        app::erster_datensatz();
         EXPECT_EQ(draw::state().trackp_max, -1);
         EXPECT_EQ(draw::state().track_max, 0);
     });
@@ -619,6 +637,7 @@ TEST_F(PanelTracksTest, TheReceiverReadAppendsUnderItsOwnName) {
     int laeufe = 0;
     app::register_job("T_L", [&laeufe](const std::string&) {
         ++laeufe;
+        app::erster_datensatz();
         draw::DrawState& d = draw::state();
         d.trackp.resize(4);
         d.trackp[3] = draw::trackp_rec{};
@@ -652,9 +671,180 @@ TEST_F(PanelTracksTest, TheReceiverReadAppendsUnderItsOwnName) {
     EXPECT_EQ(meldungen().back(), app::res_txt(1060, "a.t"));
 }
 
+namespace {
+
+std::string le32(int32_t v) {
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i) s[static_cast<size_t>(i)] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+    return s;
+}
+
+// A D310 track header and a D301 point (no depth) as a Garmin receiver sends them.
+testsupport::GarminPacket trk_kopf(const std::string& name) {
+    return {99, std::string("\x01\xFF", 2) + name + std::string(1, '\0')};
+}
+testsupport::GarminPacket trk_punkt(int32_t lat, int32_t zeit) {
+    const float alt = 10;
+    uint32_t a = 0;
+    std::memcpy(&a, &alt, 4);
+    return {34, le32(lat) + le32(100000000) + le32(zeit) + le32(static_cast<int32_t>(a)) + std::string("\x51\x59\x04\x69", 4) +
+                    std::string(1, '\0')};
+}
+
+} // namespace
+
+// "Append? No" replaces the tracks only when the first point comes: a read from the receiver
+// that brings none leaves the tracks, their names, title and file name and their changed mark
+// as they were, whatever ends it.
+TEST_F(PanelTracksTest, AReceiverReadThatBringsNoPointLeavesTheTracksAsTheyWere) {
+    gps::jobs_installieren();
+    gps::link_installieren();
+    gps::magellan_installieren();
+    const std::string a = spur("a.t", 3, 1000, 0);
+    ui::zeich_akt_Click();
+    app::AppState& st = app::state();
+    st.profil = "Standard";
+    st.gps_port = 1;
+    st.garmin_CommPort = 1;
+    st.gps_protokoll = 0;
+    const auto com1 = [&](const std::string& geraet) { dir_.write("pelmoro.ini", "[Main]\r\nCOM1=" + geraet + "\r\n"); };
+    const std::string titel = "Title of a.t";
+    // The loaded track, changed. Append? No. Save it first? No.
+    const auto lesen = [&](std::initializer_list<int> danach, bool stop = false) {
+        draw::reset_state();
+        selfil_->answers.push_back({a, ""});
+        panel().Track_datei_lesen->trigger();
+        ASSERT_EQ(draw::state().trackp_max, 2);
+        model::save_state().track_geaendert = true;
+        boxes_->asked.clear();
+        boxes_->answer(platform::vbNo);
+        boxes_->answer(platform::vbNo);
+        for (int x : danach) boxes_->answer(x);
+        windows_->window().set_op2_anz("");
+        if (stop) stop_beim_ersten_schritt();
+        panel().Track_Garmin_lesen->trigger();
+        gps::link_oeffnen(false);
+        EXPECT_TRUE(boxes_->msg_answers.empty());
+    };
+    const auto unveraendert = [&] {
+        const draw::DrawState& d = draw::state();
+        EXPECT_EQ(d.trackp_max, 2);
+        EXPECT_EQ(d.track_namen, std::vector<std::string>{"a.t"});
+        EXPECT_EQ(st.track_datei, a);
+        EXPECT_EQ(st.zeich_einst.zeich_st.track_titel, titel);
+        EXPECT_EQ(platform::from_qstring(panel().filnam->text()), app::res_txt(1820, "a.t"));
+        EXPECT_TRUE(model::save_state().track_geaendert);
+    };
+    const auto op2 = [&] { return windows_->window().op2_anz_text(); };
+    {
+        SCOPED_TRACE("no receiver answers");
+        testsupport::GarminSim sim(testsupport::etrex_legend());
+        testsupport::stumm_machen(sim);
+        com1(sim.device());
+        lesen({});
+        EXPECT_EQ(op2(), app::res_txt(1110));
+        unveraendert();
+    }
+    {
+        SCOPED_TRACE("a receiver without a track log");
+        testsupport::GarminSim sim(testsupport::etrex_legend());
+        sim.tracks_setzen({});
+        com1(sim.device());
+        lesen({});
+        EXPECT_EQ(op2(), app::res_txt(2670, "GPS"));
+        unveraendert();
+    }
+    {
+        SCOPED_TRACE("a time-out after the count");
+        testsupport::GarminSim sim(testsupport::etrex_legend());
+        sim.tracks_setzen({trk_kopf("DAY"), trk_punkt(500000000, 1000000), trk_punkt(500001000, 1000005)});
+        testsupport::GarminSim::Fehler f;
+        f.stumm_ab = 4;
+        sim.fehler(f);
+        com1(sim.device());
+        lesen({platform::vbNo});
+        EXPECT_EQ(op2(), app::res_txt(2680));
+        unveraendert();
+    }
+    {
+        SCOPED_TRACE("Stop before the first point");
+        testsupport::GarminSim sim(testsupport::etrex_legend());
+        sim.tracks_setzen({trk_kopf("DAY"), trk_punkt(500000000, 1000000), trk_punkt(500001000, 1000005)});
+        com1(sim.device());
+        lesen({platform::vbOK}, true);
+        unveraendert();
+    }
+    st.gps_protokoll = 1;
+    {
+        SCOPED_TRACE("a Magellan that sends only its end line");
+        testsupport::MagellanSim sim;
+        com1(sim.device());
+        lesen({});
+        EXPECT_EQ(op2(), app::res_txt(2410, " 0"));
+        unveraendert();
+    }
+    {
+        SCOPED_TRACE("Cancel in the choice of a unit drive's file");
+        testsupport::magellan_laufwerk(dir_, "Track Logs", "a.trk",
+                                       testsupport::mag_satz("PMGNTRK,4712.000,N,00830.000,E,,,100000.00,A,,010524"));
+        st.gps_port = 100;
+        testsupport::datei_waehlen("");
+        lesen({});
+        unveraendert();
+        st.gps_port = 1;
+    }
+    // A phone folder: Cancel in the file choice, a damaged file, a file without a track.
+    st.gps_protokoll = -2;
+    std::filesystem::create_directories(dir_.file("phone"));
+    app::ini_write(st.profil, "Path_GPX", dir_.file("phone"));
+    dir_.write("phone/cut.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><trkseg><trkpt lat=\"47\" lon=\"8\"/>");
+    dir_.write("phone/none.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"></gpx>\n");
+    dir_.write("phone/walk.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><trkseg>"
+                                 "<trkpt lat=\"47.1\" lon=\"8.1\"/><trkpt lat=\"47.2\" lon=\"8.2\"/></trkseg></trk></gpx>\n");
+    for (const char* name : {"", "cut.gpx", "none.gpx"}) {
+        SCOPED_TRACE(std::string("phone folder: ") + (*name ? name : "Cancel"));
+        testsupport::datei_waehlen(name);
+        lesen(*name == 'c' ? std::initializer_list<int>{platform::vbOK} : std::initializer_list<int>{});
+        unveraendert();
+    }
+    {
+        SCOPED_TRACE("phone folder: a file with a track replaces the tracks");
+        testsupport::datei_waehlen("walk.gpx");
+        lesen({});
+        const draw::DrawState& d = draw::state();
+        ASSERT_EQ(d.trackp_max, 1);
+        EXPECT_EQ(d.track_namen, std::vector<std::string>{"(GPS)"});
+        EXPECT_EQ(d.trackp[0].trk_no, 0);
+        EXPECT_EQ(d.trackp[1].trk_no, 0);
+        EXPECT_EQ(st.track_datei, "");
+    }
+    gps::selmagfile_zeigen() = nullptr;
+    platform::set_removable_drives(std::nullopt);
+
+    // A receiver's first point replaces the tracks: its name alone, a new title.
+    st.gps_protokoll = 0;
+    testsupport::GarminSim sim(testsupport::etrex_legend());
+    const int32_t heute = static_cast<int32_t>((std::floor(platform::NowUtc()) - app::zeit_basis) * 86400 + 43200);
+    sim.tracks_setzen({trk_kopf("DAY"), trk_punkt(500000000, heute), trk_punkt(500001000, heute + 5)});
+    com1(sim.device());
+    lesen({});
+    const draw::DrawState& d = draw::state();
+    ASSERT_EQ(d.trackp_max, 1) << op2();
+    EXPECT_EQ(d.track_namen, std::vector<std::string>{"(GPS)"});
+    EXPECT_EQ(d.trackp[0].text, "DAY");
+    EXPECT_EQ(st.track_datei, "");
+    EXPECT_NE(st.zeich_einst.zeich_st.track_titel, titel);
+    EXPECT_TRUE(model::save_state().track_geaendert);
+    app::set_link_oeffnen(nullptr);
+    gps::wpt_nachbarn() = gps::WptNachbarn{};
+    gps::trk_nachbarn() = gps::TrkNachbarn{};
+    gps::rte_nachbarn() = gps::RteNachbarn{};
+}
+
 // A received track of three points, the second repeating the first.
 void empfangen_mit_wiederholung() {
     app::register_job("T_L", [](const std::string&) {
+        app::erster_datensatz();
         draw::DrawState& d = draw::state();
         const int32_t n = d.trackp_max + 1;
         d.trackp.resize(static_cast<size_t>(n) + 3);
@@ -876,6 +1066,7 @@ TEST_F(PanelTracksTest, EveryPathThatReplacesTheListLeavesTheOpenedFileAlone) {
         {"the receiver read, No", platform::vbNo,
          [&] {
              app::register_job("T_L", [](const std::string&) {
+                 app::erster_datensatz();
                  draw::DrawState& d = draw::state();
                  d.trackp.assign(2, draw::trackp_rec{});
                  d.trackp[0].trk_start = 1;
