@@ -265,8 +265,8 @@ void kopf_uebernehmen(const LeseJob& job, const WpKopf& k) {
         if (d >= 0) g.datum = d;
     }
     if (k.hat_sort) {
-        // The rule as it reads; one whose offset no time zone has is absent, as an empty one.
-        a.zeitzone_liste = app::zeitzone_regel_form(k.zeitzone);
+        // A rule whose offset no time zone has is absent, as an empty one.
+        a.zeitzone_liste = app::zeitzone_regel_gilt(k.zeitzone) ? k.zeitzone : std::string();
         if (k.sort >= 0 && k.sort < model::sort_orders && !job.liste_war_voll)
             model::standin().form1.sort = k.sort;
     } else {

@@ -207,7 +207,7 @@ TEST_F(Form1Test, ADatumFileWithoutWgs84IsReportedAndTheStartGoesOn) {
 
 TEST_F(Form1Test, ListOptionsProfilesAndColumnWidthsAreRestored) {
     ini("[Main]\r\nLang3= 0\r\nPr_act=Work\r\nPr_0=Standard\r\nPr_1=Work\r\nOpt= 3 0 12\r\n"
-        "Scale=25000.4\r\n[Work]\r\nStart= 2\r\nUnits2=1 1 1\r\ncol_main=2000.0 1500.0 900.0\r\nTime=+1 L3 L10\r\n");
+        "Scale= 25000\r\n[Work]\r\nStart= 2\r\nUnits2=1 1 1\r\ncol_main=2000.0 1500.0 900.0\r\nTime=+1 L3 L10\r\n");
     form1test::TestForm1& f = starten();
     EXPECT_EQ(f.sort->currentIndex(), 3);
     EXPECT_EQ(model::standin().form1.sort, 3);
