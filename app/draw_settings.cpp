@@ -69,10 +69,11 @@ public:
         return ini_integer(t, ini_integer(st, 0, min, max), min, max);
     }
     // An entry of the list l: an index that is none of its entries is absent too (-1, no
-    // entry chosen, is one); no entry is chosen when 0 is none either (an empty list).
+    // entry chosen, is one only in a list without entries to choose); no entry is chosen
+    // when 0 is none either (an empty list).
     void index(ListState& l) {
-        const int16_t i = zahl(-1, l.list_count >= 0 ? l.list_count - 1 : 32767);
-        l.set_index(l.index_gilt(i) ? i : -1);
+        const int16_t i = zahl(l.list_count > 0 ? 0 : -1, l.list_count >= 0 ? l.list_count - 1 : 32767);
+        l.set_index(l.index_lesbar(i) ? i : -1);
     }
     // What is left of the value.
     const std::string& rest() const { return wert_; }
@@ -241,10 +242,11 @@ void read_all(DrawSettings& z) {
         p.Hell.value = p.Hell.max;
         p.Hell.value = static_cast<int16_t>(bri);
     }
-    // An index that is none of the list's entries is absent: the default.
+    // An index that is none of the list's entries is absent: the default. So is -1 (no entry)
+    // in a list that has entries to choose.
     const auto eintrag = [&sec](ListState& l, const char* key, int def) {
         const int i = ini_read_int(sec, key, def, ZahlTyp::Integer);
-        l.set_index(l.index_gilt(i) ? i : def);
+        l.set_index(l.index_lesbar(i) ? i : def);
     };
     eintrag(p.play_speed, "Map_play", 2);
     eintrag(p.rec_interv, "Map_rec", 3);

@@ -27,6 +27,9 @@ struct ListState {
     void set_index(int i);
     // Whether i is one of the filled entries, or -1.
     bool index_gilt(int i) const;
+    // Whether a stored index i is one to show: one of the filled entries, or -1 (no entry)
+    // only while the list has no entry to choose (none filled, or not filled yet).
+    bool index_lesbar(int i) const { return index_gilt(i) && (i >= 0 || list_count <= 0); }
 };
 
 // A list whose entries carry item data (the list's ItemData), with the chosen entry.

@@ -76,37 +76,48 @@ std::string ini_read(const std::string& section, const std::string& key, const s
     return v;
 }
 
-std::optional<double> ini_zahl(std::string_view text, ZahlTyp typ, ZahlLesart art) {
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// A whole number: an optional sign and decimal digits with blanks around them, nothing else;
+// nothing when it is none or lies outside lo .. hi.
+std::optional<double> ganze_zahl(std::string_view text, double lo, double hi) {
+    size_t i = 0, e = text.size();
+    while (i < e && blank(text[i])) ++i;
+    while (e > i && blank(text[e - 1])) --e;
+    bool negativ = false;
+    if (i < e && (text[i] == '-' || text[i] == '+')) negativ = text[i++] == '-';
+    if (i == e) return std::nullopt;
     double v = 0;
-    if (art == ZahlLesart::ganzzahl) {
-        // The sign and the decimal digits after leading blanks; whatever follows is ignored.
-        size_t i = 0;
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-        bool negativ = false;
-        if (i < text.size() && (text[i] == '-' || text[i] == '+')) negativ = text[i++] == '-';
-        const size_t anfang = i;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10 + (text[i] - '0');
-        if (i == anfang) return std::nullopt;
-        if (negativ) v = -v;
-    } else if (!platform::ValNumber(text, v)) {
-        return std::nullopt;
+    for (; i < e; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        // Beyond every whole type already: more digits only make it larger.
+        if (v < 1e15) v = v * 10 + (text[i] - '0');
     }
-    if (!std::isfinite(v)) return std::nullopt;
-    const double r = platform::round_half_even(v);
+    if (negativ) v = -v;
+    if (v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+std::optional<double> ini_zahl(std::string_view text, ZahlTyp typ) {
     switch (typ) {
-    case ZahlTyp::Integer:
-        if (r < -32768.0 || r > 32767.0) return std::nullopt;
-        break;
-    case ZahlTyp::Long:
-        if (r < -2147483648.0 || r > 2147483647.0) return std::nullopt;
-        break;
+    case ZahlTyp::Integer: return ganze_zahl(text, -32768.0, 32767.0);
+    case ZahlTyp::Long: return ganze_zahl(text, -2147483648.0, 2147483647.0);
+    default: break;
+    }
+    double v = 0;
+    if (!platform::ValNumber(text, v) || !std::isfinite(v)) return std::nullopt;
+    switch (typ) {
     case ZahlTyp::Twips:
         if (v < -2147483648.0 || v > 2147483647.0) return std::nullopt;
         break;
     case ZahlTyp::Single:
         if (std::fabs(v) > std::numeric_limits<float>::max()) return std::nullopt;
         break;
-    case ZahlTyp::Zahl:
+    default:
         break;
     }
     return v;
@@ -147,7 +158,7 @@ Spaltenbreiten ini_spaltenbreiten(std::string row, std::vector<float> widths, co
 
 int16_t ini_integer(std::string_view text, int16_t fehlt) {
     const std::optional<double> v = ini_zahl(text, ZahlTyp::Integer);
-    return v ? platform::CInt(*v) : fehlt;
+    return v ? static_cast<int16_t>(*v) : fehlt;
 }
 
 int16_t ini_integer(std::string_view text, int16_t fehlt, int min, int max) {
@@ -157,14 +168,14 @@ int16_t ini_integer(std::string_view text, int16_t fehlt, int min, int max) {
 
 int32_t ini_long(std::string_view text, int32_t fehlt) {
     const std::optional<double> v = ini_zahl(text, ZahlTyp::Long);
-    return v ? platform::CLng(*v) : fehlt;
+    return v ? static_cast<int32_t>(*v) : fehlt;
 }
 
 int ini_read_int(const std::string& section, const std::string& key, int def, ZahlTyp typ,
                  const std::string& file) {
     // The integer read gives an int: anything wider than Integer is read as a Long.
     const ZahlTyp t = typ == ZahlTyp::Integer ? ZahlTyp::Integer : ZahlTyp::Long;
-    const std::optional<double> v = ini_zahl(ini_read(section, key, file), t, ZahlLesart::ganzzahl);
+    const std::optional<double> v = ini_zahl(ini_read(section, key, file), t);
     return v ? static_cast<int>(*v) : def;
 }
 

@@ -17,34 +17,32 @@ std::string ini_read(const std::string& section, const std::string& key,
 // Numbers in settings values.
 // The type a number of a settings value is kept in: a number outside it does not fit.
 enum class ZahlTyp {
-    Integer, // a 16-bit whole number (after rounding, halves to even)
-    Long,    // a 32-bit whole number (after rounding, halves to even)
+    Integer, // a 16-bit whole number
+    Long,    // a 32-bit whole number
     Twips,   // a place or size of a window or column in twips, within the 32-bit range
              // (unrounded; its pixels are cut to the largest window size)
     Single,  // a single-precision number: finite and within its range (unrounded)
     Zahl,    // any finite number
 };
-// How the number is found at the start of the text: by the leading-number rule (blanks,
-// sign, decimal point and exponent, as Val reads it), or as the platform's integer read finds
-// it (the sign and the decimal digits, anything after them ignored: "5.7" is 5).
-enum class ZahlLesart { fuehrend, ganzzahl };
 // The one reading of a number in a settings value, or in one item of a value with several
-// numbers: the number at the start of text, unrounded. Nothing (the number counts as absent)
-// when text has no number at its start or its number does not fit typ; the caller then uses
-// what a missing key gives for that item. A number at the start reads as it always did, so
-// every value the program writes reads unchanged.
-std::optional<double> ini_zahl(std::string_view text, ZahlTyp typ,
-                               ZahlLesart art = ZahlLesart::fuehrend);
+// numbers. A whole number (Integer, Long: an index, a count, a code) is an optional sign and
+// decimal digits with blanks around them, and nothing else: no point, no exponent, nothing
+// after the digits, however it would round.
+// Any other number is the number at the start of text by the leading-number rule (blanks,
+// sign, decimal point and exponent, as Val reads it), unrounded. Nothing (the number counts
+// as absent) when text is no such number or its number does not fit typ; the caller then uses
+// what a missing key gives for that item. Every value the program writes reads unchanged.
+std::optional<double> ini_zahl(std::string_view text, ZahlTyp typ);
 // ini_zahl of one item of a value with several numbers: an item the value ends before (empty or
 // blank) is 0, as it always read; nothing when the item is there but its number is absent.
 std::optional<double> ini_posten(std::string_view item, ZahlTyp typ);
-// ini_zahl as a 16-bit or 32-bit whole number (rounded halves to even), fehlt when absent.
+// ini_zahl as a 16-bit or 32-bit whole number, fehlt when absent.
 int16_t ini_integer(std::string_view text, int16_t fehlt);
 // ini_integer, where a number outside min .. max (none the setting can be) is absent too.
 int16_t ini_integer(std::string_view text, int16_t fehlt, int min, int max);
 int32_t ini_long(std::string_view text, int32_t fehlt);
-// The whole number at the start of a key's value as the platform's integer read finds it,
-// of the given type; def when the key is missing or empty or its number is absent.
+// A key's value as a whole number of the given type (Integer, else Long) by ini_zahl; def when
+// the key is missing or empty or its value is no such number.
 int ini_read_int(const std::string& section, const std::string& key, int def, ZahlTyp typ,
                  const std::string& file = "");
 // Writes a key of ini_datei (value nullopt deletes the key). A value is cut at its first CR or

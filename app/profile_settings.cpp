@@ -118,9 +118,8 @@ void profil_lesen(AppState& st, Einheiten& neu) {
         m.R_Garmin_Lesen_enabled = st.gps_protokoll >= 0;
     }
 
-    // A rule whose offset no time zone has is absent, as an empty one.
-    st.zeitzone_heim = ini_read(sec, "Time");
-    if (!zeitzone_regel_gilt(st.zeitzone_heim)) st.zeitzone_heim.clear();
+    // The rule as it reads; one whose offset no time zone has is absent, as an empty one.
+    st.zeitzone_heim = zeitzone_regel_form(ini_read(sec, "Time"));
 
     st.gps_port = ini_integer(ini_read(sec, "Port"), 0);
     if (!port_gilt(st.gps_port)) st.gps_port = 0;

@@ -58,13 +58,18 @@ bool rule_sunday(const std::string& word, int year, platform::Date& day) {
     return true;
 }
 
-// An hour offset as "+1", "-5", "+5.5" (decimal separator of the locale).
-std::string offset_text(float h) {
-    // The float's seven significant digits, then the locale's separator.
+// An hour offset as its float reads: seven significant digits, 0 without a sign.
+double offset_wert(float h) {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(h), std::chars_format::general, 7);
     double v = 0;
     std::from_chars(buf, r.ptr, v);
+    return v == 0 ? 0.0 : v;
+}
+
+// An hour offset as "+1", "-5", "+5.5" (decimal separator of the locale).
+std::string offset_text(float h) {
+    const double v = offset_wert(h);
     std::string s = platform::CStr(v);
     return v >= 0 ? "+" + s : s;
 }
@@ -135,6 +140,20 @@ bool all_digits(const std::string& s) {
 bool zeitzone_regel_gilt(const std::string& regel) {
     const double h = regel_offset(words(regel));
     return std::isfinite(h) && std::fabs(h) <= 24.0;
+}
+
+std::string zeitzone_regel_form(const std::string& regel) {
+    if (!zeitzone_regel_gilt(regel)) return std::string();
+    const std::vector<std::string> w = words(regel);
+    if (w.empty()) return std::string();
+    // The offset as the rule's evaluation reads it, with a point.
+    const double h = offset_wert(static_cast<float>(regel_offset(w)));
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, h);
+    std::string form = (h >= 0 ? "+" : "") + std::string(buf, r.ptr);
+    // The summer-time words as typed.
+    for (size_t i = 1; i < w.size(); ++i) form += " " + w[i];
+    return form;
 }
 
 platform::Date zeitzone(platform::Date d, bool explain) {

@@ -32,6 +32,11 @@ platform::Date time_to_local(int32_t t);
 // summer time adds its hour) lies within 24 hours either way. A word that is no number is the
 // offset 0. A rule beyond counts as absent as a whole, as an empty one.
 bool zeitzone_regel_gilt(const std::string& regel);
+// A rule as it reads, the form in which it is shown and kept: its offset as the evaluation
+// takes it, written with a sign and a point ("+0", "-5", "+5.5"), then its other words as typed
+// (runs of blanks as one). "" for an empty rule and one that cannot be one (see
+// zeitzone_regel_gilt).
+std::string zeitzone_regel_form(const std::string& regel);
 
 // The offset (in days) to add to the UTC date d for local time by the list's rule
 // state().zeitzone_liste; explain shows the rule's meaning in a message box. A rule that

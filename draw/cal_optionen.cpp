@@ -87,7 +87,7 @@ CalListen cal_listen_fuellen(bool kal_da, const std::string& scan_key) {
             return std::clamp(app::ini_zahl(text, app::ZahlTyp::Zahl).value_or(0) * faktor, double(min), double(max));
         };
         d = regler_wert(gespeichert(t[0], 10, dehn_w_min, dehn_w_max));
-        c.scan_dpi = dpi_von(t[1]);
+        c.scan_dpi = app::ini_integer(t[1], 0);
         s = regler_wert(gespeichert(t[2], 20, scher_w_min, scher_w_max));
     }
     d = std::clamp(d, dehn_w_min, dehn_w_max);

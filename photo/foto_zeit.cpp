@@ -26,26 +26,81 @@ FotoState g_state;
 
 // Rounds to a 32-bit number of seconds; beyond the range is a run-time error.
 int32_t sekunden(double v) { return platform::CLng(v); }
+
+// The texts of the correction file.
+constexpr int txt_nicht_gespeichert = 3981;
+constexpr int txt_nicht_lesbar = 10300;
+
+bool gleich(const std::optional<platform::FileStatus>& a, const std::optional<platform::FileStatus>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || (a->mtime == b->mtime && a->size == b->size);
+}
+
+// The cache now holds wert for ordner, whose file is as stand says. A correction that cannot
+// be read is said again only when it is another one.
+void merken(const std::string& ordner, const std::string& wert, const std::optional<platform::FileStatus>& stand) {
+    FotoState& st = state();
+    if (!st.korr_gueltig || st.korr_ordner != ordner || st.korr_wert != wert) st.korr_gemeldet = false;
+    st.korr_gueltig = true;
+    st.korr_ordner = ordner;
+    st.korr_wert = wert;
+    st.korr_stand = stand;
+}
+
+// Says once for the cached correction of ordner that its file could not be read.
+void nicht_lesbar(const std::string& ordner) {
+    FotoState& st = state();
+    if (st.korr_gemeldet) return;
+    st.korr_gemeldet = true;
+    platform::MsgBox(app::res_txt(txt_nicht_lesbar, app::path_join(ordner, korr_datei_name)), platform::vbExclamation);
+}
 } // namespace
 
 FotoState& state() { return g_state; }
 void reset_state() { g_state = FotoState{}; }
 
-bool korrektur_sekunden(std::string k, int32_t& sek) {
-    sek = 0;
-    if (k.find(':') == std::string::npos) return false;
-    const bool negativ = k.find('-') != std::string::npos;
-    if (negativ) k.erase(0, k.find('-') + 1);
-    double c = 0;
-    if (const size_t d = k.find('d'); d != std::string::npos) {
-        c = sekunden(platform::Val(k.substr(0, d)) * 86400);
-        k.erase(0, d + 1);
+std::optional<int32_t> korrektur_sekunden(const std::string& k) {
+    size_t i = 0;
+    const auto blanks = [&] {
+        while (i < k.size() && (k[i] == ' ' || k[i] == '\t')) ++i;
+    };
+    // A field of decimal digits with blanks around it.
+    const auto feld = [&](double& v) {
+        blanks();
+        const size_t anfang = i;
+        v = 0;
+        for (; i < k.size() && k[i] >= '0' && k[i] <= '9'; ++i)
+            if (v < 1e15) v = v * 10 + (k[i] - '0');
+        const bool da = i > anfang;
+        blanks();
+        return da;
+    };
+    const auto zeichen = [&](char c) {
+        if (i >= k.size() || k[i] != c) return false;
+        ++i;
+        return true;
+    };
+    blanks();
+    if (i == k.size()) return 0;
+    const bool negativ = zeichen('-');
+    double tage = 0, stunden = 0, minuten = 0, sek = 0;
+    if (!feld(stunden)) return std::nullopt;
+    if (zeichen('d')) {
+        tage = stunden;
+        if (!feld(stunden)) return std::nullopt;
     }
-    c = sekunden(platform::Val(app::get_token(k, ":")) * 3600 + c);
-    c = sekunden(platform::Val(app::get_token(k, ":")) * 60 + c);
-    c = sekunden(c + platform::Val(k));
-    sek = sekunden(negativ ? -c : c);
-    return true;
+    if (!zeichen(':') || !feld(minuten)) return std::nullopt;
+    if (zeichen(':') && !feld(sek)) return std::nullopt;
+    if (i != k.size()) return std::nullopt;
+    const double c = tage * 86400 + stunden * 3600 + minuten * 60 + sek;
+    if (c > 2147483647.0) return std::nullopt;
+    return static_cast<int32_t>(negativ ? -c : c);
+}
+
+int32_t foto_korrektur(const std::string& ordner) {
+    const std::optional<int32_t> c = korrektur_sekunden(foto_get_korr(ordner, ""));
+    if (!c) nicht_lesbar(ordner);
+    return c.value_or(0);
 }
 
 int32_t foto_zeit(const std::string& file, bool mit_korrektur) {
@@ -70,9 +125,11 @@ int32_t foto_zeit(const std::string& file, bool mit_korrektur) {
     const int32_t s_utc = sekunden((d - app::zeit_basis) * 86400.0);
     int32_t t = sekunden(s_utc - 86400.0 * app::zeitzone(d, false));
     if (mit_korrektur) {
-        int32_t c = 0;
-        if (korrektur_sekunden(foto_get_korr(app::file_dir(file), ""), c))
-            t = sekunden(static_cast<double>(t) + c);
+        // A correction that takes the time beyond the time range does not fit either.
+        const std::string ordner = app::file_dir(file);
+        const double k = static_cast<double>(t) + foto_korrektur(ordner);
+        if (k >= -2147483648.0 && k <= 2147483647.0) t = static_cast<int32_t>(k);
+        else nicht_lesbar(ordner);
     }
     return t;
 }
@@ -197,17 +254,14 @@ std::string foto_get_korr(const std::string& ordner, std::string wert) {
                 if (fs && fs->size == 0) platform::remove_file(ini);
             }
             // The cache holds what the file now says, not what was asked for.
-            st.korr_gueltig = true;
-            st.korr_ordner = ordner;
-            st.korr_wert = gespeichert;
-            if (fehler) platform::MsgBox(app::res_txt(3981, ini), platform::vbCritical);
+            merken(ordner, gespeichert, platform::file_status(ini));
+            if (fehler) platform::MsgBox(app::res_txt(txt_nicht_gespeichert, ini), platform::vbCritical);
             return {};
         }
-        if (!st.korr_gueltig || ordner != st.korr_ordner) {
-            st.korr_wert = app::ini_read(korr_sektion, korr_schluessel, ini);
-            st.korr_ordner = ordner;
-            st.korr_gueltig = true;
-        }
+        // The file's state before it is read: a change while it is read is read at the next call.
+        const std::optional<platform::FileStatus> stand = platform::file_status(ini);
+        if (!st.korr_gueltig || ordner != st.korr_ordner || !gleich(stand, st.korr_stand))
+            merken(ordner, app::ini_read(korr_sektion, korr_schluessel, ini), stand);
         return st.korr_wert;
     } catch (const std::exception& e) {
         platform::report_error(e, "foto_get_korr");

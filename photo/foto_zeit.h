@@ -3,17 +3,25 @@
 // data, read as local time and corrected by its folder's camera clock correction), the
 // track point of a time, and the correction file "Pelmoro_korr.ini" of a photo folder.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace photo {
 
 // The shared state of the photo functions; tests reset it with reset_state().
 struct FotoState {
-    // The correction cache: the folder last read or written and its correction.
+    // The correction cache: the folder last read or written and its correction, with the
+    // time and size its file had then (none while there was no file). The entry holds only
+    // while the file stays so: a file that appeared, changed or went away is read again.
     bool korr_gueltig = false;
     std::string korr_ordner;
     std::string korr_wert;
+    std::optional<platform::FileStatus> korr_stand;
+    // That the cached correction cannot be read was said.
+    bool korr_gemeldet = false;
     // The slide show's settings, written by the photo job, read by the photo display.
     std::string foto_prog;
     std::string foto_standzeit;
@@ -40,9 +48,16 @@ inline constexpr const char* korr_schluessel = "corr";
 // is applied. A date or a correction beyond the time range throws platform::Error.
 int32_t foto_zeit(const std::string& file, bool mit_korrektur);
 
-// The seconds that a correction text means (signed: negative when the clock was ahead);
-// false when it applies no correction (it holds no ":").
-bool korrektur_sekunden(std::string k, int32_t& sekunden);
+// The seconds that a correction text means (signed: negative when the clock was ahead), 0 for
+// an empty one. A correction is an optional "-", optional whole days followed by "d", then
+// whole hours, ":" and minutes, optionally ":" and seconds (blanks between them are allowed);
+// nothing when the text is no correction or its seconds leave the 32-bit range.
+std::optional<int32_t> korrektur_sekunden(const std::string& k);
+
+// The correction of ordner in seconds, as foto_zeit applies it (0: none). A correction that
+// cannot be read is none: that the folder's correction file could not be read is said once,
+// while the file stays as it is.
+int32_t foto_korrektur(const std::string& ordner);
 
 // The distance (metres) up to which the two points around a time count as one place.
 inline constexpr float standard_toleranz = 35;
@@ -69,9 +84,9 @@ private:
 };
 int32_t trackp_zeit_suchen(int32_t t, float& dist, int32_t& gap, bool enden, float tol, const ZeitIndex* index);
 
-// wert "": the correction stored for ordner ("" none). Otherwise stores wert (trimmed) or,
-// when it is zero or not a correction, removes it (and the file when nothing else is left);
-// the result is then "".
+// wert "": the correction stored for ordner ("" none), as its file says now. Otherwise stores
+// wert (trimmed) or, when it is zero or not a correction, removes it (and the file when
+// nothing else is left); the result is then "".
 std::string foto_get_korr(const std::string& ordner, std::string wert);
 
 } // namespace photo

@@ -372,12 +372,13 @@ std::string FlagsZeich::lesen(const std::string& key, const std::string& wert) {
     return zeich_bild(z());
 }
 
-// Every number of the drawing settings as a word or as a number too large for its type is
-// absent: flags_zeich_read reports nothing and reads what it reads with the key missing (a
-// colour mode that is not a number counts as 0, as any other mode does). So is a number that
-// fits its type but is none its setting can be (a check box value other than 0, 1 and 2, an
-// index of no list entry, a web map or position display that does not exist, a colour number
-// outside 0 to 6, a projection other than 0 to 2, no best map at all).
+// Every number of the drawing settings as a word, as a number that is not whole (a fraction,
+// an exponent, however it would round) or as a number too large for its type is absent:
+// flags_zeich_read reports nothing and reads what it reads with the key missing (a colour mode
+// that is not a number counts as 0, as any other mode does). So is a number that fits its
+// type but is none its setting can be (a check box value other than 0, 1 and 2, an index of no
+// list entry, -1 in a list that has entries, a web map or position display that does not
+// exist, a colour number outside 0 to 6, a projection other than 0 to 2, no best map at all).
 TEST_F(FlagsZeich, ANumberThatIsNoneOrTooLargeReadsAsWithTheKeyMissing) {
     const std::string neunen(400, '9');
     struct Schluessel {
@@ -396,11 +397,11 @@ TEST_F(FlagsZeich, ANumberThatIsNoneOrTooLargeReadsAsWithTheKeyMissing) {
         {"Chart3", "# # # # # # # # #", nullptr, {"3 -1 4 0 3 3 3 3 3", "0 0 -1 0 -1 -1 9 9 9"}},
         {"Chart4", "# # # # # # # #", nullptr, {"3 3 3 3 3 3 2 3", "0 0 0 0 0 0 -2 -1"}},
         {"Chart_t", "10 # 30 # 30 # 30 # 100 # #", nullptr,
-         {"10 0 30 0 30 0 30 0 100 0 -5", "10 0 30 0 30 0 30 0 100 0 4"}},
-        {"Diag", "# # # # # # #", nullptr, {"-7 -7 3 3 3 3 3", "9 9 0 0 0 0 0"}},
+         {"10 0 30 0 30 0 30 0 100 0 -5", "10 0 30 0 30 0 30 0 100 0 4", "10 0 30 0 30 0 30 0 100 0 -1"}},
+        {"Diag", "# # # # # # #", nullptr, {"-7 -7 3 3 3 3 3", "9 9 0 0 0 0 0", "-1 -1 0 0 0 0 0"}},
         {"Map_bri", "#"},
-        {"Map_play", "#", nullptr, {"-5", " 20", neunen}},
-        {"Map_rec", "#", nullptr, {"-2", " 11"}},
+        {"Map_play", "#", nullptr, {"-5", " 20", neunen, "-1", " 9999"}},
+        {"Map_rec", "#", nullptr, {"-2", " 11", "-1"}},
         {"Map_levels", "#,30,60,#,#,#,500,,#,#,#,-5,5,#,#,#,-5,5,#,#,#,100,130,#,#,#,",
          " 0,30,60, 3, 5, 4,500,, 3, 4, 6,-5,5, 3, 2, 4,-5,5, 3, 2, 4,100,130, 3, 2, 4,",
          {" 0,30,60, 9, -1, 4,500,, 3, 4, 6,-5,5, 3, 2, 4,-5,5, 3, 2, 4,100,130, 3, 2, 4,",
@@ -408,10 +409,12 @@ TEST_F(FlagsZeich, ANumberThatIsNoneOrTooLargeReadsAsWithTheKeyMissing) {
         {"Font_size", "# # # # # # # # # # # # # # # # # # # # # # #", nullptr,
          {"8 8 8 8 6 5 6 6 6 6 12 12 2 2 1 3 1 0 0 0 4 4 3", "8 8 8 8 6 5 6 6 6 6 12 12 2 2 1 3 1 0 0 0 4 4 -1"}},
     };
+    // Small enough for a value of 23 numbers to fit the settings line.
+    const std::string klein = "." + std::string(30, '0') + "1E5";
     for (const Schluessel& k : schluessel) {
         const std::string ohne = lesen(k.name, k.wie ? k.wie : "");
         std::vector<std::string> werte = k.sinnlos;
-        for (const char* falsch : {"abc", "99999999999999999999"}) {
+        for (const std::string falsch : {"abc", "99999999999999999999", "0.6", "1.0", "1e308", "2E0", klein.c_str()}) {
             std::string wert = k.muster;
             for (size_t i = wert.find('#'); i != std::string::npos; i = wert.find('#'))
                 wert.replace(i, 1, falsch);

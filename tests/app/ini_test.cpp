@@ -72,9 +72,15 @@ TEST_F(Ini, IntegerRead) {
         int def, expected;
         app::ZahlTyp typ = app::ZahlTyp::Long;
     };
+    const std::string klein = "." + std::string(300, '0') + "1E5";
     const Case cases[] = {
-        {" 5", -1, 5}, {"-3", 0, -3}, {"12abc", 0, 12}, {"5.7", 0, 5}, {"abc", 7, 7},
-        {"", 7, 7},    {nullptr, 4, 4}, {"  0", 4, 0}, {"-", 7, 7},
+        {" 5", -1, 5}, {"-3", 0, -3}, {"abc", 7, 7},
+        {"", 7, 7},    {nullptr, 4, 4}, {"  0", 4, 0}, {"-", 7, 7}, {"+4", 7, 4}, {"007", 9, 7},
+        // Only a whole number is one: a point, an exponent or anything after the digits makes
+        // the value absent, however it would round.
+        {"12abc", 7, 7}, {"5.7", 7, 7}, {"0.6", 7, 7}, {"1e308", 7, 7}, {"1E3", 7, 7}, {"5 6", 7, 7},
+        {"- 5", 7, 7}, {"1,5", 7, 7}, {"&H10", 7, 7}, {klein.c_str(), 7, 7},
+        {"0.6", 7, 7, app::ZahlTyp::Integer}, {"1e308", 7, 7, app::ZahlTyp::Integer},
         // A number too large for the key's type counts as absent as well.
         {"99999999999999999999", 7, 7}, {"2147483647", 7, 2147483647}, {"2147483648", 7, 7},
         {"32767", 7, 32767, app::ZahlTyp::Integer}, {"40000", 7, 7, app::ZahlTyp::Integer},
@@ -87,28 +93,45 @@ TEST_F(Ini, IntegerRead) {
 }
 
 // The one reading of a number in a settings value: what the program writes reads as it always
-// did; no number at the start, or one too large for the type, is absent.
+// did; no number at the start, or one too large for the type, is absent. A whole number (an
+// index, a count) is an optional sign and digits only: a fraction or an exponent is none.
 TEST(IniZahl, ANumberAtTheStartReadsAsBeforeAnythingElseIsAbsent) {
-    using app::ZahlLesart;
     using app::ZahlTyp;
     struct Case {
         const char* text;
         ZahlTyp typ;
         std::optional<double> expected;
-        ZahlLesart art = ZahlLesart::fuehrend;
     };
+    const std::string nullen(300, '0');
     const Case cases[] = {
         // As the program writes numbers: a leading blank, a minus, a decimal point.
         {" 5", ZahlTyp::Integer, 5},
         {"-3", ZahlTyp::Integer, -3},
         {"1319.8", ZahlTyp::Twips, 1319.8},
         {"-500.0", ZahlTyp::Twips, -500},
-        {" 25000.4", ZahlTyp::Long, 25000.4},
-        {"200.6", ZahlTyp::Integer, 200.6},
-        {".5", ZahlTyp::Integer, 0.5},
-        {"12abc", ZahlTyp::Integer, 12},
-        {"1E3", ZahlTyp::Long, 1000},
-        {"&H10", ZahlTyp::Integer, 16},
+        {" 25000.4", ZahlTyp::Zahl, 25000.4},
+        {"12abc", ZahlTyp::Twips, 12},
+        {"1E3", ZahlTyp::Single, 1000},
+        {"&H10", ZahlTyp::Zahl, 16},
+        // Whole numbers: blanks around, a sign, digits.
+        {" 25000 ", ZahlTyp::Long, 25000},
+        {"+4", ZahlTyp::Long, 4},
+        {"-0", ZahlTyp::Integer, 0},
+        {"0007", ZahlTyp::Integer, 7},
+        {nullen.c_str(), ZahlTyp::Integer, 0},
+        {" 25000.4", ZahlTyp::Long, std::nullopt},
+        {"200.6", ZahlTyp::Integer, std::nullopt},
+        {"5.0", ZahlTyp::Integer, std::nullopt},
+        {".5", ZahlTyp::Integer, std::nullopt},
+        {"0.6", ZahlTyp::Integer, std::nullopt},
+        {"12abc", ZahlTyp::Integer, std::nullopt},
+        {"-3x", ZahlTyp::Integer, std::nullopt},
+        {"1E3", ZahlTyp::Long, std::nullopt},
+        {"1e308", ZahlTyp::Integer, std::nullopt},
+        {"&H10", ZahlTyp::Integer, std::nullopt},
+        {"- 5", ZahlTyp::Integer, std::nullopt},
+        {"5 6", ZahlTyp::Long, std::nullopt},
+        {"+", ZahlTyp::Long, std::nullopt},
         // No number at the start.
         {"abc", ZahlTyp::Integer, std::nullopt},
         {"", ZahlTyp::Long, std::nullopt},
@@ -121,9 +144,11 @@ TEST(IniZahl, ANumberAtTheStartReadsAsBeforeAnythingElseIsAbsent) {
         {"99999999999999999999", ZahlTyp::Twips, std::nullopt},
         {"99999999999999999999", ZahlTyp::Zahl, 1e20},
         {"1e999", ZahlTyp::Zahl, std::nullopt},
-        {"32767.4", ZahlTyp::Integer, 32767.4},
-        {"32767.5", ZahlTyp::Integer, std::nullopt}, // rounds to 32768
-        {"-32768.5", ZahlTyp::Integer, -32768.5},    // rounds to -32768 (halves to even)
+        {"32767.4", ZahlTyp::Integer, std::nullopt},
+        {"-32768.5", ZahlTyp::Integer, std::nullopt},
+        {"32767", ZahlTyp::Integer, 32767},
+        {"-32768", ZahlTyp::Integer, -32768},
+        {"32768", ZahlTyp::Integer, std::nullopt},
         {"40000", ZahlTyp::Integer, std::nullopt},
         {"40000", ZahlTyp::Long, 40000},
         {"-2147483648", ZahlTyp::Long, -2147483648.0},
@@ -137,17 +162,9 @@ TEST(IniZahl, ANumberAtTheStartReadsAsBeforeAnythingElseIsAbsent) {
         {"3e38", ZahlTyp::Single, 3e38},
         {"1e39", ZahlTyp::Single, std::nullopt},
         {"-1e39", ZahlTyp::Single, std::nullopt},
-        // The integer read: the digits at the start, the fraction ignored.
-        {" 5.7", ZahlTyp::Integer, 5, ZahlLesart::ganzzahl},
-        {"-3x", ZahlTyp::Integer, -3, ZahlLesart::ganzzahl},
-        {"+4", ZahlTyp::Long, 4, ZahlLesart::ganzzahl},
-        {"abc", ZahlTyp::Long, std::nullopt, ZahlLesart::ganzzahl},
-        {".5", ZahlTyp::Long, std::nullopt, ZahlLesart::ganzzahl},
-        {"99999999999999999999", ZahlTyp::Long, std::nullopt, ZahlLesart::ganzzahl},
-        {"40000", ZahlTyp::Integer, std::nullopt, ZahlLesart::ganzzahl},
     };
     for (const Case& c : cases) {
-        const std::optional<double> v = app::ini_zahl(c.text, c.typ, c.art);
+        const std::optional<double> v = app::ini_zahl(c.text, c.typ);
         SCOPED_TRACE(std::string(c.text) + " type " + std::to_string(static_cast<int>(c.typ)));
         ASSERT_EQ(v.has_value(), c.expected.has_value());
         if (v) {
@@ -155,11 +172,15 @@ TEST(IniZahl, ANumberAtTheStartReadsAsBeforeAnythingElseIsAbsent) {
         }
     }
     // As whole numbers, with the value an absent number gives.
-    EXPECT_EQ(app::ini_integer(" 2.5", 9), 2);
-    EXPECT_EQ(app::ini_integer("3.5", 9), 4);
+    EXPECT_EQ(app::ini_integer(" 2", 9), 2);
+    EXPECT_EQ(app::ini_integer(" 2.5", 9), 9);
+    EXPECT_EQ(app::ini_integer("3.5", 9), 9);
     EXPECT_EQ(app::ini_integer("a b c", 9), 9);
     EXPECT_EQ(app::ini_integer("99999999999999999999", -1), -1);
-    EXPECT_EQ(app::ini_long(" 25000.4", 50000), 25000);
+    EXPECT_EQ(app::ini_integer(" 3", 9, 0, 2), 9);
+    EXPECT_EQ(app::ini_integer(" 2", 9, 0, 2), 2);
+    EXPECT_EQ(app::ini_long(" 25000", 50000), 25000);
+    EXPECT_EQ(app::ini_long(" 25000.4", 50000), 50000);
     EXPECT_EQ(app::ini_long("99999999999999999999", 50000), 50000);
     EXPECT_EQ(app::ini_long("scale", 50000), 50000);
 }
@@ -174,9 +195,10 @@ TEST(IniZahl, HundredsOfDigitsAreTheirTrueSize) {
         EXPECT_EQ(app::ini_zahl(neunen, t), std::nullopt);
         EXPECT_EQ(app::ini_zahl("-" + neunen, t), std::nullopt);
         EXPECT_EQ(app::ini_posten(neunen, t), std::nullopt);
-        EXPECT_EQ(app::ini_zahl("." + std::string(400, '0') + "1E5", t), 0.0);
+        // As a whole number it is none at all.
+        const bool ganz = t == ZahlTyp::Integer || t == ZahlTyp::Long;
+        EXPECT_EQ(app::ini_zahl("." + std::string(400, '0') + "1E5", t), ganz ? std::nullopt : std::optional<double>(0.0));
     }
-    EXPECT_EQ(app::ini_zahl(neunen, ZahlTyp::Integer, app::ZahlLesart::ganzzahl), std::nullopt);
     EXPECT_EQ(app::ini_integer(neunen, 7), 7);
     EXPECT_EQ(app::ini_long(neunen, 50000), 50000);
 }

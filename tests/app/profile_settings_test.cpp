@@ -236,7 +236,8 @@ TEST_F(ProfileSettings, UnitsFromBothKeyForms) {
         {nullptr, "5", 2, 1, 0, "NM", "mph", "m", 1609.344f},
         {"1 4 1", "5", 1, 4, 1, "mi", "min/mi", "ft", 1609.344f},
         {"3 2", nullptr, 3, 2, 0, "ft", "kt", "m", 1852.0f},
-        {" 4.4  3  1 ", nullptr, 4, 3, 1, "yds", "min/km", "ft", 1000.0f},
+        // An index that is not whole is absent: that unit keeps its index.
+        {" 4.4  3  1 ", nullptr, 0, 3, 1, "km", "min/km", "ft", 1000.0f},
     };
     for (const Case& c : cases) {
         ini_file("[P]\r\n");
@@ -321,7 +322,8 @@ TEST_F(ProfileSettings, GarminItems) {
         {"500 0 20 30 2000 0 3 10 -1 -1 0 -2", 500, 10, 250, 10, true, -2, 3},
         {"500 0 20 30 2000 0 0 0 0 5 0 0 100 7 99 98", 500, 6, 100, 7, true, 0, 0},
         {"junk", 1000, 6, 500, 20, false, 0, 0},
-        {" 200.6   1 ", 201, 6, 250, 10, false, 0, 0},
+        // A capacity that is not whole is absent, as the key missing.
+        {" 200.6   1 ", 1000, 6, 500, 20, false, 0, 0},
     };
     for (const Case& c : cases) {
         ini_file("[P]\r\n");
@@ -526,7 +528,8 @@ TEST_F(ProfileSettings, StartOptionAndTimeZone) {
     };
     const Case cases[] = {{"", {true, false, false}},  {" 1", {false, true, false}},
                           {"2", {false, false, true}}, {"3", {true, false, false}},
-                          {"x", {true, false, false}}};
+                          {"x", {true, false, false}}, {"1.0", {true, false, false}},
+                          {"2e0", {true, false, false}}};
     for (const Case& c : cases) {
         set("Start", c.start);
         app::flags__read();
@@ -536,6 +539,11 @@ TEST_F(ProfileSettings, StartOptionAndTimeZone) {
     app::flags__read();
     EXPECT_EQ(state().zeitzone_heim, "+1 L3 L10");
     EXPECT_EQ(state().profil_menus.Zeit_S_caption, app::res_txt(1390, "+1 L3 L10"));
+    // A rule is shown and kept as it reads, not as it was typed.
+    set("Time", std::string(300, '0') + "  L3   L10");
+    app::flags__read();
+    EXPECT_EQ(state().zeitzone_heim, "+0 L3 L10");
+    EXPECT_EQ(state().profil_menus.Zeit_S_caption, app::res_txt(1390, "+0 L3 L10"));
 }
 
 TEST_F(ProfileSettings, UpdatesTheListAndTheWindowsAfterReading) {

@@ -140,6 +140,41 @@ TEST_F(Times, ARuleBeyondADayFromUtcCountsAsEmpty) {
     EXPECT_DOUBLE_EQ(hours("-24 L3 L10", utc(2005, 7, 1, 12, 0)), -23);
 }
 
+// A rule as it reads: the offset with a sign and a point as the evaluation takes it, however it
+// was typed, then the summer-time words; a rule that cannot be one is none. The form evaluates
+// as the rule typed does.
+TEST_F(Times, ARuleIsKeptAsItReads) {
+    const std::string nullen(300, '0');
+    const std::pair<std::string, std::string> faelle[] = {
+        {nullen, "+0"},
+        {"-" + nullen, "+0"},
+        {"+0", "+0"},
+        {"1", "+1"},
+        {"+01.50 l3 T10", "+1.5 l3 T10"},
+        {"+1 L3 L10", "+1 L3 L10"},
+        {"-5 F4 L10", "-5 F4 L10"},
+        {"+10 L10 L3", "+10 L10 L3"},
+        {"5.5", "+5.5"},
+        {"abc", "+0"},
+        {"  +2   S3   L10  ", "+2 S3 L10"},
+        {"+" + nullen + "1 L3 L10", "+1 L3 L10"},
+        {"+1 L13 L10", "+1 L13 L10"},
+        {"+1 L3", "+1 L3"},
+        {"", ""},
+        {"   ", ""},
+        {"999999999", ""},
+    };
+    for (const auto& [regel, form] : faelle) {
+        SCOPED_TRACE(regel.substr(0, 40));
+        EXPECT_EQ(app::zeitzone_regel_form(regel), form);
+        EXPECT_EQ(app::zeitzone_regel_form(form), form);
+        if (form.empty() || form.find("13") != std::string::npos || form == "+1 L3") continue;
+        for (const double d : {utc(2005, 1, 15, 12, 0), utc(2005, 7, 1, 12, 0), utc(2005, 3, 27, 1, 30)})
+            EXPECT_DOUBLE_EQ(hours(form, d), hours(regel, d));
+    }
+    EXPECT_TRUE(boxes_->asked.empty());
+}
+
 TEST_F(Times, FaultyRuleIsReportedOncePerYearAndRule) {
     const std::string rules[] = {"+1 L13 L10", "+1 L3 X0", "+1 L3"};
     const std::string words[] = {"L13", "X0", ""};

@@ -149,6 +149,12 @@ TEST_F(CalOptionenTest, ListsFilledFromTheCalibrationOrTheScanDefaults) {
     EXPECT_EQ(ok.proj_index, 0);
     EXPECT_EQ(ok.proj_text, app::res_txt(6350));
     EXPECT_EQ(ok.proj_vorher, "");
+    // A resolution that is not a whole number is none, as with the key missing.
+    for (const char* scan : {"1.5 120.4 x", "1.5 1.2e2 x", "1.5 120dpi x"}) {
+        l = draw::cal_listen_fuellen(false, scan);
+        EXPECT_EQ(kal.scan_dpi, 0) << scan;
+        EXPECT_EQ(l.scanres_text, "") << scan;
+    }
     l = draw::cal_listen_fuellen(false, "");
     EXPECT_EQ(kal.panel.dehn_w, 0);
     EXPECT_EQ(kal.scan_dpi, 0);

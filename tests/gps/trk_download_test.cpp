@@ -270,8 +270,8 @@ TEST_F(Tracks, DepthTextsAndNoRecords) {
     EXPECT_FALSE(draw::state().rueckgaengig_an);
 }
 
-// A depth setting that is a word or too large for its key counts as absent: no depth text,
-// as with the key missing.
+// A depth setting that is a word, not a whole number or too large for its key counts as
+// absent: no depth text, as with the key missing.
 TEST_F(Tracks, ADepthSettingThatIsNoneOrTooLargeIsAsMissing) {
     const std::vector<GarminPacket> trk = {kopf("DIVE", 255), d301(500000000, 100000000, mittag(0), 5, f32(12.5f))};
     const auto laden = [&](const std::optional<std::string>& wert) {
@@ -288,7 +288,7 @@ TEST_F(Tracks, ADepthSettingThatIsNoneOrTooLargeIsAsMissing) {
     const std::string ohne = laden(std::nullopt);
     EXPECT_EQ(ohne.find("$ "), std::string::npos) << ohne;
     EXPECT_EQ(laden("2"), "$ " + platform::Format(12.5, "0.00 ") + "m ");
-    for (const char* wert : {"abc", "99999999999999999999", "65538"}) {
+    for (const char* wert : {"abc", "99999999999999999999", "65538", "2.0", "2e0"}) {
         SCOPED_TRACE(wert);
         EXPECT_EQ(laden(std::string(wert)), ohne);
     }

@@ -242,12 +242,14 @@ TEST_F(FotoJob, AChangedToleranceRepeatsThePlacementOnce) {
     EXPECT_EQ(feld(10), std::vector<std::string>{"a.jpg"});
 }
 
-// The first number of Foto_opt (the viewer's close and delay options) that is a word or
-// beyond 32 bits counts as absent: the default's 0; the rest of the value stands.
+// The first number of Foto_opt (the viewer's close and delay options) that is a word, not a
+// whole number or beyond 32 bits counts as absent: the default's 0; the rest of the value
+// stands.
 TEST_F(FotoJob, AViewerOptionThatIsNoneOrTooLargeIsTheDefaults) {
     foto("a.jpg", t0 + 100);
     const std::pair<const char*, int16_t> faelle[] = {
-        {"3 3/1 viewer", 1}, {"abc 3/1 viewer", 0}, {"99999999999999999999 3/1 viewer", 0}, {"-4294967297 3/1 viewer", 0}};
+        {"3 3/1 viewer", 1}, {"abc 3/1 viewer", 0}, {"99999999999999999999 3/1 viewer", 0}, {"-4294967297 3/1 viewer", 0},
+        {"3.0 3/1 viewer", 0}, {"3e0 3/1 viewer", 0}};
     for (const auto& [wert, an] : faelle) {
         SCOPED_TRACE(wert);
         dialoge = 0;

@@ -39,7 +39,9 @@ TEST_F(FotoZeit, FolderCorrectionIsApplied) {
     const std::string p = dir_.write("a.jpg", fotobau::foto("2010:06:01 12:00:00"));
     const int32_t t0 = foto_zeit(p, false);
     struct Fall { const char* korr; int32_t diff; };
-    for (const Fall& f : {Fall{"-0:30", -1800}, Fall{"1d2:05", 93900}, Fall{"0:00:27", 27}, Fall{"", 0}, Fall{"5", 0}}) {
+    for (const Fall& f : {Fall{"-0:30", -1800}, Fall{"1d2:05", 93900}, Fall{"0:00:27", 27}, Fall{"", 0},
+                          Fall{"-1d0:00", -86400}, Fall{" - 2 d 1 : 75 : 3 ", -(2 * 86400 + 3600 + 75 * 60 + 3)},
+                          Fall{"0:00", 0}, Fall{"10000:00", 36000000}}) {
         photo::reset_state();
         const std::string ini = dir_.file("Pelmoro_korr.ini");
         if (*f.korr) dir_.write("Pelmoro_korr.ini", std::string("[Pelmoro time correction]\r\ncorr=") + f.korr + "\r\n");
@@ -73,13 +75,85 @@ TEST_F(FotoZeit, CorrectionFileStoreRemoveAndCache) {
 
 TEST_F(FotoZeit, CacheRereadsAtEveryChangeOfFolder) {
     testsupport::TempDir b;
-    dir_.write("Pelmoro_korr.ini", "[Pelmoro time correction]\r\ncorr=1:00\r\n");
+    const std::string ini = dir_.write("Pelmoro_korr.ini", "[Pelmoro time correction]\r\ncorr=1:00\r\n");
+    ASSERT_TRUE(platform::set_file_mtime(ini, 1.0e9));
     b.write("Pelmoro_korr.ini", "[Pelmoro time correction]\r\ncorr=2:00\r\n");
     EXPECT_EQ(foto_get_korr(dir_.path(), ""), "1:00");
+    // The same time and size: the entry holds, the file is not read again.
     dir_.write("Pelmoro_korr.ini", "[Pelmoro time correction]\r\ncorr=3:00\r\n");
+    ASSERT_TRUE(platform::set_file_mtime(ini, 1.0e9));
     EXPECT_EQ(foto_get_korr(dir_.path(), ""), "1:00");  // cached
     EXPECT_EQ(foto_get_korr(b.path(), ""), "2:00");
     EXPECT_EQ(foto_get_korr(dir_.path(), ""), "3:00");
+}
+
+// The cached correction holds only while the folder's file is as it was read: a file that
+// appeared, changed (another time or another size) or went away is read again.
+TEST_F(FotoZeit, TheCacheHoldsOnlyWhileTheFileIsUnchanged) {
+    const std::string ini = dir_.file("Pelmoro_korr.ini");
+    const auto schreiben = [&](const std::string& korr, double zeit) {
+        dir_.write("Pelmoro_korr.ini", "[Pelmoro time correction]\r\ncorr=" + korr + "\r\n");
+        ASSERT_TRUE(platform::set_file_mtime(ini, zeit));
+    };
+    EXPECT_EQ(foto_get_korr(dir_.path(), ""), "");
+    schreiben("1:03", 1.0e9);
+    EXPECT_EQ(foto_get_korr(dir_.path(), ""), "1:03") << "appeared";
+    schreiben("2:03", 1.0e9 + 60);
+    EXPECT_EQ(foto_get_korr(dir_.path(), ""), "2:03") << "another time";
+    schreiben("-12:03", 1.0e9 + 60);
+    EXPECT_EQ(foto_get_korr(dir_.path(), ""), "-12:03") << "another size";
+    schreiben("-13:03", 1.0e9 + 60);
+    EXPECT_EQ(foto_get_korr(dir_.path(), ""), "-12:03") << "the same time and size";
+    platform::remove_file(ini);
+    EXPECT_EQ(foto_get_korr(dir_.path(), ""), "") << "went away";
+    // A store is what the file then says, and holds until the file changes.
+    foto_get_korr(dir_.path(), "0:30");
+    EXPECT_EQ(foto_get_korr(dir_.path(), ""), "0:30");
+    schreiben("0:45", 1.0e9 + 120);
+    EXPECT_EQ(foto_get_korr(dir_.path(), ""), "0:45");
+    EXPECT_TRUE(boxes_->asked.empty());
+}
+
+// A correction that does not fit (no correction's form, fields that are not whole numbers,
+// seconds beyond the time range, or a time taken beyond it) is no correction: the photo keeps
+// its time, and that the folder's correction file could not be read is said once, naming the
+// file, in the chosen language, until the file says something else.
+TEST_F(FotoZeit, ACorrectionThatDoesNotFitIsSaidOnceAndAppliesNone) {
+    const std::string p = dir_.write("a.jpg", fotobau::foto("2010:06:01 12:00:00"));
+    const int32_t t0 = foto_zeit(p, false);
+    const std::string ini = dir_.file("Pelmoro_korr.ini");
+    for (const char* korr : {"99999999:00", "abc:xyz", "1x:30", "1:3o", "5", "1d", "--1:00", "1:00-", "1.5:00",
+                             "1:00:00:00", "+1:00", "1:", ":30", "1e3:00", "1D2:00", "596523:14:08", "500000:00"}) {
+        SCOPED_TRACE(korr);
+        photo::reset_state();
+        boxes_->asked.clear();
+        dir_.write("Pelmoro_korr.ini", std::string("[Pelmoro time correction]\r\ncorr=") + korr + "\r\n");
+        boxes_->answer(platform::vbOK);
+        EXPECT_EQ(foto_zeit(p, true), t0);
+        EXPECT_EQ(foto_zeit(p, true), t0);
+        ASSERT_EQ(boxes_->asked.size(), 1u);
+        EXPECT_EQ(boxes_->asked[0].text, app::res_txt(10300, ini));
+        EXPECT_EQ(boxes_->asked[0].flags & platform::vbExclamation, platform::vbExclamation);
+    }
+    // The file's next state is read and applied; a bad one again is said again.
+    dir_.write("Pelmoro_korr.ini", "[Pelmoro time correction]\r\ncorr=0:10\r\n");
+    ASSERT_TRUE(platform::set_file_mtime(ini, 1.0e9));
+    EXPECT_EQ(foto_zeit(p, true), t0 + 600);
+    dir_.write("Pelmoro_korr.ini", "[Pelmoro time correction]\r\ncorr=0:1O\r\n");
+    ASSERT_TRUE(platform::set_file_mtime(ini, 1.0e9 + 1));
+    boxes_->asked.clear();
+    app::state().sprache = 1;
+    boxes_->answer(platform::vbOK);
+    EXPECT_EQ(foto_zeit(p, true), t0);
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, "Die Datei " + ini +
+                                         " mit der Korrektur der Kamerauhr konnte nicht gelesen werden. Die Fotos "
+                                         "werden ohne Korrektur platziert.");
+    // Without the correction asked for, nothing is read or said.
+    photo::reset_state();
+    boxes_->asked.clear();
+    EXPECT_EQ(foto_zeit(p, false), t0);
+    EXPECT_TRUE(boxes_->asked.empty());
 }
 
 TEST_F(FotoZeit, StoreThatDoesNotTakeEffectIsReported) {

@@ -492,6 +492,20 @@ TEST_F(SelfilTest, SaveStatesOfTheButtonsAndLetters) {
     }
 }
 
+// An option stored as -1 (no entry) reads as the key missing: its list shows the first entry,
+// as it does for an index the list does not have.
+TEST_F(SelfilTest, AnOptionOfNoEntryShowsTheFirstEntry) {
+    app::ini_write("Main", "File_opt", " 1 -1 -1 99 -1");
+    zeigen("W_C", [&](ui::selfil& s) {
+        EXPECT_EQ(s.Trenn->currentIndex(), 1);
+        for (QComboBox* c : {s.Zeitf, s.posform, s.GPX_Tracks, s.Flug}) {
+            ASSERT_GT(c->count(), 0) << c->objectName().toStdString();
+            EXPECT_EQ(c->currentIndex(), 0) << c->objectName().toStdString();
+        }
+        s.OK[1]->click();
+    });
+}
+
 TEST_F(SelfilTest, RouteChoiceRebuildsTheSelectionMask) {
     model::ModelState& m = model::state();
     for (const char* n : {"North  ", " South", "East"}) {

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -206,7 +207,7 @@ TEST_F(Form1Test, ADatumFileWithoutWgs84IsReportedAndTheStartGoesOn) {
 
 TEST_F(Form1Test, ListOptionsProfilesAndColumnWidthsAreRestored) {
     ini("[Main]\r\nLang3= 0\r\nPr_act=Work\r\nPr_0=Standard\r\nPr_1=Work\r\nOpt= 3 0 12\r\n"
-        "Scale=25000.4\r\n[Work]\r\nStart= 2\r\nUnits2=1 1 1\r\ncol_main=2000.0 1500.0 900.0\r\nTime=+1 L3 L10\r\n");
+        "Scale= 25000\r\n[Work]\r\nStart= 2\r\nUnits2=1 1 1\r\ncol_main=2000.0 1500.0 900.0\r\nTime=+1 L3 L10\r\n");
     form1test::TestForm1& f = starten();
     EXPECT_EQ(f.sort->currentIndex(), 3);
     EXPECT_EQ(model::standin().form1.sort, 3);
@@ -465,8 +466,9 @@ TEST_F(Form1Test, TheComPortGetsTheStoredInputBufferSize) {
     EXPECT_EQ(app::state().garmin_CommPort, 3);
 }
 
-// Every number the start reads from the settings file, given as a word or as a number too
-// large for its type, counts as absent: the start runs to its end, asks nothing, and shows
+// Every number the start reads from the settings file, given as a word, as a number too large
+// for its type, or where the key holds whole numbers (an index, a count) as one that is not
+// whole (a fraction, an exponent, however it would round), counts as absent: the start runs to its end, asks nothing, and shows
 // what it shows with that key missing (the chosen language in menus and column headers, the
 // datum WGS 84, the standard column widths, every column with its header to be seen). So do
 // numbers that fit their type but are none their setting can be: an index of no list entry
@@ -486,7 +488,9 @@ TEST_F(Form1Test, ANumberThatIsNoneOrTooLargeStartsAsWithTheKeyMissing) {
         const char* muster;               // the value, each "#" one of its numbers; nullptr: none
         const char* dazu = "";            // further lines of the profile's section
         std::vector<std::string> sinnlos = {}; // values of numbers that mean nothing
+        bool ganz = true;                 // its numbers are whole: a fraction or exponent is none
     };
+    const std::string klein = "." + std::string(300, '0') + "1E5";
     const Schluessel schluessel[] = {
         {"Lang3", true, "#", "", {"-5", "-32768", "-" + neunen}},
         {"Lang", true, "#", "", {"5", "-3", neunen}},
@@ -494,8 +498,9 @@ TEST_F(Form1Test, ANumberThatIsNoneOrTooLargeStartsAsWithTheKeyMissing) {
         {"Buf", true, "#", "Port= 3\r\n"},
         {"Scale", true, "#", "", {"0", "-5", neunen}},
         {"Opt", true, "# # #", "",
-         {"-1 -1 -1", "-1 -1 " + neunen, "999 999 999", "-32768 -5 -1", neunen + " " + neunen + " " + neunen}},
-        {"pos_main", true, "# # #,# #"},
+         {"-1 -1 -1", "-1 -1 " + neunen, "999 999 999", "-32768 -5 -1", neunen + " " + neunen + " " + neunen,
+          "-1 0.6 " + klein}},
+        {"pos_main", true, "# # #,# #", "", {}, false},
         {"Flags", false, "#"},
         {"st_options3", false, "#"},
         {"st_options2", false, "#"},
@@ -505,7 +510,7 @@ TEST_F(Form1Test, ANumberThatIsNoneOrTooLargeStartsAsWithTheKeyMissing) {
         {"Port", false, "#", "", {"17", "-1", "99"}},
         {"Start", false, "#", "", {"3", "-1"}},
         {"col_main", false, "# # # # # # # #", "",
-         {acht("-999999999"), acht("0"), acht("0.0"), acht("999999999"), acht("-1.5"), acht("1e400")}},
+         {acht("-999999999"), acht("0"), acht("0.0"), acht("999999999"), acht("-1.5"), acht("1e400")}, false},
         {"Time", false, nullptr, "", {"999999999", "-25 L3 L10", neunen}},
     };
     const auto datei = [](const Schluessel& k, const std::string& wert) {
@@ -527,7 +532,9 @@ TEST_F(Form1Test, ANumberThatIsNoneOrTooLargeStartsAsWithTheKeyMissing) {
         const std::string ohne = start_bild(starten());
         ASSERT_TRUE(boxes_->asked.empty()) << k.name;
         std::vector<std::string> werte = k.sinnlos;
-        for (const char* falsch : {"abc", "99999999999999999999"}) {
+        std::vector<std::string> falsche = {"abc", "99999999999999999999"};
+        if (k.ganz) falsche.insert(falsche.end(), {"0.6", "1.0", "1e308", "2E0", klein});
+        for (const std::string& falsch : falsche) {
             if (!k.muster) break;
             std::string wert = k.muster;
             for (size_t i = wert.find('#'); i != std::string::npos; i = wert.find('#'))
@@ -547,7 +554,10 @@ TEST_F(Form1Test, ANumberThatIsNoneOrTooLargeStartsAsWithTheKeyMissing) {
             EXPECT_TRUE(f.isVisible());
             // The menus and the column headers in the chosen language.
             const app::AppState& a = app::state();
-            EXPECT_EQ(a.sprache, std::string(k.name).rfind("Lang", 0) == 0 ? 1 : 0);
+            const bool frage = std::string(k.name).rfind("Lang", 0) == 0;
+            EXPECT_EQ(a.sprache, frage ? 1 : 0);
+            // The language question was asked exactly when no language is chosen.
+            EXPECT_EQ(std::count(f.ablauf.begin(), f.ablauf.end(), "sellang"), frage ? 1 : 0);
             EXPECT_EQ(f.pr->title(), platform::to_qstring(app::res_txt(780)));
             EXPECT_EQ(f.Waypl2->model()->headerData(0, Qt::Horizontal).toString(),
                       platform::to_qstring(app::res_txt(1650)));
@@ -684,6 +694,9 @@ TEST_F(Form1Test, DamagedSettingsAreWrittenBackAsTheyRead) {
          neunen},
         {"3 1 -1", "999999999 999999999 999999999 999999999 999999999 999999999 999999999 999999999", "-30 L3 L10"},
         {"3 1 " + neunen, neunen + " 1500.0", "+1 L3 L10"},
+        // An index that is not whole is none, however it would round.
+        {"0 0 0.6", "0 0 0 0 0 0 0 0", "+1 L3 L10"},
+        {"3 1 ." + std::string(300, '0') + "1E5", "0 0 0 0 0 0 0 0", ""},
     };
     for (const Fall& c : faelle) {
         SCOPED_TRACE(c.opt.substr(0, 20) + " / " + c.col_main.substr(0, 20));
@@ -753,6 +766,34 @@ TEST_F(Form1Test, DamagedSettingsAreWrittenBackAsTheyRead) {
         EXPECT_EQ(f.posform->currentIndex(), 2);
         EXPECT_EQ(f.Datum->currentIndex(), 5);
     }
+}
+
+// A home time zone typed with a long row of zeros reads as UTC: it is shown and kept as it reads,
+// "+0", and the System menu is as wide as with "+0" itself.
+TEST_F(Form1Test, ATimeZoneIsShownAndKeptAsItReads) {
+    const auto start = [this](const std::string& zeit) -> form1test::TestForm1& {
+        zuruecksetzen();
+        app::state().ini_datei = dir_.file("pelmoro.ini");
+        ini("[Main]\r\nLang3= 0\r\nPr_act=Standard\r\nPr_0=Standard\r\n[Standard]\r\nTime=" + zeit + "\r\n");
+        boxes_->asked.clear();
+        form1test::TestForm1& f = starten();
+        EXPECT_TRUE(boxes_->asked.empty()) << boxes_->asked[0].text;
+        return f;
+    };
+    const auto system_breite = [](form1test::TestForm1& f) {
+        for (QAction* m : f.menuBar()->actions())
+            if (m->menu() && m->menu()->actions().contains(f.Zeit_S)) return m->menu()->sizeHint().width();
+        ADD_FAILURE() << "no System menu";
+        return 0;
+    };
+    const int breite = system_breite(start("+0"));
+    form1test::TestForm1& f = start(std::string(300, '0'));
+    const app::AppState& a = app::state();
+    EXPECT_EQ(a.zeitzone_heim, "+0");
+    EXPECT_EQ(a.zeitzone_liste, "+0");
+    EXPECT_EQ(f.Zeit_S->text().toStdString(), app::res_txt(1390, "+0"));
+    EXPECT_EQ(f.Zeit_LS->text().toStdString(), app::res_txt(1370, "+0"));
+    EXPECT_EQ(system_breite(f), breite);
 }
 
 // A settings file that cannot be written (a folder in its place) is said once a run, in the

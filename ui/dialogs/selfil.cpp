@@ -288,9 +288,10 @@ void selfil::Form_Load() {
         const FileOpt o = file_opt_lesen(app::ini_read("Main", "File_opt"));
         QComboBox* listen[] = {Trenn, Zeitf, posform, GPX_Tracks, Flug};
         for (size_t i = 0; i < o.size(); ++i) {
-            // A stored index that the list does not have selects the first entry.
+            // A stored index that the list does not have selects the first entry, as a missing
+            // key does; so does -1 (no entry) in a list that has entries.
             const int v = o[i];
-            listen[i]->setCurrentIndex(v >= -1 && v < listen[i]->count() ? v : 0);
+            listen[i]->setCurrentIndex(v >= 0 && v < listen[i]->count() ? v : 0);
         }
         optionen_merken();
     } catch (const std::exception& e) {

@@ -136,9 +136,8 @@ private:
 };
 
 int16_t mouse_radius_aus_text(const std::string& text) {
-    const double v = std::nearbyint(platform::Val(text));
-    if (!(v >= -32768 && v <= 32767) || v == 0) return 2;
-    return static_cast<int16_t>(v);
+    const int16_t r = app::ini_integer(text, 0);
+    return r == 0 ? 2 : r;
 }
 
 zeich::zeich(QWidget* parent) : QWidget(parent) {
@@ -722,8 +721,7 @@ void zeich::Form_MouseUp(int16_t button, int16_t shift, float& x, float& y) {
         if (Mouse_Radius == 0) {
             const std::string t = app::ini_read("Main", "Mouse_Radius");
             Mouse_Radius = mouse_radius_aus_text(t);
-            const double v = std::nearbyint(platform::Val(t));
-            if (!(v >= -32768 && v <= 32767))
+            if (!t.empty() && !app::ini_zahl(t, app::ZahlTyp::Integer))
                 platform::MsgBox(app::res_txt(9454, t), platform::vbExclamation);
         }
         MausArgs a{button, shift, x, y, Mouse_Radius};

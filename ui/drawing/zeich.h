@@ -29,8 +29,8 @@ namespace ui {
 
 struct MausArgs;
 
-// The click tolerance of an INI text: its leading number rounded halves to even; 0 (also a
-// missing, empty or unreadable text) gives 2. A value outside the 16-bit range gives 2 too.
+// The click tolerance of an INI text: its whole number; 0, and a text that is no whole 16-bit
+// number (also a missing or empty one), give 2.
 int16_t mouse_radius_aus_text(const std::string& text);
 
 // The track point within reach of the window pixel (x, y): the nearest drawn point within

@@ -81,12 +81,12 @@ void einheiten_auffrischen() {
     }
 }
 
-// The rule typed into the input box: the first comma becomes a point; "" keeps the rule. A
-// rule whose offset no time zone has is refused with a word, and keeps the rule too.
+// The rule typed into the input box, as it reads: the first comma becomes a point; "" keeps
+// the rule. A rule whose offset no time zone has is refused with a word, and keeps the rule too.
 std::string regel_fragen(int prompt, const std::string& regel) {
     const std::string r =
         app::comma_to_point(app::finbox(app::res_txt(prompt), "UTC +-", regel, "", "", "", false));
-    if (r.empty() || app::zeitzone_regel_gilt(r)) return r;
+    if (r.empty() || app::zeitzone_regel_gilt(r)) return app::zeitzone_regel_form(r);
     platform::MsgBox(app::res_txt(txt_zeitzone_zu_weit, r), platform::vbExclamation, app::res_txt(1890));
     return std::string();
 }
@@ -347,9 +347,9 @@ void Zeit_Z_Click(int16_t i) {
     if (i >= 0 && i <= 4) {
         a.zeitzone_heim = zeitzone_vorgaben()[static_cast<size_t>(i)];
     } else if (i == 5) {
-        // The stored rule, or none when it can be no time zone's (as the profile reads it).
-        a.zeitzone_heim = app::ini_read(a.profil, "Time");
-        if (!app::zeitzone_regel_gilt(a.zeitzone_heim)) a.zeitzone_heim.clear();
+        // The stored rule as it reads, or none when it can be no time zone's (as the profile
+        // reads it).
+        a.zeitzone_heim = app::zeitzone_regel_form(app::ini_read(a.profil, "Time"));
         const std::string r = regel_fragen(1380, a.zeitzone_heim);
         if (!r.empty()) a.zeitzone_heim = r;
     }

@@ -111,8 +111,8 @@ void zeich_st::best_anz_Click() {
     app::DrawSettings& z = einst();
     app::ZeichStControls& c = z.zeich_st;
     // Every failing step is skipped.
-    int16_t max = 0;
-    if (!int16_aus(app::ini_read("Main", "K_MAXK"), max)) max = 0;
+    // A largest count that is none (or 0) is 20.
+    int16_t max = app::ini_integer(app::ini_read("Main", "K_MAXK"), 0, 0, 32767);
     if (max == 0) max = 20;
     try {
         const std::string a = app::finbox(app::res_txt(txt_best_anzahl), "Pelmoro", std::to_string(z.k_max), "", "", "",

@@ -35,6 +35,9 @@ namespace {
 
 QString q(const std::string& s) { return platform::to_qstring(s); }
 
+// The folder's correction file was changed while the dialog was open.
+constexpr int txt_geaendert = 10301;
+
 int32_t akt_zeit() {
     const draw::DrawState& ds = draw::state();
     const int32_t i = draw::trackp_akt();
@@ -130,6 +133,16 @@ void foto_korr::ordner_zeigen(const std::string& ordner) {
     ordner_caption_vorher_ = caption;
 }
 
+void foto_korr::korr_zeigen(const std::string& gespeichert) {
+    gezeigt_ = gespeichert;
+    std::string wert = gespeichert.empty() ? std::string("0:00") : gespeichert;
+    const bool vorne = wert[0] == '-';
+    vor[0]->setChecked(vorne);
+    vor[1]->setChecked(!vorne);
+    if (vorne) wert.erase(0, 1);
+    korr->setText(q(wert));
+}
+
 void foto_korr::made_here_setzen() {
     const bool zeit = akt_zeit() > 0;
     made_here->setEnabled(zeit);
@@ -142,13 +155,10 @@ void foto_korr::Form_Activate() {
         std::string ordner = app::ini_read("Main", "Last_Foto");
         if (photo::ist_jpg(ordner)) ordner = app::file_dir(ordner);
         ordner_zeigen(ordner);
-        std::string wert = photo::foto_get_korr(ordner_, "");
-        if (wert.empty()) wert = "0:00";
-        const bool vorne = !wert.empty() && wert[0] == '-';
-        vor[0]->setChecked(vorne);
-        vor[1]->setChecked(!vorne);
-        if (vorne) wert.erase(0, 1);
-        korr->setText(q(wert));
+        // What the folder's file says now; one that cannot be read is shown as it stands, and
+        // said.
+        korr_zeigen(photo::foto_get_korr(ordner_, ""));
+        photo::foto_korrektur(ordner_);
         made_here_setzen();
         Label1->setText(q(app::res_txt(5812, "\n")));
     } catch (const std::exception& e) {
@@ -180,7 +190,10 @@ void foto_korr::made_here_Click() {
         app::ini_write("Main", "Last_Foto", ordner);
         // The amount is the clock error of this photo's camera: it is stored for the folder
         // the photo came from, which the caption then names.
-        if (ordner != ordner_) ordner_zeigen(ordner);
+        if (ordner != ordner_) {
+            ordner_zeigen(ordner);
+            gezeigt_ = photo::foto_get_korr(ordner_, "");
+        }
         const int32_t t = photo::foto_zeit(datei, false);
         if (t == 0) {
             platform::MsgBox(app::res_txt(5792), platform::vbCritical);
@@ -213,6 +226,15 @@ void foto_korr::made_here_Click() {
 
 void foto_korr::OKButton_Click() {
     try {
+        // A file changed while the dialog was open is shown, not overwritten or removed unseen.
+        const std::string jetzt = photo::foto_get_korr(ordner_, "");
+        if (jetzt != gezeigt_) {
+            korr_zeigen(jetzt);
+            platform::MsgBox(app::res_txt(txt_geaendert, app::path_join(ordner_, photo::korr_datei_name)),
+                             platform::vbExclamation);
+            photo::foto_korrektur(ordner_);
+            return;
+        }
         const std::string wert = (vor[0]->isChecked() ? "-" : "") + platform::from_qstring(korr->text()) + " ";
         photo::foto_get_korr(ordner_, wert);
         hide();

@@ -58,8 +58,13 @@ protected:
 
 private:
     void ordner_zeigen(const std::string& ordner);
+    // Shows the folder's correction wert ("" none) in vor and korr.
+    void korr_zeigen(const std::string& wert);
     void made_here_setzen();
     std::string ordner_;
+    // The folder's correction as its file said when the dialog showed it: OK stores only
+    // while the file still says so.
+    std::string gezeigt_;
     std::string ordner_caption_vorher_;
     bool hervorgehoben_ = false;
     bool schritt_ = false;

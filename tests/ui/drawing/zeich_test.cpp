@@ -643,19 +643,26 @@ TEST_F(ZeichTest, CalibrationPressesGoToTheCalibration) {
 
 TEST_F(ZeichTest, MouseRadiusFromTheIniText) {
     const std::pair<const char*, int16_t> faelle[] = {
-        {"", 2}, {"0", 2}, {"abc", 2}, {"3.5", 4}, {"2.5", 2}, {"-1", -1}, {"7px", 7}, {"40000", 2}};
+        {"", 2}, {"0", 2}, {"abc", 2}, {"3", 3}, {" 5 ", 5}, {"3.5", 2}, {"2.5", 2}, {"-1", -1}, {"7px", 2}, {"40000", 2},
+        {"1e1", 2}};
     for (auto [text, r] : faelle) EXPECT_EQ(ui::mouse_radius_aus_text(text), r) << text;
 }
 
+// A tolerance that is no whole 16-bit number (too large, a fraction, an exponent) is said once
+// and 2 is used.
 TEST_F(ZeichTest, AnOutOfRangeMouseRadiusWarnsOnceAndUsesTwo) {
-    ui::zeich& z = laden("[Main]\r\nMouse_Radius=40000\r\n");
-    z.show();
-    z.resize(400, 300);
-    boxes->answer(platform::vbOK);
-    for (int i = 0; i < 3; ++i) QTest::mouseRelease(&z, Qt::RightButton, {}, QPoint(10, 10));
-    EXPECT_EQ(z.Mouse_Radius, 2);
-    ASSERT_EQ(boxes->asked.size(), 1u);
-    EXPECT_NE(boxes->asked[0].text.find("40000"), std::string::npos);
+    for (const char* wert : {"40000", "3.5", "1e1"}) {
+        SCOPED_TRACE(wert);
+        boxes->asked.clear();
+        ui::zeich& z = laden(std::string("[Main]\r\nMouse_Radius=") + wert + "\r\n");
+        z.show();
+        z.resize(400, 300);
+        boxes->answer(platform::vbOK);
+        for (int i = 0; i < 3; ++i) QTest::mouseRelease(&z, Qt::RightButton, {}, QPoint(10, 10));
+        EXPECT_EQ(z.Mouse_Radius, 2);
+        ASSERT_EQ(boxes->asked.size(), 1u);
+        EXPECT_EQ(boxes->asked[0].text, app::res_txt(9454, wert));
+    }
 }
 
 TEST_F(ZeichTest, RightReleaseWithinTheToleranceIsAClickBeyondItADrag) {

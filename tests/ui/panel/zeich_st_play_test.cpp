@@ -650,6 +650,34 @@ TEST_F(PlayTest, TheSpeedListShowsTheStoredEntryAsSoonAsTheSettingsAreRead) {
     EXPECT_FLOAT_EQ(w.play_tempo, -5);
 }
 
+// A stored speed that is no entry of the filled list, -1 (none chosen) among them, reads as the
+// key missing: the list shows its default entry, and that is the speed that plays. The next
+// write stores that entry.
+TEST_F(PlayTest, ASpeedOfNoEntryShowsTheEntryOfAMissingKey) {
+    punkte({t0, t0 + 1, t0 + 2});
+    ui::zeich_st& w = panel();
+    ASSERT_GT(w.play_speed->count(), 2);
+    app::ini_write("Standard", "Map_play", std::nullopt);
+    app::flags_zeich_read();
+    const int fehlt = w.play_speed->currentIndex();
+    const float tempo_fehlt = w.play_tempo;
+    ASSERT_GE(fehlt, 0);
+    for (const char* wert : {"-1", " 9999", "1e308", "0.6", "2.0"}) {
+        SCOPED_TRACE(wert);
+        app::ini_write("Standard", "Map_play", " 12");
+        app::flags_zeich_read();
+        ASSERT_EQ(w.play_speed->currentIndex(), 12);
+        app::ini_write("Standard", "Map_play", std::string(wert));
+        app::flags_zeich_read();
+        EXPECT_EQ(w.play_speed->currentIndex(), fehlt);
+        EXPECT_FALSE(w.play_speed->currentText().isEmpty());
+        EXPECT_FLOAT_EQ(w.play_tempo, tempo_fehlt);
+        app::flags_zeich_write();
+        EXPECT_EQ(app::ini_read("Standard", "Map_play"), std::to_string(fehlt));
+    }
+    EXPECT_TRUE(boxes->asked.empty());
+}
+
 // A change of language writes the speed list in the new language; the entry chosen stays
 // chosen, and every entry plays the speed it names.
 TEST_F(PlayTest, AfterAChangeOfLanguageEachEntryPlaysTheSpeedItNames) {

@@ -83,6 +83,9 @@ TEST_F(ZeichStWeb, BestMapCount) {
         {"", "", 7, 7, 0},            // cancelled: kept, the boxes are ticked all the same
         {"K_MAXK=12\n", "30", 5, 12, 1},
         {"K_MAXK=12\n", "7.5", 5, 8, 0},  // halves to even
+        // A largest count that is not whole is none: 20.
+        {"K_MAXK=12.4\n", "30", 5, 20, 1},
+        {"K_MAXK=1e1\n", "15", 5, 15, 0},
         {"", "99999", 6, 6, 0},       // beyond 16 bits: kept
     };
     ui::zeich_st& p = panel();

@@ -179,11 +179,13 @@ TEST_F(FotoFenster, DisplayTimeZeroOpensAllAndStopsThePlayback) {
 }
 
 // The window style of the viewer, slide_foc: 3 when the key is missing, and when its number is
-// none or beyond 16 bits.
+// none, not whole or beyond 16 bits.
 TEST_F(FotoFenster, AViewerStyleThatIsNoneOrTooLargeIsTheMissingKeys) {
     ui::foto_betrachter().starten_frei = [](const QString&, const QString&) { return true; };
     const std::pair<std::optional<std::string>, int16_t> faelle[] = {
-        {std::nullopt, 3}, {"2", 2}, {"abc", 3}, {"99999999999999999999", 3}, {"70000", 3}};
+        {std::nullopt, 3}, {"2", 2}, {"abc", 3}, {"99999999999999999999", 3}, {"70000", 3},
+        // A style that is not a whole number is none either.
+        {"2.7", 3}, {"2e0", 3}};
     for (const auto& [wert, stil] : faelle) {
         SCOPED_TRACE(wert.value_or("(missing)"));
         photo::FotoState& st = photo::state();
@@ -361,6 +363,134 @@ TEST_F(FotoFenster, APhotoFromAnotherFolderIsStoredForThatFolder) {
     EXPECT_EQ(photo::foto_get_korr(andere.path(), ""), "-0:20");
     EXPECT_EQ(photo::foto_get_korr(fotos, ""), "");
     EXPECT_EQ(app::ini_read("Main", "Last_Foto"), andere.path());
+}
+
+// The correction file as a user meets it: the program has looked at the folder, then the user
+// writes the file by hand. The next photo job places the photos by it, the dialog shows it, and
+// OK without a change keeps it. A file changed again, or gone, is followed the same way.
+TEST_F(FotoFenster, ACorrectionFileWrittenByHandIsUsedShownAndKept) {
+    photo::foto_job_registrieren();
+    platform::ScriptedTime uhr;
+    const std::string a = foto("a.jpg", t0 + 60 * 40 + 10);
+    // Taken 1 h 3 min before track point 20: before the track without the correction.
+    const std::string b = foto("b.jpg", t0 + 60 * 20 - 63 * 60);
+    std::vector<std::string> gewaehlt = {a};
+    ui::foto_menu_nachbarn().durchsuchen = [&](const ui::DurchsuchenAuftrag&) {
+        ui::DurchsuchenErgebnis r;
+        r.abgebrochen = false;
+        r.dateien = gewaehlt;
+        return r;
+    };
+    ui::foto_Click(0);
+    ASSERT_EQ(draw::state().akt_trackp, 40);
+    ASSERT_TRUE(boxes->asked.empty());
+
+    const std::string ini = fotos + "/Pelmoro_korr.ini";
+    const std::string datei = "[Pelmoro time correction]\r\ncorr=1:03\r\n";
+    dir.write("fotos/Pelmoro_korr.ini", datei);
+    ASSERT_TRUE(platform::set_file_mtime(ini, 1.0e9));
+    gewaehlt = {b};
+    ui::foto_Click(3);
+    EXPECT_EQ(draw::state().trackp[20].foto, std::vector<std::string>{"b.jpg"});
+    EXPECT_TRUE(draw::state().trackp[0].foto.empty());
+    EXPECT_TRUE(boxes->asked.empty()) << boxes->asked[0].text;
+
+    ui::foto_korr k;
+    k.Form_Activate();
+    EXPECT_EQ(k.korr->text().toStdString(), "1:03");
+    EXPECT_TRUE(k.vor[1]->isChecked());
+    k.OKButton_Click();
+    EXPECT_EQ(dir.read("fotos/Pelmoro_korr.ini"), datei);
+    EXPECT_TRUE(boxes->asked.empty());
+
+    // Changed by hand once more (the same size, another time).
+    dir.write("fotos/Pelmoro_korr.ini", "[Pelmoro time correction]\r\ncorr=2:03\r\n");
+    ASSERT_TRUE(platform::set_file_mtime(ini, 1.0e9 + 60));
+    ui::foto_Click(3);
+    EXPECT_EQ(draw::state().trackp[80].foto, std::vector<std::string>{"b.jpg"});
+    EXPECT_TRUE(draw::state().trackp[20].foto.empty());
+    k.Form_Activate();
+    EXPECT_EQ(k.korr->text().toStdString(), "2:03");
+
+    // Gone: the photo is placed without a correction (before the track, so at its first point
+    // as uncertain), and the dialog shows none.
+    platform::remove_file(ini);
+    boxes->answer(platform::vbOK);
+    ui::foto_Click(3);
+    EXPECT_EQ(draw::state().trackp[0].foto, std::vector<std::string>{">b.jpg"});
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text.rfind(app::res_txt(5795), 0), 0u);
+    k.Form_Activate();
+    EXPECT_EQ(k.korr->text().toStdString(), "0:00");
+    EXPECT_TRUE(k.vor[1]->isChecked());
+}
+
+// A file changed while the dialog is open is neither overwritten nor removed unseen: OK shows
+// what the file now says, says so, and stores nothing; the next OK stores what is shown.
+TEST_F(FotoFenster, OkStoresNothingOverAFileChangedWhileTheDialogWasOpen) {
+    app::ini_write("Main", "Last_Foto", fotos);
+    ui::foto_korr k;
+    k.show();
+    ASSERT_EQ(k.korr->text().toStdString(), "0:00");
+    const std::string ini = fotos + "/Pelmoro_korr.ini";
+    const std::string datei = "[Pelmoro time correction]\r\ncorr=-1:03\r\n";
+    dir.write("fotos/Pelmoro_korr.ini", datei);
+    boxes->answer(platform::vbOK);
+    k.OKButton_Click();
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(10301, ini));
+    EXPECT_EQ(dir.read("fotos/Pelmoro_korr.ini"), datei);
+    EXPECT_TRUE(k.isVisible());
+    EXPECT_EQ(k.korr->text().toStdString(), "1:03");
+    EXPECT_TRUE(k.vor[0]->isChecked());
+    k.OKButton_Click();
+    EXPECT_FALSE(k.isVisible());
+    EXPECT_EQ(dir.read("fotos/Pelmoro_korr.ini"), datei);
+    // Changed again, and the user's own amount: still nothing stored over it unseen.
+    k.show();
+    dir.write("fotos/Pelmoro_korr.ini", "[Pelmoro time correction]\r\ncorr=0:07\r\n");
+    k.korr->setText("0:00");
+    boxes->answer(platform::vbOK);
+    k.OKButton_Click();
+    EXPECT_TRUE(platform::file_exists(ini));
+    EXPECT_EQ(k.korr->text().toStdString(), "0:07");
+    EXPECT_EQ(boxes->asked.size(), 2u);
+    // Cleared with the file unchanged: removed.
+    k.korr->clear();
+    k.OKButton_Click();
+    EXPECT_FALSE(platform::file_exists(ini));
+    EXPECT_EQ(boxes->asked.size(), 2u);
+}
+
+// A correction that cannot be read is shown in the dialog as the file holds it, and said once
+// (the photo job after it does not say it again).
+TEST_F(FotoFenster, TheDialogShowsACorrectionThatCannotBeReadAsItStandsAndSaysSoOnce) {
+    photo::foto_job_registrieren();
+    platform::ScriptedTime uhr;
+    app::ini_write("Main", "Last_Foto", fotos);
+    const std::string ini = fotos + "/Pelmoro_korr.ini";
+    const std::string datei = "[Pelmoro time correction]\r\ncorr=-abc:xyz\r\n";
+    dir.write("fotos/Pelmoro_korr.ini", datei);
+    ui::foto_korr k;
+    boxes->answer(platform::vbOK);
+    k.Form_Activate();
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(10300, ini));
+    EXPECT_EQ(k.korr->text().toStdString(), "abc:xyz");
+    EXPECT_TRUE(k.vor[0]->isChecked());
+    k.Form_Activate();
+    k.CancelButton_Click();
+    EXPECT_EQ(dir.read("fotos/Pelmoro_korr.ini"), datei);
+    const std::string p = foto("p.jpg", t0 + 60 * 30);
+    ui::foto_menu_nachbarn().durchsuchen = [&](const ui::DurchsuchenAuftrag&) {
+        ui::DurchsuchenErgebnis r;
+        r.abgebrochen = false;
+        r.dateien = {p};
+        return r;
+    };
+    ui::foto_Click(3);
+    EXPECT_EQ(draw::state().trackp[30].foto, std::vector<std::string>{"p.jpg"});
+    EXPECT_EQ(boxes->asked.size(), 1u);
 }
 
 TEST_F(FotoFenster, SteppingButtonsMoveTheCurrentPointAndStopAtTheEnd) {
