@@ -141,6 +141,23 @@ protected:
         app::state().job_datei.clear();
         return path;
     }
+    // A list of waypoints of these names (and nothing else) and a track of n points.
+    void liste_und_track(std::initializer_list<const char*> namen, int n) {
+        model::reset_state();
+        model::reset_import_batch();
+        for (const char* name : namen) imp(io(name, "c", lat_naechster += 0.01, 8.5), -1);
+        imp(io(""), 1);
+        draw::DrawState& d = draw::state();
+        d.trackp.assign(static_cast<size_t>(n), draw::trackp_rec{});
+        for (int i = 0; i < n; ++i) {
+            d.trackp[i].lat = 100000 * i;
+            d.trackp[i].time = 1000000 + i;
+            d.trackp[i].pulse = draw::pulse_none;
+        }
+        d.trackp[0].seg_start = -1;
+        d.trackp[0].trk_start = 1;
+        d.trackp_max = n - 1;
+    }
     std::vector<std::string> names() const {
         std::vector<std::string> r;
         for (int32_t i = 0; i <= model::state().wayp_max; ++i) r.push_back(model::state().wayp[i].name);
@@ -510,20 +527,7 @@ TEST_F(Form1FilesTest, AFailedSaveSaysSoAndNoWindowSaysWritten) {
         if (!gpx_there() && std::string(f.typ) == typ_gpx) continue;
         app::state().sprache = f.sprache;
         testsupport::load_shipped_texts();
-        model::reset_state();
-        model::reset_import_batch();
-        for (const char* n : {"A", "B", "C", "D"}) imp(io(n, "c", lat_naechster += 0.01, 8.5), -1);
-        imp(io(""), 1);
-        draw::DrawState& d = draw::state();
-        d.trackp.assign(5, draw::trackp_rec{});
-        for (int i = 0; i < 5; ++i) {
-            d.trackp[i].lat = 100000 * i;
-            d.trackp[i].time = 1000000 + i;
-            d.trackp[i].pulse = draw::pulse_none;
-        }
-        d.trackp[0].seg_start = -1;
-        d.trackp[0].trk_start = 1;
-        d.trackp_max = 4;
+        liste_und_track({"A", "B", "C", "D"}, 5);
         const std::string pfad = dir.file(f.datei);
         auto b = std::make_unique<BoxMitFenstern>(fenster);
         BoxMitFenstern* box = b.get();
@@ -611,20 +615,7 @@ TEST_F(Form1FilesTest, ASaveKeepsTheFileUnderItsNameUntilTheNewOneIsComplete) {
         else dir.write(std::string(f.name) + "b", "the older backup");
         if (f.ohne_schreibrecht) ASSERT_EQ(::chmod(pfad.c_str(), 0444), 0);
         const long eintraege = dir.entries();
-        model::reset_state();
-        model::reset_import_batch();
-        for (const char* n : {"A", "B"}) imp(io(n, "c", lat_naechster += 0.01, 8.5), -1);
-        imp(io(""), 1);
-        draw::DrawState& d = draw::state();
-        d.trackp.assign(3, draw::trackp_rec{});
-        for (int i = 0; i < 3; ++i) {
-            d.trackp[i].lat = 100000 * i;
-            d.trackp[i].time = 1000000 + i;
-            d.trackp[i].pulse = draw::pulse_none;
-        }
-        d.trackp[0].seg_start = -1;
-        d.trackp[0].trk_start = 1;
-        d.trackp_max = 2;
+        liste_und_track({"A", "B"}, 3);
         std::vector<std::string> gefragt;
         auto b = std::make_unique<BoxMitPruefung>([&](const std::string& text) {
             gefragt.push_back(text);
@@ -733,8 +724,7 @@ TEST_F(Form1FilesTest, TheRecentFilesHoldOnlyFilesThatWereWritten) {
         }
         return v;
     };
-    imp(io("A", "c", 47.3, 8.5), -1);
-    imp(io(""), 1);
+    liste_und_track({"A"}, 2);
     model::state().wayp_geaendert = true;
 
     // Into a folder that does not exist.
@@ -748,12 +738,6 @@ TEST_F(Form1FilesTest, TheRecentFilesHoldOnlyFilesThatWereWritten) {
     // A track onto a file without write rights.
     const std::string prev = dir.write("prev.t", "old");
     ASSERT_EQ(::chmod(prev.c_str(), 0444), 0);
-    draw::DrawState& d = draw::state();
-    d.trackp.assign(2, draw::trackp_rec{});
-    d.trackp[0].trk_start = 1;
-    d.trackp[0].seg_start = -1;
-    d.trackp[1].time = 1;
-    d.trackp_max = 1;
     app::state().track_datei = "";
     boxes->answer(vbOK);
     bestaetigen("Track", prev);
