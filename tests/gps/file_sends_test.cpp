@@ -114,49 +114,57 @@ protected:
 
 } // namespace
 
-// Each send onto a drive that is full (the file size limit stands in for one) or into a
-// folder that cannot take a file (a plain file stands where the folder is, which holds for the
-// administrator too): one box says in the chosen language that the file could not be written,
-// while neither the job window nor the status window says anything of the transfer, and no
-// empty status window stays after OK. No file is left on the unit.
+// Each send onto a drive that is full (the file size limit stands in for one), into a folder
+// that cannot take a file (a plain file stands where the folder is) or over a file without
+// write rights (mode 444), all of which hold for the administrator too: one box says in the
+// chosen language that the file could not be written, while neither the job window nor the
+// status window says anything of the transfer, and no empty status window stays after OK. A
+// file of the unit that was to be replaced stays as it was; no new file is left.
 TEST_F(FileSends, AFailedSendSaysSoAndLeavesNoWindowThatIsNotTrue) {
     const WpAuswahl wegpunkte{true, false, false, false, {}, 1};
     const WpAuswahl routen{false, false, true, false, {}, 1};
+    enum class Ziel { voll, kein_ordner, gesperrt };
     struct Fall {
         const char* was;
         std::function<void()> einheit;
         const char* datei;       // below the test folder
-        bool voll;               // the drive is full; else the folder is a plain file
+        Ziel ziel;
         std::function<void()> senden;
         const char* prozedur;
         bool da;                 // the file is there and is replaced after the question
     };
     const std::vector<Fall> faelle = {
-        {"Magellan waypoints, full", [this] { magellan("My POIs"); }, "E/My POIs/new.upt", true,
+        {"Magellan waypoints, full", [this] { magellan("My POIs"); }, "E/My POIs/new.upt", Ziel::voll,
          [&] { G_W_schreiben(wegpunkte); }, "G_W_schreiben", false},
         {"Magellan waypoints over the unit's file, full", [this] { magellan("My POIs"); }, "E/My POIs/new.upt",
-         true, [&] { G_W_schreiben(wegpunkte); }, "G_W_schreiben", true},
+         Ziel::voll, [&] { G_W_schreiben(wegpunkte); }, "G_W_schreiben", true},
         {"Magellan track over the unit's file, full", [this] { magellan("Track Logs"); }, "E/Track Logs/new.trk",
-         true, [] { G_T_schreiben(); }, "G_T_schreiben", true},
-        {"phone waypoints over a file there, full", [this] { telefon(); }, "phone/trip.gpx", true,
+         Ziel::voll, [] { G_T_schreiben(); }, "G_T_schreiben", true},
+        {"phone waypoints over a file there, full", [this] { telefon(); }, "phone/trip.gpx", Ziel::voll,
          [&] { G_W_schreiben(wegpunkte); }, "D_W_Schreiben", true},
-        {"Magellan waypoints, no folder", [this] { magellan("x"); }, "E/My POIs/new.upt", false,
+        {"Magellan waypoints over a file without write rights", [this] { magellan("My POIs"); },
+         "E/My POIs/new.upt", Ziel::gesperrt, [&] { G_W_schreiben(wegpunkte); }, "G_W_schreiben", true},
+        {"Magellan track over a file without write rights", [this] { magellan("Track Logs"); },
+         "E/Track Logs/new.trk", Ziel::gesperrt, [] { G_T_schreiben(); }, "G_T_schreiben", true},
+        {"phone track over a file without write rights", [this] { telefon(); }, "phone/trip.gpx", Ziel::gesperrt,
+         [] { G_T_schreiben(); }, "D_T_Schreiben", true},
+        {"Magellan waypoints, no folder", [this] { magellan("x"); }, "E/My POIs/new.upt", Ziel::kein_ordner,
          [&] { G_W_schreiben(wegpunkte); }, "G_W_schreiben", false},
-        {"Magellan routes, full", [this] { magellan("Routes"); }, "E/Routes/new.rte", true,
+        {"Magellan routes, full", [this] { magellan("Routes"); }, "E/Routes/new.rte", Ziel::voll,
          [&] { G_R_Schreiben(routen); }, "G_R_Schreiben", false},
-        {"Magellan routes, no folder", [this] { magellan("x"); }, "E/Routes/new.rte", false,
+        {"Magellan routes, no folder", [this] { magellan("x"); }, "E/Routes/new.rte", Ziel::kein_ordner,
          [&] { G_R_Schreiben(routen); }, "G_R_Schreiben", false},
-        {"Magellan track, full", [this] { magellan("Track Logs"); }, "E/Track Logs/new.trk", true,
+        {"Magellan track, full", [this] { magellan("Track Logs"); }, "E/Track Logs/new.trk", Ziel::voll,
          [] { G_T_schreiben(); }, "G_T_schreiben", false},
-        {"Magellan track, no folder", [this] { magellan("x"); }, "E/Track Logs/new.trk", false,
+        {"Magellan track, no folder", [this] { magellan("x"); }, "E/Track Logs/new.trk", Ziel::kein_ordner,
          [] { G_T_schreiben(); }, "G_T_schreiben", false},
-        {"Garmin waypoints, full", [this] { garmin(); }, "E/Garmin/GPX/1Pelmoro.gpx", true,
+        {"Garmin waypoints, full", [this] { garmin(); }, "E/Garmin/GPX/1Pelmoro.gpx", Ziel::voll,
          [&] { G_W_schreiben(wegpunkte); }, "D_W_Schreiben", false},
-        {"Garmin track, full", [this] { garmin(); }, "E/Garmin/GPX/1Pelmoro.gpx", true,
+        {"Garmin track, full", [this] { garmin(); }, "E/Garmin/GPX/1Pelmoro.gpx", Ziel::voll,
          [] { G_T_schreiben(); }, "D_T_Schreiben", false},
-        {"phone waypoints, full", [this] { telefon(); }, "phone/trip.gpx", true,
+        {"phone waypoints, full", [this] { telefon(); }, "phone/trip.gpx", Ziel::voll,
          [&] { G_W_schreiben(wegpunkte); }, "D_W_Schreiben", false},
-        {"phone track, full", [this] { telefon(); }, "phone/trip.gpx", true, [] { G_T_schreiben(); },
+        {"phone track, full", [this] { telefon(); }, "phone/trip.gpx", Ziel::voll, [] { G_T_schreiben(); },
          "D_T_Schreiben", false},
     };
     for (const Fall& f : faelle) {
@@ -175,9 +183,10 @@ TEST_F(FileSends, AFailedSendSaysSoAndLeavesNoWindowThatIsNotTrue) {
             f.einheit();
             const std::string datei = f.datei;
             const std::string pfad = dir_.file(datei);
-            if (!f.voll) dir_.write(datei.substr(0, datei.rfind('/')), "");
+            if (f.ziel == Ziel::kein_ordner) dir_.write(datei.substr(0, datei.rfind('/')), "");
             const std::string alt = "the unit's own file\r\n";
             if (f.da) dir_.write(datei, alt);
+            if (f.ziel == Ziel::gesperrt) ASSERT_EQ(::chmod(pfad.c_str(), 0444), 0);
             selmagfile_zeigen() = [pfad] { selmagfile().filnam = pfad.substr(pfad.rfind('/') + 1); };
             auto b = std::make_unique<BoxMitFenstern>();
             BoxMitFenstern* box = b.get();
@@ -188,7 +197,7 @@ TEST_F(FileSends, AFailedSendSaysSoAndLeavesNoWindowThatIsNotTrue) {
             app::job_windows().op2_show(); // as the receiver command shows it
             {
                 std::unique_ptr<testsupport::FileSizeLimit> grenze;
-                if (f.voll) grenze = std::make_unique<testsupport::FileSizeLimit>(100);
+                if (f.ziel == Ziel::voll) grenze = std::make_unique<testsupport::FileSizeLimit>(100);
                 f.senden();
             }
             const std::unique_ptr<platform::Boxes> gefragt = platform::set_boxes(std::move(vorher));
@@ -199,7 +208,7 @@ TEST_F(FileSends, AFailedSendSaysSoAndLeavesNoWindowThatIsNotTrue) {
             } else {
                 EXPECT_FALSE(platform::file_exists(pfad));
             }
-            if (f.voll) {
+            if (f.ziel != Ziel::kein_ordner) {
                 const std::filesystem::directory_iterator ordner(pfad.substr(0, pfad.rfind('/')));
                 EXPECT_EQ(std::distance(ordner, std::filesystem::directory_iterator()), f.da ? 1 : 0);
             }
