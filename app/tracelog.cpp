@@ -79,7 +79,9 @@ bool log_oeffnen(const std::string& path) {
     int fd = ::open(os_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // A log without write rights of its own (mode 444) is not written, also where the
+    // administrator could write it, as no other file is.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) {
         ::close(fd);
         return false;
     }
