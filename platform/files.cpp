@@ -551,6 +551,13 @@ bool FileReader::rewind() {
     return true;
 }
 
+bool file_writable(const std::string& path) {
+    const std::string p = os(path);
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return errno == ENOENT;
+    return may_write(p, st);
+}
+
 bool write_file_atomic(const std::string& path, const std::string& data, const std::string& backup) {
     return !path.empty() && write_atomic_os(os(path), data, backup.empty() ? std::string() : os(backup));
 }

@@ -43,6 +43,11 @@ void rename_file(const std::string& from, const std::string& to);
 
 // Reads a whole file; false when it cannot be read.
 bool read_file(const std::string& path, std::string& data);
+// Whether the file path names may be replaced or written by this user, by the rule every
+// writer keeps: true when it does not exist; false when its own mode gives no write right to
+// anyone (such as 444; also for the administrator, whom the system would let write it) or
+// the system does not let this user write it.
+bool file_writable(const std::string& path);
 // Writes data to a temporary file in the same folder and renames it over path only after
 // the write succeeded; false (and path unchanged) on failure. An existing file that the user
 // may not write (no write right in its own mode, such as 444, even for the administrator, or
