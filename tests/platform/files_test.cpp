@@ -319,6 +319,7 @@ TEST(Files, AFileTheUserMayNotWriteIsNotReplaced) {
         SCOPED_TRACE(m);
         const std::string f = dir.write("locked.gpx", "old");
         ASSERT_EQ(chmod(f.c_str(), m), 0);
+        EXPECT_FALSE(file_writable(f));
         EXPECT_FALSE(write_file_atomic(f, "new"));
         {
             AtomicWriter w(f);
@@ -338,9 +339,11 @@ TEST(Files, AFileTheUserMayNotWriteIsNotReplaced) {
     fs::create_symlink(f, dir.file("link.gpx"));
     EXPECT_FALSE(write_file_atomic(dir.file("link.gpx"), "new"));
     EXPECT_EQ(dir.read("locked.gpx"), "old");
+    EXPECT_TRUE(file_writable(dir.file("missing.gpx")));
     for (mode_t m : {0644u, 0200u, 0464u}) {
         ASSERT_EQ(chmod(f.c_str(), m), 0);
         if (m == 0464u && geteuid() != 0) continue; // a group right alone is not the owner's
+        EXPECT_TRUE(file_writable(f)) << m;
         EXPECT_TRUE(write_file_atomic(f, "new")) << m;
         EXPECT_EQ(mode_of(f), m);
         ASSERT_EQ(chmod(f.c_str(), 0644), 0);
