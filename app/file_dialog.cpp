@@ -27,6 +27,10 @@ std::string selfil_zeigen(const SelfilAuftrag& a) {
     return a.akt;
 }
 
+void selfil_geschrieben(const std::string& datei) {
+    if (impl_slot()) impl_slot()->geschrieben(datei);
+}
+
 std::string selfil_format_key() {
     return get_token_n(state().selfil.filform, " ", 2);
 }

@@ -25,6 +25,9 @@ public:
     virtual ~SelfilImpl() = default;
     // Shows the dialog modally; returns its label akt after it closed.
     virtual std::string show(const SelfilAuftrag& a) = 0;
+    // The file datei, chosen in the last save confirmed in the dialog, was written: it goes
+    // into the recently used files of that kind, with the file type chosen then.
+    virtual void geschrieben(const std::string& datei) {}
 };
 
 // Installs an implementation and returns the previous one. Without one, the dialog answers
@@ -32,6 +35,9 @@ public:
 std::unique_ptr<SelfilImpl> set_selfil_impl(std::unique_ptr<SelfilImpl> impl);
 
 std::string selfil_zeigen(const SelfilAuftrag& a);
+// A save records its file as recently used only once the file is written: the dialog records
+// an opened file at its confirmation, a saved one when its starter calls this.
+void selfil_geschrieben(const std::string& datei);
 
 // The format key of the file-type entry chosen last: its second blank-separated word.
 std::string selfil_format_key();

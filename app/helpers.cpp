@@ -7,10 +7,8 @@
 #include <ctime>
 #include <exception>
 
-#include "app/restxt.h"
 #include "app/state.h"
 #include "app/times.h"
-#include "platform/boxes.h"
 #include "platform/date.h"
 #include "platform/error.h"
 #include "platform/files.h"
@@ -290,21 +288,9 @@ int32_t f_listdir(const std::string& dir, std::string& ext, int flags, bool cont
     return st.dir_anz + 1;
 }
 
-bool file_backup(const std::string& name) {
-    try {
-        if (!datei_existiert(name)) return true;
-        std::string ext = platform::LCase(file_ext(name));
-        // Only the program's own files keep a backup; every other file stays where it is
-        // until the writer replaces it with the new file after a successful write.
-        if (ext != ".wp" && ext != ".t") return true;
-        const std::string backup = name + "b";
-        if (platform::file_exists(backup)) platform::remove_file(backup);
-        platform::rename_file(name, backup);
-        return true;
-    } catch (const std::exception&) {
-        platform::MsgBox(res_txt(1520), platform::vbCritical);
-        return false;
-    }
+std::string file_backup(const std::string& name) {
+    const std::string ext = platform::LCase(file_ext(name));
+    return ext == ".wp" || ext == ".t" ? name + "b" : std::string();
 }
 
 int datei_zeit(const std::string& file, int32_t t) {

@@ -47,7 +47,11 @@ std::string path_join(std::string_view dir, std::string_view name);
 // Files
 bool datei_existiert(const std::string& name);
 int32_t f_listdir(const std::string& dir, std::string& ext, int flags, bool cont);
-bool file_backup(const std::string& name);
+// The backup a save that replaces name keeps of the old file: for the program's own files
+// (.wp, .t, letter case ignored) the name with "b" appended (.wpb, .tb), for every other file
+// "" (none). The file is left as it is: the writer puts the old file there once the new one
+// is complete (platform::AtomicWriter).
+std::string file_backup(const std::string& name);
 int datei_zeit(const std::string& file, int32_t t);
 
 } // namespace app

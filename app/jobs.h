@@ -119,6 +119,9 @@ struct JobState {
     bool job_laeuft = false;
     // op is showing (modal run in progress).
     bool op_sichtbar = false;
+    // The writing job that ran last put its file in place, complete (cleared when a writing
+    // job starts). A save records its file as recently used only then.
+    bool datei_geschrieben = false;
 };
 
 JobState& jobs();

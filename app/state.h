@@ -168,6 +168,12 @@ struct AppState {
     // ("" after a cancel; several files: the first full path, then "|" before each further
     // name of the same folder) and takes a preset path from it.
     std::string job_datei;
+    // The save that runs replaces job_datei: its writer starts a new file whatever stands
+    // there (the program's own formats would otherwise append a block to it), and the old
+    // file gives way only once the new one is complete, the program's own files becoming
+    // their backup (file_backup). False: a writer goes on from a file it finds (appending,
+    // merging, a receiver's file).
+    bool job_ersetzen = false;
     // The waypoint file waiting to be opened as the list ("|" marks a name handed over from
     // outside; the open command removes every "|"), and the pending track files (each entry
     // ending with "|"; "<g>" reads the track from the receiver).

@@ -19,6 +19,9 @@ namespace app {
 
 namespace {
 
+// "#: the file could not be written"
+constexpr int txt_nicht_geschrieben = 10130;
+
 using SymbRec = AppState::SymbRec;
 using SymbTable = AppState::SymbTable;
 
@@ -195,7 +198,7 @@ int32_t add_symbol(SymbTable& t, int16_t device, const std::string& text) {
     r.line = static_cast<int16_t>(t.lines.size() - 1);
     platform::LineWriter w(t.file, true);
     w.write_line(platform::Format(code, "00") + ":" + hex4(device) + " ?? " + r.name);
-    if (!w.commit()) throw platform::Error("Cannot write " + t.file);
+    if (!w.commit()) throw platform::Error(res_txt(txt_nicht_geschrieben, t.file));
     return code;
 }
 
@@ -212,7 +215,7 @@ void write_back(SymbTable& t) {
         if (r.alias != r.name) out += " \\ " + r.alias;
         out += "\r\n";
     }
-    if (!platform::write_file_atomic(t.file, out)) throw platform::Error("Cannot write " + t.file);
+    if (!platform::write_file_atomic(t.file, out)) throw platform::Error(res_txt(txt_nicht_geschrieben, t.file));
 }
 
 int32_t find_by(const SymbTable& t, const std::string& text, bool alias) {

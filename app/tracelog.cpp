@@ -75,6 +75,9 @@ std::string log_datei() { return path_join(platform::program_folder(), "pelmoro.
 bool log_oeffnen(const std::string& path) {
     LogState& s = log_state();
     if (s.fd >= 0) return true;
+    // A log the user may not write (mode 444) is not written, also where the administrator
+    // could write it, as no other file is.
+    if (!platform::file_writable(path)) return false;
     const std::string os_path = platform::utf8_from_cp1252(path);
     int fd = ::open(os_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;

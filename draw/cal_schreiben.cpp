@@ -1,20 +1,20 @@
 // Writing calibration files: the text form whole, and the projection of either form (the
 // folder-wide projection change).
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "app/restxt.h"
 #include "draw/karte_cal.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/number.h"
-#include "platform/text.h"
 
 namespace draw {
 
 namespace {
 
 constexpr const char* crlf = "\r\n";
+// "#: the file could not be written"
+constexpr int txt_nicht_geschrieben = 10130;
 
 std::string eine_stelle(double v) { return platform::Format(v, "0.0", '.'); }
 
@@ -90,7 +90,7 @@ std::string cal_text(const karte_rec& m, const calp_rec (&p)[2], float dehnung, 
 }
 
 void cal_datei_schreiben(const std::string& pfad, const std::string& inhalt) {
-    if (!platform::write_file_atomic(pfad, inhalt)) throw platform::Error("Path/File access error: " + pfad);
+    if (!platform::write_file_atomic(pfad, inhalt)) throw platform::Error(app::res_txt(txt_nicht_geschrieben, pfad));
 }
 
 std::string cal_proj_setzen(const std::string& pfad, const std::string& proj) {
@@ -102,15 +102,8 @@ std::string cal_proj_setzen(const std::string& pfad, const std::string& proj) {
                                    : text_proj(d, proj, neu);
     if (!fehler.empty()) return fehler;
     if (neu == d) return "";
-    // A file the user may not change (read-only, locked) stays as it is, as it would when
-    // written in place.
-    {
-        std::fstream f(std::filesystem::path(platform::utf8_from_cp1252(pfad)),
-                       std::ios::in | std::ios::out | std::ios::binary);
-        if (!f) return "cannot be written";
-    }
     // The new content replaces the file whole, only once it is written: a write failing
-    // halfway leaves the old file as it was.
+    // halfway leaves the old file as it was, and a file the user may not write stays as it is.
     if (!platform::write_file_atomic(pfad, neu)) return "cannot be written";
     return "";
 }

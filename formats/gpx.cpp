@@ -626,7 +626,7 @@ void gpx_schreiben(SchreibJob& job) {
     }
     // The text goes to the file in pieces of about a megabyte; the file replaces the old one
     // only when all of it is written.
-    platform::AtomicWriter datei_neu(datei);
+    platform::AtomicWriter datei_neu(datei, sicherung_fuer(datei));
     auto weiter = [&] {
         if (out.size() < (size_t{1} << 20)) return;
         datei_neu.write(out);
@@ -671,7 +671,7 @@ void gpx_schreiben(SchreibJob& job) {
     out += anhaengen ? rest : std::string("</gpx>");
     out += crlf;
     datei_neu.write(out);
-    if (!datei_neu.commit()) nicht_geschrieben(datei);
+    datei_uebernehmen(datei_neu, datei);
     schreib_abschluss(job, true);
 }
 

@@ -322,6 +322,7 @@ void D_W_Schreiben(const std::string& buchst, bool geraet) {
         }
     }
     model::standin().datei_job_aktiv = 2;
+    app::jobs().datei_geschrieben = false;
 
     try {
         const FormatEintrag* e = format_eintrag(m.wayp_format);
@@ -383,7 +384,21 @@ void schreib_abschluss(SchreibJob& job, bool eigene_regel) {
 }
 
 void datei_schreiben(const std::string& path, const std::string& data) {
-    if (!platform::write_file_atomic(path, data)) nicht_geschrieben(path);
+    if (!platform::write_file_atomic(path, data, sicherung_fuer(path))) nicht_geschrieben(path);
+    app::jobs().datei_geschrieben = true;
+}
+
+std::string sicherung_fuer(const std::string& path) {
+    return app::state().job_ersetzen ? app::file_backup(path) : std::string();
+}
+
+bool datei_fortsetzen(const std::string& path) {
+    return !app::state().job_ersetzen && platform::file_exists(path);
+}
+
+void datei_uebernehmen(platform::AtomicWriter& w, const std::string& path) {
+    if (!w.commit()) nicht_geschrieben(path);
+    app::jobs().datei_geschrieben = true;
 }
 
 void nicht_geschrieben(const std::string& path) {

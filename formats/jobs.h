@@ -13,6 +13,10 @@
 
 #include "model/waypoints.h"
 
+namespace platform {
+class AtomicWriter;
+}
+
 namespace formats {
 
 // --- The options window of the writing job ---
@@ -183,8 +187,20 @@ bool schreib_fortschritt(SchreibJob& job, int32_t row);
 // written throws platform::Error instead, so that the frame reports it and no "OK" is given.
 void schreib_abschluss(SchreibJob& job, bool eigene_regel);
 // Writes data as the file path: to a temporary file renamed over the old one only after
-// success; throws platform::Error naming the file when that fails.
+// success, keeping the old one as its backup when the save asks for that (sicherung_fuer);
+// throws platform::Error naming the file when that fails. Afterwards the job counts as having
+// written its file.
 void datei_schreiben(const std::string& path, const std::string& data);
+// The backup name a writer gives its platform::AtomicWriter for path: the backup of the
+// program's own file (app::file_backup) when the running save replaces it
+// (app::AppState::job_ersetzen), else "" (no backup).
+std::string sicherung_fuer(const std::string& path);
+// Whether a writer that goes on from an existing file (the program's own formats append a
+// block to it) finds one: the file exists and the running save does not replace it.
+bool datei_fortsetzen(const std::string& path);
+// Puts the file written through w in place of path (its commit); throws as nicht_geschrieben
+// when that fails. Afterwards the job counts as having written its file.
+void datei_uebernehmen(platform::AtomicWriter& w, const std::string& path);
 // Throws the error of a file that could not be written: its path and the language file's
 // words for it.
 [[noreturn]] void nicht_geschrieben(const std::string& path);

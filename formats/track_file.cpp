@@ -366,7 +366,7 @@ void track_file_schreiben(TrackSchreibJob& job) {
 
     // An existing file is kept: a new block goes after its last byte.
     std::string alt;
-    if (platform::file_exists(a.job_datei) && !platform::read_file(a.job_datei, alt))
+    if (datei_fortsetzen(a.job_datei) && !platform::read_file(a.job_datei, alt))
         throw platform::Error(a.job_datei + "\r\n" + app::res_txt(txt_nicht_lesbar));
 
     bool puls = false;

@@ -219,6 +219,7 @@ void D_T_Schreiben(const std::string& buchst) {
     job.posform_alt = geo::state().posform;
     sanduhr(true);
     model::standin().datei_job_aktiv = 2;
+    app::jobs().datei_geschrieben = false;
     try {
         const TrackFormatEintrag* e = track_format_eintrag(a.track_format);
         if (e && e->schreiben) {
@@ -260,7 +261,10 @@ bool track_schreib_fortschritt(TrackSchreibJob& job, int32_t i) {
 
 void track_schreib_weiter(TrackSchreibJob& job) {
     if (job.daten.size() < (size_t{1} << 20)) return;
-    if (!job.datei) job.datei = std::make_unique<platform::AtomicWriter>(app::state().job_datei);
+    if (!job.datei) {
+        const std::string& datei = app::state().job_datei;
+        job.datei = std::make_unique<platform::AtomicWriter>(datei, sicherung_fuer(datei));
+    }
     job.datei->write(job.daten);
     job.daten.clear();
 }
@@ -272,7 +276,7 @@ void track_schreib_schluss(TrackSchreibJob& job) {
     if (job.gestoppt) return;
     if (job.datei) {
         job.datei->write(job.daten);
-        if (!job.datei->commit()) nicht_geschrieben(app::state().job_datei);
+        datei_uebernehmen(*job.datei, app::state().job_datei);
     } else {
         datei_schreiben(app::state().job_datei, job.daten);
     }

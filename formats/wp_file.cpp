@@ -391,9 +391,9 @@ void wp_file_schreiben(SchreibJob& job) {
     // The file as it stands, then a new file's header or an existing one's block. The text
     // goes to the file in pieces of about a megabyte; the file replaces the old one only when
     // all of it is written.
-    platform::AtomicWriter neu(datei);
+    platform::AtomicWriter neu(datei, sicherung_fuer(datei));
     bool leer = true;
-    if (platform::file_exists(datei)) {
+    if (datei_fortsetzen(datei)) {
         platform::FileReader alt;
         if (!alt.open(datei)) throw platform::Error(datei + ": Permission denied");
         std::string stueck;
@@ -463,7 +463,7 @@ void wp_file_schreiben(SchreibJob& job) {
     }
 
     neu.write(w.data());
-    if (!neu.commit()) nicht_geschrieben(datei);
+    datei_uebernehmen(neu, datei);
     schreib_abschluss(job, true);
 }
 

@@ -3,10 +3,12 @@
 // each data sentence acknowledged by a "CSM" sentence that repeats its checksum), the unit
 // mounted as a drive (the same sentences in files), and the waypoint transfers.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gps/wpt_transfer.h"
+#include "platform/files.h"
 
 namespace gps {
 
@@ -62,13 +64,18 @@ struct MagDatei {
     std::string inhalt;  // the whole file when reading
     size_t pos = 0;      // reading position in inhalt
     std::string aus;     // the lines written so far
+    // The new file when writing, begun beside the unit's file, which keeps its name and
+    // content until the new one is complete.
+    std::unique_ptr<platform::AtomicWriter> neu;
     bool am_ende() const { return pos >= inhalt.size(); }
     std::string zeile();              // the next line ("" at the end)
     // The first data line: the end sentence when the file holds nothing more, so that a
     // file with only its format line reads as an empty one.
     std::string datenzeile();
     void schreibe(const std::string& line);
-    void schliessen();                // writes the file when writing
+    // Writes the file when writing; throws platform::Error naming the file when it cannot be
+    // written (the unit's file then stays as it was).
+    void schliessen();
 };
 MagDatei& mag_datei();
 

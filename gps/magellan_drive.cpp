@@ -9,6 +9,7 @@
 #include "app/jobs.h"
 #include "app/restxt.h"
 #include "app/state.h"
+#include "formats/jobs.h"
 #include "gps/ident.h"
 #include "gps/link.h"
 #include "gps/selmagfile.h"
@@ -28,7 +29,6 @@ constexpr int txt_titel = 1004;
 constexpr int txt_format = 1005;
 constexpr int txt_keine = 2670;
 constexpr int txt_name_unzulaessig = 8950;
-constexpr int txt_schreiben_fehler = 8951;
 
 struct Art {
     const char* schluessel;
@@ -130,9 +130,12 @@ void MagDatei::schreibe(const std::string& line) { aus += line + "\r\n"; }
 
 void MagDatei::schliessen() {
     const bool war_schreiben = offen && schreiben;
+    std::unique_ptr<platform::AtomicWriter> w = std::move(neu);
     const std::string p = pfad, daten = aus;
     *this = MagDatei();
-    if (war_schreiben && !platform::write_file_atomic(p, daten)) throw platform::Error(app::res_txt(txt_schreiben_fehler, p));
+    if (!war_schreiben || !w) return;
+    w->write(daten);
+    if (!w->commit()) formats::nicht_geschrieben(p);
 }
 
 std::string mag_usb_datei(const std::string& modus, const std::string& laufwerke) {
@@ -234,10 +237,15 @@ std::string mag_usb_datei(const std::string& modus, const std::string& laufwerke
             d.pos = 0;
         }
     } else {
-        // Created at once, so that a folder that cannot take the file shows it before the
-        // transfer begins; the lines are written when the file is closed.
+        // Begun at once, so that a folder that cannot take the file, or a file that may not be
+        // written, shows before the transfer begins; the unit's file stays as it is until the
+        // lines are written, when the file is closed.
+        d.neu = std::make_unique<platform::AtomicWriter>(datei);
+        if (!d.neu->ok()) {
+            d = MagDatei();
+            formats::nicht_geschrieben(datei);
+        }
         d.aus = std::string(art.format) + "\r\n";
-        if (!platform::write_file_atomic(datei, d.aus)) throw platform::Error(app::res_txt(txt_schreiben_fehler, datei));
         d.offen = true;
         d.schreiben = true;
         d.pfad = datei;

@@ -15,6 +15,7 @@
 #include "model/list_rows.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
+#include "formats/jobs.h"
 #include "platform/error.h"
 #include "platform/events.h"
 #include "platform/number.h"
@@ -262,7 +263,7 @@ void G_R_Schreiben(const WpAuswahl& a) {
         model::wp_count_show();
         garmin_comm(pid_xfer_cmplt, int16_t{4}, pid_ack, true);
     } catch (const std::exception& e) {
-        platform::report_error(e, "G_R_Schreiben");
+        formats::schreib_fehler(e, "G_R_Schreiben");
     }
 }
 

@@ -11,6 +11,7 @@
 #include "draw/track_marken.h"
 #include "draw/track_nachbarn.h"
 #include "draw/trackpoints.h"
+#include "formats/jobs.h"
 #include "formats/track_jobs.h"
 #include "gps/fields.h"
 #include "gps/gpx_ordner.h"
@@ -349,7 +350,7 @@ void G_T_schreiben() {
         app::op2_anz(app::res_txt(txt_gesendet, trk_data));
         garmin_comm(pid_xfer_cmplt, int16_t{6}, pid_ack, true);
     } catch (const std::exception& e) {
-        platform::report_error(e, "G_T_schreiben");
+        formats::schreib_fehler(e, "G_T_schreiben");
     }
 }
 

@@ -196,7 +196,8 @@ bool G_W_schreiben(const WpAuswahl& a) {
         else app::op2_anz(app::res_txt(txt_unvollstaendig, gesendet));
         return false;
     } catch (const std::exception& e) {
-        platform::report_error(e, "G_W_schreiben");
+        // Nothing stays that tells of the transfer: the question to the receiver, a count.
+        formats::schreib_fehler(e, "G_W_schreiben");
         return false;
     }
 }

@@ -11,7 +11,6 @@
 #include "app/state.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
-#include "platform/files.h"
 #include "platform/text.h"
 
 namespace model {
@@ -55,41 +54,26 @@ std::string recent_folder(const std::string& key_name, std::string& format) {
     return dir;
 }
 
-// A backup of the file a save replaces. The program's own files (.wp, .t) are renamed to
-// their backup name first; when the job then fails, the backup goes back in place, so that
-// a failed save never leaves the user without the old file. Other files stay until the
-// writer replaces them after a successful write.
-class Backup {
-public:
-    // False when the backup failed (file_backup has told the user).
-    bool make(const std::string& path) {
-        path_ = path;
-        const std::string ext = platform::LCase(app::file_ext(path));
-        const bool own = (ext == ".wp" || ext == ".t") && platform::file_exists(path);
-        if (!app::file_backup(path)) return false;
-        renamed_ = own && !platform::file_exists(path) && platform::file_exists(path + "b");
-        return true;
-    }
-    void restore() {
-        if (!renamed_) return;
-        renamed_ = false;
-        try {
-            platform::rename_file(path_ + "b", path_);
-        } catch (const std::exception&) {
-            // The old file stays under its backup name.
-        }
-    }
-
-private:
-    std::string path_;
-    bool renamed_ = false;
-};
-
 // Runs the export job (code and letters) as the operations window's protocol says: the
-// status window first, then op modally; true when the job left "OK" in akt.
-bool export_job(const std::string& code, const std::string& letters) {
+// status window first, then op modally; true when the job left "OK" in akt. With ersetzen
+// the job replaces the file it writes: the old file stays in place, under its name, until
+// the new one is complete, and then the program's own files become their backup. A file
+// chosen in the dialog (im_dialog) becomes a recently used file once it is written.
+bool export_job(const std::string& code, const std::string& letters, bool ersetzen, bool im_dialog) {
+    app::AppState& a = app::state();
     app::job_windows().op2_show();
-    return app::job_starten(code + letters);
+    a.job_ersetzen = ersetzen;
+    app::jobs().datei_geschrieben = false;
+    bool ok = false;
+    try {
+        ok = app::job_starten(code + letters);
+    } catch (...) {
+        a.job_ersetzen = false;
+        throw;
+    }
+    a.job_ersetzen = false;
+    if (im_dialog && app::jobs().datei_geschrieben) app::selfil_geschrieben(a.job_datei);
+    return ok;
 }
 
 void show_error(const std::exception& e, const char* proc) {
@@ -115,25 +99,21 @@ bool Wayp_Datei_Speichern(int16_t modus) {
     const std::string datei_vorher = s.wayp_datei;
     const std::string format_vorher = s.wayp_format;
     bool ergebnis = false;
-    Backup backup;
     try {
         if (s.routen_offen) lists_refresh();
         a.job_datei = s.wayp_datei;
         std::string letters;
         bool ok_to_write = true;
-        if (needs_dialog(a.job_datei, modus)) {
+        const bool dialog = needs_dialog(a.job_datei, modus);
+        if (dialog) {
             if (a.job_datei.empty()) a.job_datei = recent_folder("Last_W0", s.wayp_format);
             letters = app::selfil_zeigen(app::SelfilAuftrag{app::res_txt(1950), "W_C"});
-            if (a.job_datei.empty()) {
+            if (a.job_datei.empty())
                 ok_to_write = false;
-            } else {
+            else
                 s.wayp_format = app::selfil_format_key();
-                if (!has(a.job_datei, "|") && !has(letters, "U") && !has(letters, "A"))
-                    ok_to_write = backup.make(a.job_datei);
-            }
         } else {
             letters = "WR";
-            ok_to_write = backup.make(a.job_datei);
         }
 
         if (ok_to_write && has(a.job_datei, "|")) {
@@ -153,13 +133,14 @@ bool Wayp_Datei_Speichern(int16_t modus) {
                     break;
                 a.job_datei = path;
                 const bool geaendert = s.wayp_geaendert;
-                if (!export_job("W_C", letters)) s.wayp_geaendert = geaendert;
+                if (!export_job("W_C", letters, false, true)) s.wayp_geaendert = geaendert;
                 ++jobs_run;
             }
             if (jobs_run > 0) platform::MsgBox(app::res_txt(1980), platform::vbExclamation);
         } else if (ok_to_write) {
             const bool geaendert = s.wayp_geaendert;
-            const bool ok = export_job("W_C", letters);
+            // Merging and appending go on from the file; any other save replaces it.
+            const bool ok = export_job("W_C", letters, !has(letters, "U") && !has(letters, "A"), dialog);
             if ((has(letters, "U") || has(letters, "A")) && s.wayp_format == format_own_waypoints)
                 platform::MsgBox(app::res_txt(1990, a.job_datei), platform::vbExclamation);
             if (ok) {
@@ -171,14 +152,12 @@ bool Wayp_Datei_Speichern(int16_t modus) {
                     ss.form1_filnam = app::file_name(s.wayp_datei);
                 }
             } else {
-                // The list stays marked as changed and the old file stays in place.
+                // The list stays marked as changed.
                 s.wayp_geaendert = geaendert;
-                backup.restore();
             }
         }
     } catch (const std::exception& e) {
         show_error(e, "Wayp_Datei_Speichern");
-        if (!ergebnis) backup.restore();
     }
     if (s.wayp_datei == datei_vorher) s.wayp_format = format_vorher;
     return ergebnis;
@@ -190,7 +169,6 @@ bool track_datei_speichern(int16_t modus) {
     const std::string datei_vorher = a.track_datei;
     const std::string format_vorher = a.track_format;
     bool ergebnis = false;
-    Backup backup;
     try {
         a.job_datei = a.track_datei;
         std::string letters;
@@ -204,10 +182,10 @@ bool track_datei_speichern(int16_t modus) {
             else
                 a.track_format = app::selfil_format_key();
         }
-        if (ok_to_write && !(dialog && has(letters, "A"))) ok_to_write = backup.make(a.job_datei);
         if (ok_to_write) {
             const bool geaendert = ss.track_geaendert;
-            if (export_job("T_C", letters)) {
+            // Appending goes on from the file; any other save replaces it.
+            if (export_job("T_C", letters, !(dialog && has(letters, "A")), dialog)) {
                 ergebnis = true;
                 if (a.track_datei.empty() || !(has(letters, "B") || has(letters, "A"))) {
                     a.track_datei = a.job_datei;
@@ -215,12 +193,10 @@ bool track_datei_speichern(int16_t modus) {
                 }
             } else {
                 ss.track_geaendert = geaendert;
-                backup.restore();
             }
         }
     } catch (const std::exception& e) {
         show_error(e, "track_datei_speichern");
-        if (!ergebnis) backup.restore();
     }
     if (a.track_datei == datei_vorher) a.track_format = format_vorher;
     return ergebnis;

@@ -108,11 +108,63 @@ mode_t new_file_mode() {
     return 0666 & ~mask;
 }
 
+// Whether the user may write an existing file: its own rights must allow a write by someone
+// (a file without any write right, mode 444, is refused to every user, as the user would
+// expect, also to the system's administrator whom the system itself would let write it), and
+// the system must allow this user to write it.
+bool may_write(const std::string& os_path, const struct stat& st) {
+    if ((st.st_mode & 0222) == 0) return false;
+    return ::faccessat(AT_FDCWD, os_path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// A new name beside path for a temporary file: the folder, "." and the name, a tag and six
+// characters that make it unique; the file is created (fd open) as mkstemp does.
+int temp_beside(const std::string& os_path, std::string& tmp) {
+    std::string base = os_basename(os_path);
+    if (base.size() > 200) base.resize(200);
+    tmp = os_dirname(os_path) + "/." + base + ".tmp-XXXXXX";
+    return ::mkstemp(tmp.data());
+}
+
+// Puts the file os_old (status st) at os_backup as well, replacing what stood there, while it
+// keeps its own name: a second name for the same file where the medium has them, else a copy
+// with the old file's rights and last-write time. False (errno set, nothing changed) when
+// that fails.
+bool keep_as_backup(const std::string& os_old, const struct stat& st, const std::string& os_backup) {
+    std::string tmp;
+    int fd = temp_beside(os_backup, tmp);
+    if (fd < 0) return false;
+    ::close(fd);
+    bool done = false;
+    if (::unlink(tmp.c_str()) == 0 && ::link(os_old.c_str(), tmp.c_str()) == 0) {
+        done = true;
+    } else {
+        // A medium without second names (FAT): a copy.
+        std::string data;
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            done = read_all_os(os_old, data) && write_all(fd, data) && ::fchmod(fd, st.st_mode & 07777) == 0;
+            if (done) {
+                const struct timespec times[2] = {st.st_atim, st.st_mtim};
+                (void)::futimens(fd, times);
+                done = ::fsync(fd) == 0;
+            }
+            if (::close(fd) != 0) done = false;
+        }
+    }
+    if (done && ::rename(tmp.c_str(), os_backup.c_str()) == 0) return true;
+    const int e = errno;
+    ::unlink(tmp.c_str());
+    errno = e;
+    return false;
+}
+
 } // namespace
 
 // The temporary file beside the target that a write goes to until it is renamed over it.
 struct AtomicWriter::Impl {
     std::string os_target;
+    std::string os_backup; // where the replaced file goes; "" when it is not kept
     std::string dir;
     std::string tmp;
     int fd = -1;
@@ -134,11 +186,21 @@ struct AtomicWriter::Impl {
             err = EISDIR;
             return;
         }
+        // A file the user may not write is not replaced, although the folder would let a new
+        // file take its name.
+        if (exists && !may_write(os_target, st)) {
+            err = EACCES;
+            return;
+        }
+        if (!os_backup.empty()) {
+            struct stat bst {};
+            if (::stat(os_backup.c_str(), &bst) == 0 && (!S_ISREG(bst.st_mode) || !may_write(os_backup, bst))) {
+                err = S_ISREG(bst.st_mode) ? EACCES : EISDIR;
+                return;
+            }
+        }
         dir = os_dirname(os_target);
-        std::string base = os_basename(os_target);
-        if (base.size() > 200) base.resize(200);
-        tmp = dir + "/." + base + ".tmp-XXXXXX";
-        fd = ::mkstemp(tmp.data());
+        fd = temp_beside(os_target, tmp);
         if (fd < 0) {
             err = errno;
             return;
@@ -175,6 +237,9 @@ struct AtomicWriter::Impl {
         const int closed = ::close(fd);
         fd = -1;
         if (closed != 0) fail();
+        // The old file becomes the backup only now that the new one is complete; until the
+        // new one takes the name, the old one keeps it.
+        if (ok && exists && !os_backup.empty() && !keep_as_backup(os_target, st, os_backup)) fail();
         if (ok && ::rename(tmp.c_str(), os_target.c_str()) != 0) fail();
         if (!ok) {
             ::unlink(tmp.c_str());
@@ -191,11 +256,12 @@ struct AtomicWriter::Impl {
     }
 };
 
-AtomicWriter::AtomicWriter(const std::string& path) : impl_(std::make_unique<Impl>()) {
+AtomicWriter::AtomicWriter(const std::string& path, const std::string& backup) : impl_(std::make_unique<Impl>()) {
     if (path.empty()) {
         impl_->err = ENOENT;
         return;
     }
+    if (!backup.empty()) impl_->os_backup = os(backup);
     impl_->open(os(path));
 }
 
@@ -219,8 +285,9 @@ bool AtomicWriter::commit() {
 
 namespace {
 
-bool write_atomic_os(const std::string& os_target, const std::string& data) {
+bool write_atomic_os(const std::string& os_target, const std::string& data, const std::string& os_backup = {}) {
     AtomicWriter::Impl w;
+    w.os_backup = os_backup;
     w.open(os_target);
     if (w.ok && !write_all(w.fd, data)) w.fail();
     return w.commit();
@@ -484,8 +551,15 @@ bool FileReader::rewind() {
     return true;
 }
 
-bool write_file_atomic(const std::string& path, const std::string& data) {
-    return !path.empty() && write_atomic_os(os(path), data);
+bool file_writable(const std::string& path) {
+    const std::string p = os(path);
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return errno == ENOENT;
+    return may_write(p, st);
+}
+
+bool write_file_atomic(const std::string& path, const std::string& data, const std::string& backup) {
+    return !path.empty() && write_atomic_os(os(path), data, backup.empty() ? std::string() : os(backup));
 }
 
 std::string current_folder() {

@@ -43,17 +43,28 @@ void rename_file(const std::string& from, const std::string& to);
 
 // Reads a whole file; false when it cannot be read.
 bool read_file(const std::string& path, std::string& data);
+// Whether the file path names may be replaced or written by this user, by the rule every
+// writer keeps: true when it does not exist; false when its own mode gives no write right to
+// anyone (such as 444; also for the administrator, whom the system would let write it) or
+// the system does not let this user write it.
+bool file_writable(const std::string& path);
 // Writes data to a temporary file in the same folder and renames it over path only after
-// the write succeeded; false (and path unchanged) on failure.
-bool write_file_atomic(const std::string& path, const std::string& data);
+// the write succeeded; false (and path unchanged) on failure. An existing file that the user
+// may not write (no write right in its own mode, such as 444, even for the administrator, or
+// none for this user) is not replaced: false. With a backup name, the file that is replaced
+// stays as that backup (replacing an older one there), but only once the new file is
+// complete: path keeps its old file under its name until the new one takes it, and a failed
+// write changes neither file. A backup the user may not write fails the write as well.
+bool write_file_atomic(const std::string& path, const std::string& data, const std::string& backup = {});
 
 // The same for a file written in pieces: the pieces go to a temporary file in the target's
 // folder as they come, and commit() renames it over path only when every write succeeded.
 // Without a successful commit (a failed write, an exception, no commit at all) the temporary
-// file is removed and path stays as it was.
+// file is removed and path stays as it was. The rights and the backup are those of
+// write_file_atomic.
 class AtomicWriter {
 public:
-    explicit AtomicWriter(const std::string& path);
+    explicit AtomicWriter(const std::string& path, const std::string& backup = {});
     ~AtomicWriter();
     AtomicWriter(const AtomicWriter&) = delete;
     AtomicWriter& operator=(const AtomicWriter&) = delete;

@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "app/restxt.h"
 #include "platform/error.h"
+#include "platform/files.h"
 #include "platform/qt_malflaeche_impl.h"
 #include "platform/text.h"
 
@@ -16,6 +18,8 @@ namespace print {
 
 namespace {
 constexpr int drucker_dpi = 300;
+// "#: the file could not be written"
+constexpr int txt_nicht_geschrieben = 10130;
 }
 
 QtDrucker::QtDrucker(const std::string& device_name, bool pdf, const std::string& pdf_datei)
@@ -76,6 +80,9 @@ QPainter& QtDrucker::painter() {
     if (!painter_) painter_ = std::make_unique<QPainter>();
     if (!painter_->isActive()) {
         if (pdf_ && pdf_datei_.empty()) throw platform::Error("No PDF file was chosen");
+        // A file the user may not write is not written over, as no other file is.
+        if (pdf_ && !platform::file_writable(pdf_datei_))
+            throw platform::Error(app::res_txt(txt_nicht_geschrieben, pdf_datei_));
         if (!painter_->begin(printer_.get()))
             throw platform::Error("The printer " + device_name_ + " cannot be opened");
         painter_->setRenderHint(QPainter::Antialiasing, false);

@@ -432,59 +432,31 @@ TEST_F(FListdir, UnreadableSubfolderIsLeftOut) {
     chmod(p("sub1").c_str(), 0755);
 }
 
-TEST_F(Helpers, FileBackupKeepsOwnFilesAndLeavesOthersInPlace) {
+// The backup a replacing save keeps: the program's own files (.wp, .t, whatever the letter
+// case) get the name with "b" appended, every other file none. Naming it touches no file: the
+// writer makes the backup once the new file is complete.
+TEST_F(Helpers, FileBackupNamesTheBackupOfTheProgramsOwnFilesOnly) {
     testsupport::TempDir tmp;
     testsupport::ScriptedBoxesScope boxes; // no question is expected here
-
-    // No file: nothing to do.
-    EXPECT_TRUE(app::file_backup(tmp.file("none.wp")));
-    EXPECT_FALSE(fs::exists(tmp.file("none.wpb")));
-
-    // route.wp with an older route.wpb: only route.wpb is left, holding the old route.wp.
     tmp.write("route.wp", "current");
     tmp.write("route.wpb", "older");
-    EXPECT_TRUE(app::file_backup(tmp.file("route.wp")));
-    EXPECT_FALSE(fs::exists(tmp.file("route.wp")));
-    EXPECT_EQ(tmp.read("route.wpb"), "current");
-
-    // Letter case of the extension is ignored.
-    tmp.write("track.T", "points");
-    EXPECT_TRUE(app::file_backup(tmp.file("track.T")));
-    EXPECT_FALSE(fs::exists(tmp.file("track.T")));
-    EXPECT_EQ(tmp.read("track.Tb"), "points");
-
-    // Any other file stays until the writer replaces it after a successful write.
-    tmp.write("list.txt", "keep me");
-    EXPECT_TRUE(app::file_backup(tmp.file("list.txt")));
-    EXPECT_EQ(tmp.read("list.txt"), "keep me");
-    tmp.write("tour.gpx", "<gpx/>");
-    EXPECT_TRUE(app::file_backup(tmp.file("tour.gpx")));
-    EXPECT_EQ(tmp.read("tour.gpx"), "<gpx/>");
-    EXPECT_TRUE(boxes->asked.empty());
-}
-
-TEST_F(Helpers, FileBackupFailureIsReportedAndLeavesTheFile) {
-    testsupport::TempDir tmp;
-    testsupport::CurrentFolderScope here(tmp.path());
-    // A language file with the failure text, in the current folder where lookups find it.
-    tmp.write("pelmoro.txt", "301\tx\t1\tDeutsch\r\n1520\tBackup failed\tSicherung fehlgeschlagen\r\n");
-    app::res_build_file(tmp.file("pelmoro.txt"), tmp.file("pelmoro.res"), true);
-    app::res_txt_reset();
-
-    // The backup name is a folder that is not empty, so the old file cannot take its place.
-    tmp.write("route.wp", "current");
-    tmp.write("route.wpb/inside", "x");
-    {
-        testsupport::ScriptedBoxesScope boxes;
-        boxes->answer(platform::vbOK);
-        EXPECT_FALSE(app::file_backup(tmp.file("route.wp")));
-        ASSERT_EQ(boxes->asked.size(), 1u);
-        EXPECT_EQ(boxes->asked[0].text, "Backup failed");
-        EXPECT_EQ(boxes->asked[0].flags & platform::vbCritical, platform::vbCritical);
+    struct Fall {
+        const char* name;
+        const char* backup; // "" none
+    };
+    const Fall faelle[] = {
+        {"route.wp", "route.wpb"}, {"none.wp", "none.wpb"}, {"track.T", "track.Tb"}, {"Tour.WP", "Tour.WPb"},
+        {"list.txt", ""},          {"tour.gpx", ""},        {"route.wpb", ""},       {"track.tb", ""},
+        {"wp", ""},
+    };
+    for (const Fall& f : faelle) {
+        const std::string b = f.backup;
+        EXPECT_EQ(app::file_backup(tmp.file(f.name)), b.empty() ? b : tmp.file(b)) << f.name;
     }
     EXPECT_EQ(tmp.read("route.wp"), "current");
-    EXPECT_EQ(tmp.read("route.wpb/inside"), "x");
-    app::res_txt_reset();
+    EXPECT_EQ(tmp.read("route.wpb"), "older");
+    EXPECT_FALSE(fs::exists(tmp.file("none.wpb")));
+    EXPECT_TRUE(boxes->asked.empty());
 }
 
 TEST_F(Helpers, DateiZeitSetsMidnightOfTheLocalDate) {

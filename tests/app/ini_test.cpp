@@ -3,6 +3,7 @@
 #include "app/ini.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -238,12 +239,15 @@ TEST_F(Ini, WriteCreatesReplacesAndDeletes) {
 }
 
 // A settings file that cannot be written (a folder in its place, a plain file where its folder
-// should be) is said once a run, in the chosen language, naming the file; the program goes on
-// and every later write fails without a word. While no language is chosen the word waits.
+// should be, a file without write rights of its own, which is refused also to the
+// administrator) is said once a run, in the chosen language, naming the file; the program goes
+// on and every later write fails without a word. While no language is chosen the word waits.
 TEST_F(Ini, ASettingsFileThatCannotBeWrittenIsSaidOnceARun) {
     dir_.write("datei", "x");
     std::filesystem::create_directory(dir_.file("ordner.ini"));
-    for (const std::string& pfad : {dir_.file("ordner.ini"), dir_.file("datei") + "/pelmoro.ini"}) {
+    const std::string gesperrt = dir_.write("gesperrt.ini", "[Main]\r\nscale= 25000\r\n");
+    ASSERT_EQ(::chmod(gesperrt.c_str(), 0444), 0);
+    for (const std::string& pfad : {dir_.file("ordner.ini"), dir_.file("datei") + "/pelmoro.ini", gesperrt}) {
         SCOPED_TRACE(pfad);
         for (int16_t sprache : {0, 1}) {
             app::reset_state();

@@ -1,5 +1,6 @@
 // Waypoint symbol tables: loading, queries, commands, write-back, received symbols, editor list.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -135,6 +136,32 @@ TEST_F(Symbols, CommandsAndWriteBack) {
     app::state().gps_symbolsatz = 1;
     EXPECT_EQ(num(0x123, 32), 2);
     EXPECT_EQ(text(3, 13), "Home");
+}
+
+// A symbol table without write rights of its own (mode 444, refused also to the
+// administrator) is not written, neither a symbol added nor the table written back: the error
+// names the file in the chosen language, and the file stays as it was.
+TEST_F(Symbols, ATableThatMayNotBeWrittenStaysAsItWas) {
+    const std::string datei = dir_.write("SYMBOL_2.INI", kSet1);
+    ASSERT_EQ(::chmod(datei.c_str(), 0444), 0);
+    for (int16_t sprache : {int16_t{0}, int16_t{1}}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        app::res_txt_reset();
+        app::state().gps_symbolsatz = 0;
+        text(0, 0);
+        app::state().gps_symbolsatz = 1;
+        boxes_->asked.clear();
+        boxes_->answer(platform::vbOK);
+        boxes_->answer(platform::vbOK);
+        app::symb_ext(0x123, std::string("Wp 1"));
+        app::symb_ext(-15, std::string());
+        ASSERT_EQ(boxes_->asked.size(), 2u);
+        for (const auto& q : boxes_->asked) EXPECT_EQ(q.text, app::res_txt(10130, datei) + " in symb_ext");
+        EXPECT_EQ(dir_.read("SYMBOL_2.INI"), kSet1);
+    }
+    ::chmod(datei.c_str(), 0644);
+    app::state().sprache = 0;
 }
 
 TEST_F(Symbols, GarminSetKeepsEveryDeviceCode) {

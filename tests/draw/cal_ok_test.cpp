@@ -1,6 +1,7 @@
 // The OK, preview and cancel buttons of the calibration panel: checks of the typed points,
 // the preview, the calibration file written and read back, and the folder's projection.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <fstream>
@@ -250,6 +251,9 @@ TEST_F(CalOkTest, PointChecks) {
     EXPECT_FALSE(app::datei_existiert(draw::kalibrierung().cal_datei));
 }
 
+// A calibration file that cannot be written, in a folder that does not exist or without write
+// rights of its own (mode 444, refused also to the administrator), is named in the save's own
+// failure box, in the chosen language; the file stays as it was and the panel stays open.
 TEST_F(CalOkTest, NothingWhileADrawingRunsAndAWriteErrorKeepsThePanel) {
     punkte(a, b);
     bool laeuft = true;
@@ -258,13 +262,27 @@ TEST_F(CalOkTest, NothingWhileADrawingRunsAndAWriteErrorKeepsThePanel) {
     EXPECT_TRUE(boxes->asked.empty());
     EXPECT_FALSE(app::datei_existiert(draw::kalibrierung().cal_datei));
     laeuft = false;
-    draw::kalibrierung().cal_datei = dir.file("fehlt/harz.cal");
-    boxes->answer(platform::vbOK);
-    draw::cal_ok_click(0);
-    ASSERT_EQ(boxes->asked.size(), 1u);
-    EXPECT_NE(boxes->asked[0].text.find(" in OK_Click"), std::string::npos);
-    EXPECT_EQ(app::state().zeich_einst.cal_modus, 1);
-    EXPECT_EQ(geschlossen, 0);
+    testsupport::ShippedTextsFolder texte;
+    const std::string gesperrt = dir.write("gesperrt.cal", "PELmoro cal\r\nold\r\n");
+    ASSERT_EQ(::chmod(gesperrt.c_str(), 0444), 0);
+    for (const std::string& pfad : {dir.file("fehlt/harz.cal"), gesperrt}) {
+        for (const int16_t sprache : {int16_t{0}, int16_t{1}}) {
+            SCOPED_TRACE(pfad + (sprache ? " German" : " English"));
+            app::state().sprache = sprache;
+            app::state().zeich_einst.cal_modus = 1;
+            draw::kalibrierung().cal_datei = pfad;
+            boxes->asked.clear();
+            boxes->answer(platform::vbOK);
+            draw::cal_ok_click(0);
+            ASSERT_EQ(boxes->asked.size(), 1u);
+            EXPECT_EQ(boxes->asked[0].text, app::res_txt(10130, pfad) + " in OK_Click");
+            EXPECT_EQ(app::state().zeich_einst.cal_modus, 1);
+            EXPECT_EQ(geschlossen, 0);
+        }
+    }
+    EXPECT_EQ(datei(gesperrt), "PELmoro cal\r\nold\r\n");
+    ::chmod(gesperrt.c_str(), 0644);
+    app::state().sprache = 0;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Writing calibration files: the text form byte for byte, read back, and the projection
 // rewritten in both forms.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -165,6 +166,18 @@ TEST_F(CalSchreibenTest, FailedWriteLeavesTheOldFile) {
     }
     EXPECT_EQ(datei(alt), "PELmoro cal\r\nold\r\n");
     EXPECT_EQ(dir.entries(), vorher);  // no temporary file left behind
+
+    // A file without write rights of its own is not replaced, nor is its projection rewritten,
+    // also where the administrator writes.
+    ASSERT_EQ(::chmod(alt.c_str(), 0444), 0);
+    EXPECT_THROW(draw::cal_datei_schreiben(alt, std::string(64, 'n')), platform::Error);
+    const std::string text = "PELmoro cal\r\n201\r\nT\r\n4 3\r\n1 2 3 4 a\r\n5 6 7 8 b\r\n0.0 0.0\r\n150\r\n b9\r\nM\r\n";
+    const std::string proj = dir.write("proj.cal", text);
+    ASSERT_EQ(::chmod(proj.c_str(), 0444), 0);
+    EXPECT_EQ(draw::cal_proj_setzen(proj, "Mercator"), "cannot be written");
+    EXPECT_EQ(datei(alt), "PELmoro cal\r\nold\r\n");
+    EXPECT_EQ(datei(proj), text);
+    EXPECT_EQ(dir.entries(), vorher + 1);
 }
 
 TEST_F(CalSchreibenTest, AProjectionRewriteFailingHalfwayLeavesTheFileWhole) {

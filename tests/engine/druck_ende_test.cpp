@@ -3,6 +3,7 @@
 // the screen, and the markers of track editing. A printed band and heading are read back
 // from a PDF page.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QImage>
 
@@ -348,6 +349,26 @@ TEST_F(DruckEnde, AFailedPdfSheetLeavesNoFile) {
     engine::zeich_zeichnen_do(eins);
     EXPECT_TRUE(dr->pdf_ziel().empty()) << "no document is open";
     EXPECT_FALSE(std::ifstream(pdf).good());
+}
+
+// A PDF file without write rights of its own (mode 444, refused also to the administrator) is
+// not written over: the sheet's error names it in the chosen language and it stays as it was.
+TEST_F(DruckEnde, APdfFileWithoutWriteRightsStaysAsItWas) {
+    const std::string pdf = dir.write("alt.pdf", "old");
+    ASSERT_EQ(::chmod(pdf.c_str(), 0444), 0);
+    print::drucker_setzen(std::make_unique<print::QtDrucker>("", true, pdf), 0);
+    for (const char* s : {"view", "sheet", "scale", "frame"}) ersetze(s, nichts);
+    ersetze("tracks", [](engine::Durchgang&) -> engine::Schritt {
+        print::drucker().line(10, 10, 50, 50, 0u);
+        return engine::Schritt::weiter;
+    });
+    boxes->answer(platform::vbOK);
+    int16_t eins = 1;
+    engine::zeich_zeichnen_do(eins);
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    EXPECT_EQ(boxes->asked[0].text, app::res_txt(10130, pdf) + " in zeich_zeichnen_do");
+    EXPECT_EQ(dir.read("alt.pdf"), "old");
+    ::chmod(pdf.c_str(), 0644);
 }
 
 // A sheet with the profile band printed to a PDF file, landscape A4: the heading with the

@@ -1,15 +1,18 @@
 // The save commands end to end against a scripted file dialog and a recording writing job:
 // when the dialog is asked, the backup of the old file, the job code, letters and file, the
-// "OK" that success needs, and what a failed job leaves behind.
+// "OK" that success needs, what a failed job leaves behind, and which files become recently
+// used ones.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/file_dialog.h"
+#include "app/helpers.h"
 #include "app/ini.h"
 #include "app/jobs.h"
 #include "app/restxt.h"
@@ -40,6 +43,9 @@ public:
     };
     std::deque<Answer>* answers = nullptr;
     std::vector<Call>* calls = nullptr;
+    std::vector<std::string>* recorded = nullptr; // the files said to be written
+
+    void geschrieben(const std::string& datei) override { recorded->push_back(datei); }
 
     std::string show(const app::SelfilAuftrag& a) override {
         calls->push_back({a, app::state().job_datei, model::state().wayp_format,
@@ -66,6 +72,8 @@ struct JobRun {
     std::string format;
     bool old_file_there = false;   // the target still existed when the job started
     bool backup_there = false;     // its backup (name + "b") existed
+    std::string backup_then;       // and held this
+    bool replaces = false;         // the job was to replace the file rather than go on from it
 };
 
 class SaveTest : public ::testing::Test {
@@ -80,6 +88,7 @@ protected:
         auto impl = std::make_unique<ScriptedSelfil>();
         impl->answers = &dialog_answers;
         impl->calls = &dialog_calls;
+        impl->recorded = &recorded;
         previous_selfil = app::set_selfil_impl(std::move(impl));
         old_wc = app::register_job("W_C", [this](const std::string& p) { writer("W_C", p); });
         old_tc = app::register_job("T_C", [this](const std::string& p) { writer("T_C", p); });
@@ -95,15 +104,18 @@ protected:
     }
 
     // The writing job: records what it was given and, when it is to succeed, replaces the file
-    // and answers "OK" as the real writers do.
+    // (keeping the backup the save asks for) and answers "OK" as the real writers do.
     void writer(const std::string& code, const std::string& letters) {
         const std::string file = app::state().job_datei;
         JobRun r{code, letters, file,
                  code == "W_C" ? model::state().wayp_format : app::state().track_format,
-                 platform::file_exists(file), platform::file_exists(file + "b")};
+                 platform::file_exists(file), platform::file_exists(file + "b"), read(file + "b"),
+                 app::state().job_ersetzen};
         runs.push_back(r);
         if (!writer_succeeds) return;
-        ASSERT_TRUE(platform::write_file_atomic(file, "new"));
+        const std::string backup = app::state().job_ersetzen ? app::file_backup(file) : std::string();
+        if (!platform::write_file_atomic(file, "new", backup)) return;
+        app::jobs().datei_geschrieben = true;
         if (code == "W_C") model::state().wayp_geaendert = false;
         else model::save_state().track_geaendert = false;
         app::jobs().akt = "OK";
@@ -125,6 +137,7 @@ protected:
     std::deque<ScriptedSelfil::Answer> dialog_answers;
     std::vector<ScriptedSelfil::Call> dialog_calls;
     std::vector<JobRun> runs;
+    std::vector<std::string> recorded;
     bool writer_succeeds = true;
     std::unique_ptr<app::SelfilImpl> previous_selfil;
     app::JobFn old_wc, old_tc;
@@ -153,6 +166,7 @@ TEST_F(SaveTest, NewListAsksInTheFolderOfTheLastFileWithItsFormat) {
     EXPECT_EQ(model::state().wayp_format, "GPS");
     EXPECT_EQ(model::save_state().form1_filnam, "new list.gpx");
     EXPECT_FALSE(model::state().wayp_geaendert);
+    EXPECT_EQ(recorded, std::vector<std::string>{target});
 }
 
 TEST_F(SaveTest, ListWithFileIsBackedUpAndWrittenWithoutAsking) {
@@ -167,11 +181,16 @@ TEST_F(SaveTest, ListWithFileIsBackedUpAndWrittenWithoutAsking) {
     EXPECT_EQ(runs[0].letters, "WR");
     EXPECT_EQ(runs[0].file, file);
     EXPECT_EQ(runs[0].format, "Waypoints");
-    EXPECT_FALSE(runs[0].old_file_there);
-    EXPECT_TRUE(runs[0].backup_there);
+    // While the job writes, the file keeps its name and the older backup is still there.
+    EXPECT_TRUE(runs[0].replaces);
+    EXPECT_TRUE(runs[0].old_file_there);
+    EXPECT_EQ(runs[0].backup_then, "older");
     EXPECT_EQ(read(file), "new");
     EXPECT_EQ(read(file + "b"), "old");
     EXPECT_EQ(model::state().wayp_format, "Waypoints");
+    // No dialog chose the file: the recently used files stay as they are.
+    EXPECT_TRUE(recorded.empty());
+    EXPECT_FALSE(app::state().job_ersetzen);
 }
 
 TEST_F(SaveTest, FailedJobKeepsTheOldFileAndTheChangedFlag) {
@@ -181,13 +200,14 @@ TEST_F(SaveTest, FailedJobKeepsTheOldFileAndTheChangedFlag) {
         const char* format;
     };
     const Case cases[] = {
-        {"own format, renamed to its backup first", "list.wp", "Waypoints"},
+        {"own format, which has a backup", "list.wp", "Waypoints"},
         {"other format, replaced only by a successful write", "list.gpx", "GPS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         runs.clear();
         const std::string file = dir.write(c.name, "old");
+        dir.write(std::string(c.name) + "b", "older");
         list_with_file(file, c.format);
         writer_succeeds = false;
 
@@ -195,10 +215,15 @@ TEST_F(SaveTest, FailedJobKeepsTheOldFileAndTheChangedFlag) {
 
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_EQ(read(file), "old");
+        EXPECT_EQ(read(file + "b"), "older");
         EXPECT_TRUE(model::state().wayp_geaendert);
         EXPECT_EQ(model::state().wayp_datei, file);
         EXPECT_EQ(model::state().wayp_format, c.format);
     }
+    // Chosen in the dialog, a file that was not written is no recent file.
+    dialog_answers.push_back({dir.file("list.gpx"), "WR", "GPX GPS"});
+    EXPECT_FALSE(model::Wayp_Datei_Speichern(1));
+    EXPECT_TRUE(recorded.empty());
 }
 
 TEST_F(SaveTest, WhichSaveMakesTheFileTheListsFile) {
@@ -237,9 +262,14 @@ TEST_F(SaveTest, WhichSaveMakesTheFileTheListsFile) {
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_EQ(runs[0].letters, c.letters);
         const bool adds = std::string(c.letters).find_first_of("AU") != std::string::npos;
-        // Appending and merging write into the file as it is: no backup first.
-        EXPECT_EQ(runs[0].old_file_there, adds);
-        EXPECT_EQ(runs[0].backup_there, !adds);
+        // Appending and merging go on from the file as it is, without a backup; any other save
+        // replaces it, and the old file becomes the backup once the new one is written.
+        EXPECT_TRUE(runs[0].old_file_there);
+        EXPECT_FALSE(runs[0].backup_there);
+        EXPECT_EQ(runs[0].replaces, !adds);
+        EXPECT_EQ(read(target + "b"), adds ? "<missing>" : "target");
+        EXPECT_EQ(recorded, std::vector<std::string>{target});
+        recorded.clear();
         const std::string key = std::string(c.filform).substr(std::string(c.filform).find(' ') + 1);
         EXPECT_EQ(runs[0].format, key);
         if (c.becomes_list_file) {
@@ -277,20 +307,23 @@ TEST_F(SaveTest, CancelledDialogRunsNoJobAndKeepsFileAndFormat) {
     EXPECT_EQ(dialog_calls.back().preset_wayp_format, "GPS");
     EXPECT_EQ(model::state().wayp_format, "Waypoints");
     EXPECT_TRUE(runs.empty());
+    EXPECT_TRUE(recorded.empty());
 }
 
-TEST_F(SaveTest, FailedBackupRunsNoJob) {
+TEST_F(SaveTest, ABackupThatCannotBeMadeFailsTheSaveAndChangesNoFile) {
     const std::string file = dir.write("list.wp", "old");
-    // A folder in the backup's place cannot be replaced by the renamed file.
+    // A folder in the backup's place cannot be replaced by the old file.
     ASSERT_EQ(::mkdir(dir.file("list.wpb").c_str(), 0700), 0);
     list_with_file(file, "Waypoints");
-    boxes->answer(platform::vbOK); // the backup's failure message
+    dialog_answers.push_back({file, "WR", "Own Waypoints"});
 
-    EXPECT_FALSE(model::Wayp_Datei_Speichern(0));
+    EXPECT_FALSE(model::Wayp_Datei_Speichern(1));
 
-    EXPECT_TRUE(runs.empty());
+    ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(read(file), "old");
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("list.wpb")));
     EXPECT_TRUE(model::state().wayp_geaendert);
+    EXPECT_TRUE(recorded.empty());
 }
 
 TEST_F(SaveTest, SeveralFilesAreAskedOneByOneAndTheListsFileIsSkipped) {
@@ -309,6 +342,9 @@ TEST_F(SaveTest, SeveralFilesAreAskedOneByOneAndTheListsFileIsSkipped) {
     EXPECT_EQ(runs[0].file, dir.file("a.gpx"));
     EXPECT_EQ(runs[1].file, dir.file("b.gpx"));
     EXPECT_EQ(runs[1].letters, "WR");
+    // Each file of several goes on from what it holds, and becomes a recent file once written.
+    EXPECT_FALSE(runs[0].replaces);
+    EXPECT_EQ(recorded, (std::vector<std::string>{dir.file("a.gpx"), dir.file("b.gpx")}));
     ASSERT_EQ(boxes->asked.size(), 5u);
     EXPECT_EQ(boxes->asked[0].text, app::res_txt(1970, "a.gpx"));
     EXPECT_EQ(boxes->asked[0].flags, platform::vbOKCancel | platform::vbQuestion);
@@ -392,7 +428,12 @@ TEST_F(SaveTest, TrackSaves) {
         const std::string written = c.letters ? other : cur;
         EXPECT_EQ(runs[0].file, written);
         const bool appends = c.letters && std::string(c.letters) == "A";
-        EXPECT_EQ(runs[0].old_file_there, appends);
+        EXPECT_TRUE(runs[0].old_file_there);
+        EXPECT_EQ(runs[0].replaces, !appends);
+        EXPECT_EQ(read(written + "b"), !c.succeeds || appends ? "<missing>" : c.letters ? "other track" : "old track");
+        // Only a file chosen in the dialog and written becomes a recent file.
+        EXPECT_EQ(recorded, c.letters && c.succeeds ? std::vector<std::string>{written} : std::vector<std::string>{});
+        recorded.clear();
         if (c.letters) {
             EXPECT_EQ(dialog_calls.at(0).auftrag.caption, text(1810));
             EXPECT_EQ(dialog_calls.at(0).auftrag.akt, "T_C");
@@ -407,6 +448,7 @@ TEST_F(SaveTest, TrackSaves) {
         } else {
             EXPECT_EQ(app::state().track_datei, c.has_file ? cur : "");
         }
+        if (platform::file_exists(written + "b")) platform::remove_file(written + "b");
     }
 }
 

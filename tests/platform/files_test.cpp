@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -307,6 +308,139 @@ TEST(Files, WritesAFileInPiecesAtomically) {
     }
     EXPECT_EQ(dir.read("data.gpx"), std::string("<gpx>\0\r\n</gpx>", 14));
     EXPECT_EQ(entries(), 2);
+}
+
+// A file without any write right (mode 444) is not replaced, by either writer, although its
+// folder would let a new file take its name; not even for the administrator, whom the system
+// itself would let write it. A file with a write right is replaced.
+TEST(Files, AFileTheUserMayNotWriteIsNotReplaced) {
+    TempDir dir;
+    for (mode_t m : {0444u, 0400u, 0555u, 0044u}) {
+        SCOPED_TRACE(m);
+        const std::string f = dir.write("locked.gpx", "old");
+        ASSERT_EQ(chmod(f.c_str(), m), 0);
+        EXPECT_FALSE(file_writable(f));
+        EXPECT_FALSE(write_file_atomic(f, "new"));
+        {
+            AtomicWriter w(f);
+            EXPECT_FALSE(w.ok());
+            w.write("new");
+            EXPECT_FALSE(w.commit());
+        }
+        EXPECT_EQ(dir.read("locked.gpx"), "old");
+        EXPECT_EQ(mode_of(f), m);
+        EXPECT_EQ(dir.entries(), 1);
+        ASSERT_EQ(chmod(f.c_str(), 0600), 0);
+        fs::remove(f);
+    }
+    // Through a link the target's rights count.
+    const std::string f = dir.write("locked.gpx", "old");
+    ASSERT_EQ(chmod(f.c_str(), 0444), 0);
+    fs::create_symlink(f, dir.file("link.gpx"));
+    EXPECT_FALSE(write_file_atomic(dir.file("link.gpx"), "new"));
+    EXPECT_EQ(dir.read("locked.gpx"), "old");
+    EXPECT_TRUE(file_writable(dir.file("missing.gpx")));
+    for (mode_t m : {0644u, 0200u, 0464u}) {
+        ASSERT_EQ(chmod(f.c_str(), m), 0);
+        if (m == 0464u && geteuid() != 0) continue; // a group right alone is not the owner's
+        EXPECT_TRUE(file_writable(f)) << m;
+        EXPECT_TRUE(write_file_atomic(f, "new")) << m;
+        EXPECT_EQ(mode_of(f), m);
+        ASSERT_EQ(chmod(f.c_str(), 0644), 0);
+        EXPECT_EQ(dir.read("locked.gpx"), "new");
+        ASSERT_TRUE(write_file_atomic(f, "old"));
+    }
+}
+
+// A file replaced with a backup name: while the new one is written the old file keeps its
+// name and the older backup stays; once the new file is complete the old one is the backup
+// and the new one has the name. A write that fails changes neither file.
+TEST(Files, TheReplacedFileBecomesTheBackupOnlyOnceTheNewOneIsComplete) {
+    TempDir dir;
+    const std::string f = dir.write("list.wp", "second");
+    const std::string b = dir.write("list.wpb", "first");
+    ASSERT_EQ(chmod(f.c_str(), 0640), 0);
+    ASSERT_TRUE(set_file_mtime(f, 1000000000.0));
+    {
+        AtomicWriter w(f, b);
+        ASSERT_TRUE(w.ok());
+        w.write("thi");
+        w.write("rd");
+        EXPECT_EQ(dir.read("list.wp"), "second");
+        EXPECT_EQ(dir.read("list.wpb"), "first");
+        ASSERT_TRUE(w.commit());
+    }
+    EXPECT_EQ(dir.read("list.wp"), "third");
+    EXPECT_EQ(dir.read("list.wpb"), "second");
+    EXPECT_EQ(mode_of(b), 0640u);
+    EXPECT_EQ(file_mtime(b), 1000000000.0);
+    EXPECT_EQ(dir.entries(), 2);
+
+    // Failures: the disk fills up; the writer is given up; the backup may not be written or
+    // is a folder. Neither file changes and nothing is left beside them.
+    struct Fall {
+        const char* was;
+        std::string backup;
+        bool voll;
+        bool kein_commit;
+    };
+    const std::string sperre = dir.write("locked.wpb", "locked");
+    ASSERT_EQ(chmod(sperre.c_str(), 0444), 0);
+    fs::create_directory(dir.file("folder.wpb"));
+    const Fall faelle[] = {
+        {"full disk", b, true, false},
+        {"no commit", b, false, true},
+        {"read-only backup", sperre, false, false},
+        {"folder as backup", dir.file("folder.wpb"), false, false},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.was);
+        const long vorher = dir.entries();
+        {
+            std::unique_ptr<testsupport::FileSizeLimit> grenze;
+            if (c.voll) grenze = std::make_unique<testsupport::FileSizeLimit>(4);
+            {
+                AtomicWriter w(f, c.backup);
+                w.write("fourth");
+                if (!c.kein_commit) EXPECT_FALSE(w.commit());
+            }
+            if (!c.kein_commit) EXPECT_FALSE(write_file_atomic(f, "fourth", c.backup));
+        }
+        EXPECT_EQ(dir.read("list.wp"), "third");
+        EXPECT_EQ(dir.read("list.wpb"), "second");
+        EXPECT_EQ(dir.read("locked.wpb"), "locked");
+        EXPECT_EQ(dir.entries(), vorher);
+    }
+
+    // No file to replace: no backup is made, an older one stays.
+    fs::remove(f);
+    ASSERT_TRUE(write_file_atomic(f, "new", b));
+    EXPECT_EQ(dir.read("list.wp"), "new");
+    EXPECT_EQ(dir.read("list.wpb"), "second");
+}
+
+// A medium that cannot give a file a second name (here: a backup on another file system)
+// gets a copy of the old file with its rights and its last-write time.
+TEST(Files, TheBackupIsACopyWhereTheOldFileCannotHaveASecondName) {
+    TempDir dir;
+    struct stat a {}, s {};
+    if (::stat(dir.path().c_str(), &a) != 0 || ::stat("/dev/shm", &s) != 0 || a.st_dev == s.st_dev ||
+        ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no second file system to write to";
+    std::string tmpl = "/dev/shm/pelmoro-test-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl.data()));
+    const std::string b = tmpl + "/list.wpb";
+    const std::string f = dir.write("list.wp", "old");
+    ASSERT_EQ(chmod(f.c_str(), 0604), 0);
+    ASSERT_TRUE(set_file_mtime(f, 1200000000.0));
+    EXPECT_TRUE(write_file_atomic(f, "new", b));
+    std::string got;
+    EXPECT_TRUE(read_file(b, got));
+    EXPECT_EQ(got, "old");
+    EXPECT_EQ(dir.read("list.wp"), "new");
+    EXPECT_EQ(mode_of(b), 0604u);
+    EXPECT_EQ(file_mtime(b), 1200000000.0);
+    fs::remove_all(tmpl);
 }
 
 TEST(Files, CurrentFolder) {

@@ -337,6 +337,10 @@ TEST_F(AboutTest, ALogThatCannotBeOpenedStaysOff) {
              dir_.write("elsewhere.txt", "keep\n");
              ASSERT_EQ(::symlink(dir_.file("elsewhere.txt").c_str(), dir_.file("pelmoro.log").c_str()), 0);
          }},
+        {"a log without write rights", [this] {
+             dir_.write("pelmoro.log", "keep\n");
+             ASSERT_EQ(::chmod(dir_.file("pelmoro.log").c_str(), 0444), 0);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -353,6 +357,7 @@ TEST_F(AboutTest, ALogThatCannotBeOpenedStaysOff) {
         app::trace_write("x");
     }
     EXPECT_EQ(dir_.read("elsewhere.txt"), "keep\n");
+    EXPECT_EQ(dir_.read("pelmoro.log"), "keep\n");
 }
 
 TEST(LogLine, PrintZones) {

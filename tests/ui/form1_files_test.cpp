@@ -1,14 +1,20 @@
 // The main window's file and receiver commands: opening one, several, a "*" pattern and a
 // handed-over waypoint file (replace and append), saving, the batch conversion to GPX, the
 // receiver, fill-row and drawing starters.
+#include <sys/stat.h>
+
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +52,7 @@
 #include "ui/main/op.h"
 #include "ui/main/op2.h"
 #include "ui/dialogs/selfil.h"
+#include "ui/dialogs/selfil_formats.h"
 
 namespace {
 
@@ -142,6 +149,23 @@ protected:
         model::standin().form1.sort = 0;
         app::state().job_datei.clear();
         return path;
+    }
+    // A list of waypoints of these names (and nothing else) and a track of n points.
+    void liste_und_track(std::initializer_list<const char*> namen, int n) {
+        model::reset_state();
+        model::reset_import_batch();
+        for (const char* name : namen) imp(io(name, "c", lat_naechster += 0.01, 8.5), -1);
+        imp(io(""), 1);
+        draw::DrawState& d = draw::state();
+        d.trackp.assign(static_cast<size_t>(n), draw::trackp_rec{});
+        for (int i = 0; i < n; ++i) {
+            d.trackp[i].lat = 100000 * i;
+            d.trackp[i].time = 1000000 + i;
+            d.trackp[i].pulse = draw::pulse_none;
+        }
+        d.trackp[0].seg_start = -1;
+        d.trackp[0].trk_start = 1;
+        d.trackp_max = n - 1;
     }
     std::vector<std::string> names() const {
         std::vector<std::string> r;
@@ -512,20 +536,7 @@ TEST_F(Form1FilesTest, AFailedSaveSaysSoAndNoWindowSaysWritten) {
         if (!gpx_there() && std::string(f.typ) == typ_gpx) continue;
         app::state().sprache = f.sprache;
         testsupport::load_shipped_texts();
-        model::reset_state();
-        model::reset_import_batch();
-        for (const char* n : {"A", "B", "C", "D"}) imp(io(n, "c", lat_naechster += 0.01, 8.5), -1);
-        imp(io(""), 1);
-        draw::DrawState& d = draw::state();
-        d.trackp.assign(5, draw::trackp_rec{});
-        for (int i = 0; i < 5; ++i) {
-            d.trackp[i].lat = 100000 * i;
-            d.trackp[i].time = 1000000 + i;
-            d.trackp[i].pulse = draw::pulse_none;
-        }
-        d.trackp[0].seg_start = -1;
-        d.trackp[0].trk_start = 1;
-        d.trackp_max = 4;
+        liste_und_track({"A", "B", "C", "D"}, 5);
         const std::string pfad = dir.file(f.datei);
         auto b = std::make_unique<BoxMitFenstern>(fenster);
         BoxMitFenstern* box = b.get();
@@ -557,6 +568,202 @@ TEST_F(Form1FilesTest, AFailedSaveSaysSoAndNoWindowSaysWritten) {
     }
     app::state().sprache = 0;
     testsupport::load_shipped_texts();
+    draw::reset_state();
+}
+
+// Answers every box with OK and runs a check as each is asked.
+class BoxMitPruefung : public platform::ScriptedBoxes {
+public:
+    explicit BoxMitPruefung(std::function<void(const std::string&)> pruefen) : pruefen_(std::move(pruefen)) {}
+    int msg_box(const std::string& text, int flags, const std::string& title) override {
+        pruefen_(text);
+        return ScriptedBoxes::msg_box(text, flags, title);
+    }
+
+private:
+    std::function<void(const std::string&)> pruefen_;
+};
+
+// A save of the list or the track onto the program's own file, which has an older backup:
+// while the new file is written and while a failure is shown, the file keeps its name and its
+// content and the older backup stays. A save that fails (a full drive, a folder where the
+// backup goes, a file without write rights, which is refused also to the administrator)
+// changes neither file; one that succeeds, also one of only some waypoints, leaves the new
+// file under the name and the old one as the backup.
+TEST_F(Form1FilesTest, ASaveKeepsTheFileUnderItsNameUntilTheNewOneIsComplete) {
+    ui::JobWindowsScope fenster;
+    struct Fall {
+        const char* was;
+        const char* name;      // the own file, .wp or .t
+        const char* letters;   // of the dialog ("" for the track)
+        unsigned long grenze;  // file size limit, 0 none
+        bool ordner_als_backup;
+        bool ohne_schreibrecht;
+        bool gelingt;
+    };
+    const Fall faelle[] = {
+        {"list onto a full drive", "list.wp", "WR", 64, false, false, false},
+        {"track onto a full drive", "walk.t", "", 64, false, false, false},
+        {"list, a folder where the backup goes", "list.wp", "WR", 0, true, false, false},
+        {"track, a folder where the backup goes", "walk.t", "", 0, true, false, false},
+        {"list onto a file without write rights", "list.wp", "WR", 0, false, true, false},
+        {"track onto a file without write rights", "walk.t", "", 0, false, true, false},
+        {"the whole list", "list.wp", "WR", 0, false, false, true},
+        {"only the waypoints", "list.wp", "W", 0, false, false, true},
+        {"the track", "walk.t", "", 0, false, false, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const bool track = std::string(f.name).ends_with(".t");
+        const std::string pfad = dir.file(f.name);
+        const std::string backup = pfad + "b";
+        std::filesystem::remove_all(backup);
+        const std::string alt = "the file as it was";
+        dir.write(f.name, alt);
+        if (f.ordner_als_backup) dir.write(std::string(f.name) + "b/inside", "x");
+        else dir.write(std::string(f.name) + "b", "the older backup");
+        if (f.ohne_schreibrecht) ASSERT_EQ(::chmod(pfad.c_str(), 0444), 0);
+        const long eintraege = dir.entries();
+        liste_und_track({"A", "B"}, 3);
+        std::vector<std::string> gefragt;
+        auto b = std::make_unique<BoxMitPruefung>([&](const std::string& text) {
+            gefragt.push_back(text);
+            EXPECT_EQ(dir.read(f.name), alt);
+            if (!f.ordner_als_backup) EXPECT_EQ(dir.read(std::string(f.name) + "b"), "the older backup");
+        });
+        for (int i = 0; i < 3; ++i) b->answer(vbOK);
+        auto vorher = platform::set_boxes(std::move(b));
+        {
+            std::unique_ptr<testsupport::FileSizeLimit> grenze;
+            if (f.grenze) grenze = std::make_unique<testsupport::FileSizeLimit>(f.grenze);
+            if (track) {
+                app::state().track_datei = pfad;
+                app::state().track_format = "Track";
+                model::save_state().track_geaendert = true;
+                EXPECT_EQ(model::track_datei_speichern(0), f.gelingt);
+            } else {
+                dialog.push_back({pfad, typ_wp, f.letters});
+                ui::Wayp_Datei_Speich_Click(1);
+            }
+        }
+        platform::set_boxes(std::move(vorher));
+        QApplication::processEvents();
+        if (f.ohne_schreibrecht) ASSERT_EQ(::chmod(pfad.c_str(), 0644), 0);
+        if (!f.gelingt) {
+            ASSERT_EQ(gefragt.size(), 1u);
+            EXPECT_EQ(gefragt[0], app::res_txt(10130, pfad) + (track ? " in D_T_Schreiben" : " in D_W_Schreiben"));
+            EXPECT_EQ(dir.read(f.name), alt);
+            if (f.ordner_als_backup) EXPECT_EQ(dir.read(std::string(f.name) + "b/inside"), "x");
+            else EXPECT_EQ(dir.read(std::string(f.name) + "b"), "the older backup");
+            EXPECT_FALSE(fenster.status().isVisible());
+        } else {
+            EXPECT_TRUE(gefragt.empty()) << gefragt[0];
+            EXPECT_EQ(dir.read(std::string(f.name) + "b"), alt);
+            if (track) {
+                EXPECT_EQ(dir.read(f.name).substr(0, 13), "PELmoro track");
+            } else {
+                // The new file alone, as it reads back.
+                model::reset_state();
+                dialog.push_back({pfad, typ_wp});
+                ui::Wayp_Datei_lesen_Click();
+                EXPECT_EQ(names(), (std::vector<std::string>{"A", "B"}));
+            }
+        }
+        // Nothing else is left beside the files.
+        EXPECT_EQ(dir.entries(), eintraege);
+        std::filesystem::remove_all(backup);
+        std::filesystem::remove(pfad);
+    }
+    draw::reset_state();
+}
+
+// A backup file that is the list's file (opened from its backup) is replaced by a save, as
+// any file the program does not keep a backup of: the new list alone, not appended to it.
+TEST_F(Form1FilesTest, AListOpenedFromItsBackupIsReplacedNotAppendedTo) {
+    const std::string wpb = wp_file("list.wpb", {"ONE", "TWO"});
+    const std::string frisch = wp_file("fresh.wp", {"ONE", "TWO"});
+    dialog.push_back({wpb, typ_wp});
+    ui::Wayp_Datei_lesen_Click();
+    ASSERT_EQ(names(), (std::vector<std::string>{"ONE", "TWO"}));
+    ASSERT_EQ(model::state().wayp_datei, wpb);
+    model::state().wayp_geaendert = true;
+    ui::Wayp_Datei_Speich_Click(0);
+    EXPECT_EQ(dir.read("list.wpb").size(), dir.read("fresh.wp").size());
+    EXPECT_FALSE(platform::file_exists(wpb + "b"));
+}
+
+// The recently used files hold only files that were written: a save chosen in the program's
+// own dialog that fails (a folder that does not exist, a file without write rights) leaves the
+// list as it was; one that succeeds puts its file at the front. An opened file is recorded
+// when the dialog is confirmed.
+TEST_F(Form1FilesTest, TheRecentFilesHoldOnlyFilesThatWereWritten) {
+    if (!gpx_there()) GTEST_SKIP() << "the GPX sections are not in this build yet";
+    ui::JobWindowsScope fenster;
+    ui::SelfilScope echt;
+    ui::selfil* s = echt.impl().window();
+    s->durchsuchen = nullptr;
+    s->ordnerwahl = nullptr;
+    const std::string frueher = wp_file("earlier.wp", {"E"});
+    app::ini_write("Main", "Last_W0", frueher + "|Waypoints");
+    app::ini_write("Main", "Last_T0", frueher.substr(0, frueher.size() - 3) + ".t|Track");
+    dir.write("earlier.t", "PELmoro track");
+    app::ini_write("Main", "File_orderW_C", " 12 11");
+    // The dialog as the user fills it: the file type of the key, the full path typed, OK.
+    auto bestaetigen = [s](const std::string& key, const std::string& pfad) {
+        auto* warten = new QTimer;
+        warten->setInterval(5);
+        QObject::connect(warten, &QTimer::timeout, [warten, s, key, pfad] {
+            if (!s->isVisible()) return;
+            warten->stop();
+            warten->deleteLater();
+            for (int i = 0; i < s->filform->count(); ++i)
+                if (ui::format_schluessel(platform::from_qstring(s->filform->itemText(i))) == key)
+                    s->filform->setCurrentIndex(i);
+            s->filnam->setEditText(platform::to_qstring(pfad));
+            s->OK[0]->click();
+        });
+        warten->start();
+    };
+    auto letzte = [](char art) {
+        std::vector<std::string> v;
+        for (int n = 0; n < 8; ++n) {
+            const std::string e = app::ini_read("Main", std::string("Last_") + art + std::to_string(n));
+            if (e.empty()) break;
+            v.push_back(e);
+        }
+        return v;
+    };
+    liste_und_track({"A"}, 2);
+    model::state().wayp_geaendert = true;
+
+    // Into a folder that does not exist.
+    boxes->answer(vbOK);
+    bestaetigen("Google", dir.file("full/w.kml"));
+    ui::Wayp_Datei_Speich_Click(1);
+    ASSERT_FALSE(boxes->asked.empty());
+    EXPECT_EQ(boxes->asked.back().text, app::res_txt(10130, dir.file("full/w.kml")) + " in D_W_Schreiben");
+    EXPECT_EQ(letzte('W'), std::vector<std::string>{frueher + "|Waypoints"});
+
+    // A track onto a file without write rights.
+    const std::string prev = dir.write("prev.t", "old");
+    ASSERT_EQ(::chmod(prev.c_str(), 0444), 0);
+    app::state().track_datei = "";
+    boxes->answer(vbOK);
+    bestaetigen("Track", prev);
+    model::track_datei_speichern(1);
+    EXPECT_EQ(boxes->asked.back().text, app::res_txt(10130, prev) + " in D_T_Schreiben");
+    EXPECT_EQ(letzte('T'), std::vector<std::string>{dir.file("earlier.t") + "|Track"});
+    EXPECT_EQ(dir.read("prev.t"), "old");
+    ::chmod(prev.c_str(), 0644);
+
+    // Written: at the front.
+    bestaetigen("GPS", dir.file("w.gpx"));
+    ui::Wayp_Datei_Speich_Click(1);
+    EXPECT_TRUE(platform::file_exists(dir.file("w.gpx")));
+    EXPECT_EQ(letzte('W'), (std::vector<std::string>{dir.file("w.gpx") + "|GPS", frueher + "|Waypoints"}));
+    bestaetigen("Track", prev);
+    model::track_datei_speichern(1);
+    EXPECT_EQ(letzte('T'), (std::vector<std::string>{prev + "|Track", dir.file("earlier.t") + "|Track"}));
     draw::reset_state();
 }
 

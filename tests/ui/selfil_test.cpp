@@ -603,6 +603,9 @@ TEST_F(SelfilTest, TrackSaveRangeAndAppend) {
         s.OK[2]->click();
     });
     EXPECT_EQ(akt, "BA");
+    // A file to be saved is a recently used one only once it is written.
+    EXPECT_EQ(ini("Last_T0"), "");
+    w_->mru_geschrieben(f);
     EXPECT_EQ(ini("Last_T0"), f + "|Track");
 }
 

@@ -826,6 +826,28 @@ TEST_F(Form1Test, ASettingsFileThatCannotBeWrittenIsSaidOnceARun) {
     }
 }
 
+// A settings file without write rights of its own (mode 444) is read as it stands and is not
+// replaced, also where the administrator could write it: that its settings cannot be kept is
+// said once a run, in the chosen language, and the file stays as it was.
+TEST_F(Form1Test, AReadOnlySettingsFileIsReadAndSaidOnceARun) {
+    const std::string inhalt = "[Main]\r\nLang3= 1\r\nPr_act=Standard\r\nPr_0=Standard\r\n[Standard]\r\nTime=+0\r\n";
+    ini(inhalt);
+    ASSERT_EQ(::chmod(dir_.file("pelmoro.ini").c_str(), 0444), 0);
+    zuruecksetzen();
+    boxes_->asked.clear();
+    boxes_->answer(platform::vbOK);
+    ende_ = 0;
+    {
+        form1test::TestForm1& f = starten();
+        EXPECT_EQ(app::state().sprache, 1);
+        ASSERT_TRUE(f.close());
+    }
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].text, app::res_txt(10100, dir_.file("pelmoro.ini")));
+    EXPECT_EQ(dir_.read("pelmoro.ini"), inhalt);
+    ::chmod(dir_.file("pelmoro.ini").c_str(), 0644);
+}
+
 TEST_F(Form1Test, AnOlderPortKeyMovesIntoEveryProfile) {
     ini("[Main]\r\nLang3= 0\r\nPort=2\r\nPr_act=A\r\nPr_0=A\r\nPr_1=B\r\n[A]\r\n[B]\r\n");
     starten();

@@ -883,6 +883,7 @@ void selfil::Form_MouseMove() {
 void selfil::OK_Click(int index) {
     const std::string modus = from_qstring(akt->text());
     app::AppState& st = app::state();
+    mru_offen_art = 0;
     if (index == 1) {
         st.job_datei.clear();
     } else {
@@ -905,10 +906,17 @@ void selfil::OK_Click(int index) {
             }
         }
         st.job_datei = sel_datei;
-        try {
-            mru_schreiben(mru_liste, sel_art.empty() ? 'W' : sel_art[0], sel_datei, format_key());
-        } catch (const std::exception& e) {
-            platform::report_error(e, "selfil");
+        const char art = sel_art.empty() ? 'W' : sel_art[0];
+        if (sel_speichern) {
+            // A file to be saved is a recently used file only once it is written.
+            mru_offen_art = art;
+            mru_offen_key = format_key();
+        } else {
+            try {
+                mru_schreiben(mru_liste, art, sel_datei, format_key());
+            } catch (const std::exception& e) {
+                platform::report_error(e, "selfil");
+            }
         }
     }
     beschr_farbe(st.liste_farbe);
@@ -922,6 +930,16 @@ void selfil::OK_Click(int index) {
     optionen_merken();
     beendet_ = true;
     done(index == 1 ? QDialog::Rejected : QDialog::Accepted);
+}
+
+void selfil::mru_geschrieben(const std::string& datei) {
+    if (mru_offen_art == 0 || datei.empty()) return;
+    try {
+        MruListe liste = mru_lesen(mru_offen_art, false);
+        mru_schreiben(liste, mru_offen_art, datei, mru_offen_key);
+    } catch (const std::exception& e) {
+        platform::report_error(e, "selfil");
+    }
 }
 
 void selfil::reject() {
@@ -1031,6 +1049,10 @@ std::string QtSelfil::show(const app::SelfilAuftrag& a) {
     w->Quick->setChecked(a.quick);
     w->Show_Modal();
     return from_qstring(w->akt->text());
+}
+
+void QtSelfil::geschrieben(const std::string& datei) {
+    if (win_) win_->mru_geschrieben(datei);
 }
 
 SelfilScope::SelfilScope() {

@@ -88,6 +88,10 @@ public:
     int sel_hinweis = 0;          // button index + 1 whose hint is shown; 0 none
     MruListe mru_liste{};
     int mru_pos = 0;
+    // The save confirmed last, whose file becomes a recently used one once it is written
+    // (mru_geschrieben): its kind (0 none) and the format key chosen.
+    char mru_offen_art = 0;
+    std::string mru_offen_key;
     std::string format_folge;
     bool alle_formate = false;
     std::string user_form_wert;   // read at the first activation of the run
@@ -107,6 +111,8 @@ public:
     void titel_setzen(const std::string& caption);
     void Form_Activate();
     void OK_Click(int index);
+    // The file of the save confirmed last was written: it goes into the recently used files.
+    void mru_geschrieben(const std::string& datei);
     void OK_MouseMove(int index);
     void Form_MouseMove();
     void durch_Click();
@@ -156,6 +162,7 @@ private:
 class QtSelfil : public app::SelfilImpl {
 public:
     std::string show(const app::SelfilAuftrag& a) override;
+    void geschrieben(const std::string& datei) override;
     selfil* window();
 
 private:
