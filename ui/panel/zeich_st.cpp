@@ -604,6 +604,8 @@ void zeich_st::sprache_geaendert() {
     web_anzeigen();
     // The window translation has given the drawing window its own caption.
     web_titel_zeigen();
+    // The evaluation box's report in the new language.
+    if (app::state().zeich_einst.track_edit_aktiv) draw::auswert();
 }
 
 namespace {

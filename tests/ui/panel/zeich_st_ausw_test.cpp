@@ -147,6 +147,46 @@ TEST_F(ZeichStAusw, ARangeChecksItsMenuEntriesAndTheScope) {
     EXPECT_EQ(draw::auswert_panel().Ausw.zeile_text(0).rfind(app::res_txt(4410), 0), 0u);
 }
 
+// A change of language writes the report in the box anew in the new language, the range's
+// statistics and the current point's report alike, and back.
+TEST_F(ZeichStAusw, TheReportFollowsAChangeOfLanguage) {
+    testsupport::ShippedTextsFolder texte;
+    punkte();
+    ui::zeich_st& w = panel();
+    app::state().mark_von = 0;
+    app::state().mark_bis = 5;
+    w.Edit_t_Click();
+    auto bericht = [] {
+        const draw::AuswBox& box = draw::auswert_panel().Ausw;
+        std::string t;
+        for (int16_t z = 0; z < box.zeilen(); ++z) t += box.zeile_text(z) + "\n";
+        return t;
+    };
+    auto anfang = [](const std::string& t, int nr) {
+        const std::string s = app::res_txt(nr);
+        return t.rfind(s, 0) == 0 || t.find("\n" + s) != std::string::npos;
+    };
+    // Marked range, duration, straight line; the point's number and its time.
+    const int bereich[] = {4410, 4490, 4510};
+    const int punkt[] = {4570, 4590};
+    for (int16_t sprache : {1, 0}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        ui::forms_sprache();
+        const std::string t = bericht();
+        for (int nr : bereich) EXPECT_TRUE(anfang(t, nr)) << app::res_txt(nr) << " in\n" << t;
+    }
+    w.ausw_sel[0]->click();
+    ASSERT_FALSE(draw::auswert_panel().Ausw.zeile_text(0).rfind(app::res_txt(4410), 0) == 0);
+    for (int16_t sprache : {1, 0}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        ui::forms_sprache();
+        const std::string t = bericht();
+        for (int nr : punkt) EXPECT_TRUE(anfang(t, nr)) << app::res_txt(nr) << " in\n" << t;
+    }
+}
+
 TEST_F(ZeichStAusw, AWarningShowsAtTheBoxLineForASecond) {
     punkte();
     for (draw::trackp_rec& p : draw::state().trackp) p.time = 0;
