@@ -135,6 +135,61 @@ TEST_F(ZeichStAusw, AValueKeepsABlankAfterACaptionLongerThanItsColumn) {
     EXPECT_TRUE(wert);
 }
 
+// The values of a column stand one below the other, a character column after the longest
+// caption before them (German "Vertikalgeschwindigkeit:" reaches the column), on the painted
+// box; a caption that ends before the column leaves the column where it is.
+TEST_F(ZeichStAusw, AColumnsValuesStandAlignedAfterTheLongestCaption) {
+    ui::zeich_st& w = panel();
+    auto* box = qobject_cast<ui::AuswBild*>(w.Ausw);
+    ASSERT_NE(box, nullptr);
+    const QFontMetrics fm(box->font());
+    const int cw = box->spalten_breite(), lh = box->zeilen_hoehe();
+    const QString lang = QStringLiteral("Vertikalgeschwindigkeit:");
+    const int16_t spalte = 25;
+    ASSERT_GT(fm.horizontalAdvance(lang) + cw, (spalte - 1) * cw);
+    draw::AuswBox& a = draw::auswert_panel().Ausw;
+    auto tinte_ab = [&](const QImage& bild, int zeile, int von) {
+        for (int x = von; x < bild.width(); ++x)
+            for (int y = zeile * lh; y < (zeile + 1) * lh; ++y)
+                if (qGray(bild.pixel(x, y)) < 128) return x;
+        return -1;
+    };
+    auto letzte_tinte = [&](const QImage& bild, int zeile, int bis) {
+        for (int x = bis; x >= 0; --x)
+            for (int y = zeile * lh; y < (zeile + 1) * lh; ++y)
+                if (qGray(bild.pixel(x, y)) < 128) return x;
+        return -1;
+    };
+    struct Fall {
+        const char* name;
+        QString zweite;  // the caption of the second line
+        bool geschoben;  // the column moves right
+    };
+    for (const Fall& f : {Fall{"a caption that reaches the column", lang, true},
+                          Fall{"short captions only", QStringLiteral("Steigung:"), false}}) {
+        SCOPED_TRACE(f.name);
+        a.cls();
+        a.print("Kurs:");
+        a.tab(spalte);
+        a.print("90.0", true);
+        a.print(platform::from_qstring(f.zweite));
+        a.tab(spalte);
+        a.print("30.0 m/min", true);
+        w.Ausw->update();
+        const QImage bild = w.Ausw->grab().toImage();
+        const int ende = fm.horizontalAdvance(f.zweite);
+        const int erster = tinte_ab(bild, 0, fm.horizontalAdvance(QStringLiteral("Kurs:")) + 1);
+        const int zweiter = tinte_ab(bild, 1, ende + 1);
+        ASSERT_GT(erster, 0);
+        EXPECT_EQ(erster, zweiter);
+        if (f.geschoben) {
+            EXPECT_GE(zweiter - letzte_tinte(bild, 1, ende), cw);
+        } else {
+            EXPECT_LE(erster, (spalte - 1) * cw + 1);
+        }
+    }
+}
+
 TEST_F(ZeichStAusw, ARangeChecksItsMenuEntriesAndTheScope) {
     punkte();
     ui::zeich_st& w = panel();
