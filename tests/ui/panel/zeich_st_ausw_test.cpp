@@ -148,14 +148,9 @@ TEST_F(ZeichStAusw, AColumnsValuesStandAlignedAfterTheLongestCaption) {
     const int16_t spalte = 25;
     ASSERT_GT(fm.horizontalAdvance(lang) + cw, (spalte - 1) * cw);
     draw::AuswBox& a = draw::auswert_panel().Ausw;
-    auto tinte_ab = [&](const QImage& bild, int zeile, int von) {
-        for (int x = von; x < bild.width(); ++x)
-            for (int y = zeile * lh; y < (zeile + 1) * lh; ++y)
-                if (qGray(bild.pixel(x, y)) < 128) return x;
-        return -1;
-    };
-    auto letzte_tinte = [&](const QImage& bild, int zeile, int bis) {
-        for (int x = bis; x >= 0; --x)
+    // The first column with ink on a line, from x on to the right (schritt 1) or the left (-1).
+    auto tinte = [&](const QImage& bild, int zeile, int x, int schritt) {
+        for (; x >= 0 && x < bild.width(); x += schritt)
             for (int y = zeile * lh; y < (zeile + 1) * lh; ++y)
                 if (qGray(bild.pixel(x, y)) < 128) return x;
         return -1;
@@ -178,12 +173,12 @@ TEST_F(ZeichStAusw, AColumnsValuesStandAlignedAfterTheLongestCaption) {
         w.Ausw->update();
         const QImage bild = w.Ausw->grab().toImage();
         const int ende = fm.horizontalAdvance(f.zweite);
-        const int erster = tinte_ab(bild, 0, fm.horizontalAdvance(QStringLiteral("Kurs:")) + 1);
-        const int zweiter = tinte_ab(bild, 1, ende + 1);
+        const int erster = tinte(bild, 0, fm.horizontalAdvance(QStringLiteral("Kurs:")) + 1, 1);
+        const int zweiter = tinte(bild, 1, ende + 1, 1);
         ASSERT_GT(erster, 0);
         EXPECT_EQ(erster, zweiter);
         if (f.geschoben) {
-            EXPECT_GE(zweiter - letzte_tinte(bild, 1, ende), cw);
+            EXPECT_GE(zweiter - tinte(bild, 1, ende, -1), cw);
         } else {
             EXPECT_LE(erster, (spalte - 1) * cw + 1);
         }
@@ -221,25 +216,21 @@ TEST_F(ZeichStAusw, TheReportFollowsAChangeOfLanguage) {
         const std::string s = app::res_txt(nr);
         return t.rfind(s, 0) == 0 || t.find("\n" + s) != std::string::npos;
     };
-    // Marked range, duration, straight line; the point's number and its time.
-    const int bereich[] = {4410, 4490, 4510};
-    const int punkt[] = {4570, 4590};
-    for (int16_t sprache : {1, 0}) {
-        SCOPED_TRACE(sprache);
-        app::state().sprache = sprache;
-        ui::forms_sprache();
-        const std::string t = bericht();
-        for (int nr : bereich) EXPECT_TRUE(anfang(t, nr)) << app::res_txt(nr) << " in\n" << t;
-    }
+    // German and back: the lines the report begins with each text.
+    auto wechseln = [&](const std::vector<int>& texte) {
+        for (int16_t sprache : {1, 0}) {
+            SCOPED_TRACE(sprache);
+            app::state().sprache = sprache;
+            ui::forms_sprache();
+            const std::string t = bericht();
+            for (int nr : texte) EXPECT_TRUE(anfang(t, nr)) << app::res_txt(nr) << " in\n" << t;
+        }
+    };
+    // Marked range, duration, straight line; then the point's number and its time.
+    wechseln({4410, 4490, 4510});
     w.ausw_sel[0]->click();
     ASSERT_FALSE(draw::auswert_panel().Ausw.zeile_text(0).rfind(app::res_txt(4410), 0) == 0);
-    for (int16_t sprache : {1, 0}) {
-        SCOPED_TRACE(sprache);
-        app::state().sprache = sprache;
-        ui::forms_sprache();
-        const std::string t = bericht();
-        for (int nr : punkt) EXPECT_TRUE(anfang(t, nr)) << app::res_txt(nr) << " in\n" << t;
-    }
+    wechseln({4570, 4590});
 }
 
 TEST_F(ZeichStAusw, AWarningShowsAtTheBoxLineForASecond) {
