@@ -721,6 +721,9 @@ void auswert() {
         st.mark_von = a.mark_von;
         st.mark_bis = a.mark_bis;
         st.revision = d.trackp_revision;
+        // The range report is written again in another language.
+        const bool andere_sprache = a.sprache != st.sprache;
+        st.sprache = a.sprache;
         const bool bereich = bereich_gueltig();
         menues(bereich);
         m.ausw_sel = bereich ? 1 : 0;
@@ -731,7 +734,7 @@ void auswert() {
             anzeigen();
             return;
         }
-        if (bereich && geaendert) bereich_bericht(m.Ausw);
+        if (bereich && (geaendert || andere_sprache)) bereich_bericht(m.Ausw);
         else if (!bereich) punkt_bericht(m.Ausw, p);
         punkt_steuerung(p, geaendert);
     } catch (const std::exception& e) {

@@ -112,6 +112,7 @@ struct AuswertStand {
     int32_t mark_von = 0;
     int32_t mark_bis = 0;
     uint64_t revision = 0;   // the track data's revision (draw::state().trackp_revision)
+    int16_t sprache = -1;    // the language the range report was written in
     double fehler_zeit = -1e9;  // monotonic time of the last error message
     uint64_t aufrufe = 0;    // calls of auswert
     uint64_t bereich_paesse = 0;  // passes over a range

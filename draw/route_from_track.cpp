@@ -549,6 +549,9 @@ void T_to_R(std::string& param) {
     const auto tol = static_cast<float>(platform::Val(zahl));
     Lauf lauf(vorhandene, tol, rest);
     lauf.run();
+    // The run changes the rows and their marks (also one that is given up or stopped): the
+    // count under the list follows them.
+    model::wp_count_show();
 }
 
 void t_r_registrieren() {

@@ -600,7 +600,11 @@ bool header_settings_changed() {
 
 } // namespace
 
-void waypl_einfueg(int32_t i, bool markiert) {
+namespace {
+
+// The row of waypoint i, marked when markiert is true: a new one at the end of the list, or
+// (an_pos above 0) the one at that place made anew there.
+void zeile_setzen(int32_t i, bool markiert, long an_pos) {
     platform::ListView& lv = state().Waypl2;
     try {
         ensure_columns(lv);
@@ -614,10 +618,12 @@ void waypl_einfueg(int32_t i, bool markiert) {
         const int tag = standin().form1.sort_oben == 0 ? ohne_prefix
                         : markiert                        ? prefix_markiert
                                                           : prefix_nicht_markiert;
-        const long pos = lv.add_computed(row_key(i), tag);
+        long pos = an_pos;
+        if (pos > 0) lv.computed_anew(pos, tag);
+        else pos = lv.add_computed(row_key(i), tag);
         if (k >= 0 && k < key_col) {
             const std::string key = wp_spalte_key(i, k, markiert);
-            if (!key.empty()) lv.set_sub_item(pos, key_col, key);
+            if (!key.empty() || an_pos > 0) lv.set_sub_item(pos, key_col, key);
         }
         lv.set_selected(pos, markiert);
         if (!headers) return;
@@ -628,13 +634,23 @@ void waypl_einfueg(int32_t i, bool markiert) {
     }
 }
 
-void wp_abst_neu(int32_t i) {
+} // namespace
+
+void waypl_einfueg(int32_t i, bool markiert) { zeile_setzen(i, markiert, 0); }
+
+void wp_abst_neu(int32_t i, bool platz_behalten) {
     ModelState& s = state();
     wayp_rec& w = s.wayp.at(static_cast<size_t>(i));
     w.scr_x = 0;
     geo::dist_int(pos_of(w), geo::pos_rec{s.ref_point.lat, s.ref_point.lon}, w.dist, w.bearing);
     const bool mark = wp_lv_selected(i);
-    s.Waypl2.Remove(row_key(i));
+    platform::ListView& lv = s.Waypl2;
+    const long pos = lv.Find(row_key(i));
+    if (platz_behalten && lv.computed_cell(pos, 0)) {
+        zeile_setzen(i, mark, pos);
+        return;
+    }
+    lv.Remove(row_key(i));
     waypl_einfueg(i, mark);
 }
 

@@ -45,8 +45,9 @@ std::string wp_spalte_key(int32_t i, int k, bool markiert);
 
 // Adds the row of waypoint i at the end of the list, marked when markiert is true.
 void waypl_einfueg(int32_t i, bool markiert);
-// Recomputes distance and bearing of waypoint i and rebuilds its row (at the end).
-void wp_abst_neu(int32_t i);
+// Recomputes distance and bearing of waypoint i and rebuilds its row: at the end, or at
+// the place it has with platz_behalten (a waypoint moved on the drawing keeps its row).
+void wp_abst_neu(int32_t i, bool platz_behalten = false);
 
 // Row position from 0 <-> waypoint index, marks.
 int32_t lv_wp_index(int32_t row);

@@ -309,6 +309,17 @@ long ListView::add_computed(const std::string& key, int tag) {
     return push_row(std::move(r));
 }
 
+void ListView::computed_anew(long pos, int tag) {
+    ListRow& r = row_mut(pos);
+    if (!r.computed) return;
+    r.computed_tag = static_cast<unsigned char>(tag);
+    if (held_ > 0) {
+        held_changed_ = true;
+        return;
+    }
+    for (int c = 0; c < source_columns_; ++c) notify([pos, c](ListViewObserver* o) { o->lv_cell_changed(pos, c); });
+}
+
 long ListView::add_like(const std::string& key, ListRow r) {
     long pos;
     if (r.computed) r.cells = stored_cells(r);

@@ -160,6 +160,9 @@ public:
     bool computed_cell(long pos, int column) const {
         return row(pos).computed && column >= 0 && column < source_columns_;
     }
+    // The record behind a computed row has changed: its cells are made anew when read, with
+    // the tag given, and the observers hear of each of them. The row keeps its place.
+    void computed_anew(long pos, int tag);
     // Removes all rows at once.
     void Clear();
     void Remove(const std::string& key);

@@ -477,6 +477,47 @@ TEST_F(ListTest, RefreshingOneRowMovesItToTheEndWithItsMark) {
     expect_rows_match_waypoints();
 }
 
+// A waypoint moved on the drawing keeps its row where it stands: its cells and its sort key
+// are made anew there, its mark stays, and a window showing the list hears of its cells.
+TEST_F(ListTest, RefreshingOneRowInPlaceKeepsItsPlaceMarkAndNewKey) {
+    struct Zaehler : platform::ListViewObserver {
+        std::vector<std::pair<long, int>> zellen;
+        int andere = 0;
+        void lv_cell_changed(long pos, int column) override { zellen.emplace_back(pos, column); }
+        void lv_inserted(long) override { ++andere; }
+        void lv_removed(long) override { ++andere; }
+        void lv_reset() override { ++andere; }
+    };
+    model::ModelState& s = model::state();
+    model::standin().form1.sort = 4; // by the distance from the reference point
+    add_wp("A", "", 1, 1);
+    add_wp("B", "", 2, 2);
+    add_wp("C", "", 3, 3);
+    add_rows();
+    platform::ListView& lv = s.Waypl2;
+    lv.set_selected(1, true);
+    s.ref_point = model::refp_rec{"R", semi(1), semi(1)};
+    const std::string key_vorher = lv.SubItem(1, 7);
+    Zaehler z;
+    lv.add_observer(&z);
+    s.wayp[0].lat = semi(4);
+    s.wayp[0].scr_x = 12;
+    model::wp_abst_neu(0, true);
+    lv.remove_observer(&z);
+    EXPECT_EQ(names_in_row_order(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_TRUE(lv.Selected(1));
+    EXPECT_FALSE(lv.Selected(2));
+    EXPECT_EQ(s.wayp[0].scr_x, 0);
+    EXPECT_GT(s.wayp[0].dist, 0);
+    EXPECT_NE(lv.SubItem(1, 7), key_vorher);
+    EXPECT_EQ(lv.SubItem(1, 7), model::wp_spalte_key(0, 4, true));
+    EXPECT_EQ(lv.SubItem(1, 4), model::wp_spalte_parts(0, 4, true).text);
+    EXPECT_EQ(z.andere, 0);
+    for (int c = 0; c <= 6; ++c)
+        EXPECT_NE(std::find(z.zellen.begin(), z.zellen.end(), std::pair<long, int>{1, c}), z.zellen.end()) << c;
+    expect_rows_match_waypoints();
+}
+
 TEST_F(ListTest, DistanceUpdateRefreshesOnlyWhenColumnFourShowsDistances) {
     model::ModelState& s = model::state();
     add_wp("A", "", 0, 1);

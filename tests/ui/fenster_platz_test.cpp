@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cmath>
@@ -172,6 +174,47 @@ TEST(FensterPlatz, AWindowPlacedHalfOffTheScreenShowsWhole) {
     // The frame ends at the area's right and bottom edges.
     EXPECT_EQ(w->frameGeometry().right(), a.right());
     EXPECT_EQ(w->frameGeometry().bottom(), a.bottom());
+}
+
+// A window shown low on the screen whose scrolled content then takes its size (a longer
+// caption, another language): cut where the area is too small, grown where it has room, its
+// frame goes back wholly inside the area.
+TEST(FensterPlatz, AWindowWhoseScrolledSizeIsFixedComesBackInsideTheArea) {
+    const QRect a = flaeche();
+    struct Fall {
+        const char* name;
+        QSize ganz;        // the size with all of its content in view
+        bool hoehe_cut;    // the area cuts its height
+    };
+    const Fall faelle[] = {
+        {"taller than the area: cut to it", QSize(a.width() / 3, a.height() * 2), true},
+        {"grown, with room in the area", QSize(a.width() / 3, a.height() / 2), false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        auto w = std::make_unique<QWidget>();
+        auto* inhalt = new QWidget;
+        inhalt->setMinimumSize(f.ganz);
+        auto* spalte = new QVBoxLayout(w.get());
+        spalte->setContentsMargins(0, 0, 0, 0);
+        spalte->addWidget(ui::rollbereich(w.get(), inhalt, "inhalt"));
+        w->resize(120, 80);
+        ui::fenster_platzieren(w.get(), a.bottomRight() - QPoint(130, 90));
+        ui::zeigen_und_warten(w.get());
+        ASSERT_TRUE(a.contains(w->frameGeometry()));
+        ui::rollgroesse_setzen(w.get(), f.ganz, a);
+        QApplication::processEvents();
+        const QRect r = w->frameGeometry();
+        EXPECT_TRUE(a.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        EXPECT_EQ(r.bottom(), a.bottom());
+        if (f.hoehe_cut) {
+            EXPECT_EQ(r.top(), a.top());
+            EXPECT_LT(w->height(), f.ganz.height());
+        } else {
+            EXPECT_EQ(w->size(), f.ganz);
+        }
+        EXPECT_FALSE(ui::rollgroesse_faellig(w.get(), a));
+    }
 }
 
 // X11 tells the frame only once the window shows, and may put the inner area where the frame

@@ -1,7 +1,6 @@
 #include "ui/drawing/foto_zeigen.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QProcess>
@@ -16,16 +15,21 @@
 #include "app/state.h"
 #include "draw/trackpoints.h"
 #include "photo/foto_zeit.h"
+#include "platform/boxes.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/number.h"
 #include "platform/text.h"
+#include "ui/base/kommentar_link.h"
 #include "ui/drawing/zeich.h"
 #include "ui/drawing/zeich_nachbarn.h"
 
 namespace ui {
 
 namespace {
+
+// The photo # cannot be opened; the slide show stops.
+constexpr int txt_nicht_geoeffnet = 10320;
 
 FotoBetrachter standard_betrachter() {
     FotoBetrachter b;
@@ -84,15 +88,10 @@ void foto_zeiten(const std::string& standzeit, int32_t& d1, int32_t& d2) {
 }
 
 bool foto_oeffnen(const std::string& pfad) {
-    if (!platform::file_exists(pfad)) return false;
-    const std::string endung = platform::LCase(app::file_ext(app::file_name(pfad)));
-    if (endung != ".jpg" && endung != ".jpeg") return false;
-    platform::FileReader f;
-    std::string kopf;
-    if (!f.open(pfad) || f.read(kopf, 2) != 2 || kopf != "\xFF\xD8") return false;
-    const QString q = QFileInfo(platform::to_qstring(pfad)).absoluteFilePath();
+    // As a photo link is opened: only an existing JPEG file that is no program.
+    const QUrl u = link_pruefen(pfad, true);
     const auto& b = foto_betrachter();
-    return b.oeffnen && b.oeffnen(QUrl::fromLocalFile(q));
+    return !u.isEmpty() && b.oeffnen && b.oeffnen(u);
 }
 
 void foto_zeigen(int32_t i, float x, float y) {
@@ -147,6 +146,7 @@ void foto_zeigen(int32_t i, float x, float y) {
         std::unique_ptr<QProcess> viewer;
         // A viewer that is to be closed again is one we keep; otherwise it runs on its own.
         const bool schliessen = st.foto_schliessen != 0 && d1 > 0;
+        bool geoeffnet = true;
         still([&] {
             if (!st.foto_prog.empty()) {
                 if (k == 0) platform::Sleep(static_cast<int>(d2) * 100);
@@ -158,9 +158,19 @@ void foto_zeigen(int32_t i, float x, float y) {
                     b.starten_frei(prog, arg);
                 }
             } else {
-                foto_oeffnen(pfad);
+                geoeffnet = foto_oeffnen(pfad);
             }
         });
+        if (!geoeffnet) {
+            // No program of the desktop shows it (or the file is none): said, and the show
+            // stops here instead of passing over every further photo in silence.
+            still([&] { platform::MsgBox(app::res_txt(txt_nicht_geoeffnet, pfad), platform::vbExclamation); });
+            z.play_aktiv = 0;
+            still([&] {
+                if (b.play_beendet) b.play_beendet();
+            });
+            break;
+        }
         if (d1 > 0) {
             bool gestoppt = false;
             for (int32_t s = 0; s < d1; ++s) {

@@ -15,6 +15,7 @@
 #include "draw/gummiband.h"
 #include "draw/projektion.h"
 #include "draw/trackpoints.h"
+#include "draw/zeich_auftrag.h"
 #include "draw/zeichnung.h"
 #include "engine/wegpunkte.h"
 #include "formats/jobs.h"
@@ -109,7 +110,8 @@ void routen_zeichnen(int16_t modus, int32_t w) {
 }
 
 // Waypoint w moves to p: its routes wiped and redrawn, its time now, its distance and row
-// anew, and the reference point with it when it has its name.
+// anew (the row at its place in the list), and the reference point with it when it has its
+// name.
 void wp_setzen(int32_t w, const geo::pos_rec& p) {
     model::ModelState& m = model::state();
     routen_zeichnen(0, w);
@@ -117,7 +119,7 @@ void wp_setzen(int32_t w, const geo::pos_rec& p) {
     r.lat = p.lat;
     r.lon = p.lon;
     wp_zeit_jetzt(r);
-    model::wp_abst_neu(w);
+    model::wp_abst_neu(w, true);
     routen_zeichnen(1, w);
     if (r.name == m.ref_point.name) {
         m.ref_point.lat = r.lat;
@@ -189,6 +191,9 @@ void verschieben(MausArgs& a) {
     m.wayp_geaendert = true;
     e.treffer_wp = -1;
     bild_zeigen();
+    // The moved waypoints' symbols and labels at their new places, gone from the old ones,
+    // so that the drawing (and its hit map) agrees with the list.
+    if (e.zeich_status != 0) draw::zeich_auftrag(0);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -604,6 +605,8 @@ void zeich_st::sprache_geaendert() {
     web_anzeigen();
     // The window translation has given the drawing window its own caption.
     web_titel_zeigen();
+    // The evaluation box's report in the new language.
+    if (app::state().zeich_einst.track_edit_aktiv) draw::auswert();
 }
 
 namespace {
@@ -667,6 +670,23 @@ void option_einpassen(QWidget* b, const std::vector<QWidget*>& nachbarn, int abs
     b->setGeometry(x, b->y(), std::max(b->width(), ende - x), b->height());
 }
 
+// The row, counted from its top, on which the style draws the line of a frame without a
+// caption of g's size: found on a picture of such an empty frame.
+int rahmen_linie(const QGroupBox* g) {
+    QGroupBox leer;
+    leer.setStyle(g->style());
+    leer.setPalette(g->palette());
+    leer.setAutoFillBackground(g->autoFillBackground());
+    leer.resize(g->size());
+    const QImage b = leer.grab().toImage();
+    if (b.isNull() || b.width() == 0) return 0;
+    const int x = b.width() / 2;
+    const QRgb grund = b.pixel(x, 0);
+    for (int y = 1; y < std::min(b.height(), 40); ++y)
+        if (b.pixel(x, y) != grund) return y;
+    return 0;
+}
+
 } // namespace
 
 void zeich_st::entwurf_merken() {
@@ -722,7 +742,9 @@ void zeich_st::Form_Load() {
     // "Edit Track" stands inside the option frames at their top right: their top edge runs
     // just below the row of "Waypoints", "Routes" and "Track", above the button instead of
     // across it, and their controls stay where they are.
-    const int oben = zeigen_w->geometry().bottom() + 2;
+    // The style draws a frame's line some rows below its top (the rows above it blank, over
+    // the bottom of that row, which is blank too): the line runs above the button.
+    const int oben = std::min(zeigen_w->geometry().bottom() + 2, Edit_t->y() - 1 - rahmen_linie(Rahmen_t));
     for (QGroupBox* g : {Rahmen_diag, rahmen_k, Rahmen_w, Rahmen_r, Rahmen_t}) {
         const int tiefer = g->y() - oben;
         if (tiefer <= 0) continue;

@@ -1,6 +1,8 @@
 #include "ui/panel/zeich_st_ausw.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include <QAction>
 #include <QApplication>
@@ -92,28 +94,51 @@ void AuswBild::paintEvent(QPaintEvent*) {
     const QColor gelb(255, 255, 0);
     for (int16_t z : box.gelbe_zeilen) g.fillRect(0, z * lh, width(), lh, gelb);
     g.setPen(Qt::black);
+    // A tab column stands where its character column is, or, where a text before it on any
+    // line (a longer caption of another language) reaches that far, a column's width after
+    // the longest such text: the values of a column stay one below the other and apart from
+    // every caption. The columns are settled from the left, each with those before it.
+    std::map<int16_t, int> spalte_x;
+    for (const draw::AuswEintrag& e : box.eintraege)
+        if (e.tab) spalte_x.emplace(e.spalte, (e.spalte - 1) * cw);
     // An item printed straight after the one before continues where that one ended; a tab
-    // item starts at its column, but never over the text before it or touching it.
-    int zeile = -1, ende_px = 0, ende_spalte = 0;
-    for (const draw::AuswEintrag& e : box.eintraege) {
-        const QString t = platform::to_qstring(e.text);
-        if (e.zeile != zeile) {
-            zeile = e.zeile;
-            ende_px = 0;
-            ende_spalte = 0;
+    // item starts at its column; any other never over the text before it or touching it.
+    auto legen = [&](const std::function<void(const draw::AuswEintrag&, int x, int w)>& f) {
+        int zeile = -1, ende_px = 0, ende_spalte = 0;
+        for (const draw::AuswEintrag& e : box.eintraege) {
+            if (e.zeile != zeile) {
+                zeile = e.zeile;
+                ende_px = 0;
+                ende_spalte = 0;
+            }
+            int x = (e.spalte - 1) * cw;
+            if (e.tab) x = spalte_x[e.spalte];
+            else if (e.spalte == ende_spalte) x = ende_px;
+            else if (ende_px > 0 && ende_px + luecke > x) x = ende_px + luecke;
+            const int w = fm.horizontalAdvance(platform::to_qstring(e.text));
+            f(e, x, w);
+            ende_px = x + w;
+            ende_spalte = e.spalte + static_cast<int>(e.text.size());
         }
-        int x = (e.spalte - 1) * cw;
-        // A text longer than its column (a longer word of another language) keeps a blank
-        // before the item a tab put in the next column.
-        if (e.spalte == ende_spalte && !e.tab) x = ende_px;
-        else if (ende_px > 0 && ende_px + luecke > x) x = ende_px + luecke;
-        const int y = e.zeile * lh;
-        const int w = fm.horizontalAdvance(t);
-        if (e.gelb) g.fillRect(x, y, w, lh, gelb);
-        g.drawText(x, y + fm.ascent(), t);
-        ende_px = x + w;
-        ende_spalte = e.spalte + static_cast<int>(e.text.size());
+    };
+    for (auto& [spalte, x] : spalte_x) {
+        int noetig = x;
+        int ende = 0, zeile = -1;
+        legen([&, s = spalte](const draw::AuswEintrag& e, int links, int w) {
+            if (e.zeile != zeile) {
+                zeile = e.zeile;
+                ende = 0;
+            }
+            if (e.tab && e.spalte == s && ende > 0) noetig = std::max(noetig, ende + cw);
+            ende = links + w;
+        });
+        x = noetig;
     }
+    legen([&](const draw::AuswEintrag& e, int x, int w) {
+        const int y = e.zeile * lh;
+        if (e.gelb) g.fillRect(x, y, w, lh, gelb);
+        g.drawText(x, y + fm.ascent(), platform::to_qstring(e.text));
+    });
 }
 
 void ausw_anzeigen(zeich_st& w) {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDropEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -18,6 +19,7 @@
 
 #include "app/restxt.h"
 #include "app/times.h"
+#include "draw/zeich_auftrag.h"
 #include "formats/jobs.h"
 #include "geo/geodesy.h"
 #include "geo/pos_text.h"
@@ -28,6 +30,7 @@
 #include "platform/date.h"
 #include "platform/number.h"
 #include "platform/text.h"
+#include "ui/drawing/zeich_masse.h"
 #include "ui/drawing/zeich_wp.h"
 #include "ui/edit/waypoint.h"
 #include "ui/main/form1.h"
@@ -251,6 +254,73 @@ TEST_F(WpTest, ADraggedWaypointMovesAfterYesWithTheOtherMarkedOnes) {
     EXPECT_EQ(liste().Waypl2.Count(), 3);
     // The list still marks all three, each row once.
     EXPECT_EQ(liste().Waypl2.selected_count(), 3);
+}
+
+// After a move the drawing shows the waypoint's symbol and label where it was dropped and
+// no longer where it stood, at once, on the pixels of a real drawing pass; its list row
+// keeps its place.
+TEST_F(WpTest, AMovedWaypointIsDrawnWithItsLabelAtItsNewPlaceAndKeepsItsRow) {
+    ASSERT_GE(QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"), 0);
+    app::register_job("ZEI", [](const std::string&) {
+        int16_t ziel = 0;
+        engine::zeich_zeichnen_do(ziel);
+    });
+    app::DrawSettings& z = einst();
+    z.font_size = {8, 8, 8, 8, 6, 5, 6, 6, 6, 6, 12, 12, 2, 2, 1, 3, 1, 0, 0, 0, 10, 4};
+    z.zeich_bedien = 0;
+    auto& st = z.zeich_st;
+    st.Zeigen_wn.value = 1;
+    st.gesamt_w.value = 1;
+    for (const auto& [lat, lon] : {std::pair{48.0, 10.9}, std::pair{48.45, 10.5}, std::pair{47.55, 12.5}})
+        DrawTest::wegpunkt(lat, lon);
+    ui::zeich& w = laden("[Main]\r\npos_map=0 0 12600\r\n");
+    w.show();
+    w.resize(840, 594);
+    QApplication::processEvents();
+    draw::zeich_auftrag(0);
+    // The view stays as drawn: the next pass shows the same sheet.
+    st.Massstab_akt = {false, false, true};
+    const QImage vorher = w.bild().bild().copy();
+    float sx = 0, sy = 0;
+    draw::wp_xy(0, sx, sy);
+    const QPoint alt(ui::zeich_masse::ganz(ui::zeich_masse::px_x(sx)), ui::zeich_masse::ganz(ui::zeich_masse::px_y(sy)));
+    const QPoint neu(w.width() / 2, w.height() / 2);
+    // Dark pixels: of the symbol within 2 pixels of a place, of the label around it (a box
+    // beside the symbol's disc, as far as a label of three letters reaches).
+    auto dunkel = [](const QImage& b, QPoint p) { return qGray(b.pixel(p)) < 100; };
+    auto symbol = [&](const QImage& b, QPoint p) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (!dunkel(b, p + QPoint(dx, dy))) return false;
+        return true;
+    };
+    auto beschriftung = [&](const QImage& b, QPoint p) {
+        int n = 0;
+        for (int dy = -45; dy <= 45; ++dy)
+            for (int dx = -70; dx <= 70; ++dx)
+                if (dx * dx + dy * dy > 8 * 8 && dunkel(b, p + QPoint(dx, dy))) ++n;
+        return n;
+    };
+    ASSERT_TRUE(symbol(vorher, alt));
+    ASSERT_GT(beschriftung(vorher, alt), 20);
+    ASSERT_FALSE(symbol(vorher, neu));
+    ASSERT_EQ(beschriftung(vorher, neu), 0);
+
+    boxes->answer(platform::vbYes);
+    platform::ScriptedTime uhr(1000, 0.05);
+    QTest::mousePress(&w, Qt::LeftButton, {}, alt);
+    QTest::mouseRelease(&w, Qt::LeftButton, {}, neu);
+    ASSERT_EQ(boxes->asked.size(), 1u);
+    const QImage nachher = w.bild().bild().copy();
+    EXPECT_TRUE(symbol(nachher, neu));
+    EXPECT_GT(beschriftung(nachher, neu), 20);
+    EXPECT_FALSE(symbol(nachher, alt));
+    EXPECT_EQ(beschriftung(nachher, alt), 0);
+    // The list and the drawing agree: the row of the moved one stands where it stood.
+    std::vector<std::string> namen;
+    for (long p = 0; p < liste().Waypl2.Count(); ++p)
+        namen.push_back(liste().wayp[static_cast<size_t>(model::lv_wp_index(static_cast<int32_t>(p)))].name);
+    EXPECT_EQ(namen, (std::vector<std::string>{"W0", "W1", "W2"}));
 }
 
 TEST_F(WpTest, CtrlDragMovesWithoutAskingAndAnUndrawableMarkedOneStays) {

@@ -306,6 +306,38 @@ TEST_F(TToR, TheJobMakesTheRouteAndTheOverrunDialogDecides) {
     EXPECT_TRUE(ui::T_to_R2::instanz().akt[0]->isChecked());
 }
 
+// The count under the list follows the rows and marks the route made: the waypoints the run
+// added, marked, against all rows, also after a change of language.
+TEST_F(TToR, TheCountUnderTheListFollowsTheRouteMade) {
+    ui::Form1& f = starten();
+    zickzack(4);
+    for (int i = 0; i < 5; ++i) wp("P" + std::to_string(i), 46 + i * 0.01, 7);
+    model::ModelState& m = model::state();
+    for (long row = 1; row <= 4; ++row) m.Waypl2.set_selected(row, true);
+    model::wp_count_show();
+    f.wayp_big_timer_Timer();
+    ASSERT_EQ(s8(f.anz->text()), "4 /5");
+    wenn_gezeigt<ui::T_to_R>([&](ui::T_to_R* d) {
+        d->limit->setText(q("0.01"));
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    ui::neu_WP_Click(2);
+    ASSERT_EQ(m.route_max, 0);
+    const long zeilen = m.Waypl2.Count();
+    const long markiert = m.Waypl2.selected_count();
+    ASSERT_GT(zeilen, 5);
+    ASSERT_GT(markiert, 1);
+    const std::string soll = std::to_string(markiert) + " /" + std::to_string(zeilen);
+    f.wayp_big_timer_Timer();
+    EXPECT_EQ(s8(f.anz->text()), soll);
+    EXPECT_EQ(m.wayp_markiert, markiert);
+    for (int16_t sprache : {1, 0}) {
+        f.sprache_wechseln(sprache);
+        f.wayp_big_timer_Timer();
+        EXPECT_EQ(s8(f.anz->text()), soll) << sprache;
+    }
+}
+
 TEST_F(TToR, AWaypointAtTheCurrentTrackPoint) {
     starten();
     zickzack(4, 86400 * 9000 + 3600);

@@ -135,6 +135,56 @@ TEST_F(ZeichStAusw, AValueKeepsABlankAfterACaptionLongerThanItsColumn) {
     EXPECT_TRUE(wert);
 }
 
+// The values of a column stand one below the other, a character column after the longest
+// caption before them (German "Vertikalgeschwindigkeit:" reaches the column), on the painted
+// box; a caption that ends before the column leaves the column where it is.
+TEST_F(ZeichStAusw, AColumnsValuesStandAlignedAfterTheLongestCaption) {
+    ui::zeich_st& w = panel();
+    auto* box = qobject_cast<ui::AuswBild*>(w.Ausw);
+    ASSERT_NE(box, nullptr);
+    const QFontMetrics fm(box->font());
+    const int cw = box->spalten_breite(), lh = box->zeilen_hoehe();
+    const QString lang = QStringLiteral("Vertikalgeschwindigkeit:");
+    const int16_t spalte = 25;
+    ASSERT_GT(fm.horizontalAdvance(lang) + cw, (spalte - 1) * cw);
+    draw::AuswBox& a = draw::auswert_panel().Ausw;
+    // The first column with ink on a line, from x on to the right (schritt 1) or the left (-1).
+    auto tinte = [&](const QImage& bild, int zeile, int x, int schritt) {
+        for (; x >= 0 && x < bild.width(); x += schritt)
+            for (int y = zeile * lh; y < (zeile + 1) * lh; ++y)
+                if (qGray(bild.pixel(x, y)) < 128) return x;
+        return -1;
+    };
+    struct Fall {
+        const char* name;
+        QString zweite;  // the caption of the second line
+        bool geschoben;  // the column moves right
+    };
+    for (const Fall& f : {Fall{"a caption that reaches the column", lang, true},
+                          Fall{"short captions only", QStringLiteral("Steigung:"), false}}) {
+        SCOPED_TRACE(f.name);
+        a.cls();
+        a.print("Kurs:");
+        a.tab(spalte);
+        a.print("90.0", true);
+        a.print(platform::from_qstring(f.zweite));
+        a.tab(spalte);
+        a.print("30.0 m/min", true);
+        w.Ausw->update();
+        const QImage bild = w.Ausw->grab().toImage();
+        const int ende = fm.horizontalAdvance(f.zweite);
+        const int erster = tinte(bild, 0, fm.horizontalAdvance(QStringLiteral("Kurs:")) + 1, 1);
+        const int zweiter = tinte(bild, 1, ende + 1, 1);
+        ASSERT_GT(erster, 0);
+        EXPECT_EQ(erster, zweiter);
+        if (f.geschoben) {
+            EXPECT_GE(zweiter - tinte(bild, 1, ende, -1), cw);
+        } else {
+            EXPECT_LE(erster, (spalte - 1) * cw + 1);
+        }
+    }
+}
+
 TEST_F(ZeichStAusw, ARangeChecksItsMenuEntriesAndTheScope) {
     punkte();
     ui::zeich_st& w = panel();
@@ -145,6 +195,42 @@ TEST_F(ZeichStAusw, ARangeChecksItsMenuEntriesAndTheScope) {
     EXPECT_TRUE(w.mark[4]->isChecked());
     EXPECT_TRUE(loesch(w, 1)->isEnabled());
     EXPECT_EQ(draw::auswert_panel().Ausw.zeile_text(0).rfind(app::res_txt(4410), 0), 0u);
+}
+
+// A change of language writes the report in the box anew in the new language, the range's
+// statistics and the current point's report alike, and back.
+TEST_F(ZeichStAusw, TheReportFollowsAChangeOfLanguage) {
+    testsupport::ShippedTextsFolder texte;
+    punkte();
+    ui::zeich_st& w = panel();
+    app::state().mark_von = 0;
+    app::state().mark_bis = 5;
+    w.Edit_t_Click();
+    auto bericht = [] {
+        const draw::AuswBox& box = draw::auswert_panel().Ausw;
+        std::string t;
+        for (int16_t z = 0; z < box.zeilen(); ++z) t += box.zeile_text(z) + "\n";
+        return t;
+    };
+    auto anfang = [](const std::string& t, int nr) {
+        const std::string s = app::res_txt(nr);
+        return t.rfind(s, 0) == 0 || t.find("\n" + s) != std::string::npos;
+    };
+    // German and back: the lines the report begins with each text.
+    auto wechseln = [&](const std::vector<int>& texte) {
+        for (int16_t sprache : {1, 0}) {
+            SCOPED_TRACE(sprache);
+            app::state().sprache = sprache;
+            ui::forms_sprache();
+            const std::string t = bericht();
+            for (int nr : texte) EXPECT_TRUE(anfang(t, nr)) << app::res_txt(nr) << " in\n" << t;
+        }
+    };
+    // Marked range, duration, straight line; then the point's number and its time.
+    wechseln({4410, 4490, 4510});
+    w.ausw_sel[0]->click();
+    ASSERT_FALSE(draw::auswert_panel().Ausw.zeile_text(0).rfind(app::res_txt(4410), 0) == 0);
+    wechseln({4570, 4590});
 }
 
 TEST_F(ZeichStAusw, AWarningShowsAtTheBoxLineForASecond) {

@@ -310,6 +310,41 @@ TEST_F(ZeichStTest, EditTrackAndTheSheetBarsLieOverNoOption) {
     app::state().sprache = 0;
 }
 
+// The line the option frames draw along their top, as the panel shows it, runs above the
+// "Edit Track" button, not across it: on the pixels of the drawn panel, for each option frame
+// shown with the button, in each language.
+TEST_F(ZeichStTest, TheOptionFramesTopLineRunsAboveEditTrack) {
+    testsupport::ShippedTextsFolder texte;
+    for (int16_t sprache : {0, 1, 0}) {
+        SCOPED_TRACE(sprache);
+        app::state().sprache = sprache;
+        ui::forms_sprache();
+        ui::zeich_st& w = panel();
+        w.show();
+        w.Edit_t->show();
+        for (QGroupBox* g : {w.Rahmen_diag, w.rahmen_k, w.Rahmen_w, w.Rahmen_r, w.Rahmen_t}) {
+            SCOPED_TRACE(q(g->objectName()));
+            for (QGroupBox* h : {w.Rahmen_diag, w.rahmen_k, w.Rahmen_w, w.Rahmen_r, w.Rahmen_t}) h->setVisible(h == g);
+            const QImage bild = w.Rahmen1->grab().toImage();
+            const QRect knopf = w.Edit_t->geometry();
+            const QRect r = g->geometry();
+            ASSERT_LT(r.left() + 10, knopf.left());
+            // The frame's line: the first row from its top whose colour differs from the
+            // frame's background, in a column left of the button that no control covers.
+            const int x = r.left() + 6;
+            const QRgb grund = bild.pixel(x, r.top());
+            int linie = -1;
+            for (int y = r.top(); y < r.top() + 20 && linie < 0; ++y)
+                if (bild.pixel(x, y) != grund) linie = y;
+            ASSERT_GE(linie, 0);
+            EXPECT_TRUE(linie < knopf.top() || linie > knopf.bottom())
+                << "line at " << linie << ", button " << knopf.top() << ".." << knopf.bottom();
+        }
+        for (QGroupBox* h : {w.Rahmen_diag, w.rahmen_k, w.Rahmen_w, w.Rahmen_r, w.Rahmen_t}) h->hide();
+    }
+    app::state().sprache = 0;
+}
+
 // "Evaluate track range" and "Extent defined by" end inside their frames' lines, in each
 // language and after a change of language both ways.
 TEST_F(ZeichStTest, TheRangeChoiceAndTheExtentCaptionEndInsideTheirFrames) {

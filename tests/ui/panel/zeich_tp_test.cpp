@@ -1552,10 +1552,13 @@ TEST_F(TpTest, EditTracksOnPassesTheClickAndOffEndsTheMode) {
     einst().track_edit_aktiv = false;
     einst().maus_x = static_cast<float>(px(3).x());
     einst().maus_y = static_cast<float>(px(3).y());
+    p.play_speed->hide();
     for (int i = 0; i < 2; ++i) {
         ui::m_edit_Click(0);
         EXPECT_TRUE(einst().track_edit_aktiv);
         EXPECT_FALSE(p.zeich_pu->isHidden());
+        // The speed is chosen before a playback: its list stands beside Play.
+        EXPECT_FALSE(p.play_speed->isHidden());
         EXPECT_FALSE(p.auto_pan->isHidden());
         EXPECT_FALSE(p.auto_pan->isChecked());
         EXPECT_EQ(draw::trackp_akt(), 3);  // the click at the cursor made its point current

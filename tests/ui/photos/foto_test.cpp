@@ -238,6 +238,62 @@ TEST_F(FotoFenster, WithoutViewerOnlyAnExistingJpegIsOpened) {
     EXPECT_EQ(geoeffnet, std::vector<std::string>{echt});
 }
 
+// Without a viewer program a photo that the desktop cannot open (it has no program for JPEG
+// files), or that is missing, is said, in the chosen language, and the show stops there: the
+// further photos are not tried and Play shows "Play" again. One the desktop opens goes on.
+TEST_F(FotoFenster, WithoutViewerAPhotoThatCannotBeOpenedIsSaidAndTheShowStops) {
+    testsupport::ShippedTextsFolder texte;
+    const std::string a = foto("a.jpg", t0), b = foto("b.jpg", t0 + 60);
+    struct Fall {
+        const char* name;
+        bool desktop;       // the desktop has a program for JPEG files
+        std::string erstes; // the point's first photo
+        int16_t sprache;
+    };
+    const Fall faelle[] = {
+        {"the desktop opens it", true, "a.jpg", 0},
+        {"no program for JPEG", false, "a.jpg", 0},
+        {"no program for JPEG, German", false, "a.jpg", 1},
+        {"the file is missing", true, "fehlt.jpg", 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        app::state().sprache = f.sprache;
+        std::vector<std::string> versucht;
+        ui::foto_betrachter().oeffnen = [&](const QUrl& u) {
+            versucht.push_back(u.toLocalFile().toStdString());
+            return f.desktop;
+        };
+        int gestoppt = 0;
+        ui::foto_betrachter().play_beendet = [&] { ++gestoppt; };
+        photo::FotoState& st = photo::state();
+        st.foto_prog.clear();
+        st.foto_standzeit = "1/0";
+        st.foto_ordner = fotos;
+        draw::state().trackp[5].foto = {f.erstes, "b.jpg"};
+        app::state().zeich_einst.play_aktiv = 1;
+        boxes->asked.clear();
+        if (!(f.desktop && f.erstes == "a.jpg")) boxes->answer(platform::vbOK);
+        platform::ScriptedTime zeit;
+        ui::foto_zeigen(5, 10, 10);
+        const std::string pfad = fotos + "/" + f.erstes;
+        if (f.desktop && f.erstes == "a.jpg") {
+            EXPECT_EQ(versucht, (std::vector<std::string>{a, b}));
+            EXPECT_TRUE(boxes->asked.empty());
+            EXPECT_EQ(app::state().zeich_einst.play_aktiv, 1);
+            EXPECT_EQ(gestoppt, 0);
+            continue;
+        }
+        EXPECT_EQ(versucht, f.desktop ? std::vector<std::string>{} : std::vector<std::string>{a});
+        ASSERT_EQ(boxes->asked.size(), 1u);
+        EXPECT_EQ(boxes->asked[0].text, app::res_txt(10320, pfad));
+        EXPECT_NE(boxes->asked[0].text.find(f.sprache == 1 ? "Diashow" : "slide show"), std::string::npos);
+        EXPECT_EQ(app::state().zeich_einst.play_aktiv, 0);
+        EXPECT_EQ(gestoppt, 1);
+    }
+    app::state().sprache = 0;
+}
+
 TEST_F(FotoFenster, SlideOptionsDialogMergeFieldAndItsCheck) {
     ui::foto_slide d;
     d.zusammen->setChecked(true);
