@@ -49,9 +49,12 @@ std::function<void()> g_beobachter;
 // The repair's look for a stop. Its tries are short, and most end before a record is whole,
 // where the reader's progress step would come; so every place read counts, the stop flag is
 // looked at each time, and every track_halt_abstand places the window events run, which
-// deliver a click on Cancel. The clock is read only then, for the status once a second.
+// deliver a click on Cancel. The texts a reading takes in count too: long ones cost more than
+// the places, so the events also run once track_halt_bytes of texts came in since their last
+// run. The clock is read only then, for the status once a second.
 struct ReparaturHalt {
     uint32_t zaehler = 0;
+    size_t text_bytes = 0; // of the texts taken in since the events last ran
     bool gemeldet = false; // text 2420 shown
     bool suche = true;     // the search runs (else the second reading of the try that won)
     int32_t versucht = 0;  // the search's records tried
@@ -65,8 +68,9 @@ struct ReparaturHalt {
     }
     // True when the user has stopped the job (text 2420 shown).
     bool gestoppt(const TrackLeseJob& job, size_t pos) {
-        if (++zaehler >= track_halt_abstand) {
+        if (++zaehler >= track_halt_abstand || text_bytes >= track_halt_bytes) {
             zaehler = 0;
+            text_bytes = 0;
             if (fortschritt_faellig()) {
                 fortschritt_merken();
                 if (suche) {
@@ -209,8 +213,12 @@ Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t& ver, int3
                     entfernen();
                     return kurz;
                 }
-                if (suche) f.seek(f.pos() + static_cast<size_t>(n));
-                else p.text = f.bytes(static_cast<size_t>(n));
+                if (suche) {
+                    f.seek(f.pos() + static_cast<size_t>(n));
+                } else {
+                    p.text = f.bytes(static_cast<size_t>(n));
+                    if (halt) halt->text_bytes += static_cast<size_t>(n);
+                }
             }
             const size_t zahlen = (ver >= version_marker ? 2 : 0) + (ver >= version_neueste ? 2 : 0);
             if (f.remaining() < zahlen) {
@@ -333,6 +341,10 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
             }
             if (l == Lauf::fertig || reparatur == 0) break;
         }
+        // The search is over: its status and bar go, so that no count that stopped short stands
+        // behind the box that follows or beside the second reading's own progress.
+        app::job_windows().op_cls();
+        app::op_anz("");
         // The points of the reading that wins: the forward reading's up to its repair point,
         // then those of its try, read again with their texts. After a stop in the search the
         // winner so far is read whole; a stop while it is read keeps its points read so far.
@@ -343,7 +355,6 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
             f.seek(anfaenge[static_cast<size_t>(beste)]);
             ver = version;
             halt.suche = false;
-            app::job_windows().op_cls();
             records_lesen(f, job, ver, beste, nullptr, nullptr, gestoppt ? Halt::nie : Halt::reparatur, &halt);
         }
         // A stop at any moment of the repair ends it as a stopped reading: the stop is said

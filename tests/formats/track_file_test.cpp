@@ -19,6 +19,7 @@
 #include "draw/auswert.h"
 #include "draw/mark_bereich.h"
 #include "draw/track_loeschen.h"
+#include "draw/track_values.h"
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
 #include "formats/track_file.h"
@@ -613,6 +614,153 @@ TEST_F(TrackTest, AStopAtAnyMomentOfTheRepairEndsItWithTheStopAlone) {
             }
         }
     }
+}
+
+// The second reading takes in every text of the try that won, and a file of long texts holds
+// many bytes in few records. A click there takes effect once the texts read since the events
+// last ran reach track_halt_bytes, however few records that is: text 2420 alone, and the points
+// read so far stay as the file holds them.
+TEST_F(TrackTest, AClickDuringTheSecondReadingOfLongTextsTakesEffectWithinTheStopBytes) {
+    const int alt = 1000, neu = 3000;
+    // Read without texts, the text's bytes give a latitude beyond 90 degrees: the first
+    // reading ends at the first record with a text, and the repair switches there.
+    const std::string lang(1000, 'A');
+    auto text = [&lang](int i) { return i < 1000 ? std::string() : lang + std::to_string(i % 10); };
+    Bytes b = kopf(150, "Long");
+    for (int i = 0; i < alt; ++i) rec(b, 150, Rec{i, i, 100 + i, 0, "", 0, 0});
+    for (int i = alt; i < alt + neu; ++i) rec(b, 200, Rec{i, -i, 100 + i, 0, text(i), 0, 0});
+    const std::string datei = dir.write("long.t", b.data());
+    platform::ScriptedTime uhr(1000.0);
+    uint64_t start = formats::track_records_gezaehlt();
+    lesen(datei);
+    const uint64_t alle = formats::track_records_gezaehlt() - start;
+    ASSERT_TRUE(meldungen().empty());
+    ASSERT_EQ(draw::state().trackp_max, alt + neu - 1);
+
+    draw::reset_state();
+    boxes->asked.clear();
+    app::jobs().job_abbruch = 0;
+    // The second reading's places are the last of all: the click comes a tenth of it in.
+    const uint64_t klick = alle - neu + neu / 10;
+    bool geklickt = false;
+    int32_t bei_klick = 0;
+    start = formats::track_records_gezaehlt();
+    Beobachter beob([&] {
+        if (!geklickt && formats::track_records_gezaehlt() - start == klick) {
+            geklickt = true;
+            bei_klick = draw::state().trackp_max + 1;
+        }
+    });
+    uhr.immer = [&] {
+        if (geklickt) app::jobs().job_abbruch = 1;
+    };
+    lesen(datei);
+    ASSERT_TRUE(geklickt);
+    ASSERT_GT(bei_klick, alt);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2420)});
+    const int32_t punkte = draw::state().trackp_max + 1;
+    EXPECT_LT(punkte, alt + neu);
+    size_t danach = 0;
+    int abweichend = 0;
+    for (int32_t i = 0; i < punkte; ++i) {
+        const draw::trackp_rec& p = tp(i);
+        if (p.lat != i || p.time != 100 + i || p.text != text(i)) ++abweichend;
+        if (i >= bei_klick) danach += p.text.size();
+    }
+    EXPECT_EQ(abweichend, 0);
+    EXPECT_LE(danach, formats::track_halt_bytes + lang.size() + 1);
+}
+
+// The status of the repair search ("…is being repaired: # records tried") goes when the search
+// ends: it stands neither behind the damaged-file box nor after a repair that read the file.
+TEST_F(TrackTest, TheRepairStatusGoesWhenTheSearchEnds) {
+    const uint32_t abstand = formats::track_halt_abstand;
+    const std::string form = app::res_txt(10031);
+    const std::string vor = form.substr(0, form.find('#'));
+    auto reparatur_status = [&vor](const std::string& t) { return t.rfind(vor, 0) == 0; };
+    struct Fall {
+        const char* name;
+        Bytes datei;
+        bool beschaedigt;
+    } faelle[] = {
+        {"no try reads to the end", datei_mit_laeufen(static_cast<int>(3 * abstand), false), true},
+        {"the try at record 1000 reads to the end", datei_mit_wechsel(1000, static_cast<int>(3 * abstand)), false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        draw::reset_state();
+        boxes->asked.clear();
+        app::jobs().job_abbruch = 0;
+        app::headless_job_windows().anz.clear();
+        // Every pump of events is a second later, so that each shows the status.
+        platform::ScriptedTime uhr(1000.0, 1.0);
+        bool gezeigt = false;
+        uhr.immer = [&] { gezeigt = gezeigt || reparatur_status(app::headless_job_windows().anz); };
+        std::vector<std::string> bei_box;
+        boxes->on_unexpected = [&](const std::string&) { bei_box.push_back(app::headless_job_windows().anz); };
+        lesen(dir.write("status.t", f.datei.data()));
+        boxes->on_unexpected = nullptr;
+        ASSERT_TRUE(gezeigt);
+        if (f.beschaedigt) {
+            EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("status.t") + "\r\n" + app::res_txt(2430)});
+            EXPECT_EQ(bei_box, std::vector<std::string>{""});
+        } else {
+            EXPECT_TRUE(meldungen().empty());
+            EXPECT_EQ(draw::state().trackp_max, 1000 + static_cast<int32_t>(3 * abstand) - 1);
+        }
+        EXPECT_FALSE(reparatur_status(app::headless_job_windows().anz)) << app::headless_job_windows().anz;
+    }
+}
+
+// After a long reading the running distances and times of every point are computed behind the
+// job's Cancel. A click there stops them: the points read stay, nothing is said, and the values
+// come when they are next needed, here by a save as text, which writes them: the file is the
+// one a reading without the click gives.
+TEST_F(TrackTest, CancelDuringTheRunningDistancesKeepsTheReadingAndTheyComeWhenNeeded) {
+    const int32_t n = 3 * draw::kumulieren_halt_abstand + 7;
+    Bytes b = kopf(203, "Long walk");
+    for (int32_t i = 0; i < n; ++i) rec(b, 203, Rec{500000000 + i * 2000, 100000000 - i * 700, 900000000 + 5 * i, 0, "", 300, 0});
+    const std::string datei = dir.write("walk.t", b.data());
+    platform::ScriptedTime uhr(1000.0);
+    lesen(datei);
+    ASSERT_TRUE(meldungen().empty());
+    ASSERT_EQ(draw::state().trackp_max, n - 1);
+    ASSERT_TRUE(schreiben(dir.file("ohne_klick.txt"), "", "PELmoro"));
+    const std::string ohne_klick = dir.read("ohne_klick.txt");
+
+    draw::reset_state();
+    app::jobs().job_abbruch = 0;
+    const draw::DrawState& d = draw::state();
+    auto gerechnet = [&d] {
+        return std::count_if(d.trackp.begin(), d.trackp.end(), [](const draw::trackp_rec& p) { return p.cum_dist > 0; });
+    };
+    // The click comes at the first run of the events after the distances began.
+    bool geklickt = false;
+    ptrdiff_t bei_klick = 0;
+    uhr.immer = [&] {
+        if (geklickt || d.trackp_max != n - 1 || d.trackp[1].cum_dist <= 0) return;
+        geklickt = true;
+        bei_klick = gerechnet();
+        app::jobs().job_abbruch = 1;
+    };
+    lesen(datei);
+    uhr.immer = nullptr;
+    ASSERT_TRUE(geklickt);
+    EXPECT_TRUE(meldungen().empty());
+    ASSERT_EQ(d.trackp_max, n - 1);
+    EXPECT_EQ(tp(n - 1).lat, 500000000 + (n - 1) * 2000);
+    const ptrdiff_t danach = gerechnet();
+    EXPECT_LT(danach, n - 1);
+    EXPECT_LE(danach - bei_klick, draw::kumulieren_halt_abstand);
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2410, " " + std::to_string(n)));
+
+    app::jobs().job_abbruch = 0;
+    ASSERT_TRUE(schreiben(dir.file("nach_klick.txt"), "", "PELmoro"));
+    // The first place where the files differ (none: their length), so that a failure names it.
+    const std::string nach_klick = dir.read("nach_klick.txt");
+    const auto anders = std::mismatch(nach_klick.begin(), nach_klick.end(), ohne_klick.begin(), ohne_klick.end());
+    EXPECT_EQ(anders.first - nach_klick.begin(), static_cast<ptrdiff_t>(ohne_klick.size()));
+    EXPECT_EQ(nach_klick.size(), ohne_klick.size());
 }
 
 // The own file's reading as the layout tables give it, for small files: a pass over the
