@@ -44,6 +44,7 @@ constexpr int txt_reparatur = 10031;   // the repair search runs, with the recor
 enum class Lauf { fertig, beschaedigt, marker_falsch, gestoppt };
 
 uint64_t g_records_gezaehlt = 0;
+uint64_t g_plaetze_gemerkt = 0;
 std::function<void()> g_beobachter;
 
 // The repair's look for a stop. Its tries are short, and most end before a record is whole,
@@ -116,9 +117,9 @@ struct Suche {
     }
 };
 
-// How a pass looks for a stop: through the reader's progress step, through the repair's
-// (halt), or not at all.
-enum class Halt { fortschritt, reparatur, nie };
+// How a pass looks for a stop: through the reader's progress step or through the repair's
+// (halt).
+enum class Halt { fortschritt, reparatur };
 
 // One pass over the records from the reader's position, in version ver until the repair point;
 // ver ends as the version in force where the pass stopped. anfaenge, when given, gets the file
@@ -239,6 +240,8 @@ Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t& ver, int3
 
 uint64_t track_records_gezaehlt() { return g_records_gezaehlt; }
 
+uint64_t track_plaetze_gemerkt() { return g_plaetze_gemerkt; }
+
 void track_records_beobachten(std::function<void()> beobachter) { g_beobachter = std::move(beobachter); }
 
 TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
@@ -311,9 +314,11 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
         app::job_windows().op_cls();
         bool gestoppt = false;
         Suche suche;
-        // Room for about two places per record: a table that grows doubles at once, which
-        // for millions of places would hold up the search longer than a stop may wait.
-        suche.bekannt.reserve(2 * static_cast<size_t>(gelesen));
+        // Room for about two places per record, of the forward reading or of the whole file
+        // (a try may read far beyond where the forward reading ended; no record is shorter
+        // than 13 bytes): a table that grows doubles at once, which for millions of places
+        // would hold up the search longer than a stop may wait.
+        suche.bekannt.reserve(std::max(2 * static_cast<size_t>(gelesen), f.size() / 13));
         for (int32_t reparatur = std::max(gelesen - 1, 0);; --reparatur) {
             job.punkte = reparatur;
             job.erster_punkt = reparatur > 0;
@@ -332,7 +337,6 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
                 punkte += suche.weiter->records;
                 l = suche.weiter->ende;
             }
-            for (const auto& [k, n] : suche.gelesen) suche.bekannt[k] = Verlauf{punkte - n, l};
             // A try that reads to the end of the file is the repair.
             if (l == Lauf::fertig || punkte > beste_punkte) {
                 beste = reparatur;
@@ -340,14 +344,25 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
                 beste_lauf = l;
             }
             if (l == Lauf::fertig || reparatur == 0) break;
+            // The try's places, for the tries after it. A long try has many: noting them is
+            // work of the search as reading them is, and the stop is looked for at each.
+            for (const auto& [k, n] : suche.gelesen) {
+                suche.bekannt[k] = Verlauf{punkte - n, l};
+                ++g_plaetze_gemerkt;
+                gestoppt = halt.gestoppt(job, f.pos());
+                if (gestoppt) break;
+            }
+            if (gestoppt) break;
         }
         // The search is over: its status and bar go, so that no count that stopped short stands
         // behind the box that follows or beside the second reading's own progress.
         app::job_windows().op_cls();
         app::op_anz("");
         // The points of the reading that wins: the forward reading's up to its repair point,
-        // then those of its try, read again with their texts. After a stop in the search the
-        // winner so far is read whole; a stop while it is read keeps its points read so far.
+        // then those of its try, read again with their texts; a stop while it is read keeps
+        // its points read so far. A stop in the search keeps the forward reading, whose points
+        // stand in the array as they were read, so that it takes effect at once.
+        if (gestoppt) beste = gelesen;
         d.trackp_max = static_cast<int32_t>(basis) - 1 + beste;
         job.punkte = beste;
         job.erster_punkt = beste > 0;
@@ -355,7 +370,7 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
             f.seek(anfaenge[static_cast<size_t>(beste)]);
             ver = version;
             halt.suche = false;
-            records_lesen(f, job, ver, beste, nullptr, nullptr, gestoppt ? Halt::nie : Halt::reparatur, &halt);
+            records_lesen(f, job, ver, beste, nullptr, nullptr, Halt::reparatur, &halt);
         }
         // A stop at any moment of the repair ends it as a stopped reading: the stop is said
         // once, and the reading stays without a word of damage.

@@ -18,6 +18,10 @@ void track_file_schreiben(TrackSchreibJob& job);
 // forward reading, the tries of an old file's repair search and the second reading of the
 // one that wins). Tests count with it that the search reads each place about once.
 uint64_t track_records_gezaehlt();
+// Number of places the repair search has noted, over all its runs: after a try that does not
+// end the search, each place it read is noted for the tries after it. With the places read,
+// the work of the search; tests count with both what it does between a click and the stop.
+uint64_t track_plaetze_gemerkt();
 
 // Called at every record place the reader reads from, after it is counted; for tests that
 // stop the reading at a given place. An empty function calls nothing.

@@ -435,8 +435,8 @@ TEST_F(TrackTest, ARepairSearchReadsEachPlaceAboutOnce) {
 }
 
 // A stop while the repair search runs ends as a stop while reading: text 2420 and no word of
-// damage; the reading with the most records so far stays (here the forward one).
-TEST_F(TrackTest, AStopDuringTheRepairSearchKeepsTheBestReadingSoFar) {
+// damage; the forward reading stays as it was read.
+TEST_F(TrackTest, AStopDuringTheRepairSearchKeepsTheForwardReading) {
     const int n = 40;
     const Bytes b = datei_mit_laeufen(n, false);
     const std::string datei = dir.write("runs.t", b.data());
@@ -481,10 +481,11 @@ int abweichend_vom_wechsel(int alt, int n) {
 }
 
 // A click on Cancel reaches a reading only when it lets window events run. The repair lets
-// them run every track_halt_abstand record places, in its search and in the second reading of
-// the try that wins, whether or not its tries reach whole records: a click at any place there
-// stops it within that many places, with text 2420 alone. While the search runs, the status
-// says the file is being repaired, with a count that grows.
+// them run every track_halt_abstand record places it reads or notes, in its search and in the
+// second reading of the try that wins, whether or not its tries reach whole records: a click
+// at any place there stops it within that much work, with text 2420 alone, and the running
+// distances wait. While the search runs, the status says the file is being repaired, with a
+// count that grows.
 TEST_F(TrackTest, AClickDuringTheRepairTakesEffectWithinTheStopInterval) {
     const uint32_t abstand = formats::track_halt_abstand;
     struct Fall {
@@ -524,13 +525,14 @@ TEST_F(TrackTest, AClickDuringTheRepairTakesEffectWithinTheStopInterval) {
         // 3 * abstand of them: the click comes in the middle of either.
         const uint64_t klick = f.suche ? alle - abstand - abstand / 3 : alle - 3 * abstand / 2;
         bool geklickt = false;
-        uint64_t bei_klick = 0;
+        uint64_t bei_klick = 0, gemerkt_bei_klick = 0;
         std::vector<std::string> status;
         start = formats::track_records_gezaehlt();
         Beobachter b([&] {
             if (!geklickt && formats::track_records_gezaehlt() - start == klick) {
                 geklickt = true;
                 bei_klick = formats::track_records_gezaehlt();
+                gemerkt_bei_klick = formats::track_plaetze_gemerkt();
             }
         });
         uhr.immer = [&] {
@@ -540,10 +542,16 @@ TEST_F(TrackTest, AClickDuringTheRepairTakesEffectWithinTheStopInterval) {
         };
         lesen(datei);
         ASSERT_TRUE(geklickt);
-        const uint64_t danach = formats::track_records_gezaehlt() - bei_klick;
+        // The work after the click: places read and places noted for later tries.
+        const uint64_t danach = formats::track_records_gezaehlt() - bei_klick +
+                                (formats::track_plaetze_gemerkt() - gemerkt_bei_klick);
         EXPECT_LE(danach, abstand);
         EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2420)});
         const int32_t punkte = draw::state().trackp_max + 1;
+        // Nor do the running distances of the points follow the click: they wait until they
+        // are needed.
+        const std::vector<draw::trackp_rec>& t = draw::state().trackp;
+        EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const draw::trackp_rec& p) { return p.cum_dist != 0; }), 0);
         if (f.suche) {
             // The forward reading stays as a reading without a click gives it.
             EXPECT_EQ(ohne_klick, std::vector<std::string>{dir.file("click.t") + "\r\n" + app::res_txt(2430)});
@@ -614,6 +622,53 @@ TEST_F(TrackTest, AStopAtAnyMomentOfTheRepairEndsItWithTheStopAlone) {
             }
         }
     }
+}
+
+// A long try that fails leaves its places noted for the tries after it, which is work of the
+// search as the reading is: a click at the try's last place takes effect while they are
+// noted, within track_halt_abstand places of work, and the forward reading stays as it was.
+// The file: old records whose latitude, read as a text length, is negative (no try from them
+// reads a record), then a long run in the layout with texts that ends in a damaged record.
+TEST_F(TrackTest, AClickAtTheEndOfALongTryThatFailsTakesEffectWhileItsPlacesAreNoted) {
+    const uint32_t abstand = formats::track_halt_abstand;
+    const int alt = 2 * static_cast<int>(abstand), neu = 3 * static_cast<int>(abstand);
+    Bytes b = kopf(150, "Long try");
+    auto lat = [](int i) { return 0x8000 + (i % 16000) * 65536; };
+    for (int i = 0; i < alt; ++i) rec(b, 150, Rec{lat(i), -i, 100 + i, 0, "", 0, 0});
+    // Read without texts, "AAAA" gives a latitude beyond 90 degrees: the forward reading ends
+    // at the first of these records.
+    for (int i = alt; i < alt + neu; ++i) rec(b, 200, Rec{i, -i, 100 + i, i == alt + neu - 1 ? 16 : 0, "AAAA", 0, 0});
+    const std::string datei = dir.write("longtry.t", b.data());
+    // The forward reading's places (its records and the damaged place), then the try's: its
+    // records and its damaged last one.
+    const uint64_t vorwaerts = static_cast<uint64_t>(alt) + 2;
+    const uint64_t klick = vorwaerts + static_cast<uint64_t>(neu);
+    platform::ScriptedTime uhr(1000.0);
+    bool geklickt = false;
+    uint64_t gelesen_bei_klick = 0, gemerkt_bei_klick = 0;
+    const uint64_t start = formats::track_records_gezaehlt();
+    Beobachter beob([&] {
+        if (!geklickt && formats::track_records_gezaehlt() - start == klick) {
+            geklickt = true;
+            gelesen_bei_klick = formats::track_records_gezaehlt();
+            gemerkt_bei_klick = formats::track_plaetze_gemerkt();
+        }
+    });
+    uhr.immer = [&] {
+        if (geklickt) app::jobs().job_abbruch = 1;
+    };
+    lesen(datei);
+    ASSERT_TRUE(geklickt);
+    const uint64_t gelesen = formats::track_records_gezaehlt() - gelesen_bei_klick;
+    const uint64_t gemerkt = formats::track_plaetze_gemerkt() - gemerkt_bei_klick;
+    EXPECT_LE(gelesen + gemerkt, abstand);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2420)});
+    // The forward reading: the old records and the first of the run, read as an old one.
+    ASSERT_EQ(draw::state().trackp_max, alt);
+    int abweichend = 0;
+    for (int i = 0; i < alt; ++i)
+        if (tp(i).lat != lat(i) || tp(i).time != 100 + i) ++abweichend;
+    EXPECT_EQ(abweichend, 0);
 }
 
 // The second reading takes in every text of the try that won, and a file of long texts holds
