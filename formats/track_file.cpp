@@ -314,11 +314,9 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
         app::job_windows().op_cls();
         bool gestoppt = false;
         Suche suche;
-        // Room for about two places per record, of the forward reading or of the whole file
-        // (a try may read far beyond where the forward reading ended; no record is shorter
-        // than 13 bytes): a table that grows doubles at once, which for millions of places
-        // would hold up the search longer than a stop may wait.
-        suche.bekannt.reserve(std::max(2 * static_cast<size_t>(gelesen), f.size() / 13));
+        // Room for about two places per record: a table that grows doubles at once, which
+        // for millions of places would hold up the search longer than a stop may wait.
+        suche.bekannt.reserve(2 * static_cast<size_t>(gelesen));
         for (int32_t reparatur = std::max(gelesen - 1, 0);; --reparatur) {
             job.punkte = reparatur;
             job.erster_punkt = reparatur > 0;
