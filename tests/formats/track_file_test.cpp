@@ -375,6 +375,33 @@ struct Beobachter {
     ~Beobachter() { formats::track_records_beobachten(nullptr); }
 };
 
+// A click on Cancel that the user makes when the reading reaches the record place bei
+// (counted from now); the window events deliver it at their next run, where the test calls
+// abgeben. Notes the work and the points up to the click.
+struct Klick {
+    explicit Klick(uint64_t bei)
+        : start(formats::track_records_gezaehlt()), beob([this, bei] {
+              if (geklickt || formats::track_records_gezaehlt() - start != bei) return;
+              geklickt = true;
+              gelesen = formats::track_records_gezaehlt();
+              gemerkt = formats::track_plaetze_gemerkt();
+              punkte = draw::state().trackp_max + 1;
+          }) {}
+    // A run of the window events: a click made reaches the job.
+    void abgeben() const {
+        if (geklickt) app::jobs().job_abbruch = 1;
+    }
+    // The work since the click: record places read and places noted for later tries.
+    uint64_t arbeit_danach() const {
+        return formats::track_records_gezaehlt() - gelesen + (formats::track_plaetze_gemerkt() - gemerkt);
+    }
+    uint64_t start;
+    bool geklickt = false;
+    uint64_t gelesen = 0, gemerkt = 0;
+    int32_t punkte = 0; // the points in the array at the click
+    Beobachter beob;
+};
+
 TEST_F(TrackTest, ARepairSearchOverManyLongRunsKeepsTheReadingThatWins) {
     // Without a run to the end, the forward reading reads the most records and stays; with
     // one, the try from the record before the last reads to the end and is the repair: the
@@ -506,7 +533,7 @@ TEST_F(TrackTest, AClickDuringTheRepairTakesEffectWithinTheStopInterval) {
         draw::reset_state();
         boxes->asked.clear();
         app::jobs().job_abbruch = 0;
-        uint64_t start = formats::track_records_gezaehlt();
+        const uint64_t start = formats::track_records_gezaehlt();
         lesen(datei);
         const uint64_t alle = formats::track_records_gezaehlt() - start;
         const int32_t ganz = draw::state().trackp_max + 1;
@@ -523,29 +550,16 @@ TEST_F(TrackTest, AClickDuringTheRepairTakesEffectWithinTheStopInterval) {
         app::jobs().job_abbruch = 0;
         // The search ends in the middle of its places, the second reading reads the last
         // 3 * abstand of them: the click comes in the middle of either.
-        const uint64_t klick = f.suche ? alle - abstand - abstand / 3 : alle - 3 * abstand / 2;
-        bool geklickt = false;
-        uint64_t bei_klick = 0, gemerkt_bei_klick = 0;
+        Klick klick(f.suche ? alle - abstand - abstand / 3 : alle - 3 * abstand / 2);
         std::vector<std::string> status;
-        start = formats::track_records_gezaehlt();
-        Beobachter b([&] {
-            if (!geklickt && formats::track_records_gezaehlt() - start == klick) {
-                geklickt = true;
-                bei_klick = formats::track_records_gezaehlt();
-                gemerkt_bei_klick = formats::track_plaetze_gemerkt();
-            }
-        });
         uhr.immer = [&] {
-            if (geklickt) app::jobs().job_abbruch = 1;
+            klick.abgeben();
             const std::string& anz = app::headless_job_windows().anz;
             if (status.empty() || status.back() != anz) status.push_back(anz);
         };
         lesen(datei);
-        ASSERT_TRUE(geklickt);
-        // The work after the click: places read and places noted for later tries.
-        const uint64_t danach = formats::track_records_gezaehlt() - bei_klick +
-                                (formats::track_plaetze_gemerkt() - gemerkt_bei_klick);
-        EXPECT_LE(danach, abstand);
+        ASSERT_TRUE(klick.geklickt);
+        EXPECT_LE(klick.arbeit_danach(), abstand);
         EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2420)});
         const int32_t punkte = draw::state().trackp_max + 1;
         // Nor do the running distances of the points follow the click: they wait until they
@@ -642,26 +656,12 @@ TEST_F(TrackTest, AClickAtTheEndOfALongTryThatFailsTakesEffectWhileItsPlacesAreN
     // The forward reading's places (its records and the damaged place), then the try's: its
     // records and its damaged last one.
     const uint64_t vorwaerts = static_cast<uint64_t>(alt) + 2;
-    const uint64_t klick = vorwaerts + static_cast<uint64_t>(neu);
     platform::ScriptedTime uhr(1000.0);
-    bool geklickt = false;
-    uint64_t gelesen_bei_klick = 0, gemerkt_bei_klick = 0;
-    const uint64_t start = formats::track_records_gezaehlt();
-    Beobachter beob([&] {
-        if (!geklickt && formats::track_records_gezaehlt() - start == klick) {
-            geklickt = true;
-            gelesen_bei_klick = formats::track_records_gezaehlt();
-            gemerkt_bei_klick = formats::track_plaetze_gemerkt();
-        }
-    });
-    uhr.immer = [&] {
-        if (geklickt) app::jobs().job_abbruch = 1;
-    };
+    Klick klick(vorwaerts + static_cast<uint64_t>(neu));
+    uhr.immer = [&klick] { klick.abgeben(); };
     lesen(datei);
-    ASSERT_TRUE(geklickt);
-    const uint64_t gelesen = formats::track_records_gezaehlt() - gelesen_bei_klick;
-    const uint64_t gemerkt = formats::track_plaetze_gemerkt() - gemerkt_bei_klick;
-    EXPECT_LE(gelesen + gemerkt, abstand);
+    ASSERT_TRUE(klick.geklickt);
+    EXPECT_LE(klick.arbeit_danach(), abstand);
     EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2420)});
     // The forward reading: the old records and the first of the run, read as an old one.
     ASSERT_EQ(draw::state().trackp_max, alt);
@@ -686,7 +686,7 @@ TEST_F(TrackTest, AClickDuringTheSecondReadingOfLongTextsTakesEffectWithinTheSto
     for (int i = alt; i < alt + neu; ++i) rec(b, 200, Rec{i, -i, 100 + i, 0, text(i), 0, 0});
     const std::string datei = dir.write("long.t", b.data());
     platform::ScriptedTime uhr(1000.0);
-    uint64_t start = formats::track_records_gezaehlt();
+    const uint64_t start = formats::track_records_gezaehlt();
     lesen(datei);
     const uint64_t alle = formats::track_records_gezaehlt() - start;
     ASSERT_TRUE(meldungen().empty());
@@ -696,21 +696,11 @@ TEST_F(TrackTest, AClickDuringTheSecondReadingOfLongTextsTakesEffectWithinTheSto
     boxes->asked.clear();
     app::jobs().job_abbruch = 0;
     // The second reading's places are the last of all: the click comes a tenth of it in.
-    const uint64_t klick = alle - neu + neu / 10;
-    bool geklickt = false;
-    int32_t bei_klick = 0;
-    start = formats::track_records_gezaehlt();
-    Beobachter beob([&] {
-        if (!geklickt && formats::track_records_gezaehlt() - start == klick) {
-            geklickt = true;
-            bei_klick = draw::state().trackp_max + 1;
-        }
-    });
-    uhr.immer = [&] {
-        if (geklickt) app::jobs().job_abbruch = 1;
-    };
+    Klick klick(alle - neu + neu / 10);
+    uhr.immer = [&klick] { klick.abgeben(); };
     lesen(datei);
-    ASSERT_TRUE(geklickt);
+    ASSERT_TRUE(klick.geklickt);
+    const int32_t bei_klick = klick.punkte;
     ASSERT_GT(bei_klick, alt);
     EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2420)});
     const int32_t punkte = draw::state().trackp_max + 1;
