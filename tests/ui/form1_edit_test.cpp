@@ -28,6 +28,7 @@
 #include "platform/listview.h"
 #include "platform/text.h"
 #include "ui/main/form1_edit.h"
+#include "ui/main/form1_list.h"
 #include "ui/main/op.h"
 #include "form1_fixture.h"
 
@@ -274,7 +275,7 @@ struct Zeilenmeldungen : platform::ListViewObserver {
 // number. Duplicates are still asked and handled line by line; the pasted rows end up marked
 // and the others not, and the count below the list says so.
 TEST_F(Form1EditTest, APasteBringsItsRowsInOneGoAndStillAsksEachDuplicate) {
-    fenster();
+    form1test::TestForm1& f = fenster();
     liste({"ALPHA", "BRAVO", "CHARLY"});
     markieren({1, 2, 3});
     std::string body;
@@ -317,7 +318,10 @@ TEST_F(Form1EditTest, APasteBringsItsRowsInOneGoAndStillAsksEachDuplicate) {
     }
     EXPECT_EQ(falsch, 0);
     EXPECT_EQ(model::standin().form1.anz, "301 /303");
+    // The row of the last line stands in the window's view, which has all rows by then.
     EXPECT_EQ(lv.last_ensure_visible(), model::row_key(302));
+    const int unten = static_cast<int>(lv.Find(model::row_key(302))) - 1;
+    EXPECT_TRUE(f.Waypl2->viewport()->rect().intersects(f.Waypl2->visualRect(f.Waypl2->model()->index(unten, 0))));
 }
 
 // A long paste runs as a job: the job window shows how many lines are in, and its Cancel ends
