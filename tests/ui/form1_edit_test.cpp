@@ -351,8 +351,12 @@ TEST_F(Form1EditTest, ALongPasteShowsItsProgressAndCancelKeepsTheLinesPastedBefo
                 jobs.window().Abbr->click();
             }
         };
-        boxes_->answer(platform::vbOK);
+        // The summary box: the count below the list already says what the list holds.
+        std::string anz_bei_summe;
+        const auto unerwartet = boxes_->on_unexpected;
+        boxes_->on_unexpected = [&anz_bei_summe](const std::string&) { anz_bei_summe = model::standin().form1.anz; };
         ui::B_einfueg_Click();
+        boxes_->on_unexpected = unerwartet;
         const int32_t gepastet = abbrechen ? bei_klick : n;
         ASSERT_GT(gepastet, 0);
         EXPECT_EQ(model::state().wayp_max, gepastet);
@@ -368,7 +372,8 @@ TEST_F(Form1EditTest, ALongPasteShowsItsProgressAndCancelKeepsTheLinesPastedBefo
         const std::vector<long> rows = markiert();
         EXPECT_EQ(rows.size(), static_cast<size_t>(gepastet));
         EXPECT_TRUE(rows.empty() || rows.front() == 2);
-        EXPECT_EQ(model::standin().form1.anz, std::to_string(gepastet) + " /" + std::to_string(gepastet + 1));
+        EXPECT_EQ(anz_bei_summe, std::to_string(gepastet) + " /" + std::to_string(gepastet + 1));
+        EXPECT_EQ(model::standin().form1.anz, anz_bei_summe);
         EXPECT_TRUE(model::state().wayp_geaendert);
         EXPECT_FALSE(formats::state().waypl_sperre);
     }

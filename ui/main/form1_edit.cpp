@@ -183,6 +183,14 @@ void B_einfueg_Click() {
     // short, a field changed by hand) is passed over and counted for the summary, so that
     // the lines around it still come in.
     Einfuegen e;
+    // The count below the list says what the list holds before the summary is shown.
+    bool gezaehlt = false;
+    auto zaehlen = [&] {
+        if (e.uebergeben == 0 || gezaehlt) return;
+        gezaehlt = true;
+        model::wp_count_show();
+        m.wayp_geaendert = true;
+    };
     try {
         const std::string body = model::clip_check(model::clip_fragen | model::clip_ohne_track);
         if (body.empty()) return;
@@ -195,6 +203,7 @@ void B_einfueg_Click() {
         } else {
             e = einfuegen(body, false);
         }
+        zaehlen();
         if (!e.fehler) {
             std::string summe = e.summe.empty() ? app::res_txt(txt_nichts_neu) : e.summe;
             if (e.uebergangen > 0)
@@ -205,10 +214,7 @@ void B_einfueg_Click() {
     } catch (const std::exception& ex) {
         platform::report_error(ex, "B_einf\xFCg_Click");
     }
-    if (e.uebergeben > 0) {
-        model::wp_count_show();
-        m.wayp_geaendert = true;
-    }
+    zaehlen();
 }
 
 void B_test_Click() { model::clip_check(model::clip_zeigen); }
