@@ -51,6 +51,9 @@ std::vector<JobEntry> make_table() {
         e("ZBE", false, -1, false, false, true), e("W_L", true, 1, true), e("W_S", true, 1), e("R_L", true, 1),
         e("T_L", true, 2),   e("T_S", true, 2),  e("COM", true, 1, false, true),
         e("T_R", false, 2),  e("CLE", false, -1), e("FIL", false, 1),
+        // A long paste into the main window's list; its summary comes in a box afterwards, so
+        // the status window stays as it is.
+        e("W_E", false, 1, false, false, true),
     };
     return t;
 }

@@ -17,6 +17,7 @@
 #include "draw/point_values.h"
 #include "draw/projektion.h"
 #include "draw/track_marken.h"
+#include "draw/track_values.h"
 #include "draw/trackpoints.h"
 #include "draw/zeich_auftrag.h"
 #include "geo/geodesy.h"
@@ -271,6 +272,7 @@ void kein_track(AuswBox& box) {
 }
 
 void punkt_bericht(AuswBox& box, int32_t p) {
+    track_kumuliert_sichern();
     const app::AppState& a = app::state();
     const DrawState& d = state();
     AuswertPanel& m = auswert_panel();

@@ -8,6 +8,7 @@
 #include "app/times.h"
 #include "draw/point_values.h"
 #include "draw/track_nachbarn.h"
+#include "draw/track_values.h"
 #include "draw/trackpoints.h"
 #include "geo/pos_text.h"
 #include "geo/state.h"
@@ -96,6 +97,7 @@ std::string zusatztext(int32_t i, bool einheit) {
         const int32_t art = a.zeich_einst.zeich_st.tr_interv_z.chosen_item_data();
         if (art == zusatz_distanz_einheit || art == zusatz_hoehe_einheit || art == zusatz_tempo_einheit)
             einheit = true;
+        track_kumuliert_sichern();
         const DrawState& d = state();
         if (i < 0 || i > d.trackp_max) return std::string();
         const trackp_rec& p = d.trackp[static_cast<size_t>(i)];

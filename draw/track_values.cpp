@@ -2,10 +2,12 @@
 
 #include <climits>
 
+#include "app/jobs.h"
 #include "draw/current_point.h"
 #include "draw/trackpoints.h"
 #include "geo/geodesy.h"
 #include "platform/boxes.h"
+#include "platform/events.h"
 
 namespace draw {
 
@@ -61,22 +63,46 @@ void am_anfang(trackp_rec& p) {
     p.cum_time = 0;
     p.cum_moving = 0;
 }
-} // namespace
 
-void track_kumulieren() {
+// The running values of every point; with abbrechbar a stop of the job ends them (false).
+bool kumulieren(bool abbrechbar) {
     DrawState& s = state();
     ++s.trackp_revision;
-    if (s.trackp_max < 0) return;
-    std::vector<trackp_rec>& t = s.trackp;
-    Laufend l;
-    l.r = t[0].time;
-    am_anfang(t[0]);
-    for (int32_t i = 1; i <= s.trackp_max; ++i) weiter(t, i, l);
+    s.kumulieren_offen = true;
+    if (s.trackp_max >= 0) {
+        std::vector<trackp_rec>& t = s.trackp;
+        Laufend l;
+        l.r = t[0].time;
+        am_anfang(t[0]);
+        for (int32_t i = 1; i <= s.trackp_max; ++i) {
+            if (abbrechbar) {
+                if (i % kumulieren_halt_abstand == 0) platform::DoEvents();
+                if (app::jobs().job_abbruch != 0) return false;
+            }
+            weiter(t, i, l);
+        }
+    }
+    s.kumulieren_offen = false;
+    return true;
+}
+} // namespace
+
+void track_kumulieren() { kumulieren(false); }
+
+bool track_kumulieren_abbrechbar() { return kumulieren(true); }
+
+void track_kumuliert_sichern() {
+    if (state().kumulieren_offen) kumulieren(false);
 }
 
 void track_kumulieren_punkt(int32_t i) {
     DrawState& s = state();
     if (i < 0 || i > s.trackp_max) return;
+    // The point before holds no values yet: all are computed, this one with them.
+    if (s.kumulieren_offen) {
+        kumulieren(false);
+        return;
+    }
     ++s.trackp_revision;
     std::vector<trackp_rec>& t = s.trackp;
     if (i == 0) {

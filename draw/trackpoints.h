@@ -65,6 +65,9 @@ struct DrawState {
     // Counts the edits of the points (track_kumulieren and the point editors raise it), so
     // that a cached evaluation of the points is renewed after any of them.
     uint64_t trackp_revision = 0;
+    // The running values of the points (cum_dist, cum_time, cum_moving) wait to be computed:
+    // a stop cut their computation short (track_kumulieren_abbrechbar).
+    bool kumulieren_offen = false;
     // The undo copy of the track edits (points 0 .. trackp_kopie_max; -1 none or empty) and
     // whether the panel offers the undo.
     std::vector<trackp_rec> trackp_kopie;

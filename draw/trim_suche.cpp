@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "draw/track_values.h"
 #include "draw/trackpoints.h"
 #include "geo/geodesy.h"
 
@@ -398,6 +399,7 @@ int32_t handeln(P& p, TrimSuche& t, TrimZaehler& zaehler) {
 } // namespace
 
 int32_t trim_punkte_suchen(TrimSuche& t) {
+    track_kumuliert_sichern();
     const Feld p(state());
     return suchen(p, t) ? -1 : 0;
 }
@@ -413,6 +415,7 @@ int32_t trim_kandidat_entfernen(TrimSuche& t, TrimZaehler& zaehler) {
 int32_t trim_automatisch(int32_t kat, int32_t start, TrimZaehler& zaehler) {
     DrawState& d = state();
     if (d.trackp_max < 0 || kat < 0 || kat >= trim_kat_anzahl) return 0;
+    track_kumuliert_sichern();
     int32_t weg = 0;
     {
         Luecke p(d);

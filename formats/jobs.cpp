@@ -266,14 +266,14 @@ std::string lese_anzahl_text(const LeseJob& job) {
     return app::res_txt(2530, zahl(job.wp_anz), zahl(routen_gelesen(job)));
 }
 
-bool lese_schritt(double pos, double total, const std::function<std::string()>& anz) {
+bool lese_schritt(double pos, double total, const std::function<std::string()>& anz, int abbruch_text) {
     if (!fortschritt_faellig()) return false;
     fortschritt_merken();
     if (total > 0) app::op_balken(static_cast<float>(pos / total));
     if (anz) app::op_anz(anz());
     platform::DoEvents();
     if (app::jobs().job_abbruch != 0) {
-        platform::MsgBox(app::res_txt(2420), platform::vbCritical);
+        if (abbruch_text != 0) platform::MsgBox(app::res_txt(abbruch_text), platform::vbCritical);
         return true;
     }
     return false;

@@ -164,8 +164,8 @@ std::string lese_anzahl_text(const LeseJob& job);
 bool lese_fortschritt(LeseJob& job, double pos);
 // The once-a-second progress point of every reading job: the bar at pos of total (when total
 // is above 0), the count text anz() in op (when given), pending events; true after an abort
-// (text 2420 shown).
-bool lese_schritt(double pos, double total, const std::function<std::string()>& anz);
+// (the text abbruch_text shown, when it is not 0).
+bool lese_schritt(double pos, double total, const std::function<std::string()>& anz, int abbruch_text = 2420);
 // The section's start: the hourglass and waypl_sperre.
 void lese_beginn(LeseJob& job);
 // The section's closing with the import's closing mode (1 own formats and GPX, 2 others).

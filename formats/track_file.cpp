@@ -44,14 +44,18 @@ constexpr int txt_reparatur = 10031;   // the repair search runs, with the recor
 enum class Lauf { fertig, beschaedigt, marker_falsch, gestoppt };
 
 uint64_t g_records_gezaehlt = 0;
+uint64_t g_plaetze_gemerkt = 0;
 std::function<void()> g_beobachter;
 
 // The repair's look for a stop. Its tries are short, and most end before a record is whole,
 // where the reader's progress step would come; so every place read counts, the stop flag is
 // looked at each time, and every track_halt_abstand places the window events run, which
-// deliver a click on Cancel. The clock is read only then, for the status once a second.
+// deliver a click on Cancel. The texts a reading takes in count too: long ones cost more than
+// the places, so the events also run once track_halt_bytes of texts came in since their last
+// run. The clock is read only then, for the status once a second.
 struct ReparaturHalt {
     uint32_t zaehler = 0;
+    size_t text_bytes = 0; // of the texts taken in since the events last ran
     bool gemeldet = false; // text 2420 shown
     bool suche = true;     // the search runs (else the second reading of the try that won)
     int32_t versucht = 0;  // the search's records tried
@@ -65,8 +69,9 @@ struct ReparaturHalt {
     }
     // True when the user has stopped the job (text 2420 shown).
     bool gestoppt(const TrackLeseJob& job, size_t pos) {
-        if (++zaehler >= track_halt_abstand) {
+        if (++zaehler >= track_halt_abstand || text_bytes >= track_halt_bytes) {
             zaehler = 0;
+            text_bytes = 0;
             if (fortschritt_faellig()) {
                 fortschritt_merken();
                 if (suche) {
@@ -112,9 +117,9 @@ struct Suche {
     }
 };
 
-// How a pass looks for a stop: through the reader's progress step, through the repair's
-// (halt), or not at all.
-enum class Halt { fortschritt, reparatur, nie };
+// How a pass looks for a stop: through the reader's progress step or through the repair's
+// (halt).
+enum class Halt { fortschritt, reparatur };
 
 // One pass over the records from the reader's position, in version ver until the repair point;
 // ver ends as the version in force where the pass stopped. anfaenge, when given, gets the file
@@ -209,8 +214,12 @@ Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t& ver, int3
                     entfernen();
                     return kurz;
                 }
-                if (suche) f.seek(f.pos() + static_cast<size_t>(n));
-                else p.text = f.bytes(static_cast<size_t>(n));
+                if (suche) {
+                    f.seek(f.pos() + static_cast<size_t>(n));
+                } else {
+                    p.text = f.bytes(static_cast<size_t>(n));
+                    if (halt) halt->text_bytes += static_cast<size_t>(n);
+                }
             }
             const size_t zahlen = (ver >= version_marker ? 2 : 0) + (ver >= version_neueste ? 2 : 0);
             if (f.remaining() < zahlen) {
@@ -230,6 +239,8 @@ Lauf records_lesen(platform::BinReader& f, TrackLeseJob& job, int16_t& ver, int3
 } // namespace
 
 uint64_t track_records_gezaehlt() { return g_records_gezaehlt; }
+
+uint64_t track_plaetze_gemerkt() { return g_plaetze_gemerkt; }
 
 void track_records_beobachten(std::function<void()> beobachter) { g_beobachter = std::move(beobachter); }
 
@@ -324,7 +335,6 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
                 punkte += suche.weiter->records;
                 l = suche.weiter->ende;
             }
-            for (const auto& [k, n] : suche.gelesen) suche.bekannt[k] = Verlauf{punkte - n, l};
             // A try that reads to the end of the file is the repair.
             if (l == Lauf::fertig || punkte > beste_punkte) {
                 beste = reparatur;
@@ -332,10 +342,25 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
                 beste_lauf = l;
             }
             if (l == Lauf::fertig || reparatur == 0) break;
+            // The try's places, for the tries after it. A long try has many: noting them is
+            // work of the search as reading them is, and the stop is looked for at each.
+            for (const auto& [k, n] : suche.gelesen) {
+                suche.bekannt[k] = Verlauf{punkte - n, l};
+                ++g_plaetze_gemerkt;
+                gestoppt = halt.gestoppt(job, f.pos());
+                if (gestoppt) break;
+            }
+            if (gestoppt) break;
         }
+        // The search is over: its status and bar go, so that no count that stopped short stands
+        // behind the box that follows or beside the second reading's own progress.
+        app::job_windows().op_cls();
+        app::op_anz("");
         // The points of the reading that wins: the forward reading's up to its repair point,
-        // then those of its try, read again with their texts. After a stop in the search the
-        // winner so far is read whole; a stop while it is read keeps its points read so far.
+        // then those of its try, read again with their texts; a stop while it is read keeps
+        // its points read so far. A stop in the search keeps the forward reading, whose points
+        // stand in the array as they were read, so that it takes effect at once.
+        if (gestoppt) beste = gelesen;
         d.trackp_max = static_cast<int32_t>(basis) - 1 + beste;
         job.punkte = beste;
         job.erster_punkt = beste > 0;
@@ -343,8 +368,7 @@ TrackLeseEnde track_file_lesen(TrackLeseJob& job) {
             f.seek(anfaenge[static_cast<size_t>(beste)]);
             ver = version;
             halt.suche = false;
-            app::job_windows().op_cls();
-            records_lesen(f, job, ver, beste, nullptr, nullptr, gestoppt ? Halt::nie : Halt::reparatur, &halt);
+            records_lesen(f, job, ver, beste, nullptr, nullptr, Halt::reparatur, &halt);
         }
         // A stop at any moment of the repair ends it as a stopped reading: the stop is said
         // once, and the reading stays without a word of damage.

@@ -98,7 +98,9 @@ void lese_ende_b(const TrackLeseJob& job) {
     sanduhr(false);
     track_anzeige_neu();
     draw::trackp_akt_setzen(draw::trackp_akt());
-    draw::track_kumulieren();
+    // A long track takes a while: Cancel stops the running values here and keeps the points
+    // read; the values are then computed where they are next needed.
+    draw::track_kumulieren_abbrechbar();
     if (!job.wegpunkte) a.job_datei.clear();
 }
 

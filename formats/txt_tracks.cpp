@@ -9,6 +9,7 @@
 #include "app/state.h"
 #include "app/times.h"
 #include "draw/track_nachbarn.h"
+#include "draw/track_values.h"
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
 #include "formats/jobs.h"
@@ -78,6 +79,7 @@ void entferne_grad(std::string& s) {
 } // namespace
 
 void txt_track_schreiben(TrackSchreibJob& job) {
+    draw::track_kumuliert_sichern();
     const app::AppState& a = app::state();
     const geo::GeoState& g = geo::state();
     const draw::DrawState& d = draw::state();

@@ -116,7 +116,7 @@ std::string wp_clip_text(const std::vector<int32_t>& indices) {
     return clip_text(clip_kopf_wp, body);
 }
 
-void wp_clip_zeilen(const std::string& body, const std::function<void(wayp_io_rec&)>& fn,
+void wp_clip_zeilen(const std::string& body, const std::function<bool(wayp_io_rec&)>& fn,
                     int32_t* uebergangen) {
     std::string_view rest(body);
     while (!rest.empty()) {
@@ -130,13 +130,22 @@ void wp_clip_zeilen(const std::string& body, const std::function<void(wayp_io_re
             ++*uebergangen;
             continue;
         }
-        fn(r);
+        if (!fn(r)) return;
     }
+}
+
+int32_t wp_clip_zeilen_anzahl(std::string_view body) {
+    int32_t n = 0;
+    while (!body.empty() && !take_line(body).empty()) ++n;
+    return n;
 }
 
 std::vector<wayp_io_rec> wp_clip_parse(const std::string& body) {
     std::vector<wayp_io_rec> out;
-    wp_clip_zeilen(body, [&out](wayp_io_rec& r) { out.push_back(std::move(r)); });
+    wp_clip_zeilen(body, [&out](wayp_io_rec& r) {
+        out.push_back(std::move(r));
+        return true;
+    });
     return out;
 }
 

@@ -58,8 +58,11 @@ std::vector<wayp_io_rec> wp_clip_parse(const std::string& body);
 // The same walk, handing each waypoint to fn as soon as its line is read: a damaged line
 // throws platform::Error after the waypoints before it were handed over. With uebergangen
 // given, a damaged line is passed over instead and counted there, and the walk goes on.
-void wp_clip_zeilen(const std::string& body, const std::function<void(wayp_io_rec&)>& fn,
+// fn returns false to end the walk after its waypoint.
+void wp_clip_zeilen(const std::string& body, const std::function<bool(wayp_io_rec&)>& fn,
                     int32_t* uebergangen = nullptr);
+// The number of lines of a body that the walk looks at: those before the first empty line.
+int32_t wp_clip_zeilen_anzahl(std::string_view body);
 
 // Reads the clipboard, checks its header and checksum and returns the body; "" when the
 // text is refused or the user cancels. modus is a sum of the flags above.

@@ -27,6 +27,9 @@ namespace model {
 
 namespace {
 
+constexpr int txt_zeile_uebergangen = 10131;  // one line of the clipboard text passed over
+constexpr int txt_zeilen_uebergangen = 10132; // "#" lines of it passed over
+
 const std::string& item(const std::vector<std::string>& v, size_t i) {
     static const std::string leer;
     return i < v.size() ? v[i] : leer;
@@ -330,22 +333,36 @@ void m_w_einf_Click() {
         ModelState& s = state();
         const std::string body = clip_check(clip_fragen + clip_ohne_track);
         if (body.empty()) return;
-        // A damaged text is refused as a whole before anything changes.
-        const std::vector<wayp_io_rec> gelesen = wp_clip_parse(body);
+        // The waypoints are merged line by line. A line that does not read (a copy cut short,
+        // a field changed by hand) is passed over and counted; the place of each line merged
+        // is noted, so that the per-leg items of a line passed over go with it.
         std::vector<std::string> neu_k;
-        for (wayp_io_rec rec : gelesen) {
-            wayp_import(rec, -1);
-            neu_k.push_back(wayp_key(rec.name, rec.comment));
-        }
+        std::vector<size_t> zeile_von; // the line of each merged waypoint among all lines
+        int32_t uebergangen = 0;
+        wp_clip_zeilen(
+            body,
+            [&](wayp_io_rec& rec) {
+                zeile_von.push_back(neu_k.size() + static_cast<size_t>(uebergangen));
+                wayp_import(rec, -1);
+                neu_k.push_back(wayp_key(rec.name, rec.comment));
+                return true;
+            },
+            &uebergangen);
         wayp_io_rec ende;
         wayp_import(ende, 2);
-        if (!ende.comment.empty()) platform::MsgBox(ende.comment, platform::vbInformation, app::res_txt(260));
+        const size_t n = neu_k.size();
+        const std::string nicht_gelesen =
+            uebergangen > 0 ? app::res_txt_anzahl(uebergangen, txt_zeile_uebergangen, txt_zeilen_uebergangen)
+                            : std::string();
+        // With nothing merged the box at the end says it, with the lines passed over.
+        std::string summe = ende.comment;
+        if (n > 0 && !nicht_gelesen.empty()) summe += (summe.empty() ? "" : "\r\n") + nicht_gelesen;
+        if (!summe.empty()) platform::MsgBox(summe, platform::vbInformation, app::res_txt(260));
         wp_count_show();
         routen_zeichnen(0);
 
-        // The per-leg lists of a copy from the routes window follow the empty line; each is
-        // fitted to one item per pasted waypoint so that no value lands on another leg.
-        const size_t n = neu_k.size();
+        // The per-leg lists of a copy from the routes window follow the empty line, one item
+        // per line of the copy: each merged waypoint takes the items of its own line.
         std::vector<std::string> neu_s(n), neu_c(n), neu_i(n);
         bool mit_listen = false;
         const size_t leer = body.find("\r\n\r\n");
@@ -355,9 +372,8 @@ void m_w_einf_Click() {
                 mit_listen = true;
                 std::vector<std::string>* ziele[] = {&neu_s, &neu_c, &neu_i};
                 for (std::vector<std::string>* z : ziele) {
-                    std::vector<std::string> v = dollar_items(app::get_token(rest, "\r\n"));
-                    v.resize(n);
-                    *z = v;
+                    const std::vector<std::string> v = dollar_items(app::get_token(rest, "\r\n"));
+                    for (size_t k = 0; k < n; ++k) (*z)[k] = item(v, zeile_von[k]);
                 }
             }
         }
@@ -397,7 +413,9 @@ void m_w_einf_Click() {
             }
         }
         s.wayp_geaendert = true;
-        if (n == 0) platform::MsgBox(app::res_txt(2870), platform::vbCritical);
+        if (n == 0)
+            platform::MsgBox(app::res_txt(2870) + (nicht_gelesen.empty() ? "" : "\r\n" + nicht_gelesen),
+                             platform::vbCritical);
         if (n > 1 && !mit_listen) route_einfueg_opt();
         route_w_felder();
         routen_zeichnen(1);

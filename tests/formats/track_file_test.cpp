@@ -19,6 +19,7 @@
 #include "draw/auswert.h"
 #include "draw/mark_bereich.h"
 #include "draw/track_loeschen.h"
+#include "draw/track_values.h"
 #include "draw/trackpoints.h"
 #include "formats/fields.h"
 #include "formats/track_file.h"
@@ -374,6 +375,33 @@ struct Beobachter {
     ~Beobachter() { formats::track_records_beobachten(nullptr); }
 };
 
+// A click on Cancel that the user makes when the reading reaches the record place bei
+// (counted from now); the window events deliver it at their next run, where the test calls
+// abgeben. Notes the work and the points up to the click.
+struct Klick {
+    explicit Klick(uint64_t bei)
+        : start(formats::track_records_gezaehlt()), beob([this, bei] {
+              if (geklickt || formats::track_records_gezaehlt() - start != bei) return;
+              geklickt = true;
+              gelesen = formats::track_records_gezaehlt();
+              gemerkt = formats::track_plaetze_gemerkt();
+              punkte = draw::state().trackp_max + 1;
+          }) {}
+    // A run of the window events: a click made reaches the job.
+    void abgeben() const {
+        if (geklickt) app::jobs().job_abbruch = 1;
+    }
+    // The work since the click: record places read and places noted for later tries.
+    uint64_t arbeit_danach() const {
+        return formats::track_records_gezaehlt() - gelesen + (formats::track_plaetze_gemerkt() - gemerkt);
+    }
+    uint64_t start;
+    bool geklickt = false;
+    uint64_t gelesen = 0, gemerkt = 0;
+    int32_t punkte = 0; // the points in the array at the click
+    Beobachter beob;
+};
+
 TEST_F(TrackTest, ARepairSearchOverManyLongRunsKeepsTheReadingThatWins) {
     // Without a run to the end, the forward reading reads the most records and stays; with
     // one, the try from the record before the last reads to the end and is the repair: the
@@ -434,8 +462,8 @@ TEST_F(TrackTest, ARepairSearchReadsEachPlaceAboutOnce) {
 }
 
 // A stop while the repair search runs ends as a stop while reading: text 2420 and no word of
-// damage; the reading with the most records so far stays (here the forward one).
-TEST_F(TrackTest, AStopDuringTheRepairSearchKeepsTheBestReadingSoFar) {
+// damage; the forward reading stays as it was read.
+TEST_F(TrackTest, AStopDuringTheRepairSearchKeepsTheForwardReading) {
     const int n = 40;
     const Bytes b = datei_mit_laeufen(n, false);
     const std::string datei = dir.write("runs.t", b.data());
@@ -480,10 +508,11 @@ int abweichend_vom_wechsel(int alt, int n) {
 }
 
 // A click on Cancel reaches a reading only when it lets window events run. The repair lets
-// them run every track_halt_abstand record places, in its search and in the second reading of
-// the try that wins, whether or not its tries reach whole records: a click at any place there
-// stops it within that many places, with text 2420 alone. While the search runs, the status
-// says the file is being repaired, with a count that grows.
+// them run every track_halt_abstand record places it reads or notes, in its search and in the
+// second reading of the try that wins, whether or not its tries reach whole records: a click
+// at any place there stops it within that much work, with text 2420 alone, and the running
+// distances wait. While the search runs, the status says the file is being repaired, with a
+// count that grows.
 TEST_F(TrackTest, AClickDuringTheRepairTakesEffectWithinTheStopInterval) {
     const uint32_t abstand = formats::track_halt_abstand;
     struct Fall {
@@ -504,7 +533,7 @@ TEST_F(TrackTest, AClickDuringTheRepairTakesEffectWithinTheStopInterval) {
         draw::reset_state();
         boxes->asked.clear();
         app::jobs().job_abbruch = 0;
-        uint64_t start = formats::track_records_gezaehlt();
+        const uint64_t start = formats::track_records_gezaehlt();
         lesen(datei);
         const uint64_t alle = formats::track_records_gezaehlt() - start;
         const int32_t ganz = draw::state().trackp_max + 1;
@@ -521,28 +550,22 @@ TEST_F(TrackTest, AClickDuringTheRepairTakesEffectWithinTheStopInterval) {
         app::jobs().job_abbruch = 0;
         // The search ends in the middle of its places, the second reading reads the last
         // 3 * abstand of them: the click comes in the middle of either.
-        const uint64_t klick = f.suche ? alle - abstand - abstand / 3 : alle - 3 * abstand / 2;
-        bool geklickt = false;
-        uint64_t bei_klick = 0;
+        Klick klick(f.suche ? alle - abstand - abstand / 3 : alle - 3 * abstand / 2);
         std::vector<std::string> status;
-        start = formats::track_records_gezaehlt();
-        Beobachter b([&] {
-            if (!geklickt && formats::track_records_gezaehlt() - start == klick) {
-                geklickt = true;
-                bei_klick = formats::track_records_gezaehlt();
-            }
-        });
         uhr.immer = [&] {
-            if (geklickt) app::jobs().job_abbruch = 1;
+            klick.abgeben();
             const std::string& anz = app::headless_job_windows().anz;
             if (status.empty() || status.back() != anz) status.push_back(anz);
         };
         lesen(datei);
-        ASSERT_TRUE(geklickt);
-        const uint64_t danach = formats::track_records_gezaehlt() - bei_klick;
-        EXPECT_LE(danach, abstand);
+        ASSERT_TRUE(klick.geklickt);
+        EXPECT_LE(klick.arbeit_danach(), abstand);
         EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2420)});
         const int32_t punkte = draw::state().trackp_max + 1;
+        // Nor do the running distances of the points follow the click: they wait until they
+        // are needed.
+        const std::vector<draw::trackp_rec>& t = draw::state().trackp;
+        EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const draw::trackp_rec& p) { return p.cum_dist != 0; }), 0);
         if (f.suche) {
             // The forward reading stays as a reading without a click gives it.
             EXPECT_EQ(ohne_klick, std::vector<std::string>{dir.file("click.t") + "\r\n" + app::res_txt(2430)});
@@ -613,6 +636,176 @@ TEST_F(TrackTest, AStopAtAnyMomentOfTheRepairEndsItWithTheStopAlone) {
             }
         }
     }
+}
+
+// A long try that fails leaves its places noted for the tries after it, which is work of the
+// search as the reading is: a click at the try's last place takes effect while they are
+// noted, within track_halt_abstand places of work, and the forward reading stays as it was.
+// The file: old records whose latitude, read as a text length, is negative (no try from them
+// reads a record), then a long run in the layout with texts that ends in a damaged record.
+TEST_F(TrackTest, AClickAtTheEndOfALongTryThatFailsTakesEffectWhileItsPlacesAreNoted) {
+    const uint32_t abstand = formats::track_halt_abstand;
+    const int alt = 2 * static_cast<int>(abstand), neu = 3 * static_cast<int>(abstand);
+    Bytes b = kopf(150, "Long try");
+    auto lat = [](int i) { return 0x8000 + (i % 16000) * 65536; };
+    for (int i = 0; i < alt; ++i) rec(b, 150, Rec{lat(i), -i, 100 + i, 0, "", 0, 0});
+    // Read without texts, "AAAA" gives a latitude beyond 90 degrees: the forward reading ends
+    // at the first of these records.
+    for (int i = alt; i < alt + neu; ++i) rec(b, 200, Rec{i, -i, 100 + i, i == alt + neu - 1 ? 16 : 0, "AAAA", 0, 0});
+    const std::string datei = dir.write("longtry.t", b.data());
+    // The forward reading's places (its records and the damaged place), then the try's: its
+    // records and its damaged last one.
+    const uint64_t vorwaerts = static_cast<uint64_t>(alt) + 2;
+    platform::ScriptedTime uhr(1000.0);
+    Klick klick(vorwaerts + static_cast<uint64_t>(neu));
+    uhr.immer = [&klick] { klick.abgeben(); };
+    lesen(datei);
+    ASSERT_TRUE(klick.geklickt);
+    EXPECT_LE(klick.arbeit_danach(), abstand);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2420)});
+    // The forward reading: the old records and the first of the run, read as an old one.
+    ASSERT_EQ(draw::state().trackp_max, alt);
+    int abweichend = 0;
+    for (int i = 0; i < alt; ++i)
+        if (tp(i).lat != lat(i) || tp(i).time != 100 + i) ++abweichend;
+    EXPECT_EQ(abweichend, 0);
+}
+
+// The second reading takes in every text of the try that won, and a file of long texts holds
+// many bytes in few records. A click there takes effect once the texts read since the events
+// last ran reach track_halt_bytes, however few records that is: text 2420 alone, and the points
+// read so far stay as the file holds them.
+TEST_F(TrackTest, AClickDuringTheSecondReadingOfLongTextsTakesEffectWithinTheStopBytes) {
+    const int alt = 1000, neu = 3000;
+    // Read without texts, the text's bytes give a latitude beyond 90 degrees: the first
+    // reading ends at the first record with a text, and the repair switches there.
+    const std::string lang(1000, 'A');
+    auto text = [&lang](int i) { return i < 1000 ? std::string() : lang + std::to_string(i % 10); };
+    Bytes b = kopf(150, "Long");
+    for (int i = 0; i < alt; ++i) rec(b, 150, Rec{i, i, 100 + i, 0, "", 0, 0});
+    for (int i = alt; i < alt + neu; ++i) rec(b, 200, Rec{i, -i, 100 + i, 0, text(i), 0, 0});
+    const std::string datei = dir.write("long.t", b.data());
+    platform::ScriptedTime uhr(1000.0);
+    const uint64_t start = formats::track_records_gezaehlt();
+    lesen(datei);
+    const uint64_t alle = formats::track_records_gezaehlt() - start;
+    ASSERT_TRUE(meldungen().empty());
+    ASSERT_EQ(draw::state().trackp_max, alt + neu - 1);
+
+    draw::reset_state();
+    boxes->asked.clear();
+    app::jobs().job_abbruch = 0;
+    // The second reading's places are the last of all: the click comes a tenth of it in.
+    Klick klick(alle - neu + neu / 10);
+    uhr.immer = [&klick] { klick.abgeben(); };
+    lesen(datei);
+    ASSERT_TRUE(klick.geklickt);
+    const int32_t bei_klick = klick.punkte;
+    ASSERT_GT(bei_klick, alt);
+    EXPECT_EQ(meldungen(), std::vector<std::string>{app::res_txt(2420)});
+    const int32_t punkte = draw::state().trackp_max + 1;
+    EXPECT_LT(punkte, alt + neu);
+    size_t danach = 0;
+    int abweichend = 0;
+    for (int32_t i = 0; i < punkte; ++i) {
+        const draw::trackp_rec& p = tp(i);
+        if (p.lat != i || p.time != 100 + i || p.text != text(i)) ++abweichend;
+        if (i >= bei_klick) danach += p.text.size();
+    }
+    EXPECT_EQ(abweichend, 0);
+    EXPECT_LE(danach, formats::track_halt_bytes + lang.size() + 1);
+}
+
+// The status of the repair search ("…is being repaired: # records tried") goes when the search
+// ends: it stands neither behind the damaged-file box nor after a repair that read the file.
+TEST_F(TrackTest, TheRepairStatusGoesWhenTheSearchEnds) {
+    const uint32_t abstand = formats::track_halt_abstand;
+    const std::string form = app::res_txt(10031);
+    const std::string vor = form.substr(0, form.find('#'));
+    auto reparatur_status = [&vor](const std::string& t) { return t.rfind(vor, 0) == 0; };
+    struct Fall {
+        const char* name;
+        Bytes datei;
+        bool beschaedigt;
+    } faelle[] = {
+        {"no try reads to the end", datei_mit_laeufen(static_cast<int>(3 * abstand), false), true},
+        {"the try at record 1000 reads to the end", datei_mit_wechsel(1000, static_cast<int>(3 * abstand)), false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        draw::reset_state();
+        boxes->asked.clear();
+        app::jobs().job_abbruch = 0;
+        app::headless_job_windows().anz.clear();
+        // Every pump of events is a second later, so that each shows the status.
+        platform::ScriptedTime uhr(1000.0, 1.0);
+        bool gezeigt = false;
+        uhr.immer = [&] { gezeigt = gezeigt || reparatur_status(app::headless_job_windows().anz); };
+        std::vector<std::string> bei_box;
+        boxes->on_unexpected = [&](const std::string&) { bei_box.push_back(app::headless_job_windows().anz); };
+        lesen(dir.write("status.t", f.datei.data()));
+        boxes->on_unexpected = nullptr;
+        ASSERT_TRUE(gezeigt);
+        if (f.beschaedigt) {
+            EXPECT_EQ(meldungen(), std::vector<std::string>{dir.file("status.t") + "\r\n" + app::res_txt(2430)});
+            EXPECT_EQ(bei_box, std::vector<std::string>{""});
+        } else {
+            EXPECT_TRUE(meldungen().empty());
+            EXPECT_EQ(draw::state().trackp_max, 1000 + static_cast<int32_t>(3 * abstand) - 1);
+        }
+        EXPECT_FALSE(reparatur_status(app::headless_job_windows().anz)) << app::headless_job_windows().anz;
+    }
+}
+
+// After a long reading the running distances and times of every point are computed behind the
+// job's Cancel. A click there stops them: the points read stay, nothing is said, and the values
+// come when they are next needed, here by a save as text, which writes them: the file is the
+// one a reading without the click gives.
+TEST_F(TrackTest, CancelDuringTheRunningDistancesKeepsTheReadingAndTheyComeWhenNeeded) {
+    const int32_t n = 3 * draw::kumulieren_halt_abstand + 7;
+    Bytes b = kopf(203, "Long walk");
+    for (int32_t i = 0; i < n; ++i) rec(b, 203, Rec{500000000 + i * 2000, 100000000 - i * 700, 900000000 + 5 * i, 0, "", 300, 0});
+    const std::string datei = dir.write("walk.t", b.data());
+    platform::ScriptedTime uhr(1000.0);
+    lesen(datei);
+    ASSERT_TRUE(meldungen().empty());
+    ASSERT_EQ(draw::state().trackp_max, n - 1);
+    ASSERT_TRUE(schreiben(dir.file("ohne_klick.txt"), "", "PELmoro"));
+    const std::string ohne_klick = dir.read("ohne_klick.txt");
+
+    draw::reset_state();
+    app::jobs().job_abbruch = 0;
+    const draw::DrawState& d = draw::state();
+    auto gerechnet = [&d] {
+        return std::count_if(d.trackp.begin(), d.trackp.end(), [](const draw::trackp_rec& p) { return p.cum_dist > 0; });
+    };
+    // The click comes at the first run of the events after the distances began.
+    bool geklickt = false;
+    ptrdiff_t bei_klick = 0;
+    uhr.immer = [&] {
+        if (geklickt || d.trackp_max != n - 1 || d.trackp[1].cum_dist <= 0) return;
+        geklickt = true;
+        bei_klick = gerechnet();
+        app::jobs().job_abbruch = 1;
+    };
+    lesen(datei);
+    uhr.immer = nullptr;
+    ASSERT_TRUE(geklickt);
+    EXPECT_TRUE(meldungen().empty());
+    ASSERT_EQ(d.trackp_max, n - 1);
+    EXPECT_EQ(tp(n - 1).lat, 500000000 + (n - 1) * 2000);
+    const ptrdiff_t danach = gerechnet();
+    EXPECT_LT(danach, n - 1);
+    EXPECT_LE(danach - bei_klick, draw::kumulieren_halt_abstand);
+    EXPECT_EQ(app::headless_job_windows().op2_anz, app::res_txt(2410, " " + std::to_string(n)));
+
+    app::jobs().job_abbruch = 0;
+    ASSERT_TRUE(schreiben(dir.file("nach_klick.txt"), "", "PELmoro"));
+    // The first place where the files differ (none: their length), so that a failure names it.
+    const std::string nach_klick = dir.read("nach_klick.txt");
+    const auto anders = std::mismatch(nach_klick.begin(), nach_klick.end(), ohne_klick.begin(), ohne_klick.end());
+    EXPECT_EQ(anders.first - nach_klick.begin(), static_cast<ptrdiff_t>(ohne_klick.size()));
+    EXPECT_EQ(nach_klick.size(), ohne_klick.size());
 }
 
 // The own file's reading as the layout tables give it, for small files: a pass over the

@@ -11,6 +11,7 @@
 #include "model/wp_reihe.h"
 #include "platform/clipboard.h"
 #include "route_fixture.h"
+#include "support/language_texts.h"
 
 namespace {
 
@@ -269,6 +270,79 @@ TEST_F(RouteZweige, CopyAndPasteKeepThePerLegValues) {
     EXPECT_FALSE(legs().Selected(1) || legs().Selected(4));
     EXPECT_EQ(model::state().wayp_max, 3); // B and D were in the list already
     EXPECT_TRUE(model::state().wayp_geaendert);
+}
+
+// A copy whose lines were damaged on the way (a field changed by hand, the text cut short):
+// the lines that read become legs, each with the speed, correction and instruction of its own
+// line, the others are passed over with their items, and the summary says how many, in the
+// chosen language. Nothing that reads gives the empty paste's box with that count. No
+// internal error text either way.
+TEST_F(RouteZweige, APasteLeavesOutTheLinesThatDoNotReadWithTheirPerLegValues) {
+    punkte("ABCDEF");
+    add_route("R", "A$B$C$D$E$F$", "$2$3$4$5$$", "$-2$-3$-4$-5$$", "$b$c$d$e$$");
+    oeffnen(0);
+    mark({1, 2, 3, 4});
+    model::m_w_kop_Click();
+    const std::string text = ablage();
+    const std::string body = text.substr(text.find("\r\n") + 2);
+    ASSERT_EQ(body.substr(body.find("\r\n\r\n")), "\r\n\r\n2$3$4$5$\r\n-2$-3$-4$-5$\r\nb$c$d$e$");
+    // Each named line gets a latitude that is no number; the checksum is made to match.
+    auto verdorben = [&body](const std::string& namen) {
+        std::string b = body;
+        for (char n : namen) {
+            const std::string vor = std::string(1, n) + "\t";
+            const size_t zeile = b.find("\r\n" + vor) == std::string::npos ? 0 : b.find("\r\n" + vor) + 2;
+            const size_t feld = b.find('\t', b.find('\t', zeile) + 1);
+            b.insert(feld + 1, "x");
+        }
+        return model::clip_text(model::clip_kopf_wp, b);
+    };
+    struct Fall {
+        const char* was;
+        std::string namen;
+        int16_t sprache;
+        std::string keys, speeds, korr, instr;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"two lines", "CE", 0, "A$B$D$F$", "$2$4$$", "$-2$-4$$", "$b$d$$",
+         "2 lines of the clipboard text could not be read and were passed over."},
+        {"one line, in German", "B", 1, "A$C$D$E$F$", "$3$4$5$$", "$-3$-4$-5$$", "$c$d$e$$",
+         "Eine Zeile des Zwischenablagetexts lie\xDF sich nicht lesen und wurde \xFC" "bergangen."},
+        {"every line, in German", "BCDE", 1, "A$F$", "$$", "$$", "$$",
+         "4 Zeilen des Zwischenablagetexts lie\xDF" "en sich nicht lesen und wurden \xFC" "bergangen."},
+    };
+    // The language file where a change of language reads it again.
+    testsupport::ShippedTextsFolder texte;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        app::state().sprache = f.sprache;
+        model::state().route[0] = model::route_rec{};
+        add_route("T", "A$F$", "$$", "$$", "$$");
+        const int32_t t = model::state().route_max;
+        oeffnen(t);
+        model::state().route_zeile = 1;
+        platform::clipboard().set_text(verdorben(f.namen));
+        boxes->asked.clear();
+        boxes->answer(platform::vbOK);
+        model::m_w_einf_Click();
+        ASSERT_EQ(boxes->asked.size(), 1u);
+        const platform::ScriptedBoxes::Asked& box = boxes->asked[0];
+        const bool nichts = f.keys == "A$F$";
+        EXPECT_EQ(box.text, nichts ? app::res_txt(2870) + "\r\n" + f.meldung : std::string(f.meldung));
+        EXPECT_EQ(box.flags, nichts ? platform::vbCritical : platform::vbInformation);
+        if (!nichts) {
+            EXPECT_EQ(box.title, app::res_txt(260));
+        }
+        const model::route_rec& r = model::state().route[static_cast<size_t>(t)];
+        EXPECT_EQ(r.keys, f.keys);
+        EXPECT_EQ(r.speeds, f.speeds);
+        EXPECT_EQ(r.korr, f.korr);
+        EXPECT_EQ(r.instr, f.instr);
+        EXPECT_EQ(model::state().wayp_max, 5); // the pasted waypoints were in the list already
+    }
+    app::state().sprache = 0;
+    app::res_txt(30);
 }
 
 TEST_F(RouteZweige, CopyWithoutMarksEmptiesTheClipboard) {

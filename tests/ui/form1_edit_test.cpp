@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -15,14 +17,19 @@
 #include "app/state.h"
 #include "formats/jobs.h"
 #include "model/clipboard.h"
+#include "model/unique_names.h"
 #include "model/list_rows.h"
 #include "model/routes.h"
 #include "model/standins.h"
 #include "model/waypoints.h"
 #include "platform/boxes.h"
 #include "platform/clipboard.h"
+#include "platform/events.h"
+#include "platform/listview.h"
 #include "platform/text.h"
 #include "ui/main/form1_edit.h"
+#include "ui/main/form1_list.h"
+#include "ui/main/op.h"
 #include "form1_fixture.h"
 
 namespace {
@@ -246,6 +253,130 @@ TEST_F(Form1EditTest, ALineThatDoesNotReadIsPassedOverAndTheSummarySaysSo) {
     EXPECT_EQ(boxes_->asked[0].text, app::res_txt(2870) + "\r\n" + app::res_txt(10131));
     EXPECT_EQ(namen(), (Names{"OTHER"}));
     EXPECT_FALSE(model::state().wayp_geaendert);
+}
+
+// A clipboard line of a waypoint at lat, lon degrees, with the comment "c " and its name.
+std::string zeile(const std::string& name, double lat, double lon) {
+    return name + "\tc " + name + "\t" + std::to_string(semi(lat)) + "\t" + std::to_string(semi(lon)) +
+           "\t0\t0\t0\t18\r\n";
+}
+
+// Counts what the list tells its window: single rows added or removed, and resets.
+struct Zeilenmeldungen : platform::ListViewObserver {
+    int einzeln = 0;
+    int neu = 0;
+    void lv_about_to_insert(long) override { ++einzeln; }
+    void lv_about_to_remove(long) override { ++einzeln; }
+    void lv_about_to_reset() override { ++neu; }
+};
+
+// A paste brings its rows into the list in one go: the window is told once that its rows
+// changed, not row by row, which for the marked rows of a long paste costs the square of their
+// number. Duplicates are still asked and handled line by line; the pasted rows end up marked
+// and the others not, and the count below the list says so.
+TEST_F(Form1EditTest, APasteBringsItsRowsInOneGoAndStillAsksEachDuplicate) {
+    form1test::TestForm1& f = fenster();
+    liste({"ALPHA", "BRAVO", "CHARLY"});
+    markieren({1, 2, 3});
+    std::string body;
+    for (int i = 0; i < 300; ++i) {
+        if (i == 100) body += zeile("ALPHA", 47.3, -8.5); // moved: asked, replaced
+        if (i == 200) body += zeile("BRAVO", 47.4, -8.5); // moved: asked, the old one kept
+        body += zeile("P" + std::to_string(i), 10 + i * 0.01, 20);
+    }
+    platform::clipboard().set_text(model::clip_text(model::clip_kopf_wp, body));
+    auto q = std::make_unique<model::ScriptedEinfuegQ>();
+    model::ScriptedEinfuegQ* frage = q.get();
+    for (const int16_t wahl : {1, 0}) { // replace, keep the old one
+        model::ScriptedEinfuegQ::Answer a;
+        a.wp_sel = wahl;
+        frage->answer(a);
+    }
+    std::unique_ptr<model::EinfuegQ> frage_vorher = model::set_einfueg_q(std::move(q));
+    Zeilenmeldungen meldungen;
+    platform::ListView& lv = model::state().Waypl2;
+    lv.add_observer(&meldungen);
+    boxes_->answer(platform::vbOK);
+    ui::B_einfueg_Click();
+    lv.remove_observer(&meldungen);
+    ASSERT_EQ(frage->shown.size(), 2u);
+    model::set_einfueg_q(std::move(frage_vorher));
+    EXPECT_EQ(meldungen.einzeln, 0);
+    EXPECT_EQ(meldungen.neu, 1);
+    ASSERT_EQ(boxes_->asked.size(), 1u);
+    EXPECT_EQ(boxes_->asked[0].title, app::res_txt(260));
+
+    const model::ModelState& m = model::state();
+    ASSERT_EQ(m.wayp_max, 302);
+    EXPECT_EQ(m.wayp[0].lat, semi(47.3));
+    EXPECT_EQ(m.wayp[1].lat, semi(47.11));
+    ASSERT_EQ(lv.Count(), 303);
+    int falsch = 0;
+    for (long p = 1; p <= lv.Count(); ++p) {
+        const std::string& name = m.wayp[static_cast<size_t>(model::lv_wp_index(static_cast<int32_t>(p - 1)))].name;
+        if (lv.Selected(p) != (name != "BRAVO" && name != "CHARLY")) ++falsch;
+    }
+    EXPECT_EQ(falsch, 0);
+    EXPECT_EQ(model::standin().form1.anz, "301 /303");
+    // The row of the last line stands in the window's view, which has all rows by then.
+    EXPECT_EQ(lv.last_ensure_visible(), model::row_key(302));
+    const int unten = static_cast<int>(lv.Find(model::row_key(302))) - 1;
+    EXPECT_TRUE(f.Waypl2->viewport()->rect().intersects(f.Waypl2->visualRect(f.Waypl2->model()->index(unten, 0))));
+}
+
+// A long paste runs as a job: the job window shows how many lines are in, and its Cancel ends
+// the paste there. The lines pasted before stay, marked, the summary says that the paste was
+// stopped, and the count below the list agrees. Without Cancel every line comes in.
+TEST_F(Form1EditTest, ALongPasteShowsItsProgressAndCancelKeepsTheLinesPastedBefore) {
+    fenster();
+    ui::JobWindowsScope jobs;
+    const int n = 6000;
+    std::string body;
+    for (int i = 0; i < n; ++i) body += zeile("P" + std::to_string(i), 10 + (i % 100) * 0.01, 20 + (i / 100) * 0.01);
+    const std::string text = model::clip_text(model::clip_kopf_wp, body);
+    for (const bool abbrechen : {true, false}) {
+        SCOPED_TRACE(abbrechen ? "Cancel" : "to the end");
+        liste({"OTHER"});
+        model::wp_count_show();
+        platform::clipboard().set_text(text);
+        boxes_->asked.clear();
+        // Every pump of events is a second later, so that each shows the progress.
+        platform::ScriptedTime uhr(1000.0, 1.0);
+        std::vector<std::string> fortschritt;
+        int32_t bei_klick = -1;
+        uhr.immer = [&] {
+            fortschritt.push_back(app::job_windows().anz_text());
+            if (abbrechen && bei_klick < 0 && model::state().wayp_max >= 2500) {
+                bei_klick = model::state().wayp_max;
+                jobs.window().Abbr->click();
+            }
+        };
+        // The summary box: the count below the list already says what the list holds.
+        std::string anz_bei_summe;
+        const auto unerwartet = boxes_->on_unexpected;
+        boxes_->on_unexpected = [&anz_bei_summe](const std::string&) { anz_bei_summe = model::standin().form1.anz; };
+        ui::B_einfueg_Click();
+        boxes_->on_unexpected = unerwartet;
+        const int32_t gepastet = abbrechen ? bei_klick : n;
+        ASSERT_GT(gepastet, 0);
+        EXPECT_EQ(model::state().wayp_max, gepastet);
+        const std::string zeilen = formats::zahl(n);
+        EXPECT_NE(std::find(fortschritt.begin(), fortschritt.end(), app::res_txt(10260, " 1000", zeilen)),
+                  fortschritt.end());
+        ASSERT_EQ(boxes_->asked.size(), 1u);
+        const std::string& summe = boxes_->asked[0].text;
+        EXPECT_EQ(summe.rfind(app::res_txt(2000, formats::zahl(gepastet)), 0), 0u) << summe;
+        const std::string gestoppt = "\r\n" + app::res_txt(10261);
+        EXPECT_EQ(summe.size() > gestoppt.size() && summe.substr(summe.size() - gestoppt.size()) == gestoppt, abbrechen)
+            << summe;
+        const std::vector<long> rows = markiert();
+        EXPECT_EQ(rows.size(), static_cast<size_t>(gepastet));
+        EXPECT_TRUE(rows.empty() || rows.front() == 2);
+        EXPECT_EQ(anz_bei_summe, std::to_string(gepastet) + " /" + std::to_string(gepastet + 1));
+        EXPECT_EQ(model::standin().form1.anz, anz_bei_summe);
+        EXPECT_TRUE(model::state().wayp_geaendert);
+        EXPECT_FALSE(formats::state().waypl_sperre);
+    }
 }
 
 TEST_F(Form1EditTest, CutAndDeleteKeepTheRoutesConsistent) {

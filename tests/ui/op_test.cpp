@@ -100,7 +100,7 @@ TEST_F(JobTest, TheTableHasOneEntryPerCodeInTheDispatchOrder) {
         {"T_C", false, 2},  {"DRU", false, -1}, {"SOR", false, 1}, {"ZEI", false, 3},
         {"ZBE", false, -1}, {"W_L", true, 1},  {"W_S", true, 1},  {"R_L", true, 1},
         {"T_L", true, 2},   {"T_S", true, 2},  {"COM", true, 1},  {"T_R", false, 2},
-        {"CLE", false, -1}, {"FIL", false, 1},
+        {"CLE", false, -1}, {"FIL", false, 1},  {"W_E", false, 1},
     };
     const auto& t = app::job_tabelle();
     ASSERT_EQ(t.size(), std::size(expected));
@@ -110,6 +110,8 @@ TEST_F(JobTest, TheTableHasOneEntryPerCodeInTheDispatchOrder) {
         EXPECT_EQ(t[i].link_schliessen, expected[i].link);
         EXPECT_EQ(t[i].fenster, expected[i].fenster);
         EXPECT_EQ(t[i].akt_behalten, t[i].code == "COM");
+        // The range redraw shows no result, the paste its summary in a box of its own.
+        EXPECT_EQ(t[i].op2_behalten, t[i].code == "ZBE" || t[i].code == "W_E");
     }
     EXPECT_THROW(app::register_job("XYZ", [](const std::string&) {}), platform::Error);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/finbox.h"
+#include "app/jobs.h"
 #include "app/restxt.h"
 #include "formats/jobs.h"
 #include "model/clipboard.h"
@@ -34,6 +35,8 @@ constexpr int txt_nichts_neu = 2870;    // the paste brought nothing new
 constexpr int txt_einfuegen = 260;      // caption of the paste summary
 constexpr int txt_zeile_uebergangen = 10131;  // one line of the clipboard text passed over
 constexpr int txt_zeilen_uebergangen = 10132; // "#" lines of it passed over
+constexpr int txt_eingefuegt = 10260;          // progress: lines pasted of all
+constexpr int txt_einfuegen_gestoppt = 10261;  // Cancel stopped the paste, the lines before stay
 
 // The list-event lock for as long as a command changes the marks or rows.
 struct Sperre {
@@ -93,56 +96,125 @@ void B_loesch_Click(Form1& f) {
     nach_vorn(f);
 }
 
-void B_einfueg_Click() {
-    Sperre sperre;
+namespace {
+
+// A paste of more lines than this runs as a job: the job window shows its progress and its
+// Cancel stops it. Shorter ones take a moment and run without a window.
+constexpr int32_t einfueg_job_zeilen = 5000;
+
+// The body a paste hands to its job.
+std::string& einfueg_body() {
+    static std::string body;
+    return body;
+}
+
+// How a paste went.
+struct Einfuegen {
+    int32_t uebergeben = 0;  // waypoints handed to the list
+    int32_t uebergangen = 0; // lines that did not read
+    bool gestoppt = false;   // the job's Cancel stopped it
+    bool fehler = false;     // an error ended it (reported)
+    std::string summe;       // the import's summary
+};
+
+Einfuegen& einfueg_ergebnis() {
+    static Einfuegen e;
+    return e;
+}
+
+// Hands the lines of body to the list, each through the import (duplicates asked one by
+// one), passing over lines that do not read. The rows come in one go: the window is told of
+// them once at the end, not row by row, which for many marked rows costs the square of their
+// number. In a job the progress shows once a second and Cancel ends the walk; the waypoints
+// handed over before stay. The batch is closed on every way out.
+Einfuegen einfuegen(const std::string& body, bool im_job) {
     model::ModelState& m = model::state();
-    // Waypoints are handed to the list line by line; a line that does not read (a copy cut
-    // short, a field changed by hand) is passed over and counted for the summary, so that
-    // the lines around it still come in. The batch they opened is closed on every way out.
-    int32_t uebergeben = 0, uebergangen = 0;
-    try {
-        const std::string body = model::clip_check(model::clip_fragen | model::clip_ohne_track);
-        if (body.empty()) return;
-        model::wayp_io_rec rec;
+    Einfuegen e;
+    const int32_t zeilen = model::wp_clip_zeilen_anzahl(body);
+    model::wayp_io_rec rec;
+    {
+        platform::ListView::RowNoticesHeld in_einem(m.Waypl2);
         try {
             model::wp_clip_zeilen(
                 body,
                 [&](model::wayp_io_rec& r) {
                     rec = r;
                     model::wayp_import(rec, -3);
-                    ++uebergeben;
+                    ++e.uebergeben;
+                    if (!im_job) return true;
+                    auto anz = [&] {
+                        return app::res_txt(txt_eingefuegt, formats::zahl(e.uebergeben + e.uebergangen),
+                                            formats::zahl(zeilen));
+                    };
+                    e.gestoppt = formats::lese_schritt(e.uebergeben + e.uebergangen, zeilen, anz, 0);
+                    return !e.gestoppt;
                 },
-                &uebergangen);
-        } catch (const std::exception& e) {
-            platform::report_error(e, "B_einf\xFCg_Click");
-            if (uebergeben > 0) {
-                model::wayp_io_rec ende;
-                model::wayp_import(ende, 3);
-                model::wp_count_show();
-                m.wayp_geaendert = true;
-            }
-            return;
+                &e.uebergangen);
+        } catch (const std::exception& ex) {
+            platform::report_error(ex, "B_einf\xFCg_Click");
+            e.fehler = true;
         }
-        if (uebergeben > 0) {
-            const int32_t i = model::wayp_suchen(rec.name, rec.comment);
-            if (i >= 0) {
-                const long row = m.Waypl2.find_or_0(model::row_key(i));
-                if (row > 0) m.Waypl2.EnsureVisible(row);
-            }
-        }
-        model::wayp_io_rec ende;
-        model::wayp_import(ende, 3);
-        std::string summe = ende.comment.empty() ? app::res_txt(txt_nichts_neu) : ende.comment;
-        if (uebergangen > 0)
-            summe += "\r\n" + app::res_txt_anzahl(uebergangen, txt_zeile_uebergangen, txt_zeilen_uebergangen);
-        platform::MsgBox(summe, platform::vbInformation, app::res_txt(txt_einfuegen));
-    } catch (const std::exception& e) {
-        platform::report_error(e, "B_einf\xFCg_Click");
     }
-    if (uebergeben > 0) {
+    if (e.uebergeben > 0 && !e.fehler) {
+        const int32_t i = model::wayp_suchen(rec.name, rec.comment);
+        if (i >= 0) {
+            const long row = m.Waypl2.find_or_0(model::row_key(i));
+            if (row > 0) m.Waypl2.EnsureVisible(row);
+        }
+    }
+    model::wayp_io_rec ende;
+    model::wayp_import(ende, 3);
+    e.summe = ende.comment;
+    return e;
+}
+
+} // namespace
+
+void job_W_E(const std::string&) {
+    const std::string body = std::move(einfueg_body());
+    einfueg_body().clear();
+    einfueg_ergebnis() = einfuegen(body, true);
+}
+
+void B_einfueg_Click() {
+    Sperre sperre;
+    model::ModelState& m = model::state();
+    // Waypoints are handed to the list line by line; a line that does not read (a copy cut
+    // short, a field changed by hand) is passed over and counted for the summary, so that
+    // the lines around it still come in.
+    Einfuegen e;
+    // The count below the list says what the list holds before the summary is shown.
+    bool gezaehlt = false;
+    auto zaehlen = [&] {
+        if (e.uebergeben == 0 || gezaehlt) return;
+        gezaehlt = true;
         model::wp_count_show();
         m.wayp_geaendert = true;
+    };
+    try {
+        const std::string body = model::clip_check(model::clip_fragen | model::clip_ohne_track);
+        if (body.empty()) return;
+        if (model::wp_clip_zeilen_anzahl(body) > einfueg_job_zeilen) {
+            einfueg_body() = body;
+            einfueg_ergebnis() = Einfuegen{};
+            app::job_starten("W_E");
+            einfueg_body().clear();
+            e = einfueg_ergebnis();
+        } else {
+            e = einfuegen(body, false);
+        }
+        zaehlen();
+        if (!e.fehler) {
+            std::string summe = e.summe.empty() ? app::res_txt(txt_nichts_neu) : e.summe;
+            if (e.uebergangen > 0)
+                summe += "\r\n" + app::res_txt_anzahl(e.uebergangen, txt_zeile_uebergangen, txt_zeilen_uebergangen);
+            if (e.gestoppt) summe += "\r\n" + app::res_txt(txt_einfuegen_gestoppt);
+            platform::MsgBox(summe, platform::vbInformation, app::res_txt(txt_einfuegen));
+        }
+    } catch (const std::exception& ex) {
+        platform::report_error(ex, "B_einf\xFCg_Click");
     }
+    zaehlen();
 }
 
 void B_test_Click() { model::clip_check(model::clip_zeigen); }

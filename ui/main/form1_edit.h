@@ -3,6 +3,7 @@
 // through the clipboard, testing the clipboard, and the marks of the list (all, inverted, a
 // group from the current waypoint, the marks saved last).
 #include <cstdint>
+#include <string>
 
 namespace ui {
 
@@ -14,6 +15,8 @@ void B_kop_Click();
 void B_aus_Click(Form1& f);
 void B_loesch_Click(Form1& f);
 void B_einfueg_Click();
+// The job W_E: a long paste of B_einfueg_Click, with the job window's progress and Cancel.
+void job_W_E(const std::string& parameter);
 void B_test_Click();
 void B_alle_Click();
 void mark_inv_Click();

@@ -62,8 +62,12 @@ Waypl2View::Waypl2View(Waypl2Model* model, Form1* form, QWidget* parent)
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionsClickable(true);
-    connect(model_, &ListViewModel::ensureVisibleRequested, this,
-            [this](int row) { scrollTo(model_->index(row, 0)); });
+    // Rows that came in one go (a reset of the model) are laid out only later: the view takes
+    // its new size first, so that a row beyond the old end can be scrolled to.
+    connect(model_, &ListViewModel::ensureVisibleRequested, this, [this](int row) {
+        executeDelayedItemsLayout();
+        scrollTo(model_->index(row, 0));
+    });
     connect(model_, &ListViewModel::headersChanged, this, &Waypl2View::apply_widths);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) {

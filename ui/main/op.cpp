@@ -26,6 +26,7 @@
 #include "formats/track_jobs.h"
 #include "platform/error.h"
 #include "platform/text.h"
+#include "ui/main/form1_edit.h"
 #include "ui/main/op2.h"
 #include "ui/base/fenster_platz.h"
 #include "ui/base/translation.h"
@@ -418,6 +419,8 @@ JobWindowsScope::JobWindowsScope() {
     app::register_job("T_O", [](const std::string&) { formats::D_T_Lesen_click(0); });
     app::register_job("T_C", [](const std::string& p) { formats::D_T_Schreiben(p); });
     previous_cle_ = app::register_job("CLE", job_CLE);
+    // A long paste into the main window's list.
+    app::register_job("W_E", job_W_E);
     // The drawing jobs and the redraw request of the list commands.
     engine::zei_registrieren();
     draw::zbe_registrieren();
