@@ -732,6 +732,10 @@ void zeich::Form_Resize() {
                 resize_gefragt_ = QSize(w, soll);
                 resize(w, soll);
                 resize_aktiv_ = false;
+                // A window not shown yet takes the new size at once, without a resize event of
+                // its own (Qt drops one asked for inside the event that shows it): the scroll
+                // bars and zoom buttons go to the edges of the size it now has.
+                scroll_pos();
             }
         }
     }

@@ -700,6 +700,33 @@ TEST_F(NaviTest, ResizingKeepsTheSheetProportionsWithoutRedrawing) {
     EXPECT_EQ(durchgaenge, 0);
 }
 
+// A window whose first size does not have the sheet's proportion is corrected while it is
+// first shown: its scroll bars and zoom buttons then stand at the edges of the corrected
+// size, not where the first size had its edges.
+TEST_F(NaviTest, TheControlsOfANewWindowStandAtTheEdgesOfItsCorrectedSize) {
+    for (int16_t quer : {int16_t{0}, int16_t{1}}) {
+        panel().quer.value = quer;
+        einst().zeich_bedien = 3;  // scroll bars and zoom buttons
+        ui::zeich& z = laden();
+        z.resize(700, 300);
+        z.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&z));
+        const int w = z.width(), h = z.height();
+        ASSERT_EQ(h, static_cast<int>(std::lround(quer == 1 ? w * 0.707 : w / 0.707))) << quer;
+        const QScrollBar* x = z.findChild<QScrollBar*>("Scrollx");
+        const QScrollBar* y = z.findChild<QScrollBar*>("Scrolly");
+        ASSERT_TRUE(x && y);
+        EXPECT_EQ(x->geometry().bottom(), h - 1) << quer;
+        EXPECT_EQ(y->geometry().right(), w - 1) << quer;
+        EXPECT_EQ(x->geometry().right(), w - 1 - y->width()) << quer;
+        bool knopf_unten_rechts = false;
+        for (const QToolButton* b : z.findChildren<QToolButton*>("Zoomb"))
+            if (b->geometry().bottomRight() == QPoint(w - 1, h - 1)) knopf_unten_rechts = true;
+        EXPECT_TRUE(knopf_unten_rechts) << quer;
+        fenster.reset();
+    }
+}
+
 TEST_F(NaviTest, MaximisingAndRestoringDrawOnce) {
     ui::zeich& z = gezeigt();
     z.showMaximized();
