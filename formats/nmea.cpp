@@ -53,67 +53,18 @@ struct Fix {
     int32_t zeit = 0;
 };
 
-bool ziffer(char c) { return c >= '0' && c <= '9'; }
-
-// Two digits from (0-based) of s as a number.
-int zwei_ziffern(std::string_view s, size_t from) { return (s[from] - '0') * 10 + (s[from + 1] - '0'); }
-
-// The UTC time field hhmmss, optionally with a fraction (not read): hours below 24, minutes
-// and seconds below 60. An empty field is 00:00:00.
-bool zeit_feld(std::string_view t, int& stunde, int& minute, int& sekunde) {
-    stunde = minute = sekunde = 0;
-    if (t.empty()) return true;
-    if (t.size() < 6 || (t.size() > 6 && t[6] != '.')) return false;
-    for (size_t i = 0; i < t.size(); ++i)
-        if (i != 6 && !ziffer(t[i])) return false;
-    stunde = zwei_ziffern(t, 0);
-    minute = zwei_ziffern(t, 2);
-    sekunde = zwei_ziffern(t, 4);
-    return stunde < 24 && minute < 60 && sekunde < 60;
-}
-
-// The date field ddmmyy: a day that exists in its month; a two-digit year from 00 to 29 is
-// this century, from 30 on the last.
-bool datum_feld(std::string_view d, int& jahr, int& monat, int& tag) {
-    if (d.size() != 6 || !std::all_of(d.begin(), d.end(), ziffer)) return false;
-    tag = zwei_ziffern(d, 0);
-    monat = zwei_ziffern(d, 2);
-    jahr = zwei_ziffern(d, 4);
-    jahr += jahr < 30 ? 2000 : 1900;
-    if (monat < 1 || monat > 12 || tag < 1) return false;
-    return platform::Day(platform::DateSerial(jahr, monat, tag)) == tag;
-}
-
-// A latitude (ddmm.mmmm, 2 degree digits, hemisphere N or S, at most 90 degrees) or longitude
-// (dddmm.mmmm, 3 digits, E or W, at most 180) with its hemisphere field: the degree digits,
-// then minutes below 60 of digits with at most one decimal point.
-bool winkel_feld(std::string_view wert, std::string_view hemi, size_t grad_stellen, const char* hemis,
-                 double grenze) {
-    if (hemi.size() != 1 || (hemi[0] != hemis[0] && hemi[0] != hemis[1])) return false;
-    if (wert.size() <= grad_stellen) return false;
-    const std::string_view grad = wert.substr(0, grad_stellen), minuten = wert.substr(grad_stellen);
-    if (!std::all_of(grad.begin(), grad.end(), ziffer)) return false;
-    size_t punkte = 0, stellen = 0;
-    for (char c : minuten) {
-        if (c == '.') ++punkte;
-        else if (ziffer(c)) ++stellen;
-        else return false;
-    }
-    if (punkte > 1 || stellen == 0) return false;
-    const double m = platform::Val(minuten);
-    return m < 60 && platform::Val(grad) + m / 60 <= grenze;
-}
-
 // Reads the fix of an RMC sentence; false when a field it takes cannot be what it says (a
 // time, date or position that does not read, or one that no place or day has) or the
 // position reading refuses it (the sentence is then passed over).
 bool fix_lesen(const std::vector<std::string_view>& f, Fix& fix) {
     int stunde = 0, minute = 0, sekunde = 0;
-    if (!zeit_feld(feld(f, 1), stunde, minute, sekunde)) return false;
+    if (!nmea_zeit_feld(feld(f, 1), stunde, minute, sekunde)) return false;
     int jahr = 0, monat = 0, tag = 0;
-    if (!datum_feld(feld(f, 9), jahr, monat, tag)) return false;
+    if (!nmea_datum_feld(feld(f, 9), jahr, monat, tag)) return false;
+    // A two-digit year from 00 to 29 is this century, from 30 on the last.
+    jahr += jahr < 30 ? 2000 : 1900;
     const std::string_view la = feld(f, 3), lo = feld(f, 5);
-    if (!winkel_feld(la, feld(f, 4), 2, "NS", 90) || !winkel_feld(lo, feld(f, 6), 3, "EW", 180)) return false;
+    if (!nmea_winkel_feld(la, feld(f, 4), false) || !nmea_winkel_feld(lo, feld(f, 6), true)) return false;
     const std::string lat_text =
         std::string(feld(f, 4)) + std::string(teil(la, 0, 2)) + "\xB0" + std::string(teil(la, 2));
     const std::string lon_text =

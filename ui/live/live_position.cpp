@@ -64,29 +64,6 @@ std::string_view feld(const std::vector<std::string_view>& f, size_t n) {
     return n >= 1 && n <= f.size() ? f[n - 1] : std::string_view();
 }
 
-bool ziffern(std::string_view s) {
-    if (s.empty()) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
-int zahl(std::string_view s) {
-    int v = 0;
-    for (char c : s) v = v * 10 + (c - '0');
-    return v;
-}
-
-// A coordinate field of n whole degree digits and the minutes ("4807.038", "01131.000"):
-// digits, an optional fraction of the minutes, minutes below 60.
-bool koordinate_ok(std::string_view s, size_t grad) {
-    const size_t punkt = s.find('.');
-    const std::string_view ganz = s.substr(0, punkt);
-    if (ganz.size() != grad + 2 || !ziffern(ganz)) return false;
-    if (punkt != std::string_view::npos && punkt + 1 < s.size() && !ziffern(s.substr(punkt + 1))) return false;
-    return zahl(ganz.substr(grad)) < 60;
-}
-
 void void_fix(LiveLauf& l) {
     l.still_zaehler = still_grenze;
     zn().akt_pos_alt = -1;
@@ -113,22 +90,17 @@ bool rmc(LiveLauf& l, const std::vector<std::string_view>& f, LiveFix& fix) {
         l.warte_start = platform::Timer();
         return false;
     }
-    // Fields that make no sense are a void fix, never the end of the live position.
+    // Fields that make no sense are a void fix, never the end of the live position: a time,
+    // date or position that does not read, or one that no day or place has.
     const std::string_view la = feld(f, 4), ns = feld(f, 5), lo = feld(f, 6), ew = feld(f, 7);
-    if (!ziffern(t.substr(0, 6)) || !ziffern(d.substr(0, 6)) || !koordinate_ok(la, 2) || !koordinate_ok(lo, 3) ||
-        (ns != "N" && ns != "S") || (ew != "E" && ew != "W")) {
+    int stunde = 0, minute = 0, sekunde = 0, jahr = 0, monat = 0, tag = 0;
+    if (!formats::nmea_zeit_feld(t, stunde, minute, sekunde) || !formats::nmea_datum_feld(d, jahr, monat, tag) ||
+        !formats::nmea_winkel_feld(la, ns, false) || !formats::nmea_winkel_feld(lo, ew, true)) {
         void_fix(l);
         return false;
     }
-    const int stunde = zahl(t.substr(0, 2)), minute = zahl(t.substr(2, 2)), sekunde = zahl(t.substr(4, 2));
-    const int tag = zahl(d.substr(0, 2)), monat = zahl(d.substr(2, 2));
-    int jahr = zahl(d.substr(4, 2));
     // The time type starts at the end of 1989: two-digit years 90 to 99 are the 1990s.
     jahr += jahr >= 90 ? 1900 : 2000;
-    if (stunde > 23 || minute > 59 || sekunde > 60 || tag < 1 || tag > 31 || monat < 1 || monat > 12) {
-        void_fix(l);
-        return false;
-    }
     const int64_t s = (int64_t{platform::days_from_civil(jahr, monat, tag)} - platform::days_from_civil(1989, 12, 31)) *
                           86400 + stunde * 3600 + minute * 60 + sekunde;
     if (s > INT32_MAX) {
