@@ -3,7 +3,6 @@
 // after its RMC) the altitude. Receivers with several satellite systems send them with their
 // own talker ids ($GNRMC, $GLGGA ...). A sentence whose checksum does not match, or whose
 // fields cannot be what they say, is passed over and counted; it does not cut the segment.
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "formats/track_text.h"
 #include "geo/koord_parse.h"
 #include "platform/boxes.h"
-#include "platform/date.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/number.h"

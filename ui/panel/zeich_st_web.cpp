@@ -109,9 +109,7 @@ void zeich_st::web_anzeigen() {
 
 void zeich_st::best_anz_Click() {
     app::DrawSettings& z = einst();
-    app::ZeichStControls& c = z.zeich_st;
-    // Every failing step is skipped.
-    // A largest count that is none (or 0) is 20.
+    // Every failing step is skipped. A largest count that is none (or 0) is 20.
     int16_t max = app::ini_integer(app::ini_read("Main", "K_MAXK"), 0, 0, 32767);
     if (max == 0) max = 20;
     try {
